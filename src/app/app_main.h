@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/startup_sequence.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
+
+class DependencyContainer;
+class LocalNotificationsService;
+class PreferencesStore;
+
+// What start-up works with and leaves behind. main fills the hooks; tests
+// replace them.
+struct StartupContext {
+    DependencyContainer* container = nullptr;
+    // Opens the process-wide preference store (the container keeps the same instance).
+    std::function<QCoro::Task<std::shared_ptr<PreferencesStore>>()> openPreferences;
+    // Hands the root view to the UI toolkit; throws when it cannot be shown.
+    std::function<void()> showRootView;
+
+    std::shared_ptr<PreferencesStore> preferences;
+    // The instance registered for notification taps; kept for the process's life.
+    std::shared_ptr<LocalNotificationsService> notifications;
+    StartupSequence sequence;
+};
+
+// The ordered start-up of the program.
+class Main {
+public:
+    static QCoro::Task<void> startApp(StartupContext& context);
+};

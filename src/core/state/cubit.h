@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/state/cubit_base.h"
+
+#include <utility>
+
+// A state holder over one immutable State value. setState replaces the value
+// and signals only when it differs; a closed holder ignores new states, so a
+// late coroutine result cannot change it.
+//
+// Concrete holders derive from Cubit<TheirState> and add Q_OBJECT.
+template <typename State>
+class Cubit : public CubitBase {
+public:
+    explicit Cubit(State initial, QObject* parent = nullptr)
+        : CubitBase(parent), m_state(std::move(initial))
+    {
+    }
+
+    const State& state() const { return m_state; }
+
+protected:
+    void setState(State next)
+    {
+        if (isClosed() || next == m_state)
+            return;
+        m_state = std::move(next);
+        Q_EMIT stateChanged();
+    }
+
+private:
+    State m_state;
+};

@@ -1,0 +1,6 @@
+#include "services/firebase/firebase_service.h"
+
+QCoro::Task<void> FirebaseService::initialize()
+{
+    co_return;
+}

@@ -1,0 +1,15 @@
+#include "services/notifications/session_notification_facility.h"
+
+QCoro::Task<void> SessionNotificationFacility::initialize(Registration registration, TapHandler onTap)
+{
+    m_registration = std::move(registration);
+    m_onTap = std::move(onTap);
+    m_initialized = true;
+    co_return;
+}
+
+void SessionNotificationFacility::deliverTap(const QString& payload) const
+{
+    if (m_onTap)
+        m_onTap(payload);
+}

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_dependency_container SOURCES tst_dependency_container.cpp LABELS foundation)

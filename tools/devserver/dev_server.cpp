@@ -1,0 +1,3 @@
+#include "devserver/dev_server.h"
+
+DevServer::DevServer(QObject* parent) : QObject(parent) {}
