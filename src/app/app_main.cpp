@@ -25,7 +25,7 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
 {
     StartupSequence& steps = context.sequence;
     steps.add(QStringLiteral("UI toolkit"), [] {
-        if (!QGuiApplication::instance())
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             throw StateError(QStringLiteral("The application object does not exist"));
         return ready();
     });

@@ -11,7 +11,8 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
 {
     co_await container.registerSingletonAsync<PreferencesStore>(
         [preferences](DependencyContainer&) -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
-            co_return preferences;
+            // A copy: QCoro's co_return moves from an lvalue of another type.
+            co_return std::shared_ptr<PreferencesStore>(preferences);
         });
     container.registerLazySingleton<DesktopNotificationFacility>(
         [](DependencyContainer&) { return std::make_shared<SessionNotificationFacility>(); });

@@ -1,0 +1,129 @@
+#include "app/app_main.h"
+#include "app/flavor.h"
+#include "core/config/app_constants.h"
+#include "core/dependency_injection/dependency_container.h"
+#include "core/errors/state_error.h"
+#include "core/utils/spawn_guarded.h"
+#include "services/localization/localization_service.h"
+#include "services/notifications/local_notifications_service.h"
+#include "services/notifications/session_notification_facility.h"
+#include "services/video/video_engine.h"
+#include "support/debug_hook_recorder.h"
+#include "support/memory_preferences_store.h"
+#include "support/task_helpers.h"
+
+#include <QtTest>
+
+namespace {
+
+const QStringList allSteps{"UI toolkit", "video engine", "window control", "push messages", "process-wide values",
+                           "dependencies", "language", "notifications", "root view"};
+
+struct Harness {
+    DependencyContainer container;
+    StartupContext context;
+    std::shared_ptr<MemoryPreferencesStore> store = std::make_shared<MemoryPreferencesStore>();
+    int rootShown = 0;
+
+    Harness()
+    {
+        context.container = &container;
+        context.openPreferences = [this]() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
+            co_return std::shared_ptr<PreferencesStore>(store);
+        };
+        context.showRootView = [this] { ++rootShown; };
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepsRunInOrderAndLeaveTheServicesBehind()
+    {
+        Harness harness;
+        harness.store->setString("baseUrl", "  https://chat.example.com ");
+        harness.store->setString("selectedOrganizationId", "5");
+
+        runTask(Main::startApp(harness.context));
+
+        QCOMPARE(harness.context.sequence.completedSteps(), allSteps);
+        QCOMPARE(harness.rootShown, 1);
+        QCOMPARE(AppConstants::baseUrl(), QString("https://chat.example.com"));
+        QCOMPARE(AppConstants::selectedOrganizationId(), std::optional<qint64>(5));
+        QVERIFY(VideoEngine::isInitialized());
+        // The container hands out the very store the process-wide values were read from.
+        QCOMPARE(harness.container.get<PreferencesStore>().get(), harness.store.get());
+        QVERIFY(harness.container.isBuilt<LocalizationService>());
+    }
+
+    void notificationTapsReachTheStartUpInstance()
+    {
+        Harness harness;
+        runTask(Main::startApp(harness.context));
+
+        auto facility = std::dynamic_pointer_cast<SessionNotificationFacility>(
+            harness.container.get<DesktopNotificationFacility>());
+        QVERIFY(facility && facility->isInitialized());
+        QCOMPARE(facility->registration().appName, QString("Halvory"));
+        QCOMPARE(facility->registration().appUserModelId, QString("Com.Corvane.Halvory"));
+        QVERIFY(!facility->registration().activatorGuid.isEmpty());
+
+        auto another = harness.container.get<LocalNotificationsService>();
+        QVERIFY(another != harness.context.notifications);
+        facility->deliverTap(R"({"message":{},"organizationId":1})");
+        QCOMPARE(harness.context.notifications->tapCount(), 1);
+        QCOMPARE(another->tapCount(), 0);
+    }
+
+    void failingStepStopsTheRestAndReachesTheHook()
+    {
+        Harness harness;
+        harness.context.openPreferences = []() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
+            throw StateError("preferences unreadable");
+            co_return std::shared_ptr<PreferencesStore>();
+        };
+        DebugHookRecorder hook;
+        bool failed = false;
+        spawnGuarded(Main::startApp(harness.context), "start-up", [&](std::exception_ptr) { failed = true; });
+
+        QTRY_VERIFY(failed);
+        QCOMPARE(hook.descriptions(), QStringList({"StateError: preferences unreadable"}));
+        QCOMPARE(harness.context.sequence.failedStep(), QString("process-wide values"));
+        QCOMPARE(harness.context.sequence.completedSteps(), allSteps.mid(0, 4));
+        QVERIFY(!harness.container.isRegistered<PreferencesStore>());
+        QVERIFY(!harness.context.notifications);
+        QCOMPARE(harness.rootShown, 0);
+    }
+
+    void rootViewFailureIsTheLastStepsError()
+    {
+        Harness harness;
+        harness.context.showRootView = [] { throw StateError("no window"); };
+        QCOMPARE(thrownMessage([&] { runTask(Main::startApp(harness.context)); }), QString("no window"));
+        QCOMPARE(harness.context.sequence.failedStep(), QString("root view"));
+    }
+
+    void videoEngineInitialisesOnce()
+    {
+        VideoEngine::ensureInitialized();
+        VideoEngine::ensureInitialized();
+        QVERIFY(VideoEngine::isInitialized());
+    }
+
+    void flavour()
+    {
+        QCOMPARE(Flavor::current(), Flavor::prod);
+        QVERIFY(!Flavor::isStage());
+        QCOMPARE(Flavor::text(Flavor::prod), QString("Flavor.prod"));
+        Flavor::setCurrent(Flavor::stage);
+        QVERIFY(Flavor::isStage());
+        QCOMPARE(Flavor::text(Flavor::current()), QString("Flavor.stage"));
+        Flavor::setCurrent(Flavor::prod);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

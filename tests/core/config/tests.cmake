@@ -1,0 +1,2 @@
+halvory_add_test(NAME tst_app_constants SOURCES tst_app_constants.cpp LABELS foundation)
+halvory_add_test(NAME tst_preferences_store SOURCES tst_preferences_store.cpp LABELS foundation)

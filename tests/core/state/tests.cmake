@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_cubit SOURCES tst_cubit.cpp LABELS foundation)

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_server_exception SOURCES tst_server_exception.cpp LABELS foundation)
