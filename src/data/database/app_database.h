@@ -67,7 +67,11 @@ QCoro::Task<T> AppDatabase::read(std::function<T(SQLite::Database&)> job)
         co_await execute(std::move(job));
     } else {
         auto result = std::make_shared<std::optional<T>>();
-        co_await execute([result, job = std::move(job)](SQLite::Database& db) { result->emplace(job(db)); });
+        // A named local: GCC 12 destroys a lambda temporary's captures twice inside co_await.
+        std::function<void(SQLite::Database&)> store = [result, job = std::move(job)](SQLite::Database& db) {
+            result->emplace(job(db));
+        };
+        co_await execute(std::move(store));
         co_return std::move(**result);
     }
 }

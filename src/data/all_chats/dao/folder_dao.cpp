@@ -21,7 +21,8 @@ FolderDao::FolderDao(std::shared_ptr<AppDatabase> database)
 QCoro::Task<qint64> FolderDao::insertFolder(Folder folder)
 {
     const QString unread = UnreadMessagesConverter::toSql(folder.unreadMessages);
-    co_return co_await m_database->write<qint64>(foldersTable(), [folder, unread](SQLite::Database& db) {
+    // The job is a named local: GCC 12 destroys a lambda temporary's captures twice inside co_await.
+    std::function<qint64(SQLite::Database&)> job = [folder, unread](SQLite::Database& db) {
         SQLite::Statement insert(db,
             "INSERT OR REPLACE INTO folders (uuid, title, background_color_value, unread_messages, "
             "system_type, organization_id) VALUES (?, ?, ?, ?, ?, ?);");
@@ -33,23 +34,26 @@ QCoro::Task<qint64> FolderDao::insertFolder(Folder folder)
         SqlValues::bind(insert, 6, folder.organizationId);
         insert.exec();
         return qint64(db.getLastInsertRowid());
-    });
+    };
+    co_return co_await m_database->write<qint64>(foldersTable(), std::move(job));
 }
 
 QCoro::Task<void> FolderDao::deleteByOrganization(qint64 organizationId)
 {
-    co_await m_database->write<void>(foldersTable(), [organizationId](SQLite::Database& db) {
+    std::function<void(SQLite::Database&)> job = [organizationId](SQLite::Database& db) {
         SQLite::Statement remove(db, "DELETE FROM folders WHERE organization_id = ?;");
         SqlValues::bind(remove, 1, organizationId);
         remove.exec();
-    });
+    };
+    co_await m_database->write<void>(foldersTable(), std::move(job));
 }
 
 QCoro::Task<void> FolderDao::deleteByUuid(QString uuid)
 {
-    co_await m_database->write<void>(foldersTable(), [uuid](SQLite::Database& db) {
+    std::function<void(SQLite::Database&)> job = [uuid](SQLite::Database& db) {
         SQLite::Statement remove(db, "DELETE FROM folders WHERE uuid = ?;");
         SqlValues::bind(remove, 1, uuid);
         remove.exec();
-    });
+    };
+    co_await m_database->write<void>(foldersTable(), std::move(job));
 }

@@ -19,7 +19,8 @@ FolderItemDao::FolderItemDao(std::shared_ptr<AppDatabase> database)
 
 QCoro::Task<void> FolderItemDao::setChatFolders(qint64 chatId, QStringList folderUuids, qint64 organizationId)
 {
-    co_await m_database->write<void>(touchedTables(), [chatId, folderUuids, organizationId](SQLite::Database& db) {
+    // The job is a named local: GCC 12 destroys a lambda temporary's captures twice inside co_await.
+    std::function<void(SQLite::Database&)> job = [chatId, folderUuids, organizationId](SQLite::Database& db) {
         SQLite::Transaction transaction(db);
         SQLite::Statement remove(db, "DELETE FROM folder_items WHERE chat_id = ? AND organization_id = ?;");
         SqlValues::bind(remove, 1, chatId);
@@ -40,12 +41,13 @@ QCoro::Task<void> FolderItemDao::setChatFolders(qint64 chatId, QStringList folde
             upsert.reset();
         }
         transaction.commit();
-    });
+    };
+    co_await m_database->write<void>(touchedTables(), std::move(job));
 }
 
 QCoro::Task<QStringList> FolderItemDao::getFolderUuidsForChat(qint64 chatId, qint64 organizationId)
 {
-    co_return co_await m_database->read<QStringList>([chatId, organizationId](SQLite::Database& db) {
+    std::function<QStringList(SQLite::Database&)> job = [chatId, organizationId](SQLite::Database& db) {
         SQLite::Statement query(db,
             "SELECT folder_uuid FROM folder_items WHERE chat_id = ? AND organization_id = ?;");
         SqlValues::bind(query, 1, chatId);
@@ -54,5 +56,6 @@ QCoro::Task<QStringList> FolderItemDao::getFolderUuidsForChat(qint64 chatId, qin
         while (query.executeStep())
             uuids << SqlValues::requireText(query, 0);
         return uuids;
-    });
+    };
+    co_return co_await m_database->read<QStringList>(std::move(job));
 }

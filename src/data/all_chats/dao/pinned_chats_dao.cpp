@@ -18,19 +18,21 @@ PinnedChatsDao::PinnedChatsDao(std::shared_ptr<AppDatabase> database)
 
 QCoro::Task<void> PinnedChatsDao::deleteFolderPins(QString folderUuid, qint64 organizationId)
 {
-    co_await m_database->write<void>(touchedTables(), [folderUuid, organizationId](SQLite::Database& db) {
+    // The job is a named local: GCC 12 destroys a lambda temporary's captures twice inside co_await.
+    std::function<void(SQLite::Database&)> job = [folderUuid, organizationId](SQLite::Database& db) {
         SQLite::Statement remove(db, "DELETE FROM pinned_chats WHERE folder_uuid = ? AND organization_id = ?;");
         SqlValues::bind(remove, 1, folderUuid);
         SqlValues::bind(remove, 2, organizationId);
         remove.exec();
-    });
+    };
+    co_await m_database->write<void>(touchedTables(), std::move(job));
 }
 
 QCoro::Task<void> PinnedChatsDao::upsertPins(QList<PinnedChat> pins)
 {
     if (pins.isEmpty())
         co_return;
-    co_await m_database->write<void>(touchedTables(), [pins](SQLite::Database& db) {
+    std::function<void(SQLite::Database&)> job = [pins](SQLite::Database& db) {
         SQLite::Transaction transaction(db);
         // OR REPLACE clears every row that conflicts on either unique key.
         SQLite::Statement upsert(db,
@@ -48,5 +50,6 @@ QCoro::Task<void> PinnedChatsDao::upsertPins(QList<PinnedChat> pins)
             upsert.reset();
         }
         transaction.commit();
-    });
+    };
+    co_await m_database->write<void>(touchedTables(), std::move(job));
 }

@@ -41,7 +41,8 @@ QCoro::Task<qint64> OrganizationsDao::insertOrganization(QString baseUrl, QStrin
     if (trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
     const QString unread = UnreadMessagesConverter::toSql(unreadMessages);
-    co_return co_await m_database->write<qint64>(organizationsTable(), [baseUrl, trimmed, icon, name, unread](SQLite::Database& db) -> qint64 {
+    // The job is a named local: GCC 12 destroys a lambda temporary's captures twice inside co_await.
+    std::function<qint64(SQLite::Database&)> job = [baseUrl, trimmed, icon, name, unread](SQLite::Database& db) -> qint64 {
         SQLite::Transaction transaction(db);
         SQLite::Statement find(db, "SELECT id FROM organizations WHERE base_url = ?;");
         SqlValues::bind(find, 1, baseUrl);
@@ -70,19 +71,21 @@ QCoro::Task<qint64> OrganizationsDao::insertOrganization(QString baseUrl, QStrin
         const qint64 id = db.getLastInsertRowid();
         transaction.commit();
         return id;
-    });
+    };
+    co_return co_await m_database->write<qint64>(organizationsTable(), std::move(job));
 }
 
 QCoro::Task<QList<Organization>> OrganizationsDao::getAllOrganizations()
 {
-    const RowsRead read = co_await m_database->read<RowsRead>([](SQLite::Database& db) {
+    std::function<RowsRead(SQLite::Database&)> job = [](SQLite::Database& db) {
         RowsRead result;
         SQLite::Statement query(db, "SELECT id, name, icon, base_url, meeting_url, unread_messages, "
                                     "max_stream_name_length, max_stream_description_length FROM organizations;");
         while (query.executeStep())
             result.rows.append(Organizations::readRow(query, &result.problems));
         return result;
-    });
+    };
+    const RowsRead read = co_await m_database->read<RowsRead>(std::move(job));
     reportProblems(read.problems);
     co_return read.rows;
 }
@@ -94,7 +97,7 @@ std::unique_ptr<OrganizationsWatch> OrganizationsDao::watchAllOrganizations()
 
 QCoro::Task<std::optional<Organization>> OrganizationsDao::getOrganizationById(qint64 id)
 {
-    const RowsRead read = co_await m_database->read<RowsRead>([id](SQLite::Database& db) {
+    std::function<RowsRead(SQLite::Database&)> job = [id](SQLite::Database& db) {
         RowsRead result;
         SQLite::Statement query(db, "SELECT id, name, icon, base_url, meeting_url, unread_messages, "
                                     "max_stream_name_length, max_stream_description_length FROM organizations "
@@ -103,7 +106,8 @@ QCoro::Task<std::optional<Organization>> OrganizationsDao::getOrganizationById(q
         if (query.executeStep())
             result.rows.append(Organizations::readRow(query, &result.problems));
         return result;
-    });
+    };
+    const RowsRead read = co_await m_database->read<RowsRead>(std::move(job));
     reportProblems(read.problems);
     if (read.rows.isEmpty())
         co_return std::nullopt;
@@ -112,32 +116,35 @@ QCoro::Task<std::optional<Organization>> OrganizationsDao::getOrganizationById(q
 
 QCoro::Task<void> OrganizationsDao::deleteOrganizationById(qint64 id)
 {
-    co_await m_database->write<void>(organizationsTable(), [id](SQLite::Database& db) {
+    std::function<void(SQLite::Database&)> job = [id](SQLite::Database& db) {
         SQLite::Statement remove(db, "DELETE FROM organizations WHERE id = ?;");
         SqlValues::bind(remove, 1, id);
         remove.exec();
-    });
+    };
+    co_await m_database->write<void>(organizationsTable(), std::move(job));
 }
 
 QCoro::Task<void> OrganizationsDao::updateMeetingUrl(std::optional<QString> meetingUrl, qint64 id)
 {
-    co_await m_database->write<void>(organizationsTable(), [meetingUrl, id](SQLite::Database& db) {
+    std::function<void(SQLite::Database&)> job = [meetingUrl, id](SQLite::Database& db) {
         SQLite::Statement update(db, "UPDATE organizations SET meeting_url = ? WHERE id = ?;");
         SqlValues::bind(update, 1, meetingUrl);
         SqlValues::bind(update, 2, id);
         update.exec();
-    });
+    };
+    co_await m_database->write<void>(organizationsTable(), std::move(job));
 }
 
 QCoro::Task<void> OrganizationsDao::updateStreamSettings(qint64 id, std::optional<qint64> maxStreamNameLength,
                                                          std::optional<qint64> maxStreamDescriptionLength)
 {
-    co_await m_database->write<void>(organizationsTable(), [id, maxStreamNameLength, maxStreamDescriptionLength](SQLite::Database& db) {
+    std::function<void(SQLite::Database&)> job = [id, maxStreamNameLength, maxStreamDescriptionLength](SQLite::Database& db) {
         SQLite::Statement update(db, "UPDATE organizations SET max_stream_name_length = ?, "
                                      "max_stream_description_length = ? WHERE id = ?;");
         SqlValues::bind(update, 1, maxStreamNameLength);
         SqlValues::bind(update, 2, maxStreamDescriptionLength);
         SqlValues::bind(update, 3, id);
         update.exec();
-    });
+    };
+    co_await m_database->write<void>(organizationsTable(), std::move(job));
 }
