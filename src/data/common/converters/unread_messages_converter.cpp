@@ -1,0 +1,59 @@
+#include "data/common/converters/unread_messages_converter.h"
+
+#include "core/errors/wire_format_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <cmath>
+#include <limits>
+
+OrderedIdSet UnreadMessagesConverter::fromSql(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    // QJsonDocument rejects a bare top-level scalar, so the text is read as
+    // the one element of an array; anything but exactly one value is malformed.
+    QJsonParseError error{};
+    const QJsonDocument wrapped = QJsonDocument::fromJson(
+        QByteArray("[") + text.toUtf8() + QByteArray("]"), &error);
+    if (error.error != QJsonParseError::NoError || !wrapped.isArray() || wrapped.array().size() != 1)
+        throw WireFormatError(QStringLiteral("Unread messages are not valid JSON: ") + text.left(80));
+
+    OrderedIdSet ids;
+    const QJsonValue value = wrapped.array().first();
+    if (!value.isArray())
+        return ids;
+    constexpr double lowest = double(std::numeric_limits<qint64>::min());
+    constexpr double highest = double(std::numeric_limits<qint64>::max());
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isDouble())
+            continue;
+        // Integers are kept exactly (ids above 2^53 lose digits as doubles).
+        constexpr qint64 notIntegral = std::numeric_limits<qint64>::min();
+        if (const qint64 exact = element.toInteger(notIntegral); exact != notIntegral) {
+            ids.insert(exact);
+            continue;
+        }
+        const double cut = std::trunc(element.toDouble());
+        // An id outside the 64-bit range cannot be a message id.
+        if (!std::isfinite(cut) || cut < lowest || cut >= highest)
+            continue;
+        ids.insert(qint64(cut));
+    }
+    return ids;
+}
+
+QString UnreadMessagesConverter::toSql(const OrderedIdSet& ids)
+{
+    QString text = QStringLiteral("[");
+    bool first = true;
+    for (qint64 id : ids) {
+        if (!first)
+            text += QLatin1Char(',');
+        text += QString::number(id);
+        first = false;
+    }
+    text += QLatin1Char(']');
+    return text;
+}

@@ -1,0 +1,4 @@
+halvory_add_test(NAME tst_unread_messages_converter SOURCES tst_unread_messages_converter.cpp LABELS database)
+halvory_add_test(NAME tst_app_database SOURCES tst_app_database.cpp database_test_files.cpp LABELS database)
+halvory_add_test(NAME tst_database_migrations SOURCES tst_database_migrations.cpp database_test_files.cpp LABELS database)
+halvory_add_test(NAME tst_table_access_objects SOURCES tst_table_access_objects.cpp database_test_files.cpp LABELS database)
