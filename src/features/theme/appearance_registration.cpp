@@ -1,43 +1,31 @@
 #include "features/theme/appearance_registration.h"
 
+#include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
-#include "features/settings/settings_cubit.h"
 #include "i18n/translation_provider.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
-
-namespace {
-
-constexpr const char* uri = "Halvory.Appearance";
-
-// The singletons are registered once per process; each engine keeps its own
-// objects in dynamic properties the factories read back.
-template <typename T>
-QObject* engineObject(QQmlEngine* engine, const char* name)
-{
-    auto* object = qvariant_cast<QObject*>(engine->property(name));
-    if (object)
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    return object;
-}
-
-} // namespace
 
 void registerAppearanceTypes(QQmlEngine& engine, AnimatedTheme* theme, TranslationProvider* texts)
 {
-    engine.setProperty("halvoryTheme", QVariant::fromValue<QObject*>(theme));
-    engine.setProperty("halvoryTexts", QVariant::fromValue<QObject*>(texts));
+    // Root-context objects rather than module singletons: the views of the
+    // Halvory module reach them without importing their own module again.
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
+    // The Halvory module's qmldir sits at ":/Halvory/qmldir"; without this
+    // path "import Halvory" sees only its C++ types, not its QML files.
+    if (!engine.importPathList().contains(QStringLiteral("qrc:/")))
+        engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.rootContext()->setContextProperty(QStringLiteral("theme"), theme);
+    engine.rootContext()->setContextProperty(QStringLiteral("texts"), texts);
     static const bool registered = [] {
-        qmlRegisterSingletonType<AnimatedTheme>(uri, 1, 0, "Theme", [](QQmlEngine* e, QJSEngine*) {
-            return engineObject<AnimatedTheme>(e, "halvoryTheme");
-        });
-        qmlRegisterSingletonType<TranslationProvider>(uri, 1, 0, "Texts", [](QQmlEngine* e, QJSEngine*) {
-            return engineObject<TranslationProvider>(e, "halvoryTexts");
-        });
         const QString reason = QStringLiteral("Provided by the root view");
-        qmlRegisterUncreatableType<ThemeCubit>(uri, 1, 0, "ThemeCubit", reason);
-        qmlRegisterUncreatableType<SettingsCubit>(uri, 1, 0, "SettingsCubit", reason);
+        qmlRegisterUncreatableType<ThemeCubit>("Halvory.Appearance", 1, 0, "ThemeCubit", reason);
+        qmlRegisterUncreatableType<SettingsCubit>("Halvory.Appearance", 1, 0, "SettingsCubit", reason);
+        qmlRegisterUncreatableType<AnimatedTheme>("Halvory.Appearance", 1, 0, "AnimatedTheme", reason);
+        qmlRegisterUncreatableType<TranslationProvider>("Halvory.Appearance", 1, 0, "TranslationProvider", reason);
         return true;
     }();
     Q_UNUSED(registered);
