@@ -1,0 +1,2 @@
+halvory_add_test(NAME tst_theme_palettes SOURCES tst_theme_palettes.cpp LABELS appearance)
+halvory_add_test(NAME tst_appearance_cubits SOURCES tst_appearance_cubits.cpp LABELS appearance)
