@@ -29,6 +29,8 @@ Page {
 
     ScrollView {
         anchors.fill: parent
+        // A fixed natural width: the content follows the view's width, not the reverse.
+        implicitWidth: 360
         contentWidth: availableWidth
 
         ColumnLayout {
