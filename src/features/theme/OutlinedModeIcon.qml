@@ -16,9 +16,11 @@ Canvas {
         ctx.lineWidth = 1.8
         const c = width / 2
         if (moon) {
+            // A crescent: the disc (12,12) r 8 less the disc (16,8) r 7;
+            // the two arcs meet where the circles cross.
             ctx.beginPath()
-            ctx.arc(c, c, 8, 0.35 * Math.PI, 1.85 * Math.PI, false)
-            ctx.arc(c + 3.5, c - 3, 6.2, 1.62 * Math.PI, 0.62 * Math.PI, true)
+            ctx.arc(12, 12, 8, 0.237, 4.474, false)
+            ctx.arc(16, 8, 7, 3.711, 1.001, true)
             ctx.closePath()
             ctx.stroke()
         } else {
