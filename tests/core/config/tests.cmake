@@ -1,2 +1,5 @@
 halvory_add_test(NAME tst_app_constants SOURCES tst_app_constants.cpp LABELS foundation)
 halvory_add_test(NAME tst_preferences_store SOURCES tst_preferences_store.cpp LABELS foundation)
+halvory_add_test(NAME tst_theme_palettes SOURCES tst_theme_palettes.cpp LABELS appearance)
+halvory_add_test(NAME tst_appearance_cubits SOURCES tst_appearance_cubits.cpp LABELS appearance)
+halvory_add_test(NAME tst_bundled_fonts SOURCES tst_bundled_fonts.cpp LABELS appearance)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QRawFont>
+#include <QString>
+
+// Tells whether the installed fonts can draw an emoji: one font must have a
+// glyph for each of its code points (joiners and variation selectors aside).
+// The candidates are the application's default font and every family whose
+// name says it holds emoji or symbols. Needs the GUI application object.
+class EmojiFontSupport {
+public:
+    EmojiFontSupport();
+    explicit EmojiFontSupport(const QStringList& families);
+
+    bool canDisplay(const QString& emoji) const;
+    const QStringList& families() const { return m_families; }
+
+private:
+    QStringList m_families;
+    QList<QRawFont> m_fonts;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// Loads the fonts shipped as resources (the Montserrat family) into the
+// application's font database. Returns the families loaded; a missing or
+// unreadable file is skipped with a warning, and texts then fall back to the
+// system sans serif. Needs the GUI application object.
+QStringList loadBundledFonts();

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The theme settings screen: dark-mode switch and palette choice. Its texts
+// are the same in every interface language. `themeCubit` is the app-wide
+// ThemeCubit; the screen keeps no state of its own.
+Page {
+    id: view
+    objectName: "themeSettingsView"
+    property var themeCubit: null
+
+    background: Rectangle { color: theme.colors.scaffoldBackground }
+
+    header: ThemedAppBar {
+        title: "Theme Settings"
+    }
+
+    component Heading: Label {
+        Layout.fillWidth: true
+        leftPadding: 16
+        topPadding: 16
+        bottomPadding: 8
+        font.family: theme.fontFamily
+        font.pixelSize: 14
+        font.weight: Font.DemiBold
+        color: theme.colors.primary
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        // A fixed natural width: the content follows the view's width, not the reverse.
+        implicitWidth: 360
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+
+            Heading { text: "Theme" }
+
+            ItemDelegate {
+                id: modeRow
+                objectName: "darkModeRow"
+                Layout.fillWidth: true
+                readonly property bool dark: view.themeCubit ? view.themeCubit.darkMode : true
+                onClicked: darkSwitch.toggle()
+                contentItem: RowLayout {
+                    spacing: 16
+                    OutlinedModeIcon {
+                        objectName: "darkModeIcon"
+                        moon: modeRow.dark
+                        iconColor: theme.colors.onSurface
+                    }
+                    Label {
+                        objectName: "darkModeTitle"
+                        Layout.fillWidth: true
+                        text: modeRow.dark ? "Dark mode" : "Light mode"
+                        font.family: theme.fontFamily
+                        font.pixelSize: 16
+                        color: theme.colors.onSurface
+                    }
+                    Switch {
+                        id: darkSwitch
+                        objectName: "darkModeSwitch"
+                        checked: modeRow.dark
+                        onToggled: {
+                            if (view.themeCubit)
+                                view.themeCubit.switchDarkMode(checked)
+                            // Follow the state again, also after a change the holder refused.
+                            checked = Qt.binding(() => modeRow.dark)
+                        }
+                    }
+                }
+            }
+
+            ThemedDivider { Layout.fillWidth: true }
+
+            Heading { text: "Palette" }
+
+            Repeater {
+                model: view.themeCubit ? view.themeCubit.paletteRows : []
+                delegate: ItemDelegate {
+                    id: paletteRow
+                    required property var modelData
+                    objectName: "paletteRow_" + modelData.id
+                    Layout.fillWidth: true
+                    onClicked: view.themeCubit.selectPalette(modelData.id)
+                    contentItem: RowLayout {
+                        spacing: 16
+                        Row {
+                            objectName: "palettePreview_" + paletteRow.modelData.id
+                            spacing: 6
+                            Repeater {
+                                model: [paletteRow.modelData.primary, paletteRow.modelData.surface,
+                                        paletteRow.modelData.onSurface]
+                                delegate: Rectangle {
+                                    required property var modelData
+                                    required property int index
+                                    objectName: "previewCircle_" + index
+                                    width: 16
+                                    height: 16
+                                    radius: 8
+                                    color: modelData
+                                    border.width: 1
+                                    border.color: "#1F000000"
+                                }
+                            }
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: paletteRow.modelData.label
+                            font.family: theme.fontFamily
+                            font.pixelSize: 16
+                            color: theme.colors.onSurface
+                        }
+                        FilledCheckCircleIcon {
+                            objectName: "paletteCheck_" + paletteRow.modelData.id
+                            visible: paletteRow.modelData.selected
+                            iconColor: theme.colors.primary
+                            checkColor: theme.colors.scaffoldBackground
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

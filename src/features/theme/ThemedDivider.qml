@@ -1,0 +1,7 @@
+import QtQuick
+
+// A horizontal divider in onSurface at 10%.
+Rectangle {
+    implicitHeight: 1
+    color: theme.colors.divider
+}

@@ -1,0 +1,3 @@
+#include "i18n/translations_ru.h"
+
+TranslationsRu::TranslationsRu() : Translations(AppLocale::ru) {}

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_theme_settings_view SOURCES tst_theme_settings_view.cpp LABELS appearance SCREEN)

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_localization_service SOURCES tst_localization_service.cpp LABELS appearance)
