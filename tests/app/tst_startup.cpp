@@ -27,6 +27,7 @@ struct Harness {
 
     Harness()
     {
+        container.makeCurrent();
         context.container = &container;
         context.openPreferences = [this]() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
             co_return std::shared_ptr<PreferencesStore>(store);
