@@ -168,8 +168,13 @@ QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOption
                 guard->abort();
         });
     }
-    if (options->onSendProgress)
-        connect(raw, &QNetworkReply::uploadProgress, raw, options->onSendProgress);
+    if (options->onSendProgress) {
+        // Qt ends every upload with a (0, 0) report; callers get real counts only.
+        connect(raw, &QNetworkReply::uploadProgress, raw, [callback = options->onSendProgress](qint64 sent, qint64 total) {
+            if (sent != 0 || total != 0)
+                callback(sent, total);
+        });
+    }
     if (options->onReceiveProgress)
         connect(raw, &QNetworkReply::downloadProgress, raw, options->onReceiveProgress);
 
