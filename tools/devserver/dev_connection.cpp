@@ -99,8 +99,11 @@ void Connection::send(Response response, bool headRequest)
 {
     const qint64 length = response.bodyDevice ? response.bodyLength : response.body.size();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-    for (const auto& [name, value] : response.headers)
-        head += name + ": " + value + "\r\n";
+    // A value holding "\n" is several headers of that name (Set-Cookie).
+    for (const auto& [name, value] : response.headers) {
+        for (const QByteArray& line : value.split('\n'))
+            head += name + ": " + line.trimmed() + "\r\n";
+    }
     head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += m_closeAfterAnswer ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     m_socket->write(head);

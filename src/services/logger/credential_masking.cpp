@@ -120,12 +120,13 @@ std::optional<QString> jsonBody(const QByteArray& text)
     const std::optional<QJsonValue> value = parseJsonValue(text);
     if (!value)
         return std::nullopt;
+    // Secrets inside text values (a JSON text within JSON) are masked as text.
     const QJsonValue masked = maskJson(*value);
     if (masked.isObject())
-        return QString::fromUtf8(QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact));
+        return textBody(QString::fromUtf8(QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact)));
     if (masked.isArray())
-        return QString::fromUtf8(QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact));
-    return QString::fromUtf8(text);
+        return textBody(QString::fromUtf8(QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact)));
+    return textBody(QString::fromUtf8(text));
 }
 
 QString textBody(const QString& text)
@@ -134,7 +135,7 @@ QString textBody(const QString& text)
         QStringLiteral(R"((name=["']?(?:csrfmiddlewaretoken|api_key|password)["']?[^>]*?value=["'])[^"']*)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression keyValue(
-        QStringLiteral(R"((["']?(?:api_key|password|csrfmiddlewaretoken)["']?\s*[:=]\s*["']?)[^"'&\s,}]*)"),
+        QStringLiteral(R"((\\?["']?(?:api_key|password|csrfmiddlewaretoken)\\?["']?\s*[:=]\s*\\?["']?)[^"'\\&\s,}]*)"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(hiddenToken, QStringLiteral("\\1") + QLatin1String(mask));
