@@ -19,8 +19,8 @@ QCoro::Task<void> run(QKeychain::Job* job)
 StorageError failure(const QString& action, QKeychain::Job& job)
 {
     QString reason = job.errorString();
-    if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented)
-        reason = QStringLiteral("no secure credential store (Secret Service) is available: ") + reason;
+    if (job.error() != QKeychain::AccessDeniedByUser)
+        reason = QStringLiteral("the secure credential store (Secret Service) is not available: ") + reason;
     return StorageError(QStringLiteral("Cannot ") + action + QStringLiteral(" credentials: ") + reason);
 }
 

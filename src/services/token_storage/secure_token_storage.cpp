@@ -1,5 +1,6 @@
 #include "services/token_storage/secure_token_storage.h"
 
+#include "core/errors/storage_error.h"
 #include "core/errors/wire_format_error.h"
 #include "core/utils/debug_inspection.h"
 #include "services/token_storage/secure_store.h"
@@ -42,7 +43,7 @@ QCoro::Task<void> SecureTokenStorage::saveToken(QString scope, QString email, QS
 
 QCoro::Task<std::optional<QString>> SecureTokenStorage::getToken(QString scope)
 {
-    return m_store->read(buildKey(tokenName, scope));
+    return read(tokenName, std::move(scope));
 }
 
 QCoro::Task<void> SecureTokenStorage::deleteToken(QString scope)
@@ -57,7 +58,7 @@ QCoro::Task<void> SecureTokenStorage::saveSessionIdCookie(QString scope, QString
 
 QCoro::Task<std::optional<QString>> SecureTokenStorage::getSessionId(QString scope)
 {
-    return m_store->read(buildKey(sessionName, scope));
+    return read(sessionName, std::move(scope));
 }
 
 QCoro::Task<void> SecureTokenStorage::deleteSessionId(QString scope)
@@ -72,12 +73,20 @@ QCoro::Task<void> SecureTokenStorage::saveCsrfTokenCookie(QString scope, QString
 
 QCoro::Task<std::optional<QString>> SecureTokenStorage::getCsrftoken(QString scope)
 {
-    return m_store->read(buildKey(csrfName, scope));
+    return read(csrfName, std::move(scope));
 }
 
 QCoro::Task<void> SecureTokenStorage::deleteCsrfToken(QString scope)
 {
     return remove(csrfName, std::move(scope));
+}
+
+QCoro::Task<std::optional<QString>> SecureTokenStorage::read(QString name, QString scope)
+{
+    std::optional<QString> value = co_await m_store->read(buildKey(name, scope));
+    if (isAbsent(value))
+        co_return std::nullopt;  // an empty value counts as absent
+    co_return value;
 }
 
 QCoro::Task<void> SecureTokenStorage::save(QString name, QString scope, QString value)
@@ -87,6 +96,13 @@ QCoro::Task<void> SecureTokenStorage::save(QString name, QString scope, QString 
     try {
         co_await registerScope(scope);
         co_await m_store->write(buildKey(name, scope), value);
+    } catch (const StorageError& error) {
+        // The registry read may be what failed; the caller was saving.
+        const StorageError saveError(error.message().startsWith(QLatin1String("Cannot save"))
+                                         ? error.message()
+                                         : QStringLiteral("Cannot save credentials. ") + error.message());
+        DebugInspection::report(QStringLiteral("SecureTokenStorage.save"), std::make_exception_ptr(saveError));
+        throw saveError;
     } catch (...) {
         DebugInspection::report(QStringLiteral("SecureTokenStorage.save"), std::current_exception());
         throw;

@@ -10,7 +10,8 @@ class SecureStore;
 
 // TokenStorage over the secure store. Entry keys: "<name>::<scope>" with the
 // trimmed scope as URL-safe Base64 without "=". A registry entry
-// "token_storage_scopes" lists the scopes that hold credentials. Saves and
+// "token_storage_scopes" lists the scopes that hold credentials. An empty
+// stored value reads as absent. Saves and
 // deletes run one after another, so the registry bookkeeping of concurrent
 // operations (a logout's three deletes) never loses an update.
 class SecureTokenStorage : public TokenStorage {
@@ -33,6 +34,7 @@ public:
     static QString encodeScope(const QString& scope);
 
 private:
+    QCoro::Task<std::optional<QString>> read(QString name, QString scope);
     QCoro::Task<void> save(QString name, QString scope, QString value);
     QCoro::Task<void> remove(QString name, QString scope);
     QCoro::Task<QStringList> loadScopes();
