@@ -20,13 +20,7 @@ bool HttpRequestOptions::hasHeader(const QByteArray& name) const
 
 void HttpRequestOptions::setHeader(const QByteArray& name, const QByteArray& value)
 {
-    for (auto& entry : headers) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = value;
-            break;
-        }
-    }
-    // Keep the first position of an existing header, drop any later ones.
+    // The first header of that name keeps its place; later ones go.
     bool seen = false;
     for (qsizetype i = 0; i < headers.size();) {
         if (headers[i].first.compare(name, Qt::CaseInsensitive) == 0) {
@@ -34,6 +28,7 @@ void HttpRequestOptions::setHeader(const QByteArray& name, const QByteArray& val
                 headers.removeAt(i);
                 continue;
             }
+            headers[i].second = value;
             seen = true;
         }
         ++i;
