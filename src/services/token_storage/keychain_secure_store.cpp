@@ -1,25 +1,16 @@
 #include "services/token_storage/keychain_secure_store.h"
 
 #include "core/errors/storage_error.h"
+#include "services/token_storage/keychain_job.h"
 
-#include <QCoroSignal>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
-// Starts the job and waits for it; the caller owns and deletes the job.
-QCoro::Task<void> run(QKeychain::Job* job)
+StorageError failure(const QString& action, const KeychainJobOutcome& outcome)
 {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-}
-
-StorageError failure(const QString& action, QKeychain::Job& job)
-{
-    QString reason = job.errorString();
-    if (job.error() != QKeychain::AccessDeniedByUser)
+    QString reason = outcome.errorString;
+    if (outcome.error != QKeychain::AccessDeniedByUser)
         reason = QStringLiteral("the secure credential store (Secret Service) is not available: ") + reason;
     return StorageError(QStringLiteral("Cannot ") + action + QStringLiteral(" credentials: ") + reason);
 }
@@ -30,31 +21,31 @@ KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    std::unique_ptr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
+    const KeychainJobOutcome outcome = co_await runKeychainJob(job, true);
+    if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        throw failure(QStringLiteral("read"), *job);
-    co_return job->textData();
+    if (outcome.error != QKeychain::NoError)
+        throw failure(QStringLiteral("read"), outcome);
+    co_return outcome.text;
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
 {
-    std::unique_ptr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
+    auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError)
-        throw failure(QStringLiteral("save"), *job);
+    const KeychainJobOutcome outcome = co_await runKeychainJob(job, false);
+    if (outcome.error != QKeychain::NoError)
+        throw failure(QStringLiteral("save"), outcome);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key)
 {
-    std::unique_ptr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw failure(QStringLiteral("delete"), *job);
+    const KeychainJobOutcome outcome = co_await runKeychainJob(job, false);
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        throw failure(QStringLiteral("delete"), outcome);
 }
