@@ -8,25 +8,16 @@
 
 namespace task_helpers_detail {
 
-// QCoro::waitFor loses an exception thrown by the task (its loop never
-// quits), so the task runs inside a wrapper that catches it.
-template <typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error)
-{
-    try {
-        result.emplace(co_await std::move(task));
-    } catch (...) {
-        error = std::current_exception();
-    }
-}
+// Runs the task in a nested loop and hands back what it threw. QCoro::waitFor
+// alone loses an exception thrown by the task (its loop never quits). Kept
+// out of line: clang 14 with sanitizers cannot emit an inline coroutine that
+// catches.
+std::exception_ptr waitCapturing(QCoro::Task<void> task);
 
-inline QCoro::Task<void> capture(QCoro::Task<void> task, std::exception_ptr& error)
+template <typename T>
+QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>& result)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    result.emplace(co_await std::move(task));
 }
 
 } // namespace task_helpers_detail
@@ -37,18 +28,14 @@ template <typename T>
 T runTask(QCoro::Task<T> task)
 {
     std::optional<T> result;
-    std::exception_ptr error;
-    QCoro::waitFor(task_helpers_detail::capture(std::move(task), result, error));
-    if (error)
+    if (std::exception_ptr error = task_helpers_detail::waitCapturing(task_helpers_detail::storeResult(std::move(task), result)))
         std::rethrow_exception(error);
     return std::move(*result);
 }
 
 inline void runTask(QCoro::Task<void> task)
 {
-    std::exception_ptr error;
-    QCoro::waitFor(task_helpers_detail::capture(std::move(task), error));
-    if (error)
+    if (std::exception_ptr error = task_helpers_detail::waitCapturing(std::move(task)))
         std::rethrow_exception(error);
 }
 
