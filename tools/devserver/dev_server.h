@@ -1,10 +1,87 @@
 #pragma once
 
-#include <QObject>
+#include "devserver/dev_exchange.h"
+#include "devserver/dev_organization.h"
+#include "devserver/dev_router.h"
 
-// The test and demo server. Its endpoints arrive with the features that use them.
+#include <QHostAddress>
+#include <QObject>
+#include <chrono>
+
+class QTcpServer;
+
+// A Zulip-compatible test and demo server on plain QTcpServer (long polls
+// answered later, large bodies streamed, connections dropped on demand).
+// It serves the API under "/api/v1" (Basic auth) and "/json" (session cookie
+// and CSRF), keeps a log of every request as it arrived, and injects faults.
+// It listens on 127.0.0.1 only unless told otherwise.
 class DevServer : public QObject {
     Q_OBJECT
 public:
+    struct LoggedRequest {
+        QByteArray method;
+        QByteArray rawTarget;  // path and query exactly as received
+        devserver::Headers headers;
+        QByteArray body;
+        QDateTime arrivedAt;
+
+        QByteArray header(const QByteArray& name) const;
+        QByteArray path() const;  // rawTarget without the query
+    };
+
     explicit DevServer(QObject* parent = nullptr);
+    ~DevServer() override;
+
+    // Port 0 picks a free one.
+    bool start(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
+    void stop();
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString url() const;
+
+    devserver::Organization& organization() { return m_organization; }
+    devserver::Router& router() { return m_router; }
+
+    // The demo organization's first user.
+    devserver::User& seedDemo(const QString& email, const QString& password);
+
+    // The request log.
+    const QList<LoggedRequest>& requestLog() const { return m_log; }
+    QList<LoggedRequest> requestsTo(const QString& path) const;
+    void clearRequestLog() { m_log.clear(); }
+
+    // Fault injection for the next `count` requests whose path (without the
+    // query) is `path` or ends in the API with `path` ("/messages" matches
+    // "/api/v1/messages" and "/json/messages"); "*" matches every request.
+    void failNext(const QString& path, int count, int status, const QJsonObject& body = {});
+    void delayNext(const QString& path, int count, std::chrono::milliseconds delay);
+    void dropNext(const QString& path, int count);
+    // 401, 403 or 419 with the server's error body for it.
+    void forceAuthError(const QString& path, int count, int status);
+    void clearFaults() { m_faults.clear(); }
+
+Q_SIGNALS:
+    void requestArrived(const DevServer::LoggedRequest& request);
+
+private:
+    struct Fault {
+        enum class Kind { Fail, Delay, Drop };
+        Kind kind;
+        QString path;
+        int remaining;
+        devserver::Response response;
+        std::chrono::milliseconds delay{0};
+    };
+
+    void acceptConnections();
+    void handle(devserver::Connection& connection, devserver::Request request);
+    void dispatch(const devserver::ExchangePtr& exchange);
+    std::optional<devserver::Response> authenticate(devserver::Exchange& exchange);
+    std::optional<Fault> takeFault(const QString& path);
+
+    QTcpServer* m_server;
+    devserver::Organization m_organization;
+    devserver::Router m_router;
+    QList<LoggedRequest> m_log;
+    QList<Fault> m_faults;
 };

@@ -1,5 +1,7 @@
 #include "core/errors/http_exception.h"
 
+#include "core/http_adapters/http_request_options.h"
+
 HttpException::HttpException(Type type, QString message, QUrl url, std::optional<int> status,
                              Headers headers, QByteArray body)
     : AppError(std::move(message)),

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QPair>
 #include <QUrl>
+#include <memory>
 #include <optional>
+
+struct HttpRequestOptions;
 
 // A failed HTTP exchange: a status outside 200-299 (with the reply's status,
 // headers and body), a time-out, a deliberate cancel, a connection failure, or
@@ -26,6 +29,10 @@ public:
     std::optional<int> status() const { return m_status; }
     const Headers& headers() const { return m_headers; }
     const QByteArray& body() const { return m_body; }
+    // The options the request left with (after the interceptors); null for
+    // an error raised outside a request.
+    const HttpRequestOptions* request() const { return m_request.get(); }
+    void setRequest(std::shared_ptr<const HttpRequestOptions> request) { m_request = std::move(request); }
     // The value of a reply header, case-insensitive; empty when absent.
     QByteArray header(const QByteArray& name) const;
 
@@ -35,4 +42,5 @@ private:
     std::optional<int> m_status;
     Headers m_headers;
     QByteArray m_body;
+    std::shared_ptr<const HttpRequestOptions> m_request;
 };

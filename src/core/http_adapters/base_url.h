@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The one normalization of an organization's base URL, used for the
+// preference, the organization rows, AppConstants and the credential scope:
+// surrounding blanks trimmed and one trailing "/" removed.
+QString normalizeBaseUrl(const QString& text);
+
+// Whether two URLs share scheme, host and effective port.
+bool isSameOrigin(const QUrl& a, const QUrl& b);

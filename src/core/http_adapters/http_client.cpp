@@ -1,0 +1,258 @@
+#include "core/http_adapters/http_client.h"
+
+#include "core/errors/http_exception.h"
+#include "core/http_adapters/http_cancel_token.h"
+#include "core/http_adapters/http_interceptor.h"
+#include "core/http_adapters/null_cookie_jar.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace {
+
+// What the reply's signal handlers learn while the request runs.
+struct TransferState {
+    bool cancelled = false;
+    QString cancelReason;
+};
+
+bool defaultValidateStatus(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+QByteArray quoted(const QString& text)
+{
+    QByteArray out = text.toUtf8();
+    out.replace('\\', "\\\\").replace('"', "\\\"").replace('\r', "").replace('\n', "");
+    return '"' + out + '"';
+}
+
+// Builds the multipart body; files from a path are streamed from disk.
+QHttpMultiPart* buildMultipart(const HttpBody& body, const QUrl& url)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const HttpMultipartPart& source : body.parts()) {
+        QHttpPart part;
+        QByteArray disposition = "form-data; name=" + quoted(source.name);
+        const bool isFile = source.filePath.has_value() || source.fileName.has_value();
+        if (isFile) {
+            const QString fileName = source.fileName.value_or(
+                source.filePath ? QFileInfo(*source.filePath).fileName() : QString());
+            disposition += "; filename=" + quoted(fileName);
+            part.setHeader(QNetworkRequest::ContentTypeHeader,
+                           source.contentType.isEmpty() ? QByteArray("application/octet-stream") : source.contentType);
+        }
+        part.setRawHeader("Content-Disposition", disposition);
+        if (source.filePath) {
+            auto* file = new QFile(*source.filePath, multipart);
+            if (!file->open(QIODevice::ReadOnly)) {
+                const QString message = QStringLiteral("Cannot read the file to upload: ") + *source.filePath;
+                delete multipart;
+                throw HttpException(HttpException::Type::Connection, message, url);
+            }
+            part.setBodyDevice(file);
+        } else {
+            part.setBody(source.value);
+        }
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+HttpHeaders replyHeaders(const QNetworkReply& reply)
+{
+    HttpHeaders headers;
+    for (const auto& pair : reply.rawHeaderPairs())
+        headers.append({pair.first, pair.second});
+    return headers;
+}
+
+} // namespace
+
+HttpClient::HttpClient(HttpClientOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_network(new QNetworkAccessManager(this))
+{
+    m_network->setCookieJar(new NullCookieJar(m_network));
+    m_network->setRedirectPolicy(m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                           : QNetworkRequest::ManualRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequestOptions options)
+{
+    if (options.baseUrl.isEmpty())
+        options.baseUrl = m_options.baseUrl;
+    if (!options.receiveTimeout)
+        options.receiveTimeout = m_options.receiveTimeout;
+
+    // Interceptors added while this request runs do not join it.
+    const auto chain = m_interceptors;
+    for (const auto& interceptor : chain)
+        co_await interceptor->onRequest(options);
+
+    auto sent = std::make_shared<const HttpRequestOptions>(options);
+    std::optional<HttpException> failure;
+    HttpResponse response;
+    try {
+        response = co_await transmit(std::make_shared<HttpRequestOptions>(options));
+    } catch (HttpException& error) {
+        error.setRequest(sent);
+        failure = error;
+    }
+    if (failure) {
+        for (const auto& interceptor : chain) {
+            try {
+                co_await interceptor->onError(*failure);
+            } catch (...) {
+                // An error hook never replaces the error the caller gets.
+            }
+        }
+        throw *failure;
+    }
+    for (const auto& interceptor : chain)
+        co_await interceptor->onResponse(response);
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOptions> options)
+{
+    const QUrl url = options->url();
+    if (!url.isValid() || url.scheme().isEmpty())
+        throw HttpException(HttpException::Type::Connection, QStringLiteral("Invalid request URL: ") + url.toString(), url);
+    if (options->cancelToken && options->cancelToken->isCancelled())
+        throw HttpException(HttpException::Type::Cancelled, options->cancelToken->reason(), url);
+
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : options->headers)
+        request.setRawHeader(name, value);
+    const HttpBody& body = options->body;
+    if (!body.contentType().isEmpty() && !options->hasHeader("Content-Type"))
+        request.setRawHeader("Content-Type", body.contentType());
+    if (options->receiveTimeout && options->receiveTimeout->count() > 0)
+        request.setTransferTimeout(int(options->receiveTimeout->count()));
+
+    QNetworkReply* raw = nullptr;
+    if (options->method == "HEAD") {
+        raw = m_network->head(request);
+    } else if (body.kind() == HttpBody::Kind::Multipart) {
+        QHttpMultiPart* multipart = buildMultipart(body, url);
+        raw = m_network->sendCustomRequest(request, options->method, multipart);
+        multipart->setParent(raw);
+    } else if (body.isNone()) {
+        raw = m_network->sendCustomRequest(request, options->method);
+    } else {
+        // sendCustomRequest adds no Content-Type of its own (post() would).
+        raw = m_network->sendCustomRequest(request, options->method, body.data());
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
+
+    auto state = std::make_shared<TransferState>();
+    if (options->cancelToken) {
+        QPointer<QNetworkReply> guard(raw);
+        connect(options->cancelToken.get(), &HttpCancelToken::cancelled, raw, [state, guard](const QString& reason) {
+            state->cancelled = true;
+            state->cancelReason = reason;
+            if (guard)
+                guard->abort();
+        });
+    }
+    if (options->onSendProgress) {
+        // Qt ends every upload with a (0, 0) report; callers get real counts only.
+        connect(raw, &QNetworkReply::uploadProgress, raw, [callback = options->onSendProgress](qint64 sent, qint64 total) {
+            if (sent != 0 || total != 0)
+                callback(sent, total);
+        });
+    }
+    if (options->onReceiveProgress)
+        connect(raw, &QNetworkReply::downloadProgress, raw, options->onReceiveProgress);
+
+    if (!raw->isFinished())
+        co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
+
+    const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (raw->error() == QNetworkReply::OperationCanceledError) {
+        // abort() and the transfer time-out end a reply the same way.
+        if (state->cancelled)
+            throw HttpException(HttpException::Type::Cancelled, state->cancelReason, url);
+        throw HttpException(HttpException::Type::ReceiveTimeout,
+                            QStringLiteral("Receive timeout: no data for %1 ms")
+                                .arg(options->receiveTimeout ? options->receiveTimeout->count() : 0),
+                            url);
+    }
+    if (!statusAttribute.isValid()) {
+        throw HttpException(HttpException::Type::Connection, raw->errorString(), url);
+    }
+
+    HttpResponse response;
+    response.statusCode = statusAttribute.toInt();
+    response.headers = replyHeaders(*raw);
+    response.body = raw->readAll();
+    response.url = url;
+    response.request = *options;
+    const auto validate = options->validateStatus ? options->validateStatus : defaultValidateStatus;
+    if (!validate(response.statusCode)) {
+        throw HttpException(HttpException::Type::BadResponse,
+                            QStringLiteral("HTTP status %1 from %2").arg(response.statusCode).arg(url.toString(QUrl::RemoveQuery)),
+                            url, response.statusCode, response.headers, response.body);
+    }
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QString path, HttpQuery query, HttpRequestOptions options)
+{
+    options.method = "GET";
+    options.path = std::move(path);
+    options.query = std::move(query);
+    return send(std::move(options));
+}
+
+QCoro::Task<HttpResponse> HttpClient::head(QString path, HttpRequestOptions options)
+{
+    options.method = "HEAD";
+    options.path = std::move(path);
+    return send(std::move(options));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, HttpBody body, HttpRequestOptions options)
+{
+    options.method = "POST";
+    options.path = std::move(path);
+    options.body = std::move(body);
+    return send(std::move(options));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(QString path, HttpBody body, HttpRequestOptions options)
+{
+    options.method = "PUT";
+    options.path = std::move(path);
+    options.body = std::move(body);
+    return send(std::move(options));
+}
+
+QCoro::Task<HttpResponse> HttpClient::patch(QString path, HttpBody body, HttpRequestOptions options)
+{
+    options.method = "PATCH";
+    options.path = std::move(path);
+    options.body = std::move(body);
+    return send(std::move(options));
+}
+
+QCoro::Task<HttpResponse> HttpClient::deleteRequest(QString path, HttpQuery query, HttpRequestOptions options)
+{
+    options.method = "DELETE";
+    options.path = std::move(path);
+    options.query = std::move(query);
+    return send(std::move(options));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/http_adapters/http_response.h"
+
+#include <QObject>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class HttpInterceptor;
+class QNetworkAccessManager;
+
+struct HttpClientOptions {
+    // Joined with each request's relative path; empty for a plain client.
+    QString baseUrl;
+    // Default receive time-out of its requests; zero: none.
+    std::chrono::milliseconds receiveTimeout{0};
+    // false: 3xx replies come back as they are (Location readable).
+    bool followRedirects = true;
+};
+
+// The program's HTTP client over QNetworkAccessManager. Each request runs
+// the interceptors in order on its options, is sent, and comes back as an
+// HttpResponse or fails with an HttpException: BadResponse (status outside
+// the accepted range, with status, headers and body), ReceiveTimeout,
+// Cancelled, Connection, or whatever an interceptor rejected it with.
+// Cookies are never stored or added by the client itself.
+// The client must outlive its requests. UI thread only.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(HttpClientOptions options = {}, QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    const HttpClientOptions& options() const { return m_options; }
+    void setBaseUrl(const QString& baseUrl) { m_options.baseUrl = baseUrl; }
+    void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    const std::vector<std::shared_ptr<HttpInterceptor>>& interceptors() const { return m_interceptors; }
+
+    QCoro::Task<HttpResponse> send(HttpRequestOptions options);
+
+    // Shorthands; `options` supplies everything else (headers, extras, ...).
+    QCoro::Task<HttpResponse> get(QString path, HttpQuery query = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpResponse> head(QString path, HttpRequestOptions options = {});
+    QCoro::Task<HttpResponse> post(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpResponse> put(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpResponse> patch(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpResponse> deleteRequest(QString path, HttpQuery query = {}, HttpRequestOptions options = {});
+
+private:
+    QCoro::Task<HttpResponse> transmit(std::shared_ptr<HttpRequestOptions> options);
+
+    HttpClientOptions m_options;
+    QNetworkAccessManager* m_network;
+    std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
+};

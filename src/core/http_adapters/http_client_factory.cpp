@@ -1,0 +1,44 @@
+#include "core/http_adapters/http_client_factory.h"
+
+#include "core/config/app_constants.h"
+#include "core/config/preferences_store.h"
+#include "core/http_adapters/base_url.h"
+#include "core/http_adapters/http_client.h"
+#include "core/http_interceptors/base_url_interceptor.h"
+#include "core/http_interceptors/csrf_cookie_interceptor.h"
+#include "core/http_interceptors/enum_interceptor.h"
+#include "core/http_interceptors/session_id_interceptor.h"
+#include "core/http_interceptors/token_interceptor.h"
+#include "services/logger/logger_http_interceptor.h"
+
+HttpClientFactory::HttpClientFactory(std::shared_ptr<AppLogger> logger, std::shared_ptr<LogoutHook> logoutHook,
+                                     std::chrono::milliseconds receiveTimeout)
+    : m_logger(std::move(logger)), m_logoutHook(std::move(logoutHook)), m_receiveTimeout(receiveTimeout)
+{
+}
+
+std::shared_ptr<HttpClient> HttpClientFactory::build(const QString& baseUrl,
+                                                     std::shared_ptr<PreferencesStore> preferences,
+                                                     std::shared_ptr<TokenStorage> tokenStorage) const
+{
+    HttpClientOptions options;
+    const QString base = normalizeBaseUrl(baseUrl);
+    options.baseUrl = base.isEmpty() ? QString::fromLatin1(placeholderBaseUrl) : base + QStringLiteral("/api/v1");
+    options.receiveTimeout = m_receiveTimeout;
+    auto client = std::make_shared<HttpClient>(options);
+    client->addInterceptor(std::make_shared<BaseUrlInterceptor>(std::move(preferences)));
+    client->addInterceptor(std::make_shared<TokenInterceptor>(tokenStorage, m_logoutHook));
+    client->addInterceptor(std::make_shared<SessionIdInterceptor>(tokenStorage));
+    client->addInterceptor(std::make_shared<CsrfCookieInterceptor>(tokenStorage));
+    client->addInterceptor(std::make_shared<EnumInterceptor>());
+    client->addInterceptor(std::make_shared<LoggerHttpInterceptor>(m_logger));
+    return client;
+}
+
+std::shared_ptr<HttpClient> HttpClientFactory::buildShared(std::shared_ptr<PreferencesStore> preferences,
+                                                           std::shared_ptr<TokenStorage> tokenStorage) const
+{
+    const QString stored =
+        normalizeBaseUrl(preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString()));
+    return build(stored, std::move(preferences), std::move(tokenStorage));
+}

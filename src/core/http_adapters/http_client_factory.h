@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+class AppLogger;
+class HttpClient;
+class LogoutHook;
+class PreferencesStore;
+class TokenStorage;
+
+// Builds the shared client of the current organization: base URL + "/api/v1"
+// (a placeholder when none is stored), receive time-out 10 s, and the chain
+// BaseUrlInterceptor, TokenInterceptor, SessionIdInterceptor,
+// CsrfCookieInterceptor, EnumInterceptor, the logger's interceptor.
+class HttpClientFactory {
+public:
+    static constexpr std::chrono::milliseconds defaultReceiveTimeout{10'000};
+    // Names no real server; every request gets its base from BaseUrlInterceptor
+    // or is rejected there.
+    static constexpr auto placeholderBaseUrl = "http://base-url-not-set.invalid/api/v1";
+
+    HttpClientFactory(std::shared_ptr<AppLogger> logger, std::shared_ptr<LogoutHook> logoutHook,
+                      std::chrono::milliseconds receiveTimeout = defaultReceiveTimeout);
+
+    std::shared_ptr<HttpClient> build(const QString& baseUrl, std::shared_ptr<PreferencesStore> preferences,
+                                      std::shared_ptr<TokenStorage> tokenStorage) const;
+    // The container's shared client: build() with the stored "baseUrl" (normalized, "" when blank).
+    std::shared_ptr<HttpClient> buildShared(std::shared_ptr<PreferencesStore> preferences,
+                                            std::shared_ptr<TokenStorage> tokenStorage) const;
+
+private:
+    std::shared_ptr<AppLogger> m_logger;
+    std::shared_ptr<LogoutHook> m_logoutHook;
+    std::chrono::milliseconds m_receiveTimeout;
+};

@@ -1,0 +1,34 @@
+#include "core/http_interceptors/base_url_interceptor.h"
+
+#include "core/config/app_constants.h"
+#include "core/config/preferences_store.h"
+#include "core/errors/http_exception.h"
+#include "core/http_adapters/base_url.h"
+#include "core/http_adapters/http_request_options.h"
+
+BaseUrlInterceptor::BaseUrlInterceptor(std::shared_ptr<PreferencesStore> preferences)
+    : m_preferences(std::move(preferences))
+{
+}
+
+bool BaseUrlInterceptor::keepsOwnBase(const HttpRequestOptions& options)
+{
+    return options.extraFlag(QString::fromLatin1(skipExtra)) || options.baseUrl.contains(QLatin1String("/halvory/"));
+}
+
+QCoro::Task<void> BaseUrlInterceptor::onRequest(HttpRequestOptions& options)
+{
+    if (keepsOwnBase(options))
+        co_return;
+    const QString stored =
+        normalizeBaseUrl(m_preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString()));
+    if (stored.isEmpty()) {
+        HttpException error(HttpException::Type::Rejected, QString::fromLatin1(missingBaseUrlMessage),
+                            options.url());
+        error.setRequest(std::make_shared<const HttpRequestOptions>(options));
+        throw error;
+    }
+    const QString base = stored + QStringLiteral("/api/v1");
+    if (options.baseUrl != base)
+        options.baseUrl = base;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+// Masks credentials before anything reaches a log record.
+namespace CredentialMasking {
+
+inline constexpr auto mask = "***";
+
+// Whether a query, form or JSON field of this name carries a secret.
+bool isSecretField(const QString& name);
+// Authorization, X-CSRFToken: masked; Cookie and Set-Cookie: each value masked.
+QList<QPair<QByteArray, QByteArray>> headers(const QList<QPair<QByteArray, QByteArray>>& headers);
+// The URL's secret query values masked.
+QString url(const QUrl& url);
+// A form body with secret fields masked.
+QString formBody(const QByteArray& encoded);
+// A JSON text with secret fields masked at any depth; nothing when not JSON.
+std::optional<QString> jsonBody(const QByteArray& text);
+// A text body with hidden CSRF form tokens and "api_key" values masked.
+QString textBody(const QString& text);
+
+} // namespace CredentialMasking

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+class AppLogger;
+class HttpClient;
+class TokenStorage;
+
+// Builds one organization's own client for its event queue: the
+// organization's origin + "/api/v1" (any path of its own dropped), receive
+// time-out 180 s, and OrgTokenInterceptor, OrgSessionIdInterceptor,
+// OrgCsrfCookieInterceptor and the logger's interceptor. No logout hook.
+class PerOrganizationHttpClientFactory {
+public:
+    static constexpr std::chrono::milliseconds defaultReceiveTimeout{180'000};
+
+    explicit PerOrganizationHttpClientFactory(std::shared_ptr<AppLogger> logger,
+                                              std::chrono::milliseconds receiveTimeout = defaultReceiveTimeout);
+
+    // ArgumentError when the URL does not parse.
+    std::shared_ptr<HttpClient> build(const QString& organizationBaseUrl,
+                                      std::shared_ptr<TokenStorage> tokenStorage) const;
+
+    static QString composeBaseUrl(const QString& organizationBaseUrl);
+
+private:
+    std::shared_ptr<AppLogger> m_logger;
+    std::chrono::milliseconds m_receiveTimeout;
+};

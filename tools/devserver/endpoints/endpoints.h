@@ -1,0 +1,14 @@
+#pragma once
+
+namespace devserver {
+
+class Router;
+
+// Every endpoint is one function in its own file that adds its routes; a
+// new endpoint adds its function here and to registerEndpoints.
+void addFetchApiKey(Router& router);
+void addServerSettings(Router& router);
+
+void registerEndpoints(Router& router);
+
+} // namespace devserver

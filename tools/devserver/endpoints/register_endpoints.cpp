@@ -1,0 +1,11 @@
+#include "devserver/endpoints/endpoints.h"
+
+namespace devserver {
+
+void registerEndpoints(Router& router)
+{
+    addFetchApiKey(router);
+    addServerSettings(router);
+}
+
+} // namespace devserver

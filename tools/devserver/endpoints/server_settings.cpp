@@ -1,0 +1,40 @@
+#include "devserver/dev_server.h"
+#include "devserver/endpoints/endpoints.h"
+
+#include <QJsonArray>
+
+namespace devserver {
+
+// GET /server_settings: the public settings of the organization; no auth.
+void addServerSettings(Router& router)
+{
+    router.add("GET", QStringLiteral("/server_settings"), Access::Public, [](const ExchangePtr& exchange) {
+        DevServer& server = exchange->server();
+        const Organization& organization = server.organization();
+        const QJsonObject methods{{QStringLiteral("password"), true},   {QStringLiteral("dev"), false},
+                                  {QStringLiteral("email"), false},     {QStringLiteral("ldap"), false},
+                                  {QStringLiteral("remoteuser"), false}, {QStringLiteral("github"), false},
+                                  {QStringLiteral("azuread"), false},   {QStringLiteral("gitlab"), false},
+                                  {QStringLiteral("apple"), false},     {QStringLiteral("google"), false},
+                                  {QStringLiteral("saml"), false},      {QStringLiteral("openid connect"), false}};
+        exchange->respond(Response::success({
+            {QStringLiteral("authentication_methods"), methods},
+            {QStringLiteral("external_authentication_methods"), QJsonArray()},
+            {QStringLiteral("zulip_feature_level"), 334},
+            {QStringLiteral("zulip_version"), QStringLiteral("10.0")},
+            {QStringLiteral("zulip_merge_base"), QStringLiteral("10.0")},
+            {QStringLiteral("push_notifications_enabled"), false},
+            {QStringLiteral("is_incompatible"), false},
+            {QStringLiteral("email_auth_enabled"), true},
+            {QStringLiteral("require_email_format_usernames"), true},
+            {QStringLiteral("realm_uri"), server.url()},
+            {QStringLiteral("realm_url"), server.url()},
+            {QStringLiteral("realm_name"), organization.realmName},
+            {QStringLiteral("realm_icon"), server.url() + organization.realmIcon},
+            {QStringLiteral("realm_description"), organization.realmDescription},
+            {QStringLiteral("realm_web_public_access_enabled"), false},
+        }));
+    });
+}
+
+} // namespace devserver
