@@ -4,6 +4,9 @@
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
 #include "core/utils/spawn_guarded.h"
+#include "core/http_adapters/http_client.h"
+#include "data/database/app_database.h"
+#include "features/theme/theme_cubit.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
 #include "services/notifications/session_notification_facility.h"
@@ -58,6 +61,19 @@ private slots:
         // The container hands out the very store the process-wide values were read from.
         QCOMPARE(harness.container.get<PreferencesStore>().get(), harness.store.get());
         QVERIFY(harness.container.isBuilt<LocalizationService>());
+    }
+
+    void registrationsBuildOnlyWhenLookedUp()
+    {
+        Harness harness;
+        runTask(Main::startApp(harness.context));
+        // Nothing opens the database or builds the shared client during start-up.
+        QVERIFY(!harness.container.isBuilt<AppDatabase>());
+        QVERIFY(!harness.container.isBuilt<HttpClient>());
+        // With no base URL stored the shared client still builds.
+        QVERIFY(harness.container.get<HttpClient>());
+        QCOMPARE(harness.container.get<HttpClient>(), harness.container.get<HttpClient>());
+        QVERIFY(harness.container.get<ThemeCubit>() != harness.container.get<ThemeCubit>());
     }
 
     void notificationTapsReachTheStartUpInstance()
