@@ -11,9 +11,13 @@
 #include "data/all_chats/dto/create_folder_dto.h"
 #include "data/all_chats/dto/folder_dto.h"
 #include "data/all_chats/dto/folder_item_dto.h"
+#include "data/all_chats/dto/update_folder_dto.h"
 #include "data/corvane/api/corvane_api_client.h"
 #include "data/corvane/datasources/corvane_services_data_source_impl.h"
+#include "data/corvane/dto/corvane_service_dto.h"
 #include "data/corvane/dto/corvane_service_request_dto.h"
+#include "domain/all_chats/entities/folder_entity.h"
+#include "support/memory_secure_store.h"
 #include "data/corvane/repositories_impl/corvane_services_repository_impl.h"
 #include "domain/all_chats/entities/folder_item_entity.h"
 #include "domain/corvane/entities/corvane_service_entity.h"
@@ -42,7 +46,7 @@ private Q_SLOTS:
         FoldersRemoteDataSource folders(env().http);
         CorvaneServicesDataSourceImpl services(env().http);
         QCOMPARE(folders.client()->baseUrl(), env().url() + QStringLiteral("/halvory/v1/"));
-        runTask(folders.getAll());
+        QVERIFY(runTask(folders.getAll()).isEmpty());  // the server never invents the "all" folder
         const QString uuid = QString::fromLatin1(ExtensionStore::personalAccountUuid);
         const CorvaneServiceEntity account = runTask(services.getServiceByUUID(CorvaneServiceRequestDto{uuid}));
         QCOMPARE(account.serviceUrl, env().url() + QStringLiteral("/account/"));
@@ -76,13 +80,14 @@ private Q_SLOTS:
         QVERIFY(items.client() != second);
     }
 
-    // No current base URL: "/halvory/v1/" replaces the shared client's path.
+    // No current base URL: "/halvory/v1/" replaces the shared client's path
+    // (no credential scope then, so the server refuses it).
     void emptyBaseUrlResolvesAgainstTheSharedClient()
     {
         AppConstants::setBaseUrl(QString());
         FoldersRemoteDataSource folders(env().http);
         QCOMPARE(folders.client()->combinedBaseUrl(), env().url() + QStringLiteral("/halvory/v1/"));
-        runTask(folders.getAll());
+        QVERIFY_THROWS_EXCEPTION(HttpException, runTask(folders.getAll()));
         QCOMPARE(env().takeRequests(), QStringList{QStringLiteral("GET /halvory/v1/folders/")});
     }
 
@@ -110,6 +115,39 @@ private Q_SLOTS:
         QCOMPARE(log.first().header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(log.first().body, QByteArray("{\"title\":\"Work\",\"background_color_value\":4294935608,"
                                               "\"unread_messages\":[],\"system_type\":\"created\"}"));
+    }
+
+    void unknownUuidsAreNotFound_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : {"update folder", "delete folder", "items", "delete item", "pin", "unpin", "order"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+    void unknownUuidsAreNotFound()
+    {
+        QFETCH(QString, operation);
+        const QString folder =
+            env().store().addFolder(env().userId(), QStringLiteral("F"), 1, QStringLiteral("created")).uuid;
+        const QString unknown = QStringLiteral("00000000-0000-0000-0000-00000000dead");
+        FoldersRemoteDataSource folders(env().http);
+        FolderItemsRemoteDataSource items(env().http);
+        const std::map<QString, std::function<QCoro::Task<void>()>> operations{
+            {QStringLiteral("update folder"),
+             [&]() -> QCoro::Task<void> { co_await folders.update(unknown, UpdateFolderDto{QStringLiteral("T"), 1}); }},
+            {QStringLiteral("delete folder"), [&] { return folders.remove(unknown); }},
+            {QStringLiteral("items"), [&]() -> QCoro::Task<void> { co_await items.getFolderItems(unknown); }},
+            {QStringLiteral("delete item"), [&] { return items.deleteFolderItem(unknown, folder); }},
+            {QStringLiteral("pin"), [&] { return items.pinFolderItem(unknown, folder); }},
+            {QStringLiteral("unpin"), [&] { return items.unpinFolderItem(unknown, folder); }},
+            {QStringLiteral("order"), [&] { return items.updateFolderItem(unknown, folder, 1); }},
+        };
+        try {
+            runTask(operations.at(operation)());
+            QFAIL("no error");
+        } catch (const HttpException& error) {
+            QCOMPARE(error.status(), std::optional<int>(404));
+            QCOMPARE(error.body(), QByteArray("{\"detail\":\"Not found.\"}"));
+        }
     }
 
     void unauthenticatedRequestFails()
