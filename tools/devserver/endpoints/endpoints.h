@@ -6,6 +6,7 @@ class Router;
 
 // Every endpoint is one function in its own file that adds its routes; a
 // new endpoint adds its function here and to registerEndpoints.
+void addExtensionApi(Router& router);
 void addFetchApiKey(Router& router);
 void addServerSettings(Router& router);
 

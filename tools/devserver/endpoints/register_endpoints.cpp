@@ -4,6 +4,7 @@ namespace devserver {
 
 void registerEndpoints(Router& router)
 {
+    addExtensionApi(router);
     addFetchApiKey(router);
     addServerSettings(router);
 }

@@ -59,3 +59,37 @@ QCoro::Task<QStringList> FolderItemDao::getFolderUuidsForChat(qint64 chatId, qin
     };
     co_return co_await m_database->read<QStringList>(std::move(job));
 }
+
+QCoro::Task<void> FolderItemDao::removeFolder(QString folderUuid)
+{
+    std::function<void(SQLite::Database&)> job = [folderUuid](SQLite::Database& db) {
+        SQLite::Statement remove(db, "DELETE FROM folder_items WHERE folder_uuid = ?;");
+        SqlValues::bind(remove, 1, folderUuid);
+        remove.exec();
+    };
+    co_await m_database->write<void>(touchedTables(), std::move(job));
+}
+
+QCoro::Task<void> FolderItemDao::keepOnlyFolders(qint64 organizationId, QStringList folderUuids)
+{
+    std::function<void(SQLite::Database&)> job = [organizationId, folderUuids](SQLite::Database& db) {
+        SQLite::Transaction transaction(db);
+        SQLite::Statement query(db, "SELECT DISTINCT folder_uuid FROM folder_items WHERE organization_id = ?;");
+        SqlValues::bind(query, 1, organizationId);
+        QStringList stale;
+        while (query.executeStep()) {
+            const QString uuid = SqlValues::requireText(query, 0);
+            if (!folderUuids.contains(uuid))
+                stale << uuid;
+        }
+        SQLite::Statement remove(db, "DELETE FROM folder_items WHERE organization_id = ? AND folder_uuid = ?;");
+        for (const QString& uuid : stale) {
+            SqlValues::bind(remove, 1, organizationId);
+            SqlValues::bind(remove, 2, uuid);
+            remove.exec();
+            remove.reset();
+        }
+        transaction.commit();
+    };
+    co_await m_database->write<void>(touchedTables(), std::move(job));
+}

@@ -17,3 +17,13 @@ QCoro::Task<void> FolderMembershipLocalDataSource::setChatFolders(qint64 chatId,
 {
     co_await m_dao->setChatFolders(chatId, std::move(folderUuids), organizationId);
 }
+
+QCoro::Task<void> FolderMembershipLocalDataSource::removeFolder(QString folderUuid)
+{
+    co_await m_dao->removeFolder(std::move(folderUuid));
+}
+
+QCoro::Task<void> FolderMembershipLocalDataSource::keepOnlyFolders(qint64 organizationId, QStringList folderUuids)
+{
+    co_await m_dao->keepOnlyFolders(organizationId, std::move(folderUuids));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/all_chats/entities/folder_item_entity.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -12,6 +14,14 @@ struct PinnedChatEntity {
     std::optional<qint64> orderIndex;
     QDateTime pinnedAt;
     std::optional<QDateTime> updatedAt;
+
+    // The pin a folder item carries; nothing when it has no pin time.
+    static std::optional<PinnedChatEntity> fromFolderItem(const FolderItemEntity& item)
+    {
+        if (!item.pinnedAt)
+            return std::nullopt;
+        return PinnedChatEntity{item.uuid, item.chatId, item.orderIndex, *item.pinnedAt, item.updatedAt};
+    }
 
     friend bool operator==(const PinnedChatEntity&, const PinnedChatEntity&) = default;
 };

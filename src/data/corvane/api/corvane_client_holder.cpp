@@ -1,0 +1,20 @@
+#include "data/corvane/api/corvane_client_holder.h"
+
+#include "core/config/app_constants.h"
+#include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/http_client.h"
+#include "data/corvane/api/corvane_api_client.h"
+
+CorvaneClientHolder::CorvaneClientHolder(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
+
+std::shared_ptr<CorvaneApiClient> CorvaneClientHolder::client()
+{
+    const QString current = AppConstants::baseUrl();
+    if (m_client && m_builtFor == current)
+        return m_client;
+    if (!m_http)
+        m_http = DependencyContainer::current().get<HttpClient>();
+    m_builtFor = current;
+    m_client = std::make_shared<CorvaneApiClient>(m_http, current + QLatin1String(apiPath));
+    return m_client;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Which service to fetch; the uuid travels as a path segment.
+struct CorvaneServiceRequestDto {
+    QString uuid;
+
+    friend bool operator==(const CorvaneServiceRequestDto&, const CorvaneServiceRequestDto&) = default;
+};

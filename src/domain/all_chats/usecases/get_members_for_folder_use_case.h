@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+class FolderMembershipRepository;
+
+// Handed to the chat list; has no operation.
+class GetMembersForFolderUseCase {
+public:
+    explicit GetMembersForFolderUseCase(std::shared_ptr<FolderMembershipRepository> repository) : m_repository(std::move(repository)) {}
+
+private:
+    std::shared_ptr<FolderMembershipRepository> m_repository;
+};

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_corvane_api_client SOURCES tst_corvane_api_client.cpp extension_test_env.cpp LABELS extension)
