@@ -6,6 +6,8 @@
 #include "core/utils/spawn_guarded.h"
 #include "core/http_adapters/http_client.h"
 #include "data/database/app_database.h"
+#include "domain/all_chats/repositories/pinned_chats_repository.h"
+#include "domain/all_chats/usecases/get_folders_use_case.h"
 #include "features/theme/theme_cubit.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
@@ -74,6 +76,9 @@ private slots:
         QVERIFY(harness.container.get<HttpClient>());
         QCOMPARE(harness.container.get<HttpClient>(), harness.container.get<HttpClient>());
         QVERIFY(harness.container.get<ThemeCubit>() != harness.container.get<ThemeCubit>());
+        // A use case builds its whole chain; the pinned-chats repository is the one shared repository.
+        QVERIFY(harness.container.get<GetFoldersUseCase>() != harness.container.get<GetFoldersUseCase>());
+        QCOMPARE(harness.container.get<PinnedChatsRepository>(), harness.container.get<PinnedChatsRepository>());
     }
 
     void notificationTapsReachTheStartUpInstance()
