@@ -1,6 +1,7 @@
 #include "core/utils/quick_file_picker.h"
 
 #include <QCoro/QCoroSignal>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
@@ -54,8 +55,10 @@ QCoro::Task<std::optional<QList<PickedFile>>> QuickFilePicker::pickFiles(FilePic
     // FileDialog.OpenFile is 0, OpenFiles 1.
     dialog->setProperty("fileMode", request.allowMultiple ? 1 : 0);
     dialog->setProperty("nameFilters", nameFilters(request));
-    if (m_parentWindow)
-        dialog->setProperty("parentWindow", QVariant::fromValue(m_parentWindow.data()));
+    // A dialog drawn by Qt (no native one) needs a window to appear in.
+    QWindow* parent = m_parentWindow ? m_parentWindow.data() : QGuiApplication::focusWindow();
+    if (parent)
+        dialog->setProperty("parentWindow", QVariant::fromValue(parent));
 
     DialogOutcome outcome;
     QObject::connect(dialog.get(), SIGNAL(accepted()), &outcome, SLOT(accept()));
@@ -64,6 +67,12 @@ QCoro::Task<std::optional<QList<PickedFile>>> QuickFilePicker::pickFiles(FilePic
     QObject::connect(dialog.get(), &QObject::destroyed, &outcome, &DialogOutcome::reject);
     QPointer<QObject> guard(dialog.get());
     QMetaObject::invokeMethod(dialog.get(), "open");
+    // A dialog that could not be shown (no implementation, no window) would
+    // never answer: treat it as cancelled.
+    if (!dialog->property("visible").toBool()) {
+        qWarning() << "File dialog could not be shown";
+        co_return std::nullopt;
+    }
     const bool accepted = co_await qCoro(&outcome, &DialogOutcome::finished);
     if (!accepted || !guard)
         co_return std::nullopt;
