@@ -9,7 +9,7 @@ constexpr qint64 msPerMinute = 60 * 1000;
 constexpr qint64 msPerHour = 60 * msPerMinute;
 constexpr qint64 msPerDay = 24 * msPerHour;
 
-// Whole units between the two moments, cut toward zero (negative in the future).
+// Milliseconds from `time` to `now`; negative for a moment in the future.
 qint64 elapsedMs(const QDateTime& time, const QDateTime& now)
 {
     return time.msecsTo(now);
