@@ -37,6 +37,7 @@
 #include "data/organizations/dao/organizations_dao.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
+#include "core/utils/url_launcher.h"
 #include "services/localization/localization_service.h"
 #include "services/logger/app_logger.h"
 #include "services/notifications/local_notifications_service.h"
@@ -74,6 +75,7 @@ void registerPlatform(DependencyContainer& c)
     c.registerLazySingleton<PerOrganizationHttpClientFactory>(
         [](DependencyContainer& c) { return std::make_shared<PerOrganizationHttpClientFactory>(c.get<AppLogger>()); });
     c.registerLazySingleton<LogoutHook>([](DependencyContainer&) { return std::make_shared<LogoutHook>(); });
+    c.registerLazySingleton<UrlLauncher>([](DependencyContainer&) { return std::make_shared<DesktopUrlLauncher>(); });
 }
 
 void registerLocalStore(DependencyContainer& c)
