@@ -8,6 +8,8 @@ class Router;
 // new endpoint adds its function here and to registerEndpoints.
 void addFetchApiKey(Router& router);
 void addServerSettings(Router& router);
+void addMessagesEndpoints(Router& router);
+void addUsersEndpoints(Router& router);
 
 void registerEndpoints(Router& router);
 

@@ -6,6 +6,8 @@ void registerEndpoints(Router& router)
 {
     addFetchApiKey(router);
     addServerSettings(router);
+    addMessagesEndpoints(router);
+    addUsersEndpoints(router);
 }
 
 } // namespace devserver
