@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/dev_chat_store.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -41,6 +43,9 @@ public:
     void endSession(const QString& sessionId);
 
     static QString randomToken(int length);
+
+    // Channels, messages, reactions and presence of the chat endpoints.
+    ChatStore chat;
 
 private:
     QList<User> m_users;

@@ -9,6 +9,8 @@ class Router;
 void addExtensionApi(Router& router);
 void addFetchApiKey(Router& router);
 void addServerSettings(Router& router);
+void addMessagesEndpoints(Router& router);
+void addUsersEndpoints(Router& router);
 
 void registerEndpoints(Router& router);
 

@@ -7,6 +7,8 @@ void registerEndpoints(Router& router)
     addExtensionApi(router);
     addFetchApiKey(router);
     addServerSettings(router);
+    addMessagesEndpoints(router);
+    addUsersEndpoints(router);
 }
 
 } // namespace devserver

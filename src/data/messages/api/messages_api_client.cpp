@@ -1,0 +1,93 @@
+#include "data/messages/api/messages_api_client.h"
+
+#include "core/http_adapters/http_client.h"
+
+MessagesApiClient::MessagesApiClient(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+
+QString MessagesApiClient::messagePath(qint64 messageId)
+{
+    return QStringLiteral("/messages/") + QString::number(messageId);
+}
+
+QCoro::Task<MessagesResponseDto> MessagesApiClient::getMessages(HttpQuery query)
+{
+    const HttpResponse response = co_await m_client->get(QStringLiteral("/messages"), std::move(query));
+    co_return MessagesResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<SingleMessageResponseDto> MessagesApiClient::getMessageById(qint64 messageId, bool applyMarkdown)
+{
+    HttpQuery query{{QStringLiteral("apply_markdown"), applyMarkdown}};
+    const HttpResponse response = co_await m_client->get(messagePath(messageId), std::move(query));
+    co_return SingleMessageResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<void> MessagesApiClient::sendMessage(QString type, QString to, QString content,
+                                                 std::optional<qint64> streamId, std::optional<QString> topic,
+                                                 bool readBySender)
+{
+    HttpBody::Fields fields{{QStringLiteral("type"), type}, {QStringLiteral("to"), to}, {QStringLiteral("content"), content}};
+    if (streamId)
+        fields.append({QStringLiteral("stream_id"), QString::number(*streamId)});
+    if (topic)
+        fields.append({QStringLiteral("topic"), *topic});
+    fields.append({QStringLiteral("read_by_sender"), readBySender ? QStringLiteral("true") : QStringLiteral("false")});
+    HttpBody body = HttpBody::form(std::move(fields));
+    co_await m_client->post(QStringLiteral("/messages"), std::move(body));
+}
+
+QCoro::Task<UpdateMessageResponseDto> MessagesApiClient::updateMessage(qint64 messageId, QString content)
+{
+    HttpBody body = HttpBody::form({{QStringLiteral("content"), content}});
+    const HttpResponse response = co_await m_client->patch(messagePath(messageId), std::move(body));
+    co_return UpdateMessageResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<DeleteMessageResponseDto> MessagesApiClient::deleteMessage(qint64 messageId)
+{
+    const HttpResponse response = co_await m_client->deleteRequest(messagePath(messageId));
+    co_return DeleteMessageResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<void> MessagesApiClient::updateMessagesFlags(QString messages, UpdateMessageFlagsOp op, MessageFlag flag)
+{
+    HttpRequestOptions options;
+    options.method = "POST";
+    options.path = QStringLiteral("/messages/flags");
+    options.query = {{QStringLiteral("messages"), messages}, {QStringLiteral("op"), op}, {QStringLiteral("flag"), flag}};
+    co_await m_client->send(std::move(options));
+}
+
+QCoro::Task<UpdateMessagesFlagsNarrowResponseDto> MessagesApiClient::updateMessagesFlagsNarrow(HttpQuery query)
+{
+    HttpRequestOptions options;
+    options.method = "POST";
+    options.path = QStringLiteral("/messages/flags/narrow");
+    options.query = std::move(query);
+    const HttpResponse response = co_await m_client->send(std::move(options));
+    co_return UpdateMessagesFlagsNarrowResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<EmojiReactionResponseDto> MessagesApiClient::addEmojiReaction(qint64 messageId, QString emojiName)
+{
+    HttpRequestOptions options;
+    options.method = "POST";
+    options.path = messagePath(messageId) + QStringLiteral("/reactions");
+    options.query = {{QStringLiteral("emoji_name"), emojiName}};
+    const HttpResponse response = co_await m_client->send(std::move(options));
+    co_return EmojiReactionResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<EmojiReactionResponseDto> MessagesApiClient::removeEmojiReaction(qint64 messageId, QString emojiName)
+{
+    HttpQuery query{{QStringLiteral("emoji_name"), emojiName}};
+    const HttpResponse response =
+        co_await m_client->deleteRequest(messagePath(messageId) + QStringLiteral("/reactions"), std::move(query));
+    co_return EmojiReactionResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<MessageReadersResponse> MessagesApiClient::getMessageReaders(qint64 messageId)
+{
+    const HttpResponse response = co_await m_client->get(messagePath(messageId) + QStringLiteral("/read_receipts"));
+    co_return MessageReadersResponse::fromJson(response.jsonObject());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/messages/dto/delete_message_response_dto.h"
+#include "data/messages/dto/emoji_reaction_response_dto.h"
+#include "data/messages/dto/message_readers_response.h"
+#include "data/messages/dto/messages_response_dto.h"
+#include "data/messages/dto/single_message_response_dto.h"
+#include "data/messages/dto/update_message_response_dto.h"
+#include "data/messages/dto/update_messages_flags_narrow_response_dto.h"
+
+#include "core/enums/message_flag.h"
+#include "core/enums/update_message_flags_op.h"
+#include "core/http_adapters/http_query_value.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+class HttpClient;
+
+// The message endpoints of the chat server, over the shared HTTP client
+// (paths relative to its base URL). One method per endpoint; each fails with
+// the client's HttpException or the reply reader's WireFormatError.
+class MessagesApiClient {
+public:
+    explicit MessagesApiClient(std::shared_ptr<HttpClient> client);
+
+    QCoro::Task<MessagesResponseDto> getMessages(HttpQuery query);
+    QCoro::Task<SingleMessageResponseDto> getMessageById(qint64 messageId, bool applyMarkdown);
+    // Form fields type, to, content, stream_id, topic, read_by_sender; absent ones left out.
+    QCoro::Task<void> sendMessage(QString type, QString to, QString content, std::optional<qint64> streamId,
+                                  std::optional<QString> topic, bool readBySender);
+    QCoro::Task<UpdateMessageResponseDto> updateMessage(qint64 messageId, QString content);
+    QCoro::Task<DeleteMessageResponseDto> deleteMessage(qint64 messageId);
+    QCoro::Task<void> updateMessagesFlags(QString messages, UpdateMessageFlagsOp op, MessageFlag flag);
+    QCoro::Task<UpdateMessagesFlagsNarrowResponseDto> updateMessagesFlagsNarrow(HttpQuery query);
+    QCoro::Task<EmojiReactionResponseDto> addEmojiReaction(qint64 messageId, QString emojiName);
+    QCoro::Task<EmojiReactionResponseDto> removeEmojiReaction(qint64 messageId, QString emojiName);
+    QCoro::Task<MessageReadersResponse> getMessageReaders(qint64 messageId);
+
+    static QString messagePath(qint64 messageId);
+
+private:
+    std::shared_ptr<HttpClient> m_client;
+};

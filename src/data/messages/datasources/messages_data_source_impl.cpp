@@ -1,0 +1,62 @@
+#include "data/messages/datasources/messages_data_source_impl.h"
+
+#include "data/messages/dto/id_list_text.h"
+
+MessagesDataSourceImpl::MessagesDataSourceImpl(std::shared_ptr<HttpClient> client) : m_api(client), m_client(client) {}
+
+QCoro::Task<MessagesResponseDto> MessagesDataSourceImpl::getMessages(MessagesRequestDto request)
+{
+    HttpQuery query = request.toQuery();
+    co_return co_await m_api.getMessages(std::move(query));
+}
+
+QCoro::Task<SingleMessageResponseDto> MessagesDataSourceImpl::getMessageById(SingleMessageRequestDto request)
+{
+    // Its one caller quotes the raw text, so Markdown rendering stays off.
+    co_return co_await m_api.getMessageById(request.messageId, false);
+}
+
+QCoro::Task<void> MessagesDataSourceImpl::sendMessage(SendMessageRequestDto request)
+{
+    QString type = enumName(request.type);
+    QString to = idListText(request.to);
+    co_await m_api.sendMessage(std::move(type), std::move(to), request.content, request.streamId, request.topicName, true);
+}
+
+QCoro::Task<UpdateMessageResponseDto> MessagesDataSourceImpl::updateMessage(UpdateMessageRequestDto request)
+{
+    co_return co_await m_api.updateMessage(request.messageId, request.content);
+}
+
+QCoro::Task<DeleteMessageResponseDto> MessagesDataSourceImpl::deleteMessage(DeleteMessageRequestDto request)
+{
+    co_return co_await m_api.deleteMessage(request.messageId);
+}
+
+QCoro::Task<void> MessagesDataSourceImpl::updateMessagesFlags(UpdateMessagesFlagsRequestDto request)
+{
+    QString messages = idListText(request.messages);
+    co_await m_api.updateMessagesFlags(std::move(messages), request.op, request.flag);
+}
+
+QCoro::Task<UpdateMessagesFlagsNarrowResponseDto> MessagesDataSourceImpl::updateMessagesFlagsNarrow(
+    UpdateMessagesFlagsNarrowRequestDto request)
+{
+    HttpQuery query = request.toQuery();
+    co_return co_await m_api.updateMessagesFlagsNarrow(std::move(query));
+}
+
+QCoro::Task<EmojiReactionResponseDto> MessagesDataSourceImpl::addEmojiReaction(EmojiReactionRequestDto request)
+{
+    co_return co_await m_api.addEmojiReaction(request.messageId, request.emojiName);
+}
+
+QCoro::Task<EmojiReactionResponseDto> MessagesDataSourceImpl::removeEmojiReaction(EmojiReactionRequestDto request)
+{
+    co_return co_await m_api.removeEmojiReaction(request.messageId, request.emojiName);
+}
+
+QCoro::Task<MessageReadersResponse> MessagesDataSourceImpl::getMessageReaders(qint64 messageId)
+{
+    co_return co_await m_api.getMessageReaders(messageId);
+}

@@ -1,0 +1,30 @@
+#include "data/messages/dto/messages_request_dto.h"
+
+#include "data/messages/dto/id_list_text.h"
+
+QString MessagesRequestDto::narrowText() const
+{
+    return narrow ? MessageNarrowDto::listToJsonText(*narrow) : QStringLiteral("null");
+}
+
+QString MessagesRequestDto::messageIdsText() const
+{
+    return messageIds ? idListText(*messageIds) : QStringLiteral("null");
+}
+
+HttpQuery MessagesRequestDto::toQuery() const
+{
+    HttpQuery query;
+    if (anchor)
+        query.append({QStringLiteral("anchor"), *anchor});
+    query.append({QStringLiteral("narrow"), narrowText()});
+    if (numBefore)
+        query.append({QStringLiteral("num_before"), *numBefore});
+    if (numAfter)
+        query.append({QStringLiteral("num_after"), *numAfter});
+    query.append({QStringLiteral("apply_markdown"), applyMarkdown});
+    query.append({QStringLiteral("client_gravatar"), false});
+    query.append({QStringLiteral("include_anchor"), includeAnchor});
+    query.append({QStringLiteral("message_ids"), messageIdsText()});
+    return query;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct DeleteMessageRequestEntity {
+    qint64 messageId = 0;
+};

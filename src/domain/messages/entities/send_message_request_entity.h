@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/enums/send_message_type.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A new message: to people (their user ids) or to a channel topic (the channel id).
+struct SendMessageRequestEntity {
+    SendMessageType type = SendMessageType::stream;
+    QList<qint64> to;
+    QString content;
+    std::optional<QString> topicName;
+    std::optional<qint64> streamId;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "domain/common/entities/response_entity.h"
+
+struct UpdateMessageResponseEntity : ResponseEntity {
+};

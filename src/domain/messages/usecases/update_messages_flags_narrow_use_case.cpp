@@ -1,0 +1,23 @@
+#include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
+
+QCoro::Task<UpdateMessagesFlagsNarrowResponseEntity> UpdateMessagesFlagsNarrowUseCase::call(UpdateMessagesFlagsNarrowRequestEntity request)
+{
+    co_return co_await m_repository->updateMessagesFlagsNarrow(std::move(request));
+}
+
+QCoro::Task<int> UpdateMessagesFlagsNarrowUseCase::callUntilNewest(UpdateMessagesFlagsNarrowRequestEntity first,
+                                                                   int maxRounds)
+{
+    UpdateMessagesFlagsNarrowRequestEntity request = std::move(first);
+    int rounds = 0;
+    while (rounds < maxRounds) {
+        UpdateMessagesFlagsNarrowRequestEntity window = request;
+        const UpdateMessagesFlagsNarrowResponseEntity response = co_await call(std::move(window));
+        ++rounds;
+        // Nothing matched (null processed ids): every message is done already.
+        if (response.foundNewest || !response.lastProcessedId)
+            break;
+        request.anchor = MessageAnchor::id(*response.lastProcessedId);
+    }
+    co_return rounds;
+}

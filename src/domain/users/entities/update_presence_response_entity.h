@@ -1,0 +1,9 @@
+#pragma once
+
+#include "domain/common/entities/response_entity.h"
+
+#include <optional>
+
+struct UpdatePresenceResponseEntity : ResponseEntity {
+    std::optional<qint64> presenceLastUpdateId;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct UserPresenceRequestEntity {
+    qint64 userId = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+#include <optional>
+
+struct UsersRequestDto;
+
+// Which users to fetch: these ids, or all users when absent.
+struct UsersRequestEntity {
+    std::optional<QList<qint64>> userIds;
+
+    UsersRequestDto toDto() const;
+};

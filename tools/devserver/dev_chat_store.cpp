@@ -1,0 +1,128 @@
+#include "devserver/dev_chat_store.h"
+
+#include "devserver/dev_organization.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace devserver {
+
+Channel& ChatStore::addChannel(const QString& name, const QString& description)
+{
+    Channel channel{m_nextChannelId++, name, description, m_nextRecipientId++};
+    m_channels.append(channel);
+    return m_channels.last();
+}
+
+Channel* ChatStore::channel(qint64 id)
+{
+    for (Channel& channel : m_channels) {
+        if (channel.id == id)
+            return &channel;
+    }
+    return nullptr;
+}
+
+Channel* ChatStore::channelByName(const QString& name)
+{
+    for (Channel& channel : m_channels) {
+        if (channel.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &channel;
+    }
+    return nullptr;
+}
+
+ChatMessage& ChatStore::addStreamMessage(const Organization& organization, qint64 senderId, qint64 streamId,
+                                         const QString& topic, const QString& raw, std::optional<qint64> timestamp)
+{
+    ChatMessage message;
+    message.id = m_nextMessageId++;
+    message.senderId = senderId;
+    message.isStream = true;
+    message.streamId = streamId;
+    message.topic = topic;
+    message.raw = raw;
+    message.timestamp = timestamp.value_or(QDateTime::currentSecsSinceEpoch());
+    const Channel* target = channel(streamId);
+    message.recipientId = target ? target->recipientId : 0;
+    message.flags[senderId].insert(QStringLiteral("read"));
+    applyMentions(organization, message);
+    m_messages.append(message);
+    return m_messages.last();
+}
+
+ChatMessage& ChatStore::addDirectMessage(const Organization& organization, qint64 senderId, QList<qint64> recipientIds,
+                                         const QString& raw, std::optional<qint64> timestamp)
+{
+    if (!recipientIds.contains(senderId))
+        recipientIds.append(senderId);
+    std::sort(recipientIds.begin(), recipientIds.end());
+    recipientIds.erase(std::unique(recipientIds.begin(), recipientIds.end()), recipientIds.end());
+    ChatMessage message;
+    message.id = m_nextMessageId++;
+    message.senderId = senderId;
+    message.isStream = false;
+    message.participants = recipientIds;
+    message.raw = raw;
+    message.timestamp = timestamp.value_or(QDateTime::currentSecsSinceEpoch());
+    message.recipientId = directRecipientId(recipientIds);
+    message.flags[senderId].insert(QStringLiteral("read"));
+    applyMentions(organization, message);
+    m_messages.append(message);
+    return m_messages.last();
+}
+
+ChatMessage* ChatStore::message(qint64 id)
+{
+    for (ChatMessage& message : m_messages) {
+        if (message.id == id)
+            return &message;
+    }
+    return nullptr;
+}
+
+bool ChatStore::removeMessage(qint64 id)
+{
+    for (qsizetype i = 0; i < m_messages.size(); ++i) {
+        if (m_messages.at(i).id == id) {
+            m_messages.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ChatStore::isVisibleTo(const ChatMessage& message, qint64 userId)
+{
+    return message.isStream || message.participants.contains(userId);
+}
+
+void ChatStore::applyMentions(const Organization& organization, ChatMessage& message)
+{
+    static const QRegularExpression mention(QStringLiteral("@\\*\\*([^*|]+)(?:\\|(\\d+))?\\*\\*"));
+    for (auto it = mention.globalMatch(message.raw); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (const User& user : organization.users()) {
+            const bool byId = !match.captured(2).isEmpty() && match.captured(2).toLongLong() == user.id;
+            if (byId || (match.captured(2).isEmpty() && user.fullName == match.captured(1)))
+                message.flags[user.id].insert(QStringLiteral("mentioned"));
+        }
+    }
+}
+
+qint64 ChatStore::directRecipientId(const QList<qint64>& participants)
+{
+    QStringList parts;
+    for (qint64 id : participants)
+        parts << QString::number(id);
+    const QString key = parts.join(QLatin1Char(','));
+    auto found = m_directRecipientIds.constFind(key);
+    if (found != m_directRecipientIds.constEnd())
+        return *found;
+    const qint64 id = m_nextRecipientId++;
+    m_directRecipientIds.insert(key, id);
+    return id;
+}
+
+} // namespace devserver
