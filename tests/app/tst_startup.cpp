@@ -8,6 +8,8 @@
 #include "data/database/app_database.h"
 #include "domain/all_chats/repositories/pinned_chats_repository.h"
 #include "domain/all_chats/usecases/get_folders_use_case.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/users/usecases/get_own_user_use_case.h"
 #include "features/theme/theme_cubit.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
@@ -79,6 +81,8 @@ private slots:
         // A use case builds its whole chain; the pinned-chats repository is the one shared repository.
         QVERIFY(harness.container.get<GetFoldersUseCase>() != harness.container.get<GetFoldersUseCase>());
         QCOMPARE(harness.container.get<PinnedChatsRepository>(), harness.container.get<PinnedChatsRepository>());
+        QVERIFY(harness.container.get<GetMessagesUseCase>());
+        QVERIFY(harness.container.get<GetOwnUserUseCase>());
     }
 
     void notificationTapsReachTheStartUpInstance()

@@ -12,6 +12,32 @@
 #include "data/all_chats/datasources/folder_membership_local_data_source.h"
 #include "data/all_chats/datasources/pinned_chats_local_data_source.h"
 #include "data/database/app_database.h"
+#include "domain/messages/usecases/add_emoji_reaction_use_case.h"
+#include "domain/messages/usecases/delete_message_use_case.h"
+#include "domain/messages/usecases/get_message_by_id_use_case.h"
+#include "domain/messages/usecases/get_message_readers_use_case.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/messages/usecases/remove_emoji_reaction_use_case.h"
+#include "domain/messages/usecases/send_message_use_case.h"
+#include "domain/messages/usecases/update_message_use_case.h"
+#include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
+#include "domain/messages/usecases/update_messages_flags_use_case.h"
+#include "domain/users/usecases/get_all_presences_use_case.h"
+#include "domain/users/usecases/get_own_user_use_case.h"
+#include "domain/users/usecases/get_user_by_id_use_case.h"
+#include "domain/users/usecases/get_user_presence_use_case.h"
+#include "domain/users/usecases/get_users_use_case.h"
+#include "domain/users/usecases/set_typing_use_case.h"
+#include "domain/users/usecases/update_presence_use_case.h"
+#include "domain/users/usecases/add_recent_dm_use_case.h"
+#include "domain/users/usecases/get_recent_dms_use_case.h"
+#include "data/messages/datasources/messages_data_source_impl.h"
+#include "data/messages/repositories_impl/messages_repository_impl.h"
+#include "data/users/dao/recent_dm_dao.h"
+#include "data/users/datasources/recent_dm_data_source.h"
+#include "data/users/datasources/users_remote_data_source_impl.h"
+#include "data/users/repositories_impl/recent_dm_repository_impl.h"
+#include "data/users/repositories_impl/users_repository_impl.h"
 #include "data/all_chats/datasources/folder_items_remote_data_source.h"
 #include "data/all_chats/datasources/folders_remote_data_source.h"
 #include "data/all_chats/repositories_impl/folder_membership_repository_impl.h"
@@ -98,6 +124,43 @@ void registerLocalStore(DependencyContainer& c)
         [](DependencyContainer& c) { return std::make_shared<PinnedChatsLocalDataSource>(c.get<PinnedChatsDao>()); });
 }
 
+void registerChatServer(DependencyContainer& c)
+{
+    c.registerFactory<MessagesDataSource>(
+        [](DependencyContainer& c) { return std::make_shared<MessagesDataSourceImpl>(c.get<HttpClient>()); });
+    c.registerFactory<UsersRemoteDataSource>(
+        [](DependencyContainer& c) { return std::make_shared<UsersRemoteDataSourceImpl>(c.get<HttpClient>()); });
+    c.registerFactory<MessagesRepository>([](DependencyContainer& c) {
+        return std::make_shared<MessagesRepositoryImpl>(c.get<MessagesDataSource>(), c.get<UsersRemoteDataSource>());
+    });
+    c.registerFactory<UsersRepository>(
+        [](DependencyContainer& c) { return std::make_shared<UsersRepositoryImpl>(c.get<UsersRemoteDataSource>()); });
+    c.registerFactory<RecentDmDao>([](DependencyContainer& c) { return std::make_shared<RecentDmDao>(c.get<AppDatabase>()); });
+    c.registerFactory<RecentDmLocalDataSource>(
+        [](DependencyContainer& c) { return std::make_shared<RecentDmLocalDataSource>(c.get<RecentDmDao>()); });
+    c.registerFactory<RecentDmRepository>(
+        [](DependencyContainer& c) { return std::make_shared<RecentDmRepositoryImpl>(c.get<RecentDmLocalDataSource>()); });
+    registerUseCase<AddEmojiReactionUseCase, MessagesRepository>(c);
+    registerUseCase<DeleteMessageUseCase, MessagesRepository>(c);
+    registerUseCase<GetMessageByIdUseCase, MessagesRepository>(c);
+    registerUseCase<GetMessageReadersUseCase, MessagesRepository>(c);
+    registerUseCase<GetMessagesUseCase, MessagesRepository>(c);
+    registerUseCase<RemoveEmojiReactionUseCase, MessagesRepository>(c);
+    registerUseCase<SendMessageUseCase, MessagesRepository>(c);
+    registerUseCase<UpdateMessageUseCase, MessagesRepository>(c);
+    registerUseCase<UpdateMessagesFlagsNarrowUseCase, MessagesRepository>(c);
+    registerUseCase<UpdateMessagesFlagsUseCase, MessagesRepository>(c);
+    registerUseCase<GetAllPresencesUseCase, UsersRepository>(c);
+    registerUseCase<GetOwnUserUseCase, UsersRepository>(c);
+    registerUseCase<GetUserByIdUseCase, UsersRepository>(c);
+    registerUseCase<GetUserPresenceUseCase, UsersRepository>(c);
+    registerUseCase<GetUsersUseCase, UsersRepository>(c);
+    registerUseCase<SetTypingUseCase, UsersRepository>(c);
+    registerUseCase<UpdatePresenceUseCase, UsersRepository>(c);
+    registerUseCase<AddRecentDmUseCase, RecentDmRepository>(c);
+    registerUseCase<GetRecentDmsUseCase, RecentDmRepository>(c);
+}
+
 void registerExtensionApi(DependencyContainer& c)
 {
     // The remote data sources look the shared client up themselves, on first use.
@@ -168,6 +231,7 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
         });
     registerPlatform(container);
     registerLocalStore(container);
+    registerChatServer(container);
     registerExtensionApi(container);
     registerHolders(container);
 }
