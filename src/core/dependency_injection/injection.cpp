@@ -16,6 +16,7 @@
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "services/localization/localization_service.h"
+#include "navigation/app_shell_controller.h"
 #include "services/logger/app_logger.h"
 #include "services/notifications/local_notifications_service.h"
 #include "services/notifications/session_notification_facility.h"
@@ -33,6 +34,8 @@ void registerCore(DependencyContainer& c)
     });
     c.registerLazySingleton<AppDatabase>([](DependencyContainer&) { return std::make_shared<AppDatabase>(); });
     c.registerLazySingleton<AppLogger>([](DependencyContainer&) { return std::make_shared<AppLogger>(); });
+    c.registerLazySingleton<AppShellController>(
+        [](DependencyContainer&) { return std::make_shared<AppShellController>(); });
 }
 
 void registerPlatform(DependencyContainer& c)
