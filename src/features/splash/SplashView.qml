@@ -12,6 +12,7 @@ Rectangle {
     color: theme.colors.surface
 
     Label {
+        id: title
         objectName: "splashTitle"
         anchors.centerIn: parent
         text: "Halvory"
@@ -24,8 +25,8 @@ Rectangle {
         scale: 0.5
         ParallelAnimation {
             running: true
-            NumberAnimation { target: parent; property: "opacity"; from: 0; to: 1; duration: view.animationMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
-            NumberAnimation { target: parent; property: "scale"; from: 0.5; to: 1; duration: view.animationMs; easing.type: Easing.OutElastic; easing.period: 0.4 }
+            NumberAnimation { target: title; property: "opacity"; from: 0; to: 1; duration: view.animationMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
+            NumberAnimation { target: title; property: "scale"; from: 0.5; to: 1; duration: view.animationMs; easing.type: Easing.OutElastic; easing.period: 0.4 }
         }
     }
 
