@@ -99,14 +99,15 @@ private Q_SLOTS:
     {
         auto auth = std::make_shared<FakeAuth>();
         auth->baseUrl = true;
-        auth->checkMs = 700;
+        auth->checkMs = 2500;
         auth->authorizedAfterCheck = true;
         h->provide<AuthorizationSource>(auth);
         h->show(fast());
-        QTest::qWait(450);
+        QTest::qWait(800);
         // The time is up, but the check is still running.
+        QVERIFY(auth->pending);
         QCOMPARE(h->app()->router()->location(), QStringLiteral("/"));
-        QTRY_COMPARE(h->app()->router()->location(), QStringLiteral("/messenger"));
+        QTRY_COMPARE_WITH_TIMEOUT(h->app()->router()->location(), QStringLiteral("/messenger"), 10000);
         QCOMPARE(auth->checks, 1);
     }
 
