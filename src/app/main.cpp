@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
         context.openPreferences = []() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
             co_return std::make_shared<SettingsPreferencesStore>();
         };
-        context.showRootView = [&rootView] { rootView.show(); };
+        context.showRootView = [&rootView, &container] { rootView.show(container); };
 
         // Start inside the event loop, so a failure's exit() is honoured.
         QTimer::singleShot(0, &app, [&context] {

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "app/app_timings.h"
+
 #include <QUrl>
 #include <memory>
 
+class App;
+class DependencyContainer;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class TranslationProvider;
 
-// Owns the QML engine and the main window it loads.
+// The root view HalvoryApp: owns the QML engine, the text provider and the
+// `app` object, and loads the main window from them.
 class RootView {
 public:
     RootView();
@@ -14,11 +20,15 @@ public:
 
     static QUrl mainQmlUrl();
 
-    // Loads the main window; throws StateError when it cannot be built.
-    void show();
+    // Builds `app` over the container and loads the main window; throws
+    // StateError when it cannot be built.
+    void show(DependencyContainer& container, AppTimings timings = {});
     QQuickWindow* window() const;
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
+    App* app() const { return m_app.get(); }
 
 private:
+    std::unique_ptr<TranslationProvider> m_texts;
+    std::unique_ptr<App> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -1,6 +1,8 @@
 #include "app/app_main.h"
 #include "app/root_view.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "navigation/app_router.h"
+#include "app/app.h"
 #include "support/memory_preferences_store.h"
 #include "support/task_helpers.h"
 
@@ -12,13 +14,15 @@
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
+// The whole start-up, ending in the root view: without the accounts
+// subsystem the program counts as signed out with no base URL.
 class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
 
-    void startUpOpensTheTitledWindow()
+    void startUpOpensTheSplash()
     {
         DependencyContainer container;
         container.makeCurrent();
@@ -28,7 +32,9 @@ private slots:
         context.openPreferences = []() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
             co_return std::make_shared<MemoryPreferencesStore>();
         };
-        context.showRootView = [&rootView] { rootView.show(); };
+        AppTimings timings;
+        timings.splashDelayMs = 200;
+        context.showRootView = [&rootView, &container, timings] { rootView.show(container, timings); };
 
         runTask(Main::startApp(context));
 
@@ -36,9 +42,8 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->title(), QString("Halvory"));
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        auto* title = window->findChild<QQuickItem*>("placeholderTitle");
-        QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QString("Halvory"));
+        QCOMPARE(rootView.app()->router()->location(), QString("/"));
+        QTRY_COMPARE(rootView.app()->router()->location(), QString("/paste-base-url"));
 
         const QString shot = qEnvironmentVariable("HALVORY_SCREENSHOT_DIR", QDir::tempPath()) + "/main_window.png";
         QVERIFY(window->grabWindow().save(shot));

@@ -65,6 +65,7 @@
 #include "features/theme/theme_cubit.h"
 #include "core/utils/url_launcher.h"
 #include "services/localization/localization_service.h"
+#include "navigation/app_shell_controller.h"
 #include "services/logger/app_logger.h"
 #include "services/notifications/local_notifications_service.h"
 #include "services/notifications/session_notification_facility.h"
@@ -89,6 +90,8 @@ void registerCore(DependencyContainer& c)
     });
     c.registerLazySingleton<AppDatabase>([](DependencyContainer&) { return std::make_shared<AppDatabase>(); });
     c.registerLazySingleton<AppLogger>([](DependencyContainer&) { return std::make_shared<AppLogger>(); });
+    c.registerLazySingleton<AppShellController>(
+        [](DependencyContainer&) { return std::make_shared<AppShellController>(); });
 }
 
 void registerPlatform(DependencyContainer& c)

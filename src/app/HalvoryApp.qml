@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The root view: the routed application titled "Halvory" (in every
+// language) in the current theme; Theme animates a change of mode or
+// palette while the router and its pages stay.
+ThemedApplicationWindow {
+    id: window
+    objectName: "mainWindow"
+    title: "Halvory"
+    width: 1280
+    height: 800
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+
+    RootNavigator {
+        anchors.fill: parent
+    }
+}

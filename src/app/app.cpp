@@ -1,0 +1,222 @@
+#include "app/app.h"
+
+#include "app/holders/authorization_source.h"
+#include "app/holders/drafts_loader.h"
+#include "app/holders/organization_list.h"
+#include "app/holders/own_profile.h"
+#include "app/holders/real_time_connections.h"
+#include "app/holders/update_requirement.h"
+#include "core/dependency_injection/dependency_container.h"
+#include "core/models/screen_size.h"
+#include "core/shortcuts/single_key_binding.h"
+#include "core/state/cubit_base.h"
+#include "core/utils/spawn_guarded.h"
+#include "features/settings/settings_cubit.h"
+#include "features/theme/animated_theme.h"
+#include "features/theme/theme_cubit.h"
+#include "navigation/app_router.h"
+#include "navigation/app_shell_controller.h"
+#include "navigation/app_shell_session.h"
+#include "services/logger/app_logger.h"
+
+namespace {
+
+// Runs a holder operation for QML; its failure reaches the debug hook and
+// the QML continuation still runs.
+QCoro::Task<void> guarded(QCoro::Task<void> task, QString where, QJSValue done)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        DebugInspection::report(where, std::current_exception());
+    }
+    if (done.isCallable())
+        done.call();
+}
+
+QCoro::Task<void> nothing()
+{
+    co_return;
+}
+
+} // namespace
+
+App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
+    : QObject(parent), m_container(container), m_timings(timings)
+{
+    m_themeCubit = m_container.get<ThemeCubit>();
+    m_animatedTheme = std::make_unique<AnimatedTheme>(m_themeCubit.get());
+    m_animatedTheme->setAnimationDuration(m_timings.themeChangeMs);
+    m_router = std::make_unique<AppRouter>(m_container.get<AppLogger>());
+    m_router->setAuthorizedCheck([this] { return isAuthorized(); });
+    ShellHolders holders{
+        [this] { return authorization(); }, [this] { return realTime(); }, [this] { return updates(); },
+        [this] { return profile(); },       [this] { return drafts(); },
+    };
+    appShellController();
+    m_shell = std::make_unique<AppShellSession>(std::move(holders), m_shellController, m_router.get());
+    m_shell->setIdleTimeout(m_timings.idleTimeoutMs);
+}
+
+App::~App()
+{
+    m_shell.reset();
+}
+
+template <typename T>
+T* App::lookup(std::shared_ptr<T>& slot, bool& looked)
+{
+    if (!looked) {
+        looked = true;
+        if (m_container.isRegistered<T>())
+            slot = m_container.get<T>();
+    }
+    return slot.get();
+}
+
+void App::follow(CubitBase* notifier, void (App::*signal)())
+{
+    if (notifier)
+        connect(notifier, &CubitBase::stateChanged, this, signal);
+}
+
+SettingsCubit* App::settingsCubit()
+{
+    if (!m_settingsCubit)
+        m_settingsCubit = m_container.get<SettingsCubit>();
+    return m_settingsCubit.get();
+}
+
+AppShellController* App::appShellController()
+{
+    if (!m_shellController) {
+        m_shellController = m_container.isRegistered<AppShellController>() ? m_container.get<AppShellController>()
+                                                                           : std::make_shared<AppShellController>();
+    }
+    return m_shellController.get();
+}
+
+AuthorizationSource* App::authorization()
+{
+    const bool first = !m_lookedAuthorization;
+    AuthorizationSource* auth = lookup(m_authorization, m_lookedAuthorization);
+    if (first && auth) {
+        follow(auth->stateNotifier(), &App::authorizationChanged);
+        // The one credential check of the process, started on the first read.
+        spawnGuarded(auth->checkToken(), QStringLiteral("credential check"));
+    }
+    return auth;
+}
+
+RealTimeConnections* App::realTime()
+{
+    return lookup(m_realTime, m_lookedRealTime);
+}
+
+UpdateRequirement* App::updates()
+{
+    return lookup(m_updates, m_lookedUpdates);
+}
+
+OwnProfile* App::profile()
+{
+    const bool first = !m_lookedProfile;
+    OwnProfile* profile = lookup(m_profile, m_lookedProfile);
+    if (first && profile)
+        follow(profile->stateNotifier(), &App::profileChanged);
+    return profile;
+}
+
+DraftsLoader* App::drafts()
+{
+    return lookup(m_drafts, m_lookedDrafts);
+}
+
+OrganizationList* App::organizationList()
+{
+    const bool first = !m_lookedOrganizations;
+    OrganizationList* list = lookup(m_organizations, m_lookedOrganizations);
+    if (first && list)
+        follow(list->stateNotifier(), &App::organizationsChanged);
+    return list;
+}
+
+bool App::isAuthorized()
+{
+    AuthorizationSource* auth = authorization();
+    return auth && auth->isAuthorized();
+}
+
+bool App::hasBaseUrl()
+{
+    AuthorizationSource* auth = authorization();
+    return auth && auth->hasBaseUrl();
+}
+
+bool App::isAuthorizationPending()
+{
+    AuthorizationSource* auth = authorization();
+    return auth && auth->isPending();
+}
+
+QString App::ownAvatarUrl()
+{
+    OwnProfile* own = profile();
+    return own ? own->avatarUrl().value_or(QString()) : QString();
+}
+
+QVariantList App::organizations()
+{
+    QVariantList rows;
+    OrganizationList* list = organizationList();
+    if (!list)
+        return rows;
+    const std::optional<qint64> selected = list->selectedOrganizationId();
+    for (const OrganizationRow& row : list->organizations()) {
+        rows.append(QVariantMap{{QStringLiteral("id"), row.id},
+                                {QStringLiteral("name"), row.name},
+                                {QStringLiteral("imageUrl"), row.imageUrl},
+                                {QStringLiteral("unreadCount"), row.unreadCount},
+                                {QStringLiteral("selected"), selected == row.id}});
+    }
+    return rows;
+}
+
+int App::screenSize(qreal width) const
+{
+    return int(screenSizeFor(width));
+}
+
+bool App::isPlainKey(int modifiers) const
+{
+    return SingleKeyBinding::hasNoModifiers(Qt::KeyboardModifiers(modifiers));
+}
+
+void App::selectOrganization(qint64 id, const QJSValue& done)
+{
+    OrganizationList* list = organizationList();
+    spawnGuarded(guarded(list ? list->selectOrganization(id) : nothing(), QStringLiteral("select organization"), done),
+                 QStringLiteral("select organization"));
+}
+
+void App::removeOrganization(qint64 id, const QJSValue& done)
+{
+    OrganizationList* list = organizationList();
+    spawnGuarded(guarded(list ? list->removeOrganization(id) : nothing(), QStringLiteral("remove organization"), done),
+                 QStringLiteral("remove organization"));
+}
+
+void App::addOrganization(const QString& baseUrl, const QJSValue& done)
+{
+    OrganizationList* list = organizationList();
+    spawnGuarded(guarded(list ? list->addOrganization(baseUrl) : nothing(), QStringLiteral("add organization"), done),
+                 QStringLiteral("add organization"));
+}
+
+QString App::icon(const QString& name, const QColor& color) const
+{
+    QString url = QStringLiteral("image://icon/icons/") + name;
+    if (color.isValid())
+        url += QLatin1Char('/') + color.name(QColor::HexArgb).mid(1);
+    return url;
+}

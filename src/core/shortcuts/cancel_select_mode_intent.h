@@ -1,0 +1,18 @@
+#pragma once
+
+class SelectModeControl;
+
+// Escape in a conversation in selection mode: leaves selection mode.
+struct CancelSelectModeIntent {
+    bool operator==(const CancelSelectModeIntent&) const = default;
+};
+
+class CancelSelectModeAction {
+public:
+    explicit CancelSelectModeAction(SelectModeControl& selection) : m_selection(selection) {}
+
+    void invoke(const CancelSelectModeIntent& intent);
+
+private:
+    SelectModeControl& m_selection;
+};

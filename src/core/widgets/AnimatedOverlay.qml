@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+
+// A full-window layer with a card that scales and fades in over 160 ms; a
+// tap or right-button press outside the card closes it after the reverse
+// animation (and still reaches what lies beneath), a tap inside does not.
+Item {
+    id: overlay
+    anchors.fill: parent
+    property real leftOffset: NaN
+    property real topOffset: NaN
+    property real rightOffset: NaN
+    property real bottomOffset: NaN
+    property point scaleOrigin: Qt.point(0, 0)
+    default property alias content: card.data
+    property real progress: 0
+    signal closed()
+
+    Component.onCompleted: opening.start()
+
+    function close() {
+        if (!closing.running)
+            closing.start()
+    }
+
+    NumberAnimation { id: opening; target: overlay; property: "progress"; to: 1; duration: 160 }
+    NumberAnimation {
+        id: closing
+        target: overlay; property: "progress"; to: 0; duration: 160
+        onFinished: overlay.closed()
+    }
+
+    // The catcher: sees the press, then lets it through.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: mouse => {
+            const inside = card.contains(mapToItem(card, mouse.x, mouse.y))
+            if (!inside)
+                overlay.close()
+            mouse.accepted = false
+        }
+    }
+
+    Rectangle {
+        id: card
+        objectName: "overlayCard"
+        x: !isNaN(overlay.leftOffset) ? overlay.leftOffset : (!isNaN(overlay.rightOffset) ? overlay.width - overlay.rightOffset - width : 0)
+        y: !isNaN(overlay.topOffset) ? overlay.topOffset : (!isNaN(overlay.bottomOffset) ? overlay.height - overlay.bottomOffset - height : 0)
+        width: childrenRect.width
+        height: childrenRect.height
+        radius: 8
+        clip: true
+        color: theme.colors.surface
+        opacity: 1 - Math.pow(1 - overlay.progress, 2)
+        transform: Scale {
+            origin.x: overlay.scaleOrigin.x * card.width
+            origin.y: overlay.scaleOrigin.y * card.height
+            xScale: 1 - Math.pow(1 - overlay.progress, 3)
+            yScale: 1 - Math.pow(1 - overlay.progress, 3)
+        }
+        MouseArea { anchors.fill: parent; z: -1 }
+    }
+}

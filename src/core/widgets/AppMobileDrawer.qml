@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// The shell's drawer: the organizations with selection and removal (after
+// a confirmation), adding one, and the way to the services page.
+Item {
+    id: drawer
+    objectName: "mobileDrawer"
+    signal closeRequested()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 18
+        anchors.bottomMargin: 18
+        spacing: 0
+
+        Label {
+            objectName: "drawerTitle"
+            text: texts.tr.organizations.title
+            color: theme.colors.primaryText
+            font.family: theme.fontFamily
+            font.pixelSize: 16
+        }
+
+        Repeater {
+            model: app.organizations
+            DrawerOrganizationRow {
+                required property var modelData
+                Layout.fillWidth: true
+                organization: modelData
+                onSelected: drawer.selectOrganization(modelData.id)
+                onDeleteRequested: {
+                    confirm.organization = modelData
+                    confirm.open()
+                }
+            }
+        }
+
+        Item { implicitHeight: 12 }
+
+        ThemedOutlinedButton {
+            objectName: "drawerAddOrganization"
+            Layout.fillWidth: true
+            text: texts.tr.organizations.addDialog.title
+            icon.source: app.icon("add", theme.colors.primaryText)
+            onClicked: drawer.openAddDialog()
+        }
+
+        Item { implicitHeight: 12 }
+
+        Rectangle {
+            objectName: "drawerServices"
+            Layout.fillWidth: true
+            implicitHeight: servicesRow.implicitHeight + 20
+            radius: 8
+            color: servicesArea.pressed ? Qt.alpha(theme.colors.primaryText, 0.08) : "transparent"
+            Row {
+                id: servicesRow
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Image { source: app.icon("dashboard_customize", theme.colors.inactiveIcon) }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: texts.tr.services
+                    color: theme.colors.primaryText
+                    font.family: theme.fontFamily
+                }
+            }
+            MouseArea {
+                id: servicesArea
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    drawer.closeRequested()
+                    app.router.pushNamed("/all-services")
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+
+    // Closes the drawer once the selection has finished. Defined here, not
+    // in the row: the rows are rebuilt when the selection changes.
+    function selectOrganization(id) {
+        app.selectOrganization(id, () => drawer.closeRequested())
+    }
+
+    // Opens AddOrganizationDialog when it is part of the program; its
+    // `accepted(url)` adds the organization, cancelling adds nothing.
+    function openAddDialog() {
+        let dialog = null
+        try {
+            dialog = Qt.createQmlObject("import Halvory\nAddOrganizationDialog {}", drawer, "AddOrganizationDialog")
+        } catch (error) {
+            return
+        }
+        dialog.urlChosen.connect(url => { if (url) app.addOrganization(url) })
+        dialog.closed.connect(() => dialog.destroy())
+        dialog.open()
+    }
+
+    ThemedDialog {
+        id: confirm
+        objectName: "deleteOrganizationDialog"
+        property var organization: null
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        title: texts.tr.organizations.deleteOrganization
+        standardButtons: Dialog.Cancel | Dialog.Ok
+        width: 320
+        Label {
+            text: confirm.organization ? confirm.organization.name : ""
+            color: theme.colors.primaryText
+        }
+        onAccepted: app.removeOrganization(organization.id)
+    }
+}

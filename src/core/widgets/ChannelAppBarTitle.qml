@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+
+// A channel conversation's title: the name, the topic and the member line;
+// wider text and one row for name and topic above 768 px.
+Column {
+    id: title
+    property string channelName
+    property var topicName: null
+    property int memberCount: 0
+    signal tapped()
+    readonly property bool desktop: app.screenSize(Window.width) < 3
+
+    Row {
+        spacing: 12
+        Label {
+            text: title.channelName
+            color: theme.colors.primaryText
+            font.family: theme.fontFamily
+            font.pixelSize: title.desktop ? 16 : 14
+            font.weight: Font.Medium
+        }
+        TopicTitle { visible: title.desktop && hasTopic; topicName: title.topicName }
+    }
+    TopicTitle { visible: !title.desktop && hasTopic; topicName: title.topicName }
+    Item { width: 1; height: title.desktop ? 0 : 4 }
+    Label {
+        objectName: "memberLine"
+        text: title.memberCount + (texts.languageCode === "ru" ? " участников" : " members")
+        color: theme.colors.tertiaryText
+        font.family: theme.fontFamily
+        font.pixelSize: 12
+    }
+    MouseArea {
+        width: title.width
+        height: title.height
+        parent: title
+        cursorShape: Qt.PointingHandCursor
+        onClicked: title.tapped()
+    }
+}

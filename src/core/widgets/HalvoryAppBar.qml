@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Controls
+
+// The activity lists' app bar: the title row on the surface colour, 56 px.
+ToolBar {
+    id: bar
+    property bool centerTitle: false
+    default property alias titleRow: row.data
+    implicitHeight: 56
+    background: Rectangle { color: theme.colors.surface }
+    Row {
+        id: row
+        anchors.verticalCenter: parent.verticalCenter
+        x: bar.centerTitle ? (bar.width - width) / 2 : 16
+        spacing: 8
+    }
+}

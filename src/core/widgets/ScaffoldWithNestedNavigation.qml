@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// The branch shell: the mobile frame with the bottom bar (width of 768 or
+// less) or the wide frame with the desktop top bar; the drawer; the
+// spinner while the initial data loads; the branches while signed in, the
+// login view otherwise; the floating call window above everything.
+Page {
+    id: shell
+    objectName: "scaffoldWithNestedNavigation"
+    readonly property bool mobile: app.screenSize(width) > 2
+    readonly property int currentIndex: app.router.currentBranch
+    readonly property bool loading: app.shell.loading
+    property var visited: [currentIndex]
+
+    background: Rectangle { color: theme.colors.background }
+
+    function goBranch(index) { app.appShellController.goToBranch(index) }
+    function openDrawer() { drawer.open() }
+
+    onCurrentIndexChanged: if (visited.indexOf(currentIndex) < 0) visited = visited.concat([currentIndex])
+
+    Component.onCompleted: app.shell.start()
+    Component.onDestruction: app.shell.stop()
+
+    Connections {
+        target: app.shell
+        function onDrawerRequested() { drawer.open() }
+    }
+
+    footer: AppBottomNavBar {
+        visible: shell.mobile
+        height: visible ? implicitHeight : 0
+        currentIndex: shell.currentIndex
+        onBranchSelected: index => shell.goBranch(index)
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "appDrawer"
+        width: Math.min(shell.width * 0.85, 360)
+        height: shell.height
+        background: Rectangle { color: theme.colors.surface }
+        AppMobileDrawer {
+            anchors.fill: parent
+            onCloseRequested: drawer.close()
+        }
+    }
+
+    AppProgressIndicator {
+        objectName: "shellProgress"
+        anchors.fill: parent
+        visible: shell.loading
+    }
+
+    Item {
+        objectName: "shellBody"
+        anchors.fill: parent
+        visible: !shell.loading
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 4
+
+            ShellTopBar {
+                Layout.fillWidth: true
+                visible: !shell.mobile
+                currentIndex: shell.currentIndex
+                onBranchSelected: index => shell.goBranch(index)
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                StackLayout {
+                    objectName: "branches"
+                    anchors.fill: parent
+                    visible: app.shell.authorized
+                    currentIndex: shell.currentIndex
+                    Repeater {
+                        model: 6
+                        Loader {
+                            required property int index
+                            // A branch is built on its first visit and kept.
+                            active: shell.visited.indexOf(index) >= 0
+                            sourceComponent: BranchNavigator { branch: index }
+                        }
+                    }
+                }
+
+                Loader {
+                    objectName: "signedOutContent"
+                    anchors.fill: parent
+                    active: !app.shell.authorized
+                    sourceComponent: RoutePage { entry: ({ name: "/auth", view: "Auth", page: "fade", arguments: {} }) }
+                }
+            }
+        }
+
+        // The floating call window joins with the calls subsystem.
+        Item {
+            objectName: "callWindowLayer"
+            anchors.fill: parent
+        }
+    }
+}

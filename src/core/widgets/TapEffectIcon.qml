@@ -1,0 +1,44 @@
+import QtQuick
+
+// A clickable icon with press and hover feedback: pressed 90 % size and
+// 60 % opacity, hovered 105 % and 85 %, animated over 90 ms. Give it an
+// image `source` or child items.
+Item {
+    id: root
+    property alias source: image.source
+    property real padding: 0
+    property bool pressed: false
+    property bool hovered: false
+    default property alias content: holder.data
+    signal tapped()
+    signal tapDown(var point)
+    implicitWidth: Math.max(image.implicitWidth, holder.childrenRect.width) + 2 * padding
+    implicitHeight: Math.max(image.implicitHeight, holder.childrenRect.height) + 2 * padding
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        anchors.margins: root.padding
+        scale: root.pressed ? 0.9 : (root.hovered ? 1.05 : 1)
+        opacity: root.pressed ? 0.6 : (root.hovered ? 0.85 : 1)
+        Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
+        Behavior on opacity { NumberAnimation { duration: 90 } }
+        Image {
+            id: image
+            anchors.centerIn: parent
+            visible: source != ""
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onEntered: root.hovered = true
+        onExited: root.hovered = false
+        onPressed: mouse => { root.pressed = true; root.tapDown(Qt.point(mouse.x, mouse.y)) }
+        onReleased: root.pressed = false
+        onCanceled: root.pressed = false
+        onClicked: root.tapped()
+    }
+}

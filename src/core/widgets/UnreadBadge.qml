@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+
+// The unread count as a pill: nothing below 1, "999+" from 1000 on; grey
+// when muted, red otherwise.
+Rectangle {
+    id: badge
+    objectName: "unreadBadge"
+    property int count: 0
+    property bool muted: false
+    readonly property string text: count < 1000 ? String(count) : "999+"
+    visible: count >= 1
+    implicitWidth: visible ? label.implicitWidth + 12 : 0
+    implicitHeight: visible ? label.implicitHeight + 2 : 0
+    radius: 999
+    color: muted ? "#5C5855" : "#FF0000"
+    Label {
+        id: label
+        objectName: "unreadBadgeText"
+        anchors.centerIn: parent
+        text: badge.text
+        color: "white"
+        font.family: theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Font.Medium
+    }
+}

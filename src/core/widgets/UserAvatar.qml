@@ -1,0 +1,38 @@
+import QtQuick
+
+// A round avatar: the image at `imageUrl` (a server-relative path gets the
+// current organization's base URL in front) over light grey, or the
+// fallback icon on the fallback colour when there is no image.
+Rectangle {
+    id: avatar
+    property string imageUrl: ""
+    property real size: 40
+    property color fallbackColor: theme.colors.primaryContainer
+    property string fallbackIcon: "account_circle"
+    readonly property string resolvedUrl: imageUrl === "" ? ""
+        : (imageUrl.startsWith("http") ? imageUrl : appConstants.baseUrl + imageUrl)
+    width: size
+    height: size
+    implicitWidth: size
+    implicitHeight: size
+    radius: size / 2
+    color: resolvedUrl !== "" ? "#EEEEEE" : fallbackColor
+    clip: true
+
+    Image {
+        objectName: "avatarImage"
+        anchors.fill: parent
+        visible: avatar.resolvedUrl !== ""
+        source: avatar.resolvedUrl
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        layer.enabled: false
+    }
+    Image {
+        objectName: "avatarFallback"
+        anchors.centerIn: parent
+        visible: avatar.resolvedUrl === ""
+        sourceSize: Qt.size(avatar.size * 0.6, avatar.size * 0.6)
+        source: app.icon(avatar.fallbackIcon, theme.colors.onPrimaryContainer)
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+
+// The page of "/": after the splash time it goes to "/messenger" when signed
+// in, to "/auth" when a base URL is known, else to "/paste-base-url". While
+// the credential check is still running then, it waits for its result.
+SplashView {
+    id: splash
+    objectName: "splash"
+    animationMs: app.splashAnimationMs
+    delay: app.splashDelayMs
+    property bool timeUp: false
+    property bool departed: false
+
+    // Reading the sign-in state starts the credential check.
+    Component.onCompleted: app.isAuthorized
+    onFinished: {
+        timeUp = true
+        leave()
+    }
+    Connections {
+        target: app
+        function onAuthorizationChanged() {
+            if (splash.timeUp)
+                splash.leave()
+        }
+    }
+
+    function leave() {
+        // A splash on its way out (the location already changed) stays quiet.
+        if (departed || app.authorizationPending || app.router.location !== "/")
+            return
+        departed = true
+        app.router.go(app.isAuthorized ? "/messenger" : app.hasBaseUrl ? "/auth" : "/paste-base-url")
+    }
+}

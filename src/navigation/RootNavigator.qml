@@ -1,0 +1,8 @@
+import QtQuick
+
+// The root navigator: splash, sign-in, the branch shell and every page
+// shown above it.
+RouteStack {
+    objectName: "rootNavigator"
+    branch: -1
+}

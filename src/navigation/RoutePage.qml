@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+
+// One page of a navigator: builds the view its route names, by QML type,
+// and hands it the route's arguments. A type that is not part of the program
+// yet gives an empty page with a way back.
+Item {
+    id: page
+    property var entry: ({})
+    property Item view: null
+    readonly property bool wideLayout: app.screenSize(width) < 2
+    // "/chat" shows its conversation beside the chat list on wide layouts:
+    // the pushed page steps back instead of staying blank.
+    readonly property bool hiddenHere: !!(entry.arguments && entry.arguments.hiddenOnWideLayouts) && wideLayout
+    objectName: "routePage_" + (entry.name || "")
+
+    onHiddenHereChanged: if (hiddenHere && width > 0) Qt.callLater(stepBack)
+
+    function stepBack() {
+        if (page.hiddenHere && StackView.status === StackView.Active)
+            app.router.pop()
+    }
+
+    function create(typeName) {
+        if (!typeName)
+            return null
+        try {
+            return Qt.createQmlObject("import Halvory\n" + typeName + " {}", page, "route:" + typeName)
+        } catch (error) {
+            console.debug("route view", typeName, "unavailable:", error.message || error)
+            return null
+        }
+    }
+
+    Component.onCompleted: {
+        let item = create(entry.view)
+        if (!item)
+            item = create("EmptyPage")
+        const args = entry.arguments || {}
+        for (const key in args) {
+            if (key in item)
+                item[key] = args[key]
+        }
+        if ("routeName" in item)
+            item.routeName = entry.name
+        item.anchors.fill = page
+        item.visible = Qt.binding(() => !page.hiddenHere)
+        view = item
+        if (hiddenHere)
+            Qt.callLater(stepBack)
+    }
+}

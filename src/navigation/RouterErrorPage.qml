@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// The router's default error page: what went wrong and a button to "/".
+Page {
+    id: errorPage
+    objectName: "routerErrorPage"
+    property string error
+    background: Rectangle { color: theme.colors.scaffoldBackground }
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 16
+        Label {
+            objectName: "routerErrorText"
+            Layout.alignment: Qt.AlignHCenter
+            text: errorPage.error
+            color: theme.colors.onBackground
+        }
+        ThemedButton {
+            objectName: "routerErrorHome"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Home"
+            onClicked: app.router.go("/")
+        }
+    }
+}

@@ -1,0 +1,2 @@
+halvory_add_test(NAME tst_app_router SOURCES tst_app_router.cpp LABELS shell)
+halvory_add_test(NAME tst_app_shell_session SOURCES tst_app_shell_session.cpp LABELS shell)
