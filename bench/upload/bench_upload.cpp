@@ -86,11 +86,13 @@ void BM_TusUpload200MiB(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("large.bin"));
     QFile(warmPath).open(QIODevice::WriteOnly) && QFile::resize(warmPath, 16 * MiB);
     QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, size);
+    // Measured from before the first upload, so the network stack's own
+    // start-up counts against the budget too.
+    const qint64 before = peakRssKiB();
     if (!upload(tus, warmPath)) {
         state.SkipWithError("warm-up upload failed");
         return;
     }
-    const qint64 before = peakRssKiB();
     for (auto _ : state) {
         if (!upload(tus, path)) {
             state.SkipWithError("upload failed");

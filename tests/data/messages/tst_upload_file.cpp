@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -514,6 +515,24 @@ private Q_SLOTS:
         const auto first = runTask(dataSource->uploadFile(UploadFileRequestDto{PickedFile::fromPath(path)}, {}, {}));
         const auto second = runTask(dataSource->uploadFile(UploadFileRequestDto{PickedFile::fromPath(path)}, {}, {}));
         QVERIFY(first.url != second.url);
+    }
+
+    void multipartReplyReader_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("url and filename") << QByteArray(R"({"result":"success","msg":"","url":"/u/a","filename":"a"})") << true;
+        QTest::newRow("uri null") << QByteArray(R"({"result":"success","msg":"","url":"/u/a","filename":"a","uri":null})") << true;
+        QTest::newRow("uri a number") << QByteArray(R"({"result":"success","msg":"","url":"/u/a","filename":"a","uri":1})") << false;
+        QTest::newRow("url missing") << QByteArray(R"({"result":"success","msg":"","filename":"a"})") << false;
+        QTest::newRow("filename not a text") << QByteArray(R"({"result":"success","msg":"","url":"/u/a","filename":2})") << false;
+    }
+    void multipartReplyReader()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, accepted);
+        const QString error = thrownMessage([&] { UploadFileResponseDto::fromJson(QJsonDocument::fromJson(json).object()); });
+        QCOMPARE(error.isNull(), accepted);
     }
 
     void memoryReaderViews_data()
