@@ -310,8 +310,8 @@ private Q_SLOTS:
         auto storage = std::make_shared<SecureTokenStorage>(std::make_shared<MemorySecureStore>());
         runTask(storage->saveSessionIdCookie(m_chat->fixture.url(), session.sessionId));
         runTask(storage->saveCsrfTokenCookie(m_chat->fixture.url(), session.csrfToken));
-        auto client = HttpClientFactory(std::make_shared<AppLogger>(), std::make_shared<LogoutHook>())
-                          .buildShared(preferences, storage);
+        auto logger = std::make_shared<AppLogger>();
+        auto client = HttpClientFactory(logger, std::make_shared<LogoutHook>()).buildShared(preferences, storage);
         store().locationForm = UploadStore::LocationForm::Relative;
         const QString path = patternFile(QStringLiteral("web.bin"), oneRequestLimit + 10);
         const Outcome outcome = upload(PickedFile::fromPath(path), {}, client);
@@ -320,6 +320,10 @@ private Q_SLOTS:
         QCOMPARE(store().attachments().last().sha256, sha256OfFile(path));
         const HttpResponse served = runTask(client->get(m_chat->fixture.url() + outcome.response->url));
         QCOMPARE(served.body.size(), oneRequestLimit + 10);
+        // Upload bodies never reach the log.
+        QVERIFY(logger->historySize() > 0);
+        for (const LogRecord& record : logger->history())
+            QVERIFY2(record.body.size() < 1024, qPrintable(record.message));
     }
 
     void partiallyAcceptedChunkContinues()
