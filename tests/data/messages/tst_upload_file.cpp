@@ -14,6 +14,8 @@
 #include "data/messages/tus/memory_chunk_reader.h"
 #include "data/messages/tus/tus_client.h"
 #include "devserver/endpoints/upload_store.h"
+#include "domain/messages/entities/editing_attachment.h"
+#include "domain/messages/entities/uploading_file_entity.h"
 #include "domain/messages/usecases/upload_file_use_case.h"
 #include "services/logger/app_logger.h"
 #include "services/token_storage/secure_token_storage.h"
@@ -29,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -537,6 +540,51 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         const QString error = thrownMessage([&] { UploadFileResponseDto::fromJson(QJsonDocument::fromJson(json).object()); });
         QCOMPARE(error.isNull(), accepted);
+    }
+
+    void editingAttachmentFromLink_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("image") << QStringLiteral("cat.png") << QStringLiteral("png") << true;
+        QTest::newRow("upper-case extension is a file") << QStringLiteral("report.PDF") << QStringLiteral("PDF") << false;
+        QTest::newRow("upper-case image extension too") << QStringLiteral("a.PNG") << QStringLiteral("PNG") << false;
+        QTest::newRow("no dot") << QStringLiteral("photo") << QStringLiteral("photo") << false;
+        QTest::newRow("last dot") << QStringLiteral("x.tar.svg") << QStringLiteral("svg") << true;
+    }
+    void editingAttachmentFromLink()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extension);
+        QFETCH(bool, image);
+        const QString raw = QStringLiteral("[%1](/user_uploads/2/ab/x/%1)").arg(name);
+        const EditingAttachment attachment =
+            EditingAttachment::fromLink(name, QStringLiteral("/user_uploads/2/ab/x/") + name, raw);
+        QCOMPARE(attachment.extension, extension);
+        QCOMPARE(attachment.type, image ? UploadFileType::Image : UploadFileType::File);
+        QCOMPARE(attachment.rawMatch, raw);
+    }
+
+    void uploadedEntityFromReply()
+    {
+        UploadFileResponseEntity reply;
+        reply.url = QStringLiteral("/user_uploads/2/ab/x/a.pdf");
+        reply.filename = QStringLiteral("a.pdf");
+        const QString localId = UploadFileEntity::makeLocalId(QStringLiteral("a.pdf"));
+        QVERIFY(QRegularExpression(QStringLiteral("^upload_\\d+_a\\.pdf$")).match(localId).hasMatch());
+        const UploadedFileEntity uploaded =
+            reply.toUploadedFileEntity(localId, QString(), 5, UploadFileType::File, QByteArray("hello"));
+        QCOMPARE(uploaded.url, reply.url);
+        QCOMPARE(uploaded.filename, reply.filename);
+        QCOMPARE(uploaded.localId, localId);
+        QCOMPARE(uploaded.bytes, std::optional(QByteArray("hello")));
+        UploadingFileEntity uploading;
+        uploading.localId = localId;
+        const UploadingFileEntity moved = uploading.copyWith(10, 20);
+        QCOMPARE(moved.localId, localId);
+        QCOMPARE(moved.bytesSent, qint64(10));
+        QCOMPARE(moved.total, std::optional<qint64>(20));
     }
 
     void memoryReaderViews_data()
