@@ -9,6 +9,7 @@ void registerEndpoints(Router& router)
     addServerSettings(router);
     addMessagesEndpoints(router);
     addUsersEndpoints(router);
+    addUploadEndpoints(router);
 }
 
 } // namespace devserver

@@ -91,3 +91,26 @@ QCoro::Task<MessageReadersResponse> MessagesApiClient::getMessageReaders(qint64 
     const HttpResponse response = co_await m_client->get(messagePath(messageId) + QStringLiteral("/read_receipts"));
     co_return MessageReadersResponse::fromJson(response.jsonObject());
 }
+
+QCoro::Task<UploadFileResponseDto> MessagesApiClient::uploadFile(HttpBody form,
+                                                                 std::function<void(qint64, qint64)> onSendProgress,
+                                                                 std::shared_ptr<HttpCancelToken> cancelToken)
+{
+    HttpRequestOptions options;
+    options.onSendProgress = std::move(onSendProgress);
+    options.cancelToken = std::move(cancelToken);
+    const HttpResponse response =
+        co_await m_client->post(QStringLiteral("/user_uploads"), std::move(form), std::move(options));
+    co_return UploadFileResponseDto::fromJson(response.jsonObject());
+}
+
+QCoro::Task<HttpResponse> MessagesApiClient::createUpload(QString uploadLength, QString uploadMetadata,
+                                                          std::shared_ptr<HttpCancelToken> cancelToken)
+{
+    HttpRequestOptions options;
+    options.cancelToken = std::move(cancelToken);
+    options.headers = {{"Tus-Resumable", "1.0.0"},
+                       {"Upload-Length", uploadLength.toUtf8()},
+                       {"Upload-Metadata", uploadMetadata.toUtf8()}};
+    co_return co_await m_client->post(QStringLiteral("/tus"), HttpBody(), std::move(options));
+}

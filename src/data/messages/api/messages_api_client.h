@@ -7,15 +7,19 @@
 #include "data/messages/dto/single_message_response_dto.h"
 #include "data/messages/dto/update_message_response_dto.h"
 #include "data/messages/dto/update_messages_flags_narrow_response_dto.h"
+#include "data/messages/dto/upload_file_response_dto.h"
 
 #include "core/enums/message_flag.h"
 #include "core/enums/update_message_flags_op.h"
+#include "core/http_adapters/http_body.h"
 #include "core/http_adapters/http_query_value.h"
+#include "core/http_adapters/http_response.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
 
 class HttpClient;
+class HttpCancelToken;
 
 // The message endpoints of the chat server, over the shared HTTP client
 // (paths relative to its base URL). One method per endpoint; each fails with
@@ -36,6 +40,12 @@ public:
     QCoro::Task<EmojiReactionResponseDto> addEmojiReaction(qint64 messageId, QString emojiName);
     QCoro::Task<EmojiReactionResponseDto> removeEmojiReaction(qint64 messageId, QString emojiName);
     QCoro::Task<MessageReadersResponse> getMessageReaders(qint64 messageId);
+    // POST "/user_uploads" with the multipart form.
+    QCoro::Task<UploadFileResponseDto> uploadFile(HttpBody form, std::function<void(qint64, qint64)> onSendProgress,
+                                                  std::shared_ptr<HttpCancelToken> cancelToken);
+    // POST "/tus" creating a resumable upload; the caller reads the reply's headers.
+    QCoro::Task<HttpResponse> createUpload(QString uploadLength, QString uploadMetadata,
+                                           std::shared_ptr<HttpCancelToken> cancelToken = {});
 
     static QString messagePath(qint64 messageId);
 

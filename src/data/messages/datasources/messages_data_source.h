@@ -10,8 +10,13 @@
 #include "data/messages/dto/update_message_response_dto.h"
 #include "data/messages/dto/update_messages_flags_narrow_request_dto.h"
 #include "data/messages/dto/update_messages_flags_narrow_response_dto.h"
+#include "data/messages/dto/upload_file_request_dto.h"
+#include "data/messages/dto/upload_file_response_dto.h"
 
 #include <QCoro/QCoroTask>
+#include <memory>
+
+class HttpCancelToken;
 
 // The message operations in wire records.
 class MessagesDataSource {
@@ -29,4 +34,8 @@ public:
     virtual QCoro::Task<EmojiReactionResponseDto> addEmojiReaction(EmojiReactionRequestDto request) = 0;
     virtual QCoro::Task<EmojiReactionResponseDto> removeEmojiReaction(EmojiReactionRequestDto request) = 0;
     virtual QCoro::Task<MessageReadersResponse> getMessageReaders(qint64 messageId) = 0;
+    // Up to 15 MiB in one multipart request, larger files by tus.
+    virtual QCoro::Task<UploadFileResponseDto> uploadFile(UploadFileRequestDto request,
+                                                          std::shared_ptr<HttpCancelToken> cancelToken,
+                                                          UploadProgress onProgress) = 0;
 };

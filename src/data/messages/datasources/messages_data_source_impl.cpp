@@ -1,8 +1,15 @@
 #include "data/messages/datasources/messages_data_source_impl.h"
 
+#include "core/errors/state_error.h"
 #include "data/messages/dto/id_list_text.h"
+#include "data/messages/tus/tus_client.h"
 
-MessagesDataSourceImpl::MessagesDataSourceImpl(std::shared_ptr<HttpClient> client) : m_api(client), m_client(client) {}
+#include <QFileInfo>
+
+MessagesDataSourceImpl::MessagesDataSourceImpl(std::shared_ptr<HttpClient> client)
+    : m_api(client), m_client(client), m_tus(std::make_shared<TusClient>(client))
+{
+}
 
 QCoro::Task<MessagesResponseDto> MessagesDataSourceImpl::getMessages(MessagesRequestDto request)
 {
@@ -59,4 +66,27 @@ QCoro::Task<EmojiReactionResponseDto> MessagesDataSourceImpl::removeEmojiReactio
 QCoro::Task<MessageReadersResponse> MessagesDataSourceImpl::getMessageReaders(qint64 messageId)
 {
     co_return co_await m_api.getMessageReaders(messageId);
+}
+
+QCoro::Task<UploadFileResponseDto> MessagesDataSourceImpl::uploadFile(UploadFileRequestDto request,
+                                                                      std::shared_ptr<HttpCancelToken> cancelToken,
+                                                                      UploadProgress onProgress)
+{
+    // Up to 15 MiB (included) in one request; the form's length decides.
+    constexpr qint64 singleRequestLimit = 15 * 1024 * 1024;
+    const PickedFile& file = request.file;
+    const QString mimeType = TusClient::mimeTypeFor(file.name);
+    HttpMultipartPart part;
+    if (file.path && !file.path->isEmpty()) {
+        part = HttpMultipartPart::fileFromPath(QStringLiteral("file"), *file.path, file.name, mimeType.toUtf8());
+    } else if (file.contents) {
+        part = HttpMultipartPart::fileFromBytes(QStringLiteral("file"), *file.contents, file.name, mimeType.toUtf8());
+    } else {
+        throw StateError(QStringLiteral("Upload: the file has neither a path nor bytes"));
+    }
+    const qint64 length = part.filePath ? QFileInfo(*part.filePath).size() : part.value.size();
+    if (length > singleRequestLimit)
+        co_return co_await m_tus->upload(file, std::move(cancelToken), std::move(onProgress));
+    HttpBody form = HttpBody::multipart({part});
+    co_return co_await m_api.uploadFile(std::move(form), std::move(onProgress), std::move(cancelToken));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class HttpClient;
+class TusClient;
 
 // Turns wire records into the REST client's arguments (JSON texts, enum
 // names, fixed values). Takes the shared HTTP client; it keeps it for the
@@ -25,8 +26,12 @@ public:
     QCoro::Task<EmojiReactionResponseDto> addEmojiReaction(EmojiReactionRequestDto request) override;
     QCoro::Task<EmojiReactionResponseDto> removeEmojiReaction(EmojiReactionRequestDto request) override;
     QCoro::Task<MessageReadersResponse> getMessageReaders(qint64 messageId) override;
+    QCoro::Task<UploadFileResponseDto> uploadFile(UploadFileRequestDto request,
+                                                  std::shared_ptr<HttpCancelToken> cancelToken,
+                                                  UploadProgress onProgress) override;
 
 private:
     MessagesApiClient m_api;
     std::shared_ptr<HttpClient> m_client;
+    std::shared_ptr<TusClient> m_tus;
 };

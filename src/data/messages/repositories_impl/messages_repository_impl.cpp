@@ -82,3 +82,13 @@ QCoro::Task<QList<UserEntity>> MessagesRepositoryImpl::getMessageReaders(qint64 
         result.append(member.toEntity());
     co_return result;
 }
+
+QCoro::Task<UploadFileResponseEntity> MessagesRepositoryImpl::uploadFile(UploadFileRequestEntity request,
+                                                                         std::shared_ptr<HttpCancelToken> cancelToken,
+                                                                         UploadProgress onProgress)
+{
+    UploadFileRequestDto dto = request.toDto();
+    const UploadFileResponseDto response =
+        co_await m_dataSource->uploadFile(std::move(dto), std::move(cancelToken), std::move(onProgress));
+    co_return response.toEntity();
+}

@@ -25,6 +25,9 @@ public:
     QCoro::Task<EmojiReactionResponseEntity> addEmojiReaction(EmojiReactionRequestEntity request) override;
     QCoro::Task<EmojiReactionResponseEntity> removeEmojiReaction(EmojiReactionRequestEntity request) override;
     QCoro::Task<QList<UserEntity>> getMessageReaders(qint64 messageId) override;
+    QCoro::Task<UploadFileResponseEntity> uploadFile(UploadFileRequestEntity request,
+                                                     std::shared_ptr<HttpCancelToken> cancelToken,
+                                                     UploadProgress onProgress) override;
 
 private:
     std::shared_ptr<MessagesDataSource> m_dataSource;

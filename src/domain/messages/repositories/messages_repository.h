@@ -14,9 +14,14 @@
 #include "domain/messages/entities/update_messages_flags_narrow_request_entity.h"
 #include "domain/messages/entities/update_messages_flags_narrow_response_entity.h"
 #include "domain/messages/entities/update_messages_flags_request_entity.h"
+#include "domain/messages/entities/upload_file_request_entity.h"
+#include "domain/messages/entities/upload_file_response_entity.h"
 #include "domain/users/entities/user_entity.h"
 
 #include <QCoro/QCoroTask>
+#include <memory>
+
+class HttpCancelToken;
 
 // The message operations in entities.
 class MessagesRepository {
@@ -35,4 +40,7 @@ public:
     virtual QCoro::Task<EmojiReactionResponseEntity> removeEmojiReaction(EmojiReactionRequestEntity request) = 0;
     // The users who read the message, in the order the users request returns them.
     virtual QCoro::Task<QList<UserEntity>> getMessageReaders(qint64 messageId) = 0;
+    virtual QCoro::Task<UploadFileResponseEntity> uploadFile(UploadFileRequestEntity request,
+                                                             std::shared_ptr<HttpCancelToken> cancelToken,
+                                                             UploadProgress onProgress) = 0;
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// How the composer shows an attachment.
+enum class UploadFileType { Image, File };
