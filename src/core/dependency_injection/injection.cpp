@@ -32,6 +32,7 @@
 #include "domain/users/usecases/add_recent_dm_use_case.h"
 #include "domain/users/usecases/get_recent_dms_use_case.h"
 #include "data/messages/datasources/messages_data_source_impl.h"
+#include "domain/messages/usecases/upload_file_use_case.h"
 #include "data/messages/repositories_impl/messages_repository_impl.h"
 #include "data/users/dao/recent_dm_dao.h"
 #include "data/users/datasources/recent_dm_data_source.h"
@@ -160,6 +161,7 @@ void registerChatServer(DependencyContainer& c)
     registerUseCase<GetUsersUseCase, UsersRepository>(c);
     registerUseCase<SetTypingUseCase, UsersRepository>(c);
     registerUseCase<UpdatePresenceUseCase, UsersRepository>(c);
+    registerUseCase<UploadFileUseCase, MessagesRepository>(c);
     registerUseCase<AddRecentDmUseCase, RecentDmRepository>(c);
     registerUseCase<GetRecentDmsUseCase, RecentDmRepository>(c);
 }
