@@ -11,6 +11,8 @@ void addFetchApiKey(Router& router);
 void addServerSettings(Router& router);
 void addMessagesEndpoints(Router& router);
 void addUsersEndpoints(Router& router);
+void addChannelsEndpoints(Router& router);
+void addDraftsEndpoints(Router& router);
 
 void registerEndpoints(Router& router);
 

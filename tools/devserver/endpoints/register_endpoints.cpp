@@ -9,6 +9,8 @@ void registerEndpoints(Router& router)
     addServerSettings(router);
     addMessagesEndpoints(router);
     addUsersEndpoints(router);
+    addChannelsEndpoints(router);
+    addDraftsEndpoints(router);
 }
 
 } // namespace devserver
