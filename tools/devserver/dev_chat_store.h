@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/dev_channel_state.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -74,6 +76,9 @@ public:
     static bool isVisibleTo(const ChatMessage& message, qint64 userId);
     // Flags the sender's mentions give their targets.
     static void applyMentions(const Organization& organization, ChatMessage& message);
+
+    // Memberships, subscription settings, topic visibility and drafts.
+    ChannelState channelState;
 
 private:
     qint64 directRecipientId(const QList<qint64>& participants);

@@ -12,6 +12,8 @@ void addServerSettings(Router& router);
 void addMessagesEndpoints(Router& router);
 void addUsersEndpoints(Router& router);
 void addUploadEndpoints(Router& router);
+void addChannelsEndpoints(Router& router);
+void addDraftsEndpoints(Router& router);
 
 void registerEndpoints(Router& router);
 

@@ -10,6 +10,8 @@ void registerEndpoints(Router& router)
     addMessagesEndpoints(router);
     addUsersEndpoints(router);
     addUploadEndpoints(router);
+    addChannelsEndpoints(router);
+    addDraftsEndpoints(router);
 }
 
 } // namespace devserver
