@@ -11,6 +11,7 @@ void addFetchApiKey(Router& router);
 void addServerSettings(Router& router);
 void addMessagesEndpoints(Router& router);
 void addUsersEndpoints(Router& router);
+void addEventsEndpoints(Router& router);
 
 void registerEndpoints(Router& router);
 

@@ -9,6 +9,7 @@ void registerEndpoints(Router& router)
     addServerSettings(router);
     addMessagesEndpoints(router);
     addUsersEndpoints(router);
+    addEventsEndpoints(router);
 }
 
 } // namespace devserver
