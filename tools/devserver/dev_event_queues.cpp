@@ -120,6 +120,15 @@ void EventQueues::expireAll()
         remove(id);
 }
 
+void EventQueues::restart()
+{
+    const auto queues = std::exchange(m_queues, {});
+    for (const Queue& queue : queues) {
+        if (queue.held && !queue.held->hasResponded())
+            queue.held->drop();
+    }
+}
+
 void EventQueues::push(qint64 userId, const QString& type, const std::function<QJsonObject(const Queue&)>& build)
 {
     for (Queue* queue : queuesOf(userId)) {

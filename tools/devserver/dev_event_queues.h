@@ -59,6 +59,8 @@ public:
     // Test controls: expire one queue or all of them (as a restarted server would).
     void expire(const QString& queueId) { remove(queueId); }
     void expireAll();
+    // As a server that went away: held polls are cut off unanswered and every queue is forgotten.
+    void restart();
 
     // Adds an event (its "id" is assigned) to every queue of the user that
     // asks for its type. `build` makes it per queue (apply_markdown differs).

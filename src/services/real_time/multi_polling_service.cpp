@@ -177,8 +177,14 @@ QCoro::Task<void> MultiPollingService::ensureConnection(qint64 organizationId, Q
             co_return;
     }
     const QString url = existing ? existing->baseUrl() : baseUrl;
-    if (existing)
-        co_await closeLocked(organizationId);
+    if (existing) {
+        // A queue that cannot be deleted (dead server) must not keep the replacement away.
+        try {
+            co_await closeLocked(organizationId);
+        } catch (...) {
+            DebugInspection::report(kWhere, std::current_exception());
+        }
+    }
     co_await addLocked(organizationId, url);
 }
 
