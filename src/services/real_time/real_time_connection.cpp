@@ -219,12 +219,17 @@ QCoro::Task<void> RealTimeConnection::fetchAndDispatch()
     const EventsByQueueIdResponseEntity reply = co_await (*getEvents)(std::move(body));
     if (reply.queueId)
         m_queueId = reply.queueId;
-    for (const EventPtr& event : reply.events) {
+    deliver(reply);
+    if (reply.lastId)
+        m_lastEventId = *reply.lastId;
+}
+
+void RealTimeConnection::deliver(const EventsByQueueIdResponseEntity& batch)
+{
+    for (const EventPtr& event : batch.events) {
         event->organizationId = m_organizationId;
         dispatch(event);
     }
-    if (reply.lastId)
-        m_lastEventId = *reply.lastId;
 }
 
 void RealTimeConnection::dispatch(const EventPtr& event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/real_time_events/entities/event_entities.h"
+#include "domain/real_time_events/entities/events_by_queue_id_response_entity.h"
 #include "services/real_time/real_time_timings.h"
 
 #include <QCoro/QCoroTask>
@@ -58,6 +59,10 @@ public:
     bool isStopped() const { return m_stopRequested; }
     // Started and not stopped: polling, backing off, or retrying its registration.
     bool isLive() const { return m_loopRunning && !m_stopRequested; }
+    // Stamps this organization's id on every event of a fetched batch and
+    // publishes each on its signal, in order; the poll loop's delivery step.
+    void deliver(const EventsByQueueIdResponseEntity& batch);
+
     qint64 maxStreamNameLength() const { return m_maxStreamNameLength; }
     qint64 maxStreamDescriptionLength() const { return m_maxStreamDescriptionLength; }
 

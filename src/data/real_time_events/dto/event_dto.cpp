@@ -13,18 +13,19 @@ const QString kId = QStringLiteral("id");
 const QString kType = QStringLiteral("type");
 const QString kOp = QStringLiteral("op");
 
+// The type was matched against the wire names already by parse().
 template <typename T>
-std::shared_ptr<T> start(const JsonReader& reader)
+std::shared_ptr<T> start(const JsonReader& reader, EventType type)
 {
     auto event = std::make_shared<T>();
     event->id = WireNumber::require(reader, kId);
-    event->type = reader.requireEnum<EventType>(kType);
+    event->type = type;
     return event;
 }
 
 EventPtr readTyping(const JsonReader& reader)
 {
-    auto event = start<TypingEventEntity>(reader);
+    auto event = start<TypingEventEntity>(reader, EventType::typing);
     reader.requireEnum<TypingMessageType>(QStringLiteral("message_type"));
     event->op = reader.requireEnum<TypingEventOp>(kOp);
     const JsonReader sender = reader.child(QStringLiteral("sender"));
@@ -49,7 +50,7 @@ EventPtr readTyping(const JsonReader& reader)
 
 EventPtr readMessage(const JsonReader& reader)
 {
-    auto event = start<MessageEventEntity>(reader);
+    auto event = start<MessageEventEntity>(reader, EventType::message);
     event->message = MessageDto::fromJson(reader.child(QStringLiteral("message"))).toEntity();
     event->flags = reader.requireStringList(QStringLiteral("flags"));
     return event;
@@ -57,7 +58,7 @@ EventPtr readMessage(const JsonReader& reader)
 
 EventPtr readPresence(const JsonReader& reader)
 {
-    auto event = start<PresenceEventEntity>(reader);
+    auto event = start<PresenceEventEntity>(reader, EventType::presence);
     event->userId = WireNumber::require(reader, QStringLiteral("user_id"));
     reader.requireString(QStringLiteral("email"));
     reader.requireDouble(QStringLiteral("server_timestamp"));
@@ -67,7 +68,7 @@ EventPtr readPresence(const JsonReader& reader)
 
 EventPtr readFlags(const JsonReader& reader)
 {
-    auto event = start<UpdateMessageFlagsEventEntity>(reader);
+    auto event = start<UpdateMessageFlagsEventEntity>(reader, EventType::updateMessageFlags);
     event->op = reader.requireEnum<UpdateMessageFlagsOp>(kOp);
     event->flag = reader.requireEnum<MessageFlag>(QStringLiteral("flag"));
     event->messages = WireNumber::requireList(reader, QStringLiteral("messages"));
@@ -77,7 +78,7 @@ EventPtr readFlags(const JsonReader& reader)
 
 EventPtr readReaction(const JsonReader& reader)
 {
-    auto event = start<ReactionEventEntity>(reader);
+    auto event = start<ReactionEventEntity>(reader, EventType::reaction);
     event->op = reader.requireEnum<ReactionOp>(kOp);
     event->userId = WireNumber::require(reader, QStringLiteral("user_id"));
     event->messageId = WireNumber::require(reader, QStringLiteral("message_id"));
@@ -89,7 +90,7 @@ EventPtr readReaction(const JsonReader& reader)
 
 EventPtr readDelete(const JsonReader& reader)
 {
-    auto event = start<DeleteMessageEventEntity>(reader);
+    auto event = start<DeleteMessageEventEntity>(reader, EventType::deleteMessage);
     event->messageId = WireNumber::require(reader, QStringLiteral("message_id"));
     reader.requireEnum<MessageType>(QStringLiteral("message_type"));
     event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id"));
@@ -99,7 +100,7 @@ EventPtr readDelete(const JsonReader& reader)
 
 EventPtr readUpdate(const JsonReader& reader)
 {
-    auto event = start<UpdateMessageEventEntity>(reader);
+    auto event = start<UpdateMessageEventEntity>(reader, EventType::updateMessage);
     event->content = reader.requireString(QStringLiteral("content"));
     event->renderedContent = reader.requireString(QStringLiteral("rendered_content"));
     event->messageId = WireNumber::require(reader, QStringLiteral("message_id"));
@@ -119,7 +120,7 @@ SubscriptionValue readSubscriptionValue(const JsonReader& reader)
 
 EventPtr readSubscription(const JsonReader& reader)
 {
-    auto event = start<SubscriptionEventEntity>(reader);
+    auto event = start<SubscriptionEventEntity>(reader, EventType::subscription);
     event->op = reader.requireEnum<SubscriptionOp>(kOp);
     event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id")).value_or(-1);
     event->property = reader.requireEnum<SubscriptionProperty>(QStringLiteral("property"));
@@ -129,7 +130,7 @@ EventPtr readSubscription(const JsonReader& reader)
 
 EventPtr readUserTopic(const JsonReader& reader)
 {
-    auto event = start<UserTopicEventEntity>(reader);
+    auto event = start<UserTopicEventEntity>(reader, EventType::userTopic);
     event->streamId = WireNumber::require(reader, QStringLiteral("stream_id"));
     event->topicName = reader.requireString(QStringLiteral("topic_name"));
     event->visibilityPolicy = reader.requireEnum<TopicVisibilityPolicy>(QStringLiteral("visibility_policy"));
@@ -148,8 +149,10 @@ EventPtr readUnsupported(const JsonReader& reader)
 
 EventPtr EventDto::parse(const JsonReader& reader)
 {
-    const QString wire = reader.requireString(kType);
-    switch (eventTypeFromWire(wire)) {
+    const QJsonValue type = reader.object().value(kType);
+    if (!type.isString())
+        reader.fail(kType, "a string", type);
+    switch (eventTypeFromWire(type.toString())) {
     case EventType::typing: return readTyping(reader);
     case EventType::message: return readMessage(reader);
     case EventType::presence: return readPresence(reader);

@@ -32,15 +32,18 @@ EventsByQueueIdResponseEntity EventsByQueueIdResponseDto::fromJson(const QJsonOb
     entity.events.reserve(events->size());
     for (qsizetype i = 0; i < events->size(); ++i) {
         const QJsonValue element = events->at(i);
-        if (const auto id = rawId(element))
-            entity.lastId = entity.lastId ? std::max(*entity.lastId, *id) : *id;
-        const QString path = QStringLiteral("events[") + QString::number(i) + QLatin1Char(']');
         try {
             if (!element.isObject())
-                JsonReader(QJsonObject(), path).fail(QString(), "an object", element);
-            entity.events.append(EventDto::parse(JsonReader(element.toObject(), path)));
+                JsonReader(QJsonObject(), QStringLiteral("events[%1]").arg(i)).fail(QString(), "an object", element);
+            EventPtr event = EventDto::parse(JsonReader(element.toObject()));
+            entity.lastId = entity.lastId ? std::max(*entity.lastId, event->id) : event->id;
+            entity.events.append(std::move(event));
         } catch (...) {
-            DebugInspection::report(QStringLiteral("EventsByQueueIdResponseDto"), std::current_exception());
+            if (const auto id = rawId(element))
+                entity.lastId = entity.lastId ? std::max(*entity.lastId, *id) : *id;
+            // The element's index is named here, not built for every event that reads fine.
+            DebugInspection::report(QStringLiteral("EventsByQueueIdResponseDto events[%1]").arg(i),
+                                    std::current_exception());
         }
     }
     return entity;

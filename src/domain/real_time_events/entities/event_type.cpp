@@ -2,10 +2,8 @@
 
 EventType eventTypeFromWire(QStringView wire)
 {
-    const QByteArray text = wire.toUtf8();
-    const std::string_view view(text.constData(), size_t(text.size()));
     for (const auto& entry : EnumTraits<EventType>::entries) {
-        if (entry.wire == view)
+        if (wire == QLatin1StringView(entry.wire.data(), qsizetype(entry.wire.size())))
             return entry.value;
     }
     return EventType::unsupported;
