@@ -1,6 +1,7 @@
 #include "real_time_test_rig.h"
 
 #include "devserver/dev_event_queues.h"
+#include "services/token_storage/token_storage.h"
 #include "support/debug_hook_recorder.h"
 #include "support/task_helpers.h"
 
@@ -141,6 +142,29 @@ private Q_SLOTS:
         QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!connection->queueId());
         QVERIFY(devserver::EventQueues::of(server).queues().isEmpty());
+    }
+
+    void onlySignedInOrganizationsConnect()
+    {
+        RealTimeTestRig rig;
+        DebugHookRecorder hook;
+        const auto url = [](int port) { return QStringLiteral("http://127.0.0.1:%1").arg(port); };
+        runTask(rig.tokenStorage->saveCsrfTokenCookie(url(2), QStringLiteral("csrf")));
+        runTask(rig.tokenStorage->saveSessionIdCookie(url(2), QStringLiteral("session")));
+        runTask(rig.tokenStorage->saveCsrfTokenCookie(url(3), QStringLiteral("csrf")));
+        runTask(rig.tokenStorage->saveSessionIdCookie(url(3), QString()));
+        runTask(rig.tokenStorage->saveToken(url(4), QStringLiteral("a@b"), QStringLiteral("key")));
+        for (int id = 1; id <= 5; ++id)
+            rig.organizations->organizations.append(Organization{id, QStringLiteral("O"), {}, url(id)});
+        auto hub = rig.makeHub();
+        runTask(hub->init());
+        QList<qint64> ids;
+        for (const auto& [id, connection] : hub->connections())
+            ids << id;
+        // 1 and 5 have no credentials; 3 has a CSRF token but an empty session id.
+        QCOMPARE(ids, (QList<qint64>{2, 4}));
+        for (qint64 id : ids)
+            runTask(hub->closeConnection(id));
     }
 
     void twoOrganizationsDeliverOnceEach()
