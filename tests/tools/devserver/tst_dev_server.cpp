@@ -181,13 +181,13 @@ private Q_SLOTS:
     void longPollAnswersLater()
     {
         std::vector<ExchangePtr> waiting;
-        server().router().add("GET", QStringLiteral("/events"), Access::Public,
+        server().router().add("GET", QStringLiteral("/long_poll_probe"), Access::Public,
                               [&waiting](const ExchangePtr& exchange) { waiting.push_back(exchange); });
         QTimer::singleShot(200ms, this, [&waiting] {
             for (const auto& exchange : waiting)
                 exchange->respond(Response::success({{QStringLiteral("events"), QJsonArray()}}));
         });
-        const QJsonObject reply = runTask(m_client->get(QStringLiteral("/api/v1/events"))).jsonObject();
+        const QJsonObject reply = runTask(m_client->get(QStringLiteral("/api/v1/long_poll_probe"))).jsonObject();
         QVERIFY(reply.value(QStringLiteral("events")).isArray());
 
         // A client that gave up leaves a closed exchange behind.
@@ -195,7 +195,7 @@ private Q_SLOTS:
         HttpRequestOptions options;
         options.cancelToken = std::make_shared<HttpCancelToken>();
         QTimer::singleShot(100ms, options.cancelToken.get(), [token = options.cancelToken] { token->cancel(); });
-        QVERIFY(httpFailure(m_client->get(QStringLiteral("/api/v1/events"), {}, options)));
+        QVERIFY(httpFailure(m_client->get(QStringLiteral("/api/v1/long_poll_probe"), {}, options)));
         QTRY_VERIFY(!waiting.empty() && !waiting.front()->isOpen());
         waiting.front()->respond(Response::success());  // harmless
     }

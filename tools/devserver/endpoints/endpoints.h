@@ -14,6 +14,7 @@ void addUsersEndpoints(Router& router);
 void addUploadEndpoints(Router& router);
 void addChannelsEndpoints(Router& router);
 void addDraftsEndpoints(Router& router);
+void addEventsEndpoints(Router& router);
 
 void registerEndpoints(Router& router);
 

@@ -1,3 +1,5 @@
+#include "devserver/dev_event_hooks.h"
+#include "devserver/dev_markdown.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
@@ -321,6 +323,7 @@ void sendMessage(const ExchangePtr& exchange)
     ChatMessage* message = organization.chat.message(id);
     if (!chat_json::boolParam(*exchange, QStringLiteral("read_by_sender"), true))
         message->flags[sender].remove(QStringLiteral("read"));
+    event_hooks::messageSent(exchange->server(), *message);
     exchange->respond(Response::success({{QStringLiteral("id"), id}}));
 }
 
@@ -350,6 +353,8 @@ void editMessage(const ExchangePtr& exchange)
     if (const auto topic = exchange->request().param(QStringLiteral("topic")); topic && message->isStream)
         message->topic = *topic;
     ChatStore::applyMentions(exchange->server().organization(), *message);
+    event_hooks::messageEdited(exchange->server(), *message,
+                               renderMarkdown(message->raw, exchange->server().organization()));
     exchange->respond(Response::success({{QStringLiteral("detached_uploads"), QJsonArray()}}));
 }
 
@@ -364,6 +369,7 @@ void deleteMessage(const ExchangePtr& exchange)
         chat_json::badRequest(*exchange, QStringLiteral("You don't have permission to delete this message"));
         return;
     }
+    event_hooks::messageDeleted(exchange->server(), *message);
     organization.chat.removeMessage(message->id);
     exchange->respond(Response::success());
 }
@@ -422,6 +428,11 @@ void updateFlags(const ExchangePtr& exchange)
         if (changeFlag(*message, *exchange->userId, change->first, change->second))
             changed.append(id);
     }
+    QList<qint64> changedIds;
+    for (const QJsonValue& id : changed)
+        changedIds << id.toInteger();
+    if (!changedIds.isEmpty())
+        event_hooks::flagsChanged(exchange->server(), *exchange->userId, change->first, change->second, changedIds);
     exchange->respond(Response::success({{QStringLiteral("messages"), changed},
                                          {QStringLiteral("ignored_because_not_subscribed_channels"), QJsonArray()}}));
 }
@@ -445,10 +456,15 @@ void updateFlagsNarrow(const ExchangePtr& exchange)
     if (!range)
         return;
     qint64 updated = 0;
+    QList<qint64> changedIds;
     for (ChatMessage* message : range->messages) {
-        if (changeFlag(*message, viewer, change->first, change->second))
+        if (changeFlag(*message, viewer, change->first, change->second)) {
             ++updated;
+            changedIds << message->id;
+        }
     }
+    if (!changedIds.isEmpty())
+        event_hooks::flagsChanged(exchange->server(), viewer, change->first, change->second, changedIds);
     const bool any = !range->messages.isEmpty();
     exchange->respond(Response::success(
         {{QStringLiteral("processed_count"), range->messages.size()},
@@ -497,12 +513,14 @@ void reaction(const ExchangePtr& exchange, bool add)
         const QString type = *name == QLatin1String("zulip") ? QStringLiteral("zulip_extra_emoji")
                                                              : QStringLiteral("unicode_emoji");
         message->reactions.append(Reaction{*name, *code, type, user});
+        event_hooks::reactionChanged(exchange->server(), *message, message->reactions.last(), true);
     } else {
         if (existing == message->reactions.end()) {
             chat_json::badRequest(*exchange, QStringLiteral("Reaction doesn't exist."),
                                   QStringLiteral("REACTION_DOES_NOT_EXIST"));
             return;
         }
+        event_hooks::reactionChanged(exchange->server(), *message, *existing, false);
         message->reactions.erase(existing);
     }
     exchange->respond(Response::success());

@@ -12,6 +12,7 @@ void registerEndpoints(Router& router)
     addUploadEndpoints(router);
     addChannelsEndpoints(router);
     addDraftsEndpoints(router);
+    addEventsEndpoints(router);
 }
 
 } // namespace devserver

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/enums/connection_status.h"
+#include "core/enums/message_flag.h"
+#include "core/enums/reaction_op.h"
+#include "core/enums/subscription_op.h"
+#include "core/enums/topic_visibility_policy.h"
+#include "core/enums/typing_event_op.h"
+#include "core/enums/update_message_flags_op.h"
+#include "domain/messages/entities/message_entity.h"
+#include "domain/messages/entities/reaction_type.h"
+#include "domain/real_time_events/entities/event_type.h"
+#include "domain/real_time_events/entities/subscription_property.h"
+#include "domain/users/entities/presence_entity.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <variant>
+
+// The records of one event queue. Each event is created by the reader with
+// organizationId -1; the connection that received it writes its own id just
+// before publishing, after which listeners share it read-only (by shared_ptr).
+struct EventEntity {
+    qint64 id = 0;
+    EventType type = EventType::unsupported;
+    qint64 organizationId = -1;
+};
+
+struct SenderEntity {
+    qint64 userId = 0;
+};
+
+struct TypingEventEntity : EventEntity {
+    TypingEventOp op = TypingEventOp::start;
+    SenderEntity sender;
+};
+
+struct MessageEventEntity : EventEntity {
+    MessageEntity message;
+    QList<QString> flags;
+};
+
+struct PresenceEventEntity : EventEntity {
+    qint64 userId = 0;
+    PresenceEntity presence;
+};
+
+struct UpdateMessageFlagsEventEntity : EventEntity {
+    UpdateMessageFlagsOp op = UpdateMessageFlagsOp::add;
+    MessageFlag flag = MessageFlag::read;
+    QList<qint64> messages;
+    bool all = false;
+};
+
+struct ReactionEventEntity : EventEntity {
+    ReactionOp op = ReactionOp::add;
+    qint64 userId = 0;
+    qint64 messageId = 0;
+    QString emojiName;
+    QString emojiCode;
+    ReactionType reactionType = ReactionType::unicode;
+};
+
+struct DeleteMessageEventEntity : EventEntity {
+    qint64 messageId = 0;
+    std::optional<qint64> streamId;
+    std::optional<QString> topic;
+};
+
+struct UpdateMessageEventEntity : EventEntity {
+    QString content;
+    QString renderedContent;
+    qint64 messageId = 0;
+};
+
+// A subscription setting's new value: a bool or a text.
+using SubscriptionValue = std::variant<bool, QString>;
+
+struct SubscriptionEventEntity : EventEntity {
+    SubscriptionOp op = SubscriptionOp::add;
+    qint64 streamId = -1;
+    SubscriptionProperty property = SubscriptionProperty::color;
+    SubscriptionValue value = false;
+};
+
+struct UserTopicEventEntity : EventEntity {
+    qint64 streamId = 0;
+    QString topicName;
+    TopicVisibilityPolicy visibilityPolicy = TopicVisibilityPolicy::none;
+};
+
+// Heartbeats and kinds the client does not read: only their id counts.
+struct UnsupportedEventEntity : EventEntity {};
+
+// One status change of an organization's connection.
+struct ConnectionEntity {
+    qint64 organizationId = -1;
+    ConnectionStatus status = ConnectionStatus::inactive;
+};
+
+using EventPtr = std::shared_ptr<EventEntity>;
+using TypingEventPtr = std::shared_ptr<const TypingEventEntity>;
+using MessageEventPtr = std::shared_ptr<const MessageEventEntity>;
+using UpdateMessageFlagsEventPtr = std::shared_ptr<const UpdateMessageFlagsEventEntity>;
+using ReactionEventPtr = std::shared_ptr<const ReactionEventEntity>;
+using PresenceEventPtr = std::shared_ptr<const PresenceEventEntity>;
+using DeleteMessageEventPtr = std::shared_ptr<const DeleteMessageEventEntity>;
+using UpdateMessageEventPtr = std::shared_ptr<const UpdateMessageEventEntity>;
+using SubscriptionEventPtr = std::shared_ptr<const SubscriptionEventEntity>;
+using UserTopicEventPtr = std::shared_ptr<const UserTopicEventEntity>;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "domain/real_time_events/entities/user_topic_entity.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A registered event queue and the organization values that came with it.
+struct RegisterQueueEntity {
+    QString queueId;
+    qint64 lastEventId = -1;
+    std::optional<QString> realmJitsiServerUrl;
+    std::optional<qint64> maxStreamNameLength;
+    std::optional<qint64> maxStreamDescriptionLength;
+    std::optional<QList<UserTopicEntity>> userTopics;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "domain/real_time_events/repositories/real_time_events_repository.h"
+
+#include <memory>
+#include <optional>
+
+// Without a queue id it does nothing.
+class DeleteQueueUseCase {
+public:
+    explicit DeleteQueueUseCase(std::shared_ptr<RealTimeEventsRepository> repository)
+        : m_repository(std::move(repository))
+    {
+    }
+
+    QCoro::Task<void> operator()(std::optional<QString> queueId) const;
+
+private:
+    std::shared_ptr<RealTimeEventsRepository> m_repository;
+};

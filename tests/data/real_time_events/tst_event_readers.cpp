@@ -1,0 +1,143 @@
+#include "data/real_time_events/dto/events_by_queue_id_response_dto.h"
+#include "data/real_time_events/dto/register_queue_response_dto.h"
+#include "core/errors/wire_format_error.h"
+#include "support/debug_hook_recorder.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+#include "event_fixtures.h"
+
+namespace {
+
+QByteArray reply(const QStringList& events, const QString& extra = {})
+{
+    return QString::fromUtf8(kRaw0)
+        .arg(events.isEmpty() ? QString() : QString::fromUtf8(kRaw1) + events.join(QLatin1Char(',')) + QLatin1Char(']'),
+             extra)
+        .toUtf8();
+}
+
+EventsByQueueIdResponseEntity read(const QByteArray& text)
+{
+    return EventsByQueueIdResponseDto::fromJson(QJsonDocument::fromJson(text).object());
+}
+
+} // namespace
+
+class TestEventReaders : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void batches_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<qint64>("lastId");
+        QTest::addColumn<int>("skipped");
+
+        const auto row = [](const char* name, QStringList events, QStringList types, qint64 lastId, int skipped) {
+            QTest::newRow(name) << events << types << lastId << skipped;
+        };
+        row("message", {kMessage}, {"message"}, 1, 0);
+        row("typing", {kTyping}, {"typing"}, 2, 0);
+        row("presence", {kPresence}, {"presence"}, 3, 0);
+        row("flags", {kFlags}, {"updateMessageFlags"}, 4, 0);
+        row("reaction", {kReaction}, {"reaction"}, 5, 0);
+        row("delete", {kDelete}, {"deleteMessage"}, 6, 0);
+        row("update", {kUpdate}, {"updateMessage"}, 7, 0);
+        row("subscription", {kSubscription}, {"subscription"}, 8, 0);
+        row("user topic", {kUserTopic}, {"userTopic"}, 9, 0);
+        row("heartbeat", {kHeartbeat}, {"unsupported"}, 10, 0);
+        row("unknown kind", {kRealmUser}, {"unsupported"}, 11, 0);
+        row("peer_add without property skipped, the rest kept", {kMessage, kPeerAdd, kReaction},
+            {"message", "reaction"}, 12, 1);
+        row("unknown flag skipped", {kRaw2, kHeartbeat},
+            {"unsupported"}, 13, 1);
+        row("null subscription value skipped", {kRaw3},
+            {}, 14, 1);
+        row("update without content skipped", {kRaw4},
+            {}, 15, 1);
+        row("not an object skipped", {"3", kHeartbeat}, {"unsupported"}, 10, 1);
+    }
+
+    void batches()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, types);
+        QFETCH(qint64, lastId);
+        QFETCH(int, skipped);
+        DebugHookRecorder hook;
+        const auto entity = read(reply(events));
+        QStringList read;
+        for (const auto& event : entity.events) {
+            read << enumName(event->type);
+            QCOMPARE(event->organizationId, -1);
+        }
+        QCOMPARE(read, types);
+        QCOMPARE(entity.lastId, std::optional<qint64>(lastId));
+        QCOMPARE(hook.reports().size(), skipped);
+        QCOMPARE(entity.queueId, std::optional<QString>(QStringLiteral("q1")));
+    }
+
+    void fieldsOfEachKind()
+    {
+        const auto entity = read(reply({kMessage, kTyping, kFlags, kDelete, kSubscription, kUserTopic, kReaction}));
+        QCOMPARE(entity.events.size(), 7);
+        const auto& message = static_cast<const MessageEventEntity&>(*entity.events[0]);
+        QCOMPARE(message.message.id, 31);
+        QCOMPARE(message.flags, QList<QString>{QStringLiteral("read")});
+        QCOMPARE(static_cast<const TypingEventEntity&>(*entity.events[1]).sender.userId, 10);
+        const auto& flags = static_cast<const UpdateMessageFlagsEventEntity&>(*entity.events[2]);
+        QCOMPARE(flags.messages, (QList<qint64>{63, 64}));
+        QCOMPARE(flags.flag, MessageFlag::starred);
+        const auto& deletion = static_cast<const DeleteMessageEventEntity&>(*entity.events[3]);
+        QVERIFY(!deletion.streamId && !deletion.topic);
+        const auto& subscription = static_cast<const SubscriptionEventEntity&>(*entity.events[4]);
+        QCOMPARE(subscription.property, SubscriptionProperty::pinToTop);
+        QCOMPARE(subscription.value, SubscriptionValue(true));
+        QCOMPARE(static_cast<const UserTopicEventEntity&>(*entity.events[5]).visibilityPolicy, TopicVisibilityPolicy::muted);
+        QCOMPARE(static_cast<const ReactionEventEntity&>(*entity.events[6]).reactionType, ReactionType::unicode);
+    }
+
+    void absentOrNullEvents_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::newRow("absent") << QString();
+        QTest::newRow("null") << QString::fromUtf8(kRaw5);
+    }
+
+    void absentOrNullEvents()
+    {
+        QFETCH(QString, extra);
+        const auto entity = read(reply({}, extra));
+        QVERIFY(entity.events.isEmpty());
+        QVERIFY(!entity.lastId);
+        QCOMPARE(entity.queueId, std::optional<QString>(QStringLiteral("q1")));
+    }
+
+    void replyWithoutResultFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(WireFormatError, read(kRaw6));
+    }
+
+    void registerReply()
+    {
+        const auto minimal = RegisterQueueResponseDto::fromJson(
+            QJsonDocument::fromJson(kRaw7).object());
+        QCOMPARE(minimal.queueId, QStringLiteral("a"));
+        QCOMPARE(minimal.lastEventId, -1);
+        QVERIFY(!minimal.maxStreamNameLength && !minimal.maxStreamDescriptionLength && !minimal.realmJitsiServerUrl
+                && !minimal.userTopics);
+        const auto full = RegisterQueueResponseDto::fromJson(QJsonDocument::fromJson(
+            kRaw8).object());
+        QCOMPARE(full.maxStreamNameLength, std::optional<qint64>(60));
+        QCOMPARE(full.realmJitsiServerUrl, std::optional<QString>(QStringLiteral("https://meet")));
+        QCOMPARE(full.userTopics->size(), 1);
+        QCOMPARE(full.userTopics->first().visibilityPolicy, TopicVisibilityPolicy::followed);
+        QVERIFY_THROWS_EXCEPTION(WireFormatError,
+                                 RegisterQueueResponseDto::fromJson(QJsonDocument::fromJson(kRaw9).object()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventReaders)
+#include "tst_event_readers.moc"
