@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/holders/real_time_connections.h"
 #include "core/state/cubit.h"
 #include "features/real_time/real_time_state.h"
 
@@ -13,7 +14,7 @@ class MultiPollingService;
 // latest status and repairs them: an `inactive` status or an explicit request
 // runs one supervision pass over all organizations; requests during a pass
 // collapse into one re-run `recheckDelay` after it ends.
-class RealTimeCubit : public Cubit<RealTimeState> {
+class RealTimeCubit : public Cubit<RealTimeState>, public RealTimeConnections {
     Q_OBJECT
 public:
     explicit RealTimeCubit(std::shared_ptr<MultiPollingService> hub,
@@ -21,8 +22,8 @@ public:
                            QObject* parent = nullptr);
 
     // Failures are swallowed (the statuses tell what failed).
-    QCoro::Task<void> init();
-    QCoro::Task<void> ensureConnection();
+    QCoro::Task<void> init() override;
+    QCoro::Task<void> ensureConnection() override;
 
 private:
     void onConnectionStatusChanged(const ConnectionEntity& status);

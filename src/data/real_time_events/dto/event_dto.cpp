@@ -107,24 +107,13 @@ EventPtr readUpdate(const JsonReader& reader)
     return event;
 }
 
-SubscriptionValue readSubscriptionValue(const JsonReader& reader)
-{
-    const QJsonValue value = reader.object().value(QStringLiteral("value"));
-    if (value.isBool())
-        return value.toBool();
-    if (value.isString())
-        return value.toString();
-    throw ArgumentError(QStringLiteral("Unsupported value type for SubscriptionValue. Expected bool or String, got: ")
-                        + enum_detail::describeJsonValue(value));
-}
-
 EventPtr readSubscription(const JsonReader& reader)
 {
     auto event = start<SubscriptionEventEntity>(reader, EventType::subscription);
     event->op = reader.requireEnum<SubscriptionOp>(kOp);
     event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id")).value_or(-1);
     event->property = reader.requireEnum<SubscriptionProperty>(QStringLiteral("property"));
-    event->value = readSubscriptionValue(reader);
+    event->value = SubscriptionValue::fromJson(reader.object().value(QStringLiteral("value")));
     return event;
 }
 

@@ -10,7 +10,8 @@
 #include "domain/messages/entities/message_entity.h"
 #include "domain/messages/entities/reaction_type.h"
 #include "domain/real_time_events/entities/event_type.h"
-#include "domain/real_time_events/entities/subscription_property.h"
+#include "domain/channels/entities/subscription_property.h"
+#include "domain/channels/entities/subscription_value.h"
 #include "domain/users/entities/presence_entity.h"
 
 #include <QList>
@@ -74,9 +75,6 @@ struct UpdateMessageEventEntity : EventEntity {
     QString renderedContent;
     qint64 messageId = 0;
 };
-
-// A subscription setting's new value: a bool or a text.
-using SubscriptionValue = std::variant<bool, QString>;
 
 struct SubscriptionEventEntity : EventEntity {
     SubscriptionOp op = SubscriptionOp::add;
