@@ -68,11 +68,20 @@ void DependencyContainer::add(std::type_index type, Kind kind, ErasedBuilder bui
     m_order.push_back(type);
 }
 
+QStringList DependencyContainer::creationOrder() const
+{
+    QStringList names;
+    for (std::type_index type : m_createdTypes)
+        names.append(typeName(type));
+    return names;
+}
+
 void DependencyContainer::addInstance(std::type_index type, Kind kind, std::shared_ptr<void> instance)
 {
     add(type, kind, {});
     m_registrations.at(type).instance = instance;
     m_created.push_back(std::move(instance));
+    m_createdTypes.push_back(type);
 }
 
 const DependencyContainer::Registration& DependencyContainer::registration(std::type_index type) const
@@ -112,5 +121,6 @@ std::shared_ptr<void> DependencyContainer::resolve(std::type_index type)
         throw StateError(QStringLiteral("Singleton builder returned nothing: ") + typeName(type));
     entry.instance = instance;
     m_created.push_back(instance);
+    m_createdTypes.push_back(type);
     return instance;
 }

@@ -3,6 +3,7 @@
 #include "core/errors/state_error.h"
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -97,6 +98,8 @@ public:
 
     // Registration order, for diagnostics and tests.
     qsizetype registrationCount() const { return qsizetype(m_order.size()); }
+    // The singletons built so far, oldest first, by type name.
+    QStringList creationOrder() const;
 
 private:
     using ErasedBuilder = std::function<std::shared_ptr<void>(DependencyContainer&)>;
@@ -126,4 +129,5 @@ private:
     std::vector<std::type_index> m_order;
     // Singletons in the order they were built; released back to front.
     std::vector<std::shared_ptr<void>> m_created;
+    std::vector<std::type_index> m_createdTypes;
 };
