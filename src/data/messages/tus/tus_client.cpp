@@ -4,7 +4,6 @@
 #include "core/errors/state_error.h"
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/http_adapters/http_client.h"
-#include "core/utils/json_reader.h"
 #include "core/utils/text_encoding.h"
 #include "data/messages/dto/attachment_dto.h"
 #include "data/messages/tus/platform_chunk_reader.h"
