@@ -11,6 +11,7 @@
 #include "data/all_chats/dto/folder_item_dto.h"
 #include "data/all_chats/dto/update_folder_dto.h"
 #include "data/all_chats/dto/update_folder_item_request.h"
+#include "data/corvane/api/corvane_replies.h"
 #include "data/corvane/dto/corvane_service_dto.h"
 
 #include <QUrl>
@@ -20,22 +21,13 @@ namespace {
 template <typename T>
 QList<T> readList(const HttpResponse& response)
 {
-    const QJsonArray array = response.jsonArray();
-    QList<T> records;
-    records.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString path = QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
-        if (!array.at(i).isObject())
-            throw WireFormatError(QStringLiteral("Key \"%1\" holds another value, expected an object").arg(path));
-        records.append(T::fromJson(JsonReader(array.at(i).toObject(), path)));
-    }
-    return records;
+    return CorvaneReplies::readList<T>(response.jsonArray());
 }
 
 template <typename T>
 T readObject(const HttpResponse& response)
 {
-    return T::fromJson(JsonReader(response.jsonObject()));
+    return CorvaneReplies::readObject<T>(response.jsonObject());
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "core/errors/state_error.h"
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/http_adapters/http_client.h"
-#include "core/utils/json_reader.h"
 #include "core/utils/text_encoding.h"
+#include "data/messages/dto/attachment_dto.h"
 #include "data/messages/tus/platform_chunk_reader.h"
 
 #include <QMimeDatabase>
@@ -15,23 +15,6 @@
 namespace {
 
 constexpr auto tusVersion = "1.0.0";
-
-struct AttachmentEntry {
-    QString name;
-    qint64 size = -1;
-    QString pathId;
-    qint64 createTime = 0;
-};
-
-AttachmentEntry readAttachment(const JsonReader& reader)
-{
-    AttachmentEntry entry;
-    entry.name = reader.optionalString(QStringLiteral("name")).value_or(QString());
-    entry.size = reader.optionalInt(QStringLiteral("size")).value_or(-1);
-    entry.pathId = reader.optionalString(QStringLiteral("path_id")).value_or(QString());
-    entry.createTime = reader.optionalInt(QStringLiteral("create_time")).value_or(0);
-    return entry;
-}
 
 // The creation request carries no token of its own on every server, so a
 // cancel that arrived meanwhile is honoured before the next step.
@@ -152,9 +135,8 @@ QCoro::Task<TusClient::AttachmentMatch> TusClient::findInAttachments(QString nam
     HttpRequestOptions options;
     options.cancelToken = std::move(cancelToken);
     const HttpResponse response = co_await m_client->get(QStringLiteral("/attachments"), {}, std::move(options));
-    const QJsonArray attachments =
-        JsonReader(response.jsonObject()).optionalArray(QStringLiteral("attachments")).value_or(QJsonArray());
-    const std::optional<AttachmentMatch> match = findMatch(attachments, name, total, m_claimed);
+    const QList<AttachmentDto> attachments = AttachmentDto::fromReply(response.jsonObject());
+    const std::optional<AttachmentMatch> match = bestMatch(attachments, name, total, m_claimed);
     if (!match)
         throw StateError(QStringLiteral("TUS: uploaded file not found in attachments"));
     co_return *match;
@@ -209,12 +191,16 @@ qint64 TusClient::parseOffset(const QByteArray& header)
 std::optional<TusClient::AttachmentMatch> TusClient::findMatch(const QJsonArray& attachments, const QString& name,
                                                                qint64 size, const QSet<QString>& claimed)
 {
-    const JsonReader reader(QJsonObject{{QStringLiteral("attachments"), attachments}});
-    const QList<AttachmentEntry> entries =
-        reader.requireObjectList<AttachmentEntry>(QStringLiteral("attachments"), readAttachment);
+    return bestMatch(AttachmentDto::listFromJson(attachments), name, size, claimed);
+}
+
+std::optional<TusClient::AttachmentMatch> TusClient::bestMatch(const QList<AttachmentDto>& entries,
+                                                               const QString& name, qint64 size,
+                                                               const QSet<QString>& claimed)
+{
     std::optional<AttachmentMatch> best;
     std::optional<AttachmentMatch> bestUnclaimed;
-    for (const AttachmentEntry& entry : entries) {
+    for (const AttachmentDto& entry : entries) {
         if (entry.name != name || entry.size != size)
             continue;
         const AttachmentMatch candidate{entry.name, entry.pathId, entry.createTime};

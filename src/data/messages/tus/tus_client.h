@@ -13,6 +13,7 @@
 class HttpCancelToken;
 class HttpClient;
 class PlatformChunkReader;
+struct AttachmentDto;
 
 // Sends a file by the tus 1.0.0 protocol at "/tus": create, ask the offset,
 // PATCH the chunks one after the other, then find the finished file among
@@ -51,6 +52,8 @@ public:
                                                     const QSet<QString>& claimed = {});
 
 private:
+    static std::optional<AttachmentMatch> bestMatch(const QList<AttachmentDto>& entries, const QString& name,
+                                                    qint64 size, const QSet<QString>& claimed);
     QCoro::Task<UploadFileResponseDto> send(PlatformChunkReader& reader, PickedFile file,
                                             std::shared_ptr<HttpCancelToken> cancelToken, UploadProgress onProgress);
     QCoro::Task<qint64> head(QString location, std::shared_ptr<HttpCancelToken> cancelToken);
