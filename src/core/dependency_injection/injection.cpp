@@ -24,6 +24,7 @@
 #include "domain/organizations/usecases/update_organization_meeting_url_use_case.h"
 #include "domain/organizations/usecases/update_stream_settings_use_case.h"
 #include "domain/organizations/usecases/watch_organizations_use_case.h"
+#include "features/auth/auth_cubit.h"
 #include "features/real_time/real_time_cubit.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection_factory_impl.h"
@@ -290,6 +291,28 @@ void registerAccounts(DependencyContainer& c)
     registerUseCase<GetTokenUseCase, TokenStorage>(c);
     registerUseCase<GetCsrftokenUseCase, TokenStorage>(c);
     registerUseCase<GetSessionIdUseCase, TokenStorage>(c);
+
+    c.registerLazySingleton<AuthCubit>([](DependencyContainer& c) {
+        AuthCubitDependencies deps{
+            c.get<PreferencesStore>(),        c.get<FetchApiKeyUseCase>(),      c.get<SaveTokenUseCase>(),
+            c.get<GetTokenUseCase>(),         c.get<DeleteTokenUseCase>(),      c.get<MultiPollingService>(),
+            c.get<UpdatePresenceUseCase>(),   c.get<GetOrganizationSettingsUseCase>(),
+            c.get<SaveSessionIdUseCase>(),    c.get<DeleteSessionIdUseCase>(),  c.get<SaveCsrftokenUseCase>(),
+            c.get<GetCsrftokenUseCase>(),     c.get<GetSessionIdUseCase>(),     c.get<DeleteCsrftokenUseCase>(),
+            c.get<AddOrganizationUseCase>(),  c.get<GetOrganizationByIdUseCase>(),
+            c.get<GetAllOrganizationsUseCase>(), c.get<HttpClient>(),        c.get<UrlLauncher>(),
+        };
+        auto cubit = std::make_shared<AuthCubit>(std::move(deps));
+        // The shared client's 401/403/419 handling signs out through this holder.
+        std::weak_ptr<AuthCubit> weak = cubit;
+        c.get<LogoutHook>()->setHandler([weak]() -> QCoro::Task<void> {
+            if (auto self = weak.lock())
+                co_await self->logout();
+        });
+        return cubit;
+    });
+    c.registerLazySingleton<AuthorizationSource>(
+        [](DependencyContainer& c) { return std::shared_ptr<AuthorizationSource>(c.get<AuthCubit>()); });
 }
 
 void registerExtensionApi(DependencyContainer& c)
