@@ -11,6 +11,7 @@
 #include "core/shortcuts/single_key_binding.h"
 #include "core/state/cubit_base.h"
 #include "core/utils/spawn_guarded.h"
+#include "features/auth/auth_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -94,6 +95,13 @@ AppShellController* App::appShellController()
                                                                            : std::make_shared<AppShellController>();
     }
     return m_shellController.get();
+}
+
+AuthCubit* App::authCubit()
+{
+    // The same instance as the authorization source; reading it starts the check as well.
+    authorization();
+    return lookup(m_authCubit, m_lookedAuthCubit);
 }
 
 AuthorizationSource* App::authorization()

@@ -12,6 +12,7 @@ class AnimatedTheme;
 class AppRouter;
 class AppShellController;
 class AppShellSession;
+class AuthCubit;
 class AuthorizationSource;
 class DependencyContainer;
 class DraftsLoader;
@@ -40,11 +41,14 @@ class App : public QObject {
     Q_MOC_INCLUDE("navigation/app_router.h")
     Q_MOC_INCLUDE("navigation/app_shell_controller.h")
     Q_MOC_INCLUDE("navigation/app_shell_session.h")
+    Q_MOC_INCLUDE("features/auth/auth_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
     Q_PROPERTY(AppShellController* appShellController READ appShellController CONSTANT)
     Q_PROPERTY(AppShellSession* shell READ shell CONSTANT)
+    // The sign-in screens' holder; null while the accounts subsystem is absent.
+    Q_PROPERTY(AuthCubit* authCubit READ authCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -62,6 +66,8 @@ public:
     AppRouter* router() const { return m_router.get(); }
     AppShellController* appShellController();
     AppShellSession* shell() const { return m_shell.get(); }
+
+    AuthCubit* authCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -110,12 +116,14 @@ private:
     std::shared_ptr<AppShellController> m_shellController;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppShellSession> m_shell;
+    std::shared_ptr<AuthCubit> m_authCubit;
     std::shared_ptr<AuthorizationSource> m_authorization;
     std::shared_ptr<RealTimeConnections> m_realTime;
     std::shared_ptr<UpdateRequirement> m_updates;
     std::shared_ptr<OwnProfile> m_profile;
     std::shared_ptr<DraftsLoader> m_drafts;
     std::shared_ptr<OrganizationList> m_organizations;
+    bool m_lookedAuthCubit = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

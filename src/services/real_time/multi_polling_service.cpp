@@ -73,9 +73,9 @@ QCoro::Task<bool> MultiPollingService::isAuthorized(QString baseUrl)
 QCoro::Task<std::vector<MultiPollingService::AuthorizedOrganization>> MultiPollingService::fetchAuthorizedOrganizations()
 {
     auto getAll = m_getAllOrganizations;
-    const QList<Organization> organizations = co_await (*getAll)();
+    const QList<OrganizationEntity> organizations = co_await (*getAll)();
     std::vector<AuthorizedOrganization> authorized;
-    for (const Organization& organization : organizations) {
+    for (const OrganizationEntity& organization : organizations) {
         if (co_await isAuthorized(organization.baseUrl))
             authorized.push_back({organization.id, organization.baseUrl});
     }

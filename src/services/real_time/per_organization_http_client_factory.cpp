@@ -20,7 +20,11 @@ QString PerOrganizationHttpClientFactory::composeBaseUrl(const QString& organiza
     QUrl url(organizationBaseUrl.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         throw ArgumentError(QStringLiteral("Invalid organization URL: ") + organizationBaseUrl);
-    url.setPath(QStringLiteral("/api/v1"));
+    // An organization served under a sub-path keeps it, as the shared client does.
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/api/v1"));
     return url.toString();
 }
 

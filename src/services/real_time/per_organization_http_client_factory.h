@@ -9,7 +9,7 @@ class HttpClient;
 class TokenStorage;
 
 // Builds one organization's own client for its event queue: the
-// organization's origin + "/api/v1" (any path of its own dropped), receive
+// organization's URL + "/api/v1" (a sub-path of its own kept), receive
 // time-out 180 s, and OrgTokenInterceptor, OrgSessionIdInterceptor,
 // OrgCsrfCookieInterceptor and the logger's interceptor. No logout hook.
 class PerOrganizationHttpClientFactory {

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("organization");
         QTest::addColumn<QString>("base");
         QTest::newRow("origin only") << "https://chat.example.com" << "https://chat.example.com/api/v1";
-        QTest::newRow("sub-path dropped") << "https://example.com/team/chat/" << "https://example.com/api/v1";
+        QTest::newRow("sub-path kept") << "https://example.com/team/chat/" << "https://example.com/team/chat/api/v1";
         QTest::newRow("port kept") << "http://127.0.0.1:9991" << "http://127.0.0.1:9991/api/v1";
         QTest::newRow("blanks") << " https://x.org " << "https://x.org/api/v1";
     }
@@ -59,9 +59,8 @@ private Q_SLOTS:
 
     void twoOrganizationsEachSendOnlyTheirOwnCredentials()
     {
-        // The first organization lives under a sub-path and signs in by API key;
-        // the second has a web session.
-        const QString first = m_first->url() + QStringLiteral("/team");
+        // The first organization signs in by API key; the second has a web session.
+        const QString first = m_first->url();
         const QString second = m_second->url();
         runTask(m_storage->saveToken(first, QStringLiteral("a@x"), QStringLiteral("KEY-A")));
         runTask(m_storage->saveToken(second, QStringLiteral("b@y"), QStringLiteral("KEY-B")));

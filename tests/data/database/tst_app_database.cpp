@@ -167,8 +167,8 @@ private Q_SLOTS:
         QCOMPARE(row.unreadMessages.toList(), QList<qint64>{1});
         QVERIFY(!row.maxStreamNameLength && !row.maxStreamDescriptionLength);
 
-        // A trailing "/" form of a stored URL fails on the unique base URL.
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, awaitTask(dao.insertOrganization("https://a.example/", "", "B", {})));
+        // A trailing "/" form of a stored URL finds the same row.
+        QCOMPARE(awaitTask(dao.insertOrganization("https://a.example/", "icon2", "A2", {1})), first);
 
         const qint64 second = awaitTask(dao.insertOrganization("https://b.example", "", "B", {}));
         QVERIFY(second > first);

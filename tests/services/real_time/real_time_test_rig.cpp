@@ -20,7 +20,7 @@ QCoro::Task<void> RecordingStreamSettings::operator()(qint64 description, qint64
     co_return;
 }
 
-QCoro::Task<QList<Organization>> FixedOrganizations::operator()() const
+QCoro::Task<QList<OrganizationEntity>> FixedOrganizations::operator()() const
 {
     co_return organizations;
 }

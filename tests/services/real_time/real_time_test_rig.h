@@ -32,8 +32,8 @@ struct RecordingStreamSettings : UpdateStreamSettingsUseCase {
 
 struct FixedOrganizations : GetAllOrganizationsUseCase {
     FixedOrganizations() : GetAllOrganizationsUseCase(nullptr) {}
-    QCoro::Task<QList<Organization>> operator()() const override;
-    QList<Organization> organizations;
+    QCoro::Task<QList<OrganizationEntity>> operator()() const override;
+    QList<OrganizationEntity> organizations;
 };
 
 // Devservers, their credentials in a memory store, and the real client

@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         RealTimeTestRig rig;
         DevServer& server = rig.addServer();
-        rig.organizations->organizations = {Organization{7, QStringLiteral("A"), {}, server.url()}};
+        rig.organizations->organizations = {OrganizationEntity{.id = 7, .name = QStringLiteral("A"), .baseUrl = server.url()}};
         auto hub = rig.makeHub();
         QList<MessageEventPtr> received;
         connect(hub.get(), &MultiPollingService::messageEvent, this, [&](const MessageEventPtr& e) { received << e; });
@@ -155,7 +155,7 @@ private Q_SLOTS:
         runTask(rig.tokenStorage->saveSessionIdCookie(url(3), QString()));
         runTask(rig.tokenStorage->saveToken(url(4), QStringLiteral("a@b"), QStringLiteral("key")));
         for (int id = 1; id <= 5; ++id)
-            rig.organizations->organizations.append(Organization{id, QStringLiteral("O"), {}, url(id)});
+            rig.organizations->organizations.append(OrganizationEntity{.id = id, .name = QStringLiteral("O"), .baseUrl = url(id)});
         auto hub = rig.makeHub();
         runTask(hub->init());
         QList<qint64> ids;
@@ -172,8 +172,8 @@ private Q_SLOTS:
         RealTimeTestRig rig;
         DevServer& first = rig.addServer();
         DevServer& second = rig.addServer();
-        rig.organizations->organizations = {Organization{1, QStringLiteral("A"), {}, first.url()},
-                                            Organization{2, QStringLiteral("B"), {}, second.url()}};
+        rig.organizations->organizations = {OrganizationEntity{.id = 1, .name = QStringLiteral("A"), .baseUrl = first.url()},
+                                            OrganizationEntity{.id = 2, .name = QStringLiteral("B"), .baseUrl = second.url()}};
         auto hub = rig.makeHub();
         QList<MessageEventPtr> received;
         connect(hub.get(), &MultiPollingService::messageEvent, this, [&](const MessageEventPtr& e) { received << e; });

@@ -11,7 +11,7 @@ namespace {
 
 // Each supervision pass reads the organization list once; this one takes a while.
 struct SlowOrganizations : FixedOrganizations {
-    QCoro::Task<QList<Organization>> operator()() const override
+    QCoro::Task<QList<OrganizationEntity>> operator()() const override
     {
         ++passes;
         co_await QCoro::sleepFor(std::chrono::milliseconds(60));

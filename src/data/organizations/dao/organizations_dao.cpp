@@ -42,10 +42,11 @@ QCoro::Task<qint64> OrganizationsDao::insertOrganization(QString baseUrl, QStrin
         trimmed.chop(1);
     const QString unread = UnreadMessagesConverter::toSql(unreadMessages);
     // The job is a named local: GCC 12 destroys a lambda temporary's captures twice inside co_await.
-    std::function<qint64(SQLite::Database&)> job = [baseUrl, trimmed, icon, name, unread](SQLite::Database& db) -> qint64 {
+    // The lookup uses the stored form, so "https://a/" finds the row of "https://a".
+    std::function<qint64(SQLite::Database&)> job = [trimmed, icon, name, unread](SQLite::Database& db) -> qint64 {
         SQLite::Transaction transaction(db);
         SQLite::Statement find(db, "SELECT id FROM organizations WHERE base_url = ?;");
-        SqlValues::bind(find, 1, baseUrl);
+        SqlValues::bind(find, 1, trimmed);
         if (find.executeStep()) {
             const qint64 id = find.getColumn(0).getInt64();
             SQLite::Statement update(db,
@@ -114,14 +115,14 @@ QCoro::Task<std::optional<Organization>> OrganizationsDao::getOrganizationById(q
     co_return read.rows.first();
 }
 
-QCoro::Task<void> OrganizationsDao::deleteOrganizationById(qint64 id)
+QCoro::Task<int> OrganizationsDao::deleteOrganizationById(qint64 id)
 {
-    std::function<void(SQLite::Database&)> job = [id](SQLite::Database& db) {
+    std::function<int(SQLite::Database&)> job = [id](SQLite::Database& db) {
         SQLite::Statement remove(db, "DELETE FROM organizations WHERE id = ?;");
         SqlValues::bind(remove, 1, id);
-        remove.exec();
+        return remove.exec();
     };
-    co_await m_database->write<void>(organizationsTable(), std::move(job));
+    co_return co_await m_database->write<int>(organizationsTable(), std::move(job));
 }
 
 QCoro::Task<void> OrganizationsDao::updateMeetingUrl(std::optional<QString> meetingUrl, qint64 id)

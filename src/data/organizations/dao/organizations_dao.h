@@ -18,10 +18,9 @@ class OrganizationsDao {
 public:
     explicit OrganizationsDao(std::shared_ptr<AppDatabase> database);
 
-    // Updates the row stored under exactly this base URL (name, icon, base URL
-    // without one trailing "/", unread set; both limits NULL; meeting URL
-    // kept) or inserts a new one under the trimmed URL; gives the row's id.
-    // An insert whose trimmed URL is already stored fails on the unique base URL.
+    // In one transaction: updates the row stored under the base URL without
+    // one trailing "/" (name, icon, base URL, unread set; both limits NULL;
+    // meeting URL kept) or inserts a new one under that form; gives the row's id.
     QCoro::Task<qint64> insertOrganization(QString baseUrl, QString icon, QString name,
                                            OrderedIdSet unreadMessages);
     QCoro::Task<QList<Organization>> getAllOrganizations();
@@ -29,8 +28,9 @@ public:
     // after every committed write to the table.
     std::unique_ptr<OrganizationsWatch> watchAllOrganizations();
     QCoro::Task<std::optional<Organization>> getOrganizationById(qint64 id);
-    // The folder rows of the organization stay (references are not enforced).
-    QCoro::Task<void> deleteOrganizationById(qint64 id);
+    // The number of deleted rows. The folder rows of the organization stay
+    // (references are not enforced).
+    QCoro::Task<int> deleteOrganizationById(qint64 id);
     QCoro::Task<void> updateMeetingUrl(std::optional<QString> meetingUrl, qint64 id);
     QCoro::Task<void> updateStreamSettings(qint64 id, std::optional<qint64> maxStreamNameLength,
                                            std::optional<qint64> maxStreamDescriptionLength);

@@ -7,13 +7,15 @@
 
 class TokenStorage;
 
-// Minimal for now: the stored CSRF token of an organization (scope: its base URL).
+// The stored CSRF token of an organization (scope: its base URL).
 class GetCsrftokenUseCase {
 public:
     explicit GetCsrftokenUseCase(std::shared_ptr<TokenStorage> storage);
     virtual ~GetCsrftokenUseCase() = default;
 
+    // Absent when nothing is stored.
     virtual QCoro::Task<std::optional<QString>> operator()(QString baseUrl) const;
+    QCoro::Task<std::optional<QString>> call(QString baseUrl) const { return (*this)(std::move(baseUrl)); }
 
 private:
     std::shared_ptr<TokenStorage> m_storage;

@@ -7,13 +7,15 @@
 
 class TokenStorage;
 
-// Minimal for now: the stored web-session id of an organization (scope: its base URL).
+// The stored web-session id of an organization (scope: its base URL).
 class GetSessionIdUseCase {
 public:
     explicit GetSessionIdUseCase(std::shared_ptr<TokenStorage> storage);
     virtual ~GetSessionIdUseCase() = default;
 
+    // Absent when nothing is stored.
     virtual QCoro::Task<std::optional<QString>> operator()(QString baseUrl) const;
+    QCoro::Task<std::optional<QString>> call(QString baseUrl) const { return (*this)(std::move(baseUrl)); }
 
 private:
     std::shared_ptr<TokenStorage> m_storage;

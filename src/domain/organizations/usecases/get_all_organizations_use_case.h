@@ -1,22 +1,19 @@
 #pragma once
 
-#include "data/organizations/tables/organization.h"
+#include "domain/organizations/repositories/organizations_repository.h"
 
-#include <QCoro/QCoroTask>
-#include <QList>
 #include <memory>
 
-class OrganizationsDao;
-
-// Minimal for now: every stored organization row, straight from the table.
-// Virtual so the real-time hub can be driven without a database in tests.
+// Every stored organization, first added first. Virtual so the real-time hub
+// can be driven without a database in tests.
 class GetAllOrganizationsUseCase {
 public:
-    explicit GetAllOrganizationsUseCase(std::shared_ptr<OrganizationsDao> dao);
+    explicit GetAllOrganizationsUseCase(std::shared_ptr<OrganizationsRepository> repository) : m_repository(std::move(repository)) {}
     virtual ~GetAllOrganizationsUseCase() = default;
 
-    virtual QCoro::Task<QList<Organization>> operator()() const;
+    virtual QCoro::Task<QList<OrganizationEntity>> operator()() const;
+    QCoro::Task<QList<OrganizationEntity>> call() const { return (*this)(); }
 
 private:
-    std::shared_ptr<OrganizationsDao> m_dao;
+    std::shared_ptr<OrganizationsRepository> m_repository;
 };

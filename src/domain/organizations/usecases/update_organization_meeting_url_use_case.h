@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
+#include "domain/organizations/repositories/organizations_repository.h"
+
 #include <memory>
-#include <optional>
 
-class OrganizationsDao;
-
-// Minimal for now: writes the meeting URL (absent clears it) into the row.
+// Writes the meeting URL (absent clears it) into the organization's row.
 class UpdateOrganizationMeetingUrlUseCase {
 public:
-    explicit UpdateOrganizationMeetingUrlUseCase(std::shared_ptr<OrganizationsDao> dao);
+    explicit UpdateOrganizationMeetingUrlUseCase(std::shared_ptr<OrganizationsRepository> repository) : m_repository(std::move(repository)) {}
     virtual ~UpdateOrganizationMeetingUrlUseCase() = default;
 
     virtual QCoro::Task<void> operator()(std::optional<QString> meetingUrl, qint64 organizationId) const;
+    QCoro::Task<void> call(std::optional<QString> meetingUrl, qint64 organizationId) const { return (*this)(std::move(meetingUrl), organizationId); }
 
 private:
-    std::shared_ptr<OrganizationsDao> m_dao;
+    std::shared_ptr<OrganizationsRepository> m_repository;
 };

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_sign_in_records SOURCES tst_sign_in_records.cpp LABELS accounts)

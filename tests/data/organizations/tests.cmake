@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_organizations_store SOURCES tst_organizations_store.cpp LABELS accounts)
