@@ -7,8 +7,11 @@
 #include "data/database/app_database.h"
 #include "data/organizations/dao/organizations_dao.h"
 #include "domain/all_chats/repositories/pinned_chats_repository.h"
+#include "domain/auth/repositories/auth_repository.h"
 #include "domain/messages/repositories/messages_repository.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
+#include "core/http_interceptors/logout_hook.h"
+#include "features/auth/auth_cubit.h"
 #include "features/real_time/real_time_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
@@ -75,6 +78,19 @@ private slots:
         QCOMPARE(wiring.container.get<PreferencesStore>().get(), wiring.preferences.get());
         QTest::qWait(50);
         QVERIFY(server.server->requestLog().isEmpty());
+        QVERIFY(!wiring.container.isBuilt<AuthCubit>());
+    }
+
+    void theLogoutHookReachesTheAuthorizationHolderLate()
+    {
+        Wiring wiring;
+        auto hook = wiring.container.get<LogoutHook>();
+        QVERIFY(!wiring.container.isBuilt<AuthCubit>());
+
+        runTask(hook->trigger());
+
+        QVERIFY(wiring.container.isBuilt<AuthCubit>());
+        QVERIFY(!wiring.container.get<AuthCubit>()->isAuthorized());
     }
 
     void kindsFollowTheTables()
@@ -97,6 +113,8 @@ private slots:
             {"PinnedChatsRepository", Kind::LazySingleton, kindOf<PinnedChatsRepository>},
             {"MultiPollingService", Kind::LazySingleton, kindOf<MultiPollingService>},
             {"RealTimeCubit", Kind::LazySingleton, kindOf<RealTimeCubit>},
+            {"AuthCubit", Kind::LazySingleton, kindOf<AuthCubit>},
+            {"AuthRepository", Kind::LazySingleton, kindOf<AuthRepository>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);

@@ -128,6 +128,12 @@ void registerUseCase(DependencyContainer& c)
 }
 
 
+QCoro::Task<void> signOut(DependencyContainer& container)
+{
+    std::shared_ptr<AuthCubit> auth = container.get<AuthCubit>();
+    co_await auth->logout();
+}
+
 void registerCore(DependencyContainer& c)
 {
     c.registerFactory<HttpClientFactory>([](DependencyContainer& c) {
@@ -148,7 +154,14 @@ void registerPlatform(DependencyContainer& c)
         [](DependencyContainer&) { return std::make_shared<LocalizationService>(); });
     c.registerLazySingleton<PerOrganizationHttpClientFactory>(
         [](DependencyContainer& c) { return std::make_shared<PerOrganizationHttpClientFactory>(c.get<AppLogger>()); });
-    c.registerLazySingleton<LogoutHook>([](DependencyContainer&) { return std::make_shared<LogoutHook>(); });
+    // The shared client's 401/403/419 handling signs out through the
+    // authorization holder, looked up only when it happens: the holder itself
+    // is built over that client.
+    c.registerLazySingleton<LogoutHook>([](DependencyContainer& c) {
+        auto hook = std::make_shared<LogoutHook>();
+        hook->setHandler([container = &c]() { return signOut(*container); });
+        return hook;
+    });
     c.registerLazySingleton<UrlLauncher>([](DependencyContainer&) { return std::make_shared<DesktopUrlLauncher>(); });
 }
 
@@ -302,14 +315,7 @@ void registerAccounts(DependencyContainer& c)
             c.get<AddOrganizationUseCase>(),  c.get<GetOrganizationByIdUseCase>(),
             c.get<GetAllOrganizationsUseCase>(), c.get<HttpClient>(),        c.get<UrlLauncher>(),
         };
-        auto cubit = std::make_shared<AuthCubit>(std::move(deps));
-        // The shared client's 401/403/419 handling signs out through this holder.
-        std::weak_ptr<AuthCubit> weak = cubit;
-        c.get<LogoutHook>()->setHandler([weak]() -> QCoro::Task<void> {
-            if (auto self = weak.lock())
-                co_await self->logout();
-        });
-        return cubit;
+        return std::make_shared<AuthCubit>(std::move(deps));
     });
     c.registerLazySingleton<AuthorizationSource>(
         [](DependencyContainer& c) { return std::shared_ptr<AuthorizationSource>(c.get<AuthCubit>()); });
