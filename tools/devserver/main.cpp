@@ -1,8 +1,11 @@
+#include "devserver/demo/demo_organization.h"
+#include "devserver/demo/demo_trickle.h"
 #include "devserver/dev_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
@@ -10,6 +13,7 @@ constexpr auto defaultEmail = "demo@halvory.local";
 // The demo account's password when neither --password nor the environment
 // gives one. Demo data only; never used by the client.
 constexpr auto defaultPassword = "halvory-demo";
+constexpr int defaultTrickleMs = 6000;
 
 } // namespace
 
@@ -33,7 +37,17 @@ int main(int argc, char* argv[])
                        "else \"%1\".")
             .arg(QLatin1String(defaultPassword)),
         QStringLiteral("password"));
-    parser.addOptions({portOption, emailOption, passwordOption});
+    QCommandLineOption demoOption(QStringLiteral("demo"),
+                                  QStringLiteral("Load the demo organization: colleagues, channels, chats with a few "
+                                                 "days of history, drafts, folders and services."));
+    QCommandLineOption trickleOption(
+        QStringLiteral("trickle-ms"),
+        QStringLiteral("With --demo: every this many milliseconds a colleague posts or types (default %1).")
+            .arg(defaultTrickleMs),
+        QStringLiteral("ms"), QString::number(defaultTrickleMs));
+    QCommandLineOption noTrickleOption(QStringLiteral("no-trickle"),
+                                       QStringLiteral("With --demo: no live messages or typing notices."));
+    parser.addOptions({portOption, emailOption, passwordOption, demoOption, trickleOption, noTrickleOption});
     parser.process(app);
 
     bool ok = false;
@@ -42,19 +56,44 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "Invalid port: " << parser.value(portOption) << '\n';
         return 2;
     }
+    const int trickleMs = parser.value(trickleOption).toInt(&ok);
+    if (!ok || trickleMs < 10) {
+        QTextStream(stderr) << "Invalid trickle interval: " << parser.value(trickleOption) << '\n';
+        return 2;
+    }
     QString password = parser.value(passwordOption);
     if (password.isEmpty())
-        password = qEnvironmentVariable("HALVORY_DEVSERVER_PASSWORD", QString::fromLatin1(defaultPassword));
+        password = qEnvironmentVariable("HALVORY_DEVSERVER_PASSWORD");
+    // Only the documented default is ever printed; a password of the user's
+    // own choosing stays off the terminal.
+    const bool defaultCredentials = password.isEmpty();
+    if (defaultCredentials)
+        password = QString::fromLatin1(defaultPassword);
 
     DevServer server;
-    server.seedDemo(parser.value(emailOption), password);
+    std::unique_ptr<devserver::DemoTrickle> trickle;
+    if (parser.isSet(demoOption)) {
+        devserver::DemoOrganization demo = devserver::DemoOrganization::seed(server, parser.value(emailOption), password);
+        if (!parser.isSet(noTrickleOption))
+            trickle = std::make_unique<devserver::DemoTrickle>(server, std::move(demo), std::chrono::milliseconds(trickleMs));
+    } else {
+        server.seedDemo(parser.value(emailOption), password);
+    }
     if (!server.start(quint16(port))) {
         QTextStream(stderr) << "Cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
+    if (trickle)
+        trickle->start();
     QTextStream out(stdout);
     out << "Halvory devserver listening on " << server.url() << '\n'
-        << "Demo user: " << parser.value(emailOption) << '\n';
+        << (parser.isSet(demoOption) ? "Demo organization: \"" : "Organization: \"")
+        << server.organization().realmName << "\"\n"
+        << "Sign in at " << server.url() << " as " << parser.value(emailOption) << " with password "
+        << (defaultCredentials ? password : QStringLiteral("(the one given by --password or HALVORY_DEVSERVER_PASSWORD)"))
+        << '\n';
+    if (trickle)
+        out << "Live messages every " << trickleMs << " ms (--no-trickle turns them off)\n";
     out.flush();
     return app.exec();
 }

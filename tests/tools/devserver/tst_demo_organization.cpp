@@ -1,0 +1,326 @@
+#include "core/http_adapters/http_client.h"
+#include "devserver/demo/demo_organization.h"
+#include "devserver/demo/demo_trickle.h"
+#include "devserver/dev_server.h"
+#include "support/task_helpers.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace devserver;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto demoEmail = "demo@halvory.local";
+
+bool hasCyrillic(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+QStringList flagsOf(const QJsonObject& message)
+{
+    QStringList flags;
+    for (const QJsonValue& flag : message.value(QStringLiteral("flags")).toArray())
+        flags << flag.toString();
+    return flags;
+}
+
+} // namespace
+
+// The demo organization as a client sees it through the HTTP API, and the
+// live trickle through an event queue.
+class TestDemoOrganization : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevServer> m_server;
+    std::optional<DemoOrganization> m_demo;
+    std::unique_ptr<HttpClient> m_client;
+
+    HttpRequestOptions auth() const
+    {
+        const User* me = m_server->organization().userById(m_demo->demoUserId());
+        HttpRequestOptions options;
+        options.headers.append({"Authorization", "Basic " + (me->email + u':' + me->apiKey).toUtf8().toBase64()});
+        return options;
+    }
+    QJsonValue get(const QString& path, HttpQuery query = {})
+    {
+        return runTask(m_client->get(path, std::move(query), auth())).json();
+    }
+    QJsonArray history()
+    {
+        return get(QStringLiteral("/api/v1/messages"), {{QStringLiteral("anchor"), "newest"},
+                                                        {QStringLiteral("num_before"), 1000},
+                                                        {QStringLiteral("num_after"), 0}})
+            .toObject()
+            .value(QStringLiteral("messages"))
+            .toArray();
+    }
+    QSet<qint64> recipientIds()
+    {
+        QSet<qint64> ids;
+        for (const QJsonValue& message : history())
+            ids.insert(message.toObject().value(QStringLiteral("recipient_id")).toInteger());
+        return ids;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<DevServer>();
+        m_demo = DemoOrganization::seed(*m_server, QString::fromLatin1(demoEmail), QStringLiteral("test-password"));
+        QVERIFY(m_server->start());
+        m_client = std::make_unique<HttpClient>(HttpClientOptions{m_server->url(), 5s, true});
+    }
+    void cleanup()
+    {
+        m_client.reset();
+        m_server.reset();
+        m_demo.reset();
+    }
+
+    void demoAccountSignsInWithItsPassword()
+    {
+        const HttpBody::Fields fields{{QStringLiteral("username"), QString::fromLatin1(demoEmail)},
+                                      {QStringLiteral("password"), QStringLiteral("test-password")}};
+        const QJsonObject reply =
+            runTask(m_client->post(QStringLiteral("/api/v1/fetch_api_key"), HttpBody::form(fields))).jsonObject();
+        QCOMPARE(reply.value(QStringLiteral("user_id")).toInteger(), m_demo->demoUserId());
+        QCOMPARE(m_server->organization().userById(m_demo->demoUserId())->fullName, QStringLiteral("Demo User"));
+    }
+
+    void usersHaveEnglishAndRussianNames()
+    {
+        const QJsonArray members = get(QStringLiteral("/api/v1/users")).toObject().value(QStringLiteral("members")).toArray();
+        QVERIFY(members.size() >= 6);
+        QStringList names;
+        QSet<QString> emails;
+        for (const QJsonValue& member : members) {
+            names << member.toObject().value(QStringLiteral("full_name")).toString();
+            emails.insert(member.toObject().value(QStringLiteral("email")).toString());
+        }
+        QCOMPARE(emails.size(), members.size());
+        QVERIFY(emails.contains(QString::fromLatin1(demoEmail)));
+        QVERIFY(names.contains(QStringLiteral("Анна Смирнова")));
+        QVERIFY(std::count_if(names.begin(), names.end(), hasCyrillic) >= 2);
+        QVERIFY(std::count_if(names.begin(), names.end(), [](const QString& n) { return !hasCyrillic(n); }) >= 2);
+        // Only the demo account has a password anyone knows.
+        for (const User& user : m_server->organization().users()) {
+            if (user.id != m_demo->demoUserId())
+                QVERIFY(user.password != QStringLiteral("test-password"));
+        }
+    }
+
+    void threeChannelsWithSeveralTopicsEach()
+    {
+        const QJsonArray subscriptions =
+            get(QStringLiteral("/api/v1/users/me/subscriptions")).toObject().value(QStringLiteral("subscriptions")).toArray();
+        QCOMPARE(subscriptions.size(), 3);
+        for (const QJsonValue& subscription : subscriptions) {
+            const qint64 streamId = subscription.toObject().value(QStringLiteral("stream_id")).toInteger();
+            const QJsonArray topics = get(QStringLiteral("/api/v1/users/me/%1/topics").arg(streamId))
+                                          .toObject()
+                                          .value(QStringLiteral("topics"))
+                                          .toArray();
+            QVERIFY2(topics.size() >= 2, qPrintable(subscription.toObject().value(QStringLiteral("name")).toString()));
+        }
+    }
+
+    void historyHasFlagsReactionsAndRealisticTimes()
+    {
+        const QJsonArray messages = history();
+        QVERIFY(messages.size() >= 30);
+        int unread = 0, starred = 0, mentioned = 0, withReactions = 0, direct = 0, group = 0;
+        qint64 previousTimestamp = 0;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const QJsonValue& value : messages) {
+            const QJsonObject message = value.toObject();
+            const QStringList flags = flagsOf(message);
+            unread += !flags.contains(QStringLiteral("read"));
+            starred += flags.contains(QStringLiteral("starred"));
+            mentioned += flags.contains(QStringLiteral("mentioned"));
+            withReactions += !message.value(QStringLiteral("reactions")).toArray().isEmpty();
+            if (message.value(QStringLiteral("type")).toString() == QLatin1String("private")) {
+                const qsizetype people = message.value(QStringLiteral("display_recipient")).toArray().size();
+                direct += people == 2;
+                group += people > 2;
+            }
+            // Newer messages have later times: the ids follow the clock.
+            const qint64 timestamp = message.value(QStringLiteral("timestamp")).toInteger();
+            QVERIFY(timestamp >= previousTimestamp);
+            QVERIFY(timestamp <= now);
+            previousTimestamp = timestamp;
+        }
+        QVERIFY(unread >= 3);
+        QVERIFY(starred >= 2);
+        QVERIFY(mentioned >= 2);
+        QVERIFY(withReactions >= 5);
+        QVERIFY(direct >= 3);
+        QVERIFY(group >= 2);
+        const qint64 oldest = messages.first().toObject().value(QStringLiteral("timestamp")).toInteger();
+        QVERIFY2(now - oldest >= 3 * 86400, "the history should span several days");
+        QVERIFY2(now - previousTimestamp < 3600, "the newest message should be recent");
+
+        // The narrows the activity lists use find them too.
+        const auto narrowed = [&](const char* what) {
+            return get(QStringLiteral("/api/v1/messages"),
+                       {{QStringLiteral("anchor"), "newest"},
+                        {QStringLiteral("num_before"), 100},
+                        {QStringLiteral("num_after"), 0},
+                        {QStringLiteral("narrow"), QStringLiteral("[[\"is\",\"%1\"]]").arg(QLatin1String(what))}})
+                .toObject()
+                .value(QStringLiteral("messages"))
+                .toArray()
+                .size();
+        };
+        QCOMPARE(narrowed("starred"), starred);
+        QCOMPARE(narrowed("mentioned"), mentioned);
+        QCOMPARE(narrowed("unread"), unread);
+    }
+
+    void attachmentsAreServed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("image") << "sunset.png" << true;
+        QTest::newRow("file") << "meeting-notes.txt" << false;
+    }
+    void attachmentsAreServed()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, image);
+        const QRegularExpression link(QStringLiteral("href=\"(/user_uploads/[^\"]+/%1)\"").arg(QRegularExpression::escape(name)));
+        QString path;
+        for (const QJsonValue& message : history()) {
+            const auto match = link.match(message.toObject().value(QStringLiteral("content")).toString());
+            if (match.hasMatch())
+                path = match.captured(1);
+        }
+        QVERIFY2(!path.isEmpty(), "a message links the attachment");
+        const HttpResponse file = runTask(m_client->get(path, {}, auth()));
+        if (image) {
+            const QImage picture = QImage::fromData(file.body, "PNG");
+            QVERIFY(!picture.isNull());
+            QVERIFY(picture.width() >= 100 && picture.height() >= 100);
+            QVERIFY(picture.pixelColor(0, 0) != picture.pixelColor(picture.width() - 1, picture.height() - 1));
+        } else {
+            QVERIFY(file.text().contains(QStringLiteral("Release 2.4")));
+        }
+    }
+
+    void draftsOfTheDemoUser()
+    {
+        const QJsonArray drafts = get(QStringLiteral("/api/v1/drafts")).toObject().value(QStringLiteral("drafts")).toArray();
+        QCOMPARE(drafts.size(), 2);
+        QStringList types;
+        for (const QJsonValue& draft : drafts) {
+            types << draft.toObject().value(QStringLiteral("type")).toString();
+            QVERIFY(!draft.toObject().value(QStringLiteral("content")).toString().isEmpty());
+        }
+        types.sort();
+        QCOMPARE(types, (QStringList{QStringLiteral("private"), QStringLiteral("stream")}));
+    }
+
+    void foldersHoldChatsWithAPin()
+    {
+        const QJsonArray folders = get(QStringLiteral("/halvory/v1/folders/")).toArray();
+        QCOMPARE(folders.size(), 2);
+        const QSet<qint64> chats = recipientIds();
+        for (const QJsonValue& folder : folders) {
+            const QString uuid = folder.toObject().value(QStringLiteral("uuid")).toString();
+            QCOMPARE(folder.toObject().value(QStringLiteral("system_type")).toString(), QStringLiteral("created"));
+            const QJsonArray items = get(QStringLiteral("/halvory/v1/folders/%1/items/").arg(uuid)).toArray();
+            QVERIFY(items.size() >= 2);
+            int pinned = 0;
+            for (const QJsonValue& item : items) {
+                // Every item names a chat that exists: a channel or a direct chat of the history.
+                QVERIFY(chats.contains(item.toObject().value(QStringLiteral("chat_id")).toInteger()));
+                pinned += item.toObject().value(QStringLiteral("pinned_at")).isString();
+            }
+            QCOMPARE(pinned, 1);
+        }
+    }
+
+    void servicesWithTheirIcons()
+    {
+        const QJsonArray services = get(QStringLiteral("/halvory/v1/services/")).toArray();
+        QVERIFY(services.size() >= 3);
+        bool personalAccount = false;
+        for (const QJsonValue& service : services) {
+            const QJsonObject object = service.toObject();
+            personalAccount |= object.value(QStringLiteral("uuid")).toString() == QLatin1String("00000000-0000-0000-0000-000000000001");
+            const HttpResponse icon = runTask(m_client->get(object.value(QStringLiteral("icon")).toString()));
+            QVERIFY(icon.header("Content-Type").startsWith("image/svg+xml"));
+            QVERIFY(icon.body.startsWith("<svg"));
+        }
+        QVERIFY(personalAccount);
+    }
+
+    void trickle_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    // A few intervals after it starts, a queue of the demo user holds a
+    // channel message, a typing notice and a direct message; without the
+    // trickle it holds nothing.
+    void trickle()
+    {
+        QFETCH(bool, on);
+        constexpr auto interval = 100ms;
+        DemoTrickle trickle(*m_server, *m_demo, interval);
+        const HttpBody::Fields fields{{QStringLiteral("event_types"), QStringLiteral("[\"message\",\"typing\"]")}};
+        const QJsonObject registered =
+            runTask(m_client->post(QStringLiteral("/api/v1/register"), HttpBody::form(fields), auth())).jsonObject();
+        const QString queueId = registered.value(QStringLiteral("queue_id")).toString();
+        QVERIFY(!queueId.isEmpty());
+        const qsizetype before = history().size();
+        if (on)
+            trickle.start();
+        QCOMPARE(trickle.isActive(), on);
+        QTest::qWait(int(interval.count() * 4.5));
+        trickle.stop();
+
+        const QJsonArray events = get(QStringLiteral("/api/v1/events"), {{QStringLiteral("queue_id"), queueId},
+                                                                          {QStringLiteral("last_event_id"), -1},
+                                                                          {QStringLiteral("dont_block"), true}})
+                                      .toObject()
+                                      .value(QStringLiteral("events"))
+                                      .toArray();
+        if (!on) {
+            QCOMPARE(events.size(), 0);
+            QCOMPARE(history().size(), before);
+            return;
+        }
+        bool channelMessage = false, directMessage = false, typing = false;
+        for (const QJsonValue& value : events) {
+            const QJsonObject event = value.toObject();
+            const QString type = event.value(QStringLiteral("type")).toString();
+            typing |= type == QLatin1String("typing");
+            if (type != QLatin1String("message"))
+                continue;
+            const QJsonObject message = event.value(QStringLiteral("message")).toObject();
+            QVERIFY(message.value(QStringLiteral("sender_id")).toInteger() != m_demo->demoUserId());
+            QVERIFY(!message.value(QStringLiteral("content")).toString().isEmpty());
+            // What the queue delivers is in the history too.
+            QVERIFY(m_server->organization().chat.message(message.value(QStringLiteral("id")).toInteger()));
+            if (message.value(QStringLiteral("type")).toString() == QLatin1String("stream"))
+                channelMessage = true;
+            else
+                directMessage = true;
+        }
+        QVERIFY(channelMessage);
+        QVERIFY(typing);
+        QVERIFY(directMessage);
+        QVERIFY(history().size() > before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoOrganization)
+#include "tst_demo_organization.moc"

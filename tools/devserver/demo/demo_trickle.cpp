@@ -1,0 +1,152 @@
+#include "devserver/demo/demo_trickle.h"
+
+#include "devserver/dev_event_hooks.h"
+#include "devserver/dev_server.h"
+
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace devserver {
+
+namespace {
+
+const QStringList& englishPhrases()
+{
+    static const QStringList phrases{
+        QStringLiteral("Quick sync at three?"),
+        QStringLiteral("Pushed the fix, please take a look."),
+        QStringLiteral("Coffee, anyone?"),
+        QStringLiteral("The build is green again :tada:"),
+        QStringLiteral("Can someone review my change when you have a minute?"),
+        QStringLiteral("Updated the roadmap, comments welcome."),
+        QStringLiteral("Lunch in ten minutes?"),
+        QStringLiteral("Nice work on the release! :rocket:"),
+        QStringLiteral("I'll be offline for an hour, back soon."),
+        QStringLiteral("Thanks, that helped a lot :+1:"),
+    };
+    return phrases;
+}
+
+const QStringList& russianPhrases()
+{
+    static const QStringList phrases{
+        QStringLiteral("Кто-нибудь видел новые макеты?"),
+        QStringLiteral("Созвон через пять минут."),
+        QStringLiteral("Отправила правки, посмотрите, пожалуйста."),
+        QStringLiteral("Сборка снова зелёная :tada:"),
+        QStringLiteral("Спасибо за помощь!"),
+        QStringLiteral("Обновил документацию по релизу."),
+        QStringLiteral("Я на обеде, вернусь через час."),
+        QStringLiteral("Отличная работа, коллеги :fire:"),
+        QStringLiteral("Давайте обсудим это завтра утром."),
+        QStringLiteral("Готово, можно проверять :+1:"),
+    };
+    return phrases;
+}
+
+} // namespace
+
+DemoTrickle::DemoTrickle(DevServer& server, DemoOrganization demo, std::chrono::milliseconds interval, QObject* parent)
+    : QObject(parent),
+      m_server(server),
+      m_demo(std::move(demo)),
+      m_timer(new QTimer(this)),
+      m_typingTime(std::min(interval / 2, std::chrono::milliseconds(3000)))
+{
+    m_timer->setInterval(interval);
+    connect(m_timer, &QTimer::timeout, this, &DemoTrickle::tick);
+}
+
+void DemoTrickle::start()
+{
+    if (!m_demo.colleagues().isEmpty())
+        m_timer->start();
+}
+
+void DemoTrickle::stop()
+{
+    m_timer->stop();
+}
+
+bool DemoTrickle::isActive() const
+{
+    return m_timer->isActive();
+}
+
+// A channel message first, so a fresh queue sees a message within one
+// interval; then a colleague types to the demo user and, a step later,
+// sends what they typed.
+void DemoTrickle::tick()
+{
+    switch (m_step++ % 3) {
+    case 0:
+        postInChannel();
+        break;
+    case 1:
+        startTyping();
+        break;
+    default:
+        postDirect();
+        break;
+    }
+}
+
+void DemoTrickle::postInChannel()
+{
+    if (m_demo.channels().isEmpty())
+        return;
+    QRandomGenerator* random = QRandomGenerator::global();
+    const DemoOrganization::ChannelTopics& channel = m_demo.channels().at(random->bounded(m_demo.channels().size()));
+    if (!m_server.organization().chat.channel(channel.streamId) || channel.topics.isEmpty())
+        return;
+    const QString topic = channel.topics.at(random->bounded(channel.topics.size()));
+    const DemoOrganization::Person& sender = anyColleague();
+    Organization& organization = m_server.organization();
+    const ChatMessage& message =
+        organization.chat.addStreamMessage(organization, sender.id, channel.streamId, topic, phrase(sender));
+    event_hooks::messageSent(m_server, message);
+}
+
+void DemoTrickle::startTyping()
+{
+    const qint64 typist = anyColleague().id;
+    m_typist = typist;
+    const QList<qint64> participants{typist, m_demo.demoUserId()};
+    event_hooks::typing(m_server, typist, participants, QStringLiteral("start"));
+    // Typing notices expire on their own; a stop keeps the indicator honest
+    // when the message is late.
+    QTimer::singleShot(m_typingTime, this, [this, participants, typist] {
+        event_hooks::typing(m_server, typist, participants, QStringLiteral("stop"));
+    });
+}
+
+void DemoTrickle::postDirect()
+{
+    const DemoOrganization::Person* sender = nullptr;
+    for (const DemoOrganization::Person& person : m_demo.colleagues()) {
+        if (person.id == m_typist)
+            sender = &person;
+    }
+    if (!sender)
+        sender = &anyColleague();
+    m_typist = 0;
+    Organization& organization = m_server.organization();
+    if (!organization.userById(sender->id) || !organization.userById(m_demo.demoUserId()))
+        return;
+    const ChatMessage& message =
+        organization.chat.addDirectMessage(organization, sender->id, {m_demo.demoUserId()}, phrase(*sender));
+    event_hooks::messageSent(m_server, message);
+}
+
+QString DemoTrickle::phrase(const DemoOrganization::Person& person)
+{
+    const QStringList& phrases = person.speaksRussian ? russianPhrases() : englishPhrases();
+    return phrases.at(QRandomGenerator::global()->bounded(phrases.size()));
+}
+
+const DemoOrganization::Person& DemoTrickle::anyColleague()
+{
+    return m_demo.colleagues().at(QRandomGenerator::global()->bounded(m_demo.colleagues().size()));
+}
+
+} // namespace devserver
