@@ -234,6 +234,8 @@ Page {
                     objectName: "loginButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 48
+                    topInset: 0
+                    bottomInset: 0
                     text: texts.tr.login
                     pending: view.loginPending
                     onClicked: view.submit()
@@ -247,6 +249,8 @@ Page {
                         objectName: "externalLogin_" + index
                         Layout.fillWidth: true
                         Layout.preferredHeight: 44
+                        topInset: 0
+                        bottomInset: 0
                         text: texts.arg(texts.tr.auth.loginWith, { method: modelData.displayName })
                         onClicked: view.signInWith(modelData)
                     }
@@ -257,6 +261,8 @@ Page {
                     objectName: "logoutFromOrganization"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 44
+                    topInset: 0
+                    bottomInset: 0
                     flat: true
                     font.family: theme.fontFamily
                     icon.source: app.icon("logout", theme.colors.error)

@@ -143,6 +143,8 @@ Page {
                     objectName: "pasteCodeLogin"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 48
+                    topInset: 0
+                    bottomInset: 0
                     text: texts.tr.login
                     actionEnabled: view.code !== "" && !view.submitting
                     pending: view.submitting || view.parsePending

@@ -75,6 +75,8 @@ ThemedDialog {
             objectName: "addDialogAdd"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
+            topInset: 0
+            bottomInset: 0
             text: texts.tr.organizations.addDialog.add
             enabled: link.canSubmit
             onClicked: dialog.submit()

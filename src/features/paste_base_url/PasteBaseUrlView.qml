@@ -100,6 +100,8 @@ Page {
                     objectName: "pasteBaseUrlAdd"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 48
+                    topInset: 0
+                    bottomInset: 0
                     text: texts.tr.organizations.addDialog.add
                     actionEnabled: link.canSubmit && !view.submitting
                     pending: view.submitting || view.savePending
