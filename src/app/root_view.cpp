@@ -3,13 +3,36 @@
 #include "app/app.h"
 #include "app/root_view_registration.h"
 #include "core/config/app_constants.h"
+#include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
+#include "features/authentication/sign_in_form_support.h"
 #include "features/theme/appearance_registration.h"
 #include "i18n/translation_provider.h"
+#include "services/images/organization_image_provider.h"
+#include "services/real_time/per_organization_http_client_factory.h"
+#include "services/token_storage/token_storage.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+
+namespace {
+
+// Organization icons on the current organization's origin load with its
+// credentials, when the program has a credential store; others load plainly.
+OrganizationImageSources organizationImageSources(DependencyContainer& container)
+{
+    OrganizationImageSources sources;
+    sources.organizationBaseUrls = [] { return QStringList{AppConstants::baseUrl()}; };
+    sources.clientFor = [&container](const QString& baseUrl) -> std::shared_ptr<HttpClient> {
+        if (!container.isRegistered<PerOrganizationHttpClientFactory>() || !container.isRegistered<TokenStorage>())
+            return nullptr;
+        return container.get<PerOrganizationHttpClientFactory>()->build(baseUrl, container.get<TokenStorage>());
+    };
+    return sources;
+}
+
+} // namespace
 
 RootView::RootView() = default;
 
@@ -34,6 +57,8 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     m_engine->rootContext()->setContextProperty(QStringLiteral("appConstants"), &AppConstants::notifier());
     registerAppearanceTypes(*m_engine, m_app->animatedTheme(), m_texts.get());
     registerRootViewTypes(*m_engine, m_app.get());
+    registerSignInViews(*m_engine);
+    registerOrganizationImages(*m_engine, organizationImageSources(container));
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());

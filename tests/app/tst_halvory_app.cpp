@@ -81,8 +81,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         h->shoot("splash_dark");
         QTRY_COMPARE(h->app()->router()->location(), QStringLiteral("/paste-base-url"));
-        // Its screen joins with the accounts subsystem: an empty page for now.
-        QTRY_VERIFY(h->find("emptyPage"));
+        QTRY_VERIFY(h->find("pasteBaseUrlView"));
     }
 
     void splashWithABaseUrlGoesToAuth()

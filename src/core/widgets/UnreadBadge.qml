@@ -1,14 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 
-// The unread count as a pill: nothing below 1, "999+" from 1000 on; grey
-// when muted, red otherwise.
+// The unread count as a pill: nothing below 1, "999+" from 1000 on unless
+// `capped` is off (the organization items show every count); grey when
+// muted, red otherwise.
 Rectangle {
     id: badge
     objectName: "unreadBadge"
     property int count: 0
     property bool muted: false
-    readonly property string text: count < 1000 ? String(count) : "999+"
+    property bool capped: true
+    readonly property string text: count < 1000 || !capped ? String(count) : "999+"
     visible: count >= 1
     implicitWidth: visible ? label.implicitWidth + 12 : 0
     implicitHeight: visible ? label.implicitHeight + 2 : 0

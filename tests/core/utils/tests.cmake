@@ -7,3 +7,4 @@ halvory_add_test(NAME tst_file_picking SOURCES tst_file_picking.cpp LABELS messa
 halvory_add_test(NAME tst_pending_button SOURCES tst_pending_button.cpp LABELS messages SCREEN)
 halvory_add_test(NAME tst_external_link_dialog SOURCES tst_external_link_dialog.cpp LABELS messages SCREEN)
 halvory_add_test(NAME tst_quick_file_picker SOURCES tst_quick_file_picker.cpp LABELS messages SCREEN)
+halvory_add_test(NAME tst_organization_link SOURCES tst_organization_link.cpp LABELS accounts-ui)

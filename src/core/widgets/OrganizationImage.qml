@@ -1,0 +1,38 @@
+import QtQuick
+
+// An organization's icon, stretched to the item's size. It loads through the
+// "organization" image provider, which sends credentials only to the
+// organization whose origin the URL is on. A server-relative path gets the
+// current base URL in front. Without a URL, or when loading fails, `failed`
+// is set and the placeholder shows (callers may show their own instead).
+Item {
+    id: root
+    property string imageUrl: ""
+    property bool showPlaceholder: true
+    readonly property string resolvedUrl: imageUrl === "" ? ""
+        : (imageUrl.startsWith("http") ? imageUrl : appConstants.baseUrl + imageUrl)
+    readonly property bool failed: resolvedUrl === "" || image.status === Image.Error
+    readonly property bool ready: image.status === Image.Ready
+
+    Image {
+        id: image
+        objectName: "organizationImage"
+        anchors.fill: parent
+        source: root.resolvedUrl === "" ? "" : "image://organization/" + encodeURIComponent(root.resolvedUrl)
+        sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+        fillMode: Image.Stretch
+        asynchronous: true
+        cache: false
+        visible: !root.failed
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: root.failed && root.showPlaceholder
+        color: theme.colors.primaryContainer
+        Image {
+            anchors.centerIn: parent
+            sourceSize: Qt.size(parent.width * 0.6, parent.height * 0.6)
+            source: app.icon("business_center", theme.colors.onPrimaryContainer)
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// An organization as a 48 px row (the mobile drawer's): its 32 x 32 icon
+// carrying the unread badge, then its name cut with an ellipsis; a 2 px
+// primary border while selected. Input and popup as OrganizationItem.
+Rectangle {
+    id: item
+    property string name: ""
+    property int unreadCount: 0
+    property string imageUrl: ""
+    property bool selected: false
+    signal tapped()
+    signal deleteRequested()
+    implicitHeight: 48
+    radius: 8
+    color: "transparent"
+    border.width: selected ? 2 : 0
+    border.color: theme.colors.primary
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 12
+        Item {
+            implicitWidth: 32
+            implicitHeight: 32
+            OrganizationImage {
+                anchors.fill: parent
+                imageUrl: item.imageUrl
+            }
+            UnreadBadge {
+                x: parent.width - width / 2 - 2
+                y: -4
+                count: item.unreadCount
+                capped: false
+            }
+        }
+        Label {
+            objectName: "organizationName"
+            Layout.fillWidth: true
+            text: item.name
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            color: theme.colors.primaryText
+            font.family: theme.fontFamily
+        }
+    }
+    OrganizationPointerArea {
+        anchors.fill: parent
+        onTapped: item.tapped()
+        onPopupRequested: (x, y) => menu.popup(x, y)
+    }
+    OrganizationMenu {
+        id: menu
+        onDeleteChosen: {
+            menu.close()
+            item.deleteRequested()
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// An organization of the desktop app bar: its 40 x 40 icon, a 2 px primary
+// border while selected, and its unread count without a cap. Right click
+// (long press on the mobile layout) opens the popup with "Delete
+// organization", which asks `deleteRequested`.
+Item {
+    id: item
+    property int unreadCount: 0
+    property string imageUrl: ""
+    property bool selected: false
+    signal tapped()
+    signal deleteRequested()
+    implicitWidth: 40
+    implicitHeight: 40
+
+    OrganizationImage {
+        anchors.fill: parent
+        imageUrl: item.imageUrl
+    }
+    Rectangle {
+        objectName: "selectionBorder"
+        anchors.fill: parent
+        visible: item.selected
+        color: "transparent"
+        border.width: 2
+        border.color: theme.colors.primary
+    }
+    UnreadBadge {
+        x: parent.width - width / 2 - 4
+        y: -4
+        count: item.unreadCount
+        capped: false
+    }
+    OrganizationPointerArea {
+        objectName: "organizationPointer"
+        anchors.fill: parent
+        onTapped: item.tapped()
+        onPopupRequested: (x, y) => menu.popup(x, y)
+    }
+    OrganizationMenu {
+        id: menu
+        onDeleteChosen: {
+            menu.close()
+            item.deleteRequested()
+        }
+    }
+}

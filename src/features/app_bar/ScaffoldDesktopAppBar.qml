@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Controls.Material
+import Halvory
+
+// The top bar of the wide layouts: a 40 px title strip over a 64 px bar of
+// the organizations (select, add, delete after a confirmation), the branch
+// buttons 1 to 5, the search field, the notification icon and the profile
+// area. The shell gives `currentIndex` and takes `branchSelected(index)`.
+Item {
+    id: bar
+    objectName: "scaffoldDesktopAppBar"
+    property int currentIndex: 1
+    signal branchSelected(int index)
+    // The title strip's text; "Messenger" again whenever the language or
+    // the theme changes.
+    property string title: ""
+    implicitHeight: 40 + 64
+
+    // Position = shell branch index; position 0 has no button.
+    readonly property var branchModels: [
+        { icon: "home", title: () => texts.tr.myActivity, shown: false },
+        { icon: "chat_bubble", title: () => texts.tr.chats, shown: true },
+        { icon: "calendar_month", title: () => texts.tr.calendar, shown: true },
+        { icon: "mail", title: () => texts.tr.email, shown: true },
+        { icon: "group", title: () => texts.tr.corvaneServices.allServices, shown: true },
+        { icon: "call", title: () => texts.tr.calls, shown: true }
+    ]
+
+    function resetTitle() { title = texts.tr.messenger }
+
+    function selectBranch(index) {
+        title = branchModels[index].title()
+        branchSelected(index)
+    }
+
+    function openAddDialog() {
+        const dialog = addDialogComponent.createObject(bar)
+        dialog.urlChosen.connect(url => { if (url) app.addOrganization(url) })
+        dialog.closed.connect(() => dialog.destroy())
+        dialog.open()
+    }
+
+    function confirmDelete(organization) {
+        confirm.organization = organization
+        confirm.open()
+    }
+
+    function toggleProfilePanel() {
+        if (typeof app.toggleProfilePanel === "function")
+            app.toggleProfilePanel()
+    }
+
+    Component.onCompleted: resetTitle()
+    Connections {
+        target: texts
+        function onTranslationsChanged() { bar.resetTitle() }
+    }
+    Connections {
+        target: theme
+        function onDarkChanged() { bar.resetTitle() }
+        function onColorsChanged() { bar.resetTitle() }
+    }
+
+    Component {
+        id: addDialogComponent
+        AddOrganizationDialog {}
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+            Label {
+                objectName: "appBarTitleStrip"
+                anchors.centerIn: parent
+                text: bar.title
+                color: theme.colors.primaryText
+                font.family: theme.fontFamily
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 64
+            color: theme.colors.surface
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 24
+
+                Row {
+                    objectName: "organizationStrip"
+                    spacing: 16
+                    Layout.alignment: Qt.AlignVCenter
+                    Repeater {
+                        model: app.organizations
+                        OrganizationItem {
+                            required property var modelData
+                            objectName: "organizationItem_" + modelData.id
+                            unreadCount: modelData.unreadCount || 0
+                            imageUrl: modelData.imageUrl || ""
+                            selected: !!modelData.selected
+                            onTapped: app.selectOrganization(modelData.id)
+                            onDeleteRequested: bar.confirmDelete(modelData)
+                        }
+                    }
+                    TapEffectIcon {
+                        objectName: "addOrganizationButton"
+                        width: 40
+                        height: 40
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 8
+                            color: Qt.alpha(theme.colors.primaryText, 0.06)
+                            Image {
+                                anchors.centerIn: parent
+                                sourceSize: Qt.size(24, 24)
+                                source: app.icon("add", theme.colors.primaryText)
+                            }
+                        }
+                        onTapped: bar.openAddDialog()
+                    }
+                }
+
+                Row {
+                    objectName: "branchButtons"
+                    spacing: 2
+                    Layout.alignment: Qt.AlignVCenter
+                    Repeater {
+                        model: bar.branchModels.length
+                        BranchItem {
+                            required property int index
+                            objectName: "branchItem_" + index
+                            visible: bar.branchModels[index].shown
+                            width: visible ? 64 : 0
+                            iconName: bar.branchModels[index].icon
+                            selected: index === bar.currentIndex
+                            onTapped: bar.selectBranch(index)
+                        }
+                    }
+                }
+
+                Item { Layout.fillWidth: true }
+
+                ThemedTextField {
+                    objectName: "appBarSearch"
+                    Layout.preferredWidth: 220
+                    Layout.alignment: Qt.AlignVCenter
+                    placeholderText: texts.tr.general.find
+                    rightPadding: 40
+                    Image {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        sourceSize: Qt.size(20, 20)
+                        source: app.icon("search", theme.colors.inactiveIcon)
+                    }
+                }
+
+                TapEffectIcon {
+                    objectName: "notificationIcon"
+                    Layout.alignment: Qt.AlignVCenter
+                    source: app.icon("notif", theme.colors.inactiveIcon)
+                }
+
+                Item {
+                    objectName: "profileArea"
+                    Layout.alignment: Qt.AlignVCenter
+                    implicitWidth: profileRow.implicitWidth
+                    implicitHeight: profileRow.implicitHeight
+                    RowLayout {
+                        id: profileRow
+                        spacing: 10
+                        UserAvatar {
+                            size: 40
+                            imageUrl: app.ownAvatarUrl || ""
+                        }
+                        ColumnLayout {
+                            spacing: 0
+                            Label {
+                                objectName: "profileName"
+                                text: app.ownFullName || ""
+                                color: theme.colors.primaryText
+                                font.family: theme.fontFamily
+                                font.weight: Font.Medium
+                            }
+                            Label {
+                                objectName: "profileRole"
+                                text: app.ownRoleLabel || ""
+                                color: theme.colors.tertiaryText
+                                font.family: theme.fontFamily
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: bar.toggleProfilePanel()
+                    }
+                }
+            }
+        }
+    }
+
+    ThemedDialog {
+        id: confirm
+        objectName: "confirmDeleteOrganization"
+        property var organization: null
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: 360
+        header: Label {
+            text: texts.tr.organizations.deleteOrganization
+            padding: 24
+            bottomPadding: 0
+            color: theme.colors.onSurface
+            font.family: theme.fontFamily
+            font.pixelSize: 18
+            font.weight: Font.Medium
+        }
+        Label {
+            objectName: "confirmDeleteText"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: texts.arg(texts.tr.organizations.deleteConfirm, { name: confirm.organization ? confirm.organization.name : "" })
+            color: theme.colors.primaryText
+            font.family: theme.fontFamily
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button {
+                objectName: "confirmDeleteCancel"
+                flat: true
+                text: texts.tr.general.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "confirmDeleteOk"
+                flat: true
+                text: texts.tr.organizations.deleteOrganization
+                Material.foreground: theme.colors.error
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: if (organization) app.removeOrganization(organization.id)
+    }
+}

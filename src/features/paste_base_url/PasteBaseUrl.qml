@@ -1,0 +1,5 @@
+import QtQuick
+
+// The page of the route "/paste-base-url".
+PasteBaseUrlView {
+}

@@ -1,0 +1,144 @@
+#include "services/images/organization_image_provider.h"
+
+#include "core/http_adapters/http_client.h"
+#include "core/utils/spawn_guarded.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QPointer>
+#include <QQmlEngine>
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds imageTimeout{30'000};
+
+int effectivePort(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return !a.host().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
+// What the reader thread's response and the UI thread's fetch share. The
+// mutex keeps the response alive while the fetch reports to it.
+struct ImageJob {
+    QMutex mutex;
+    QQuickImageResponse* response = nullptr;
+    QImage image;
+    QString error;
+    QSize requestedSize;
+};
+
+class OrganizationImageResponse : public QQuickImageResponse {
+public:
+    explicit OrganizationImageResponse(std::shared_ptr<ImageJob> job) : m_job(std::move(job))
+    {
+        m_job->response = this;
+    }
+
+    ~OrganizationImageResponse() override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        m_job->response = nullptr;
+    }
+
+    QQuickTextureFactory* textureFactory() const override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        return QQuickTextureFactory::textureFactoryForImage(m_job->image);
+    }
+
+    QString errorString() const override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        return m_job->error;
+    }
+
+private:
+    std::shared_ptr<ImageJob> m_job;
+};
+
+void finish(const std::shared_ptr<ImageJob>& job, QImage image, QString error)
+{
+    QMutexLocker lock(&job->mutex);
+    job->image = std::move(image);
+    job->error = std::move(error);
+    if (job->response)
+        Q_EMIT job->response->finished();
+}
+
+QCoro::Task<void> fetchImage(std::shared_ptr<ImageJob> job, OrganizationImageSources sources, QUrl url)
+{
+    try {
+        std::shared_ptr<HttpClient> client;
+        const QStringList baseUrls = sources.organizationBaseUrls ? sources.organizationBaseUrls() : QStringList();
+        if (const auto owner = OrganizationImageProvider::owningOrganization(url, baseUrls); owner && sources.clientFor)
+            client = sources.clientFor(*owner);
+        if (!client)
+            client = std::make_shared<HttpClient>();
+        HttpRequestOptions options;
+        options.path = url.toString(QUrl::FullyEncoded);
+        options.receiveTimeout = imageTimeout;
+        const HttpResponse response = co_await client->send(std::move(options));
+        QImage image = QImage::fromData(response.body);
+        if (image.isNull()) {
+            finish(job, {}, QStringLiteral("Not an image: ") + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+            co_return;
+        }
+        if (job->requestedSize.isValid() && !job->requestedSize.isEmpty())
+            image = image.scaled(job->requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        finish(job, std::move(image), {});
+    } catch (const std::exception& error) {
+        finish(job, {}, QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+OrganizationImageProvider::OrganizationImageProvider(OrganizationImageSources sources)
+    : m_sources(std::move(sources)), m_uiThread(std::make_unique<QObject>())
+{
+}
+
+std::optional<QString> OrganizationImageProvider::owningOrganization(const QUrl& url, const QStringList& baseUrls)
+{
+    for (const QString& baseUrl : baseUrls) {
+        const QString trimmed = baseUrl.trimmed();
+        if (!trimmed.isEmpty() && sameOrigin(url, QUrl(trimmed)))
+            return trimmed;
+    }
+    return std::nullopt;
+}
+
+QQuickImageResponse* OrganizationImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
+{
+    auto job = std::make_shared<ImageJob>();
+    job->requestedSize = requestedSize;
+    auto* response = new OrganizationImageResponse(job);
+    const QUrl url(QUrl::fromPercentEncoding(id.toUtf8()), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        // Reported once the reader has connected to the response.
+        QMetaObject::invokeMethod(
+            m_uiThread.get(), [job] { finish(job, {}, QStringLiteral("Not a web image link")); },
+            Qt::QueuedConnection);
+        return response;
+    }
+    QMetaObject::invokeMethod(
+        m_uiThread.get(),
+        [job, sources = m_sources, url] { spawnGuarded(fetchImage(job, sources, url), QStringLiteral("organization image")); },
+        Qt::QueuedConnection);
+    return response;
+}
+
+void registerOrganizationImages(QQmlEngine& engine, OrganizationImageSources sources)
+{
+    engine.addImageProvider(QLatin1String(OrganizationImageProvider::providerId),
+                            new OrganizationImageProvider(std::move(sources)));
+}

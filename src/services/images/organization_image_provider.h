@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QQuickAsyncImageProvider>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class HttpClient;
+class QQmlEngine;
+
+// Where organization images come from: the stored organizations' base URLs
+// (read at each request) and, for one of them, a client that sends that
+// organization's credentials (or none, which loads plainly).
+struct OrganizationImageSources {
+    std::function<QStringList()> organizationBaseUrls;
+    std::function<std::shared_ptr<HttpClient>(const QString& baseUrl)> clientFor;
+};
+
+// "image://organization/<percent-encoded URL>": organization icons. An image
+// on an organization's own origin (scheme, host and effective port) is
+// fetched with that organization's credentials; any other URL is fetched with
+// a plain client, so credentials never leave their origin. No cache.
+class OrganizationImageProvider : public QQuickAsyncImageProvider {
+public:
+    static constexpr auto providerId = "organization";
+
+    explicit OrganizationImageProvider(OrganizationImageSources sources);
+
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+    // The base URL among `baseUrls` whose origin is the URL's; none otherwise.
+    static std::optional<QString> owningOrganization(const QUrl& url, const QStringList& baseUrls);
+
+private:
+    OrganizationImageSources m_sources;
+    // Lives on the UI thread: requests are handed to it, since HttpClient is
+    // UI-thread only while this provider is asked on the image reader thread.
+    std::unique_ptr<QObject> m_uiThread;
+};
+
+// Adds the provider to the engine (which owns it).
+void registerOrganizationImages(QQmlEngine& engine, OrganizationImageSources sources);

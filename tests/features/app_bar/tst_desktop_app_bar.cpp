@@ -1,0 +1,168 @@
+#include "features/authentication/screen_fixture.h"
+
+#include "navigation/shell_fakes.h"
+
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+namespace {
+
+class RecordingOrganizations : public FakeOrganizations {
+public:
+    QStringList added;
+    QCoro::Task<void> addOrganization(QString baseUrl) override
+    {
+        added.append(baseUrl);
+        co_return;
+    }
+};
+
+} // namespace
+
+// The desktop app bar over three organizations with 0, 7 and 1000 unread
+// messages, and the drawer's organization row.
+class TstDesktopAppBar : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<ScreenFixture> f;
+    std::shared_ptr<RecordingOrganizations> orgs;
+
+    QQuickItem* bar()
+    {
+        return f->make("Rectangle", false,
+                       "color: theme.colors.scaffoldBackground\n"
+                       "ScaffoldDesktopAppBar { objectName: 'bar'; width: parent.width; currentIndex: 1 }\n");
+    }
+
+    QString badgeText(const QString& item) const
+    {
+        QQuickItem* badge = ShellHarness::findIn(f->find(item), "unreadBadge");
+        return badge && badge->isVisible() ? ShellHarness::findIn(badge, "unreadBadgeText")->property("text").toString()
+                                           : QString();
+    }
+
+    void rightClick(const QString& name) const
+    {
+        QQuickItem* item = f->findShown(name);
+        QVERIFY2(item, qPrintable(name));
+        f->h->settle();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(f->h->window(), Qt::RightButton, {}, centre.toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
+            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
+    }
+
+    void init()
+    {
+        orgs = std::make_shared<RecordingOrganizations>();
+        orgs->rows = {{1, QStringLiteral("Alpha"), {}, 0},
+                      {2, QStringLiteral("Beta"), {}, 7},
+                      {3, QStringLiteral("Gamma"), {}, 1000}};
+        orgs->selected = 2;
+        f = std::make_unique<ScreenFixture>([this](ShellHarness& h) { h.provide<OrganizationList>(orgs); });
+    }
+
+    void cleanup()
+    {
+        f.reset();
+        orgs.reset();
+    }
+
+    void badgesShowEveryCountAboveZero()
+    {
+        QVERIFY(bar());
+        QCOMPARE(badgeText("organizationItem_1"), QString());
+        QCOMPARE(badgeText("organizationItem_2"), QStringLiteral("7"));
+        QCOMPARE(badgeText("organizationItem_3"), QStringLiteral("1000"));
+        QVERIFY(ShellHarness::findIn(f->find("organizationItem_2"), "selectionBorder")->isVisible());
+        QVERIFY(!ShellHarness::findIn(f->find("organizationItem_1"), "selectionBorder")->isVisible());
+        f->shootAll("app_bar");
+    }
+
+    void clickSelects()
+    {
+        QVERIFY(bar());
+        f->click("organizationItem_1");
+        QTRY_COMPARE(orgs->selected, std::optional<qint64>(1));
+        QTRY_VERIFY(ShellHarness::findIn(f->find("organizationItem_1"), "selectionBorder")->isVisible());
+    }
+
+    void deleteAsksForConfirmation()
+    {
+        QVERIFY(bar());
+        rightClick("organizationItem_3");
+        QTRY_VERIFY(f->findShown("deleteOrganizationEntry"));
+        QCOMPARE(f->find("deleteOrganizationEntry")->property("text").toString(), QStringLiteral("Delete organization"));
+        f->click("deleteOrganizationEntry");
+        QTRY_VERIFY(f->findShown("confirmDeleteOk"));
+        QVERIFY(orgs->removed.isEmpty());
+        QCOMPARE(f->find("confirmDeleteText")->property("text").toString(),
+                 QStringLiteral("Delete “Gamma” from your organizations?"));
+        f->h->shoot("app_bar_confirm_delete");
+        f->click("confirmDeleteCancel");
+        QTRY_VERIFY(!f->findShown("confirmDeleteOk"));
+        QVERIFY(orgs->removed.isEmpty());
+
+        rightClick("organizationItem_3");
+        QTRY_VERIFY(f->findShown("deleteOrganizationEntry"));
+        f->click("deleteOrganizationEntry");
+        QTRY_VERIFY(f->findShown("confirmDeleteOk"));
+        f->click("confirmDeleteOk");
+        QTRY_COMPARE(orgs->removed, QList<qint64>{3});
+        QTRY_VERIFY(!f->find("organizationItem_3"));
+    }
+
+    void branchesSetTheTitleUntilTheLanguageChanges()
+    {
+        QQuickItem* root = bar();
+        QVERIFY(root);
+        QQuickItem* appBar = f->find("bar");
+        QSignalSpy selected(appBar, SIGNAL(branchSelected(int)));
+        QCOMPARE(f->find("appBarTitleStrip")->property("text").toString(), QStringLiteral("Messenger"));
+        QVERIFY(!f->find("branchItem_0")->isVisible());
+        f->click("branchItem_4");
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.at(0).at(0).toInt(), 4);
+        QCOMPARE(f->find("appBarTitleStrip")->property("text").toString(), QStringLiteral("All services"));
+        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        QTRY_COMPARE(f->find("appBarTitleStrip")->property("text").toString(), QStringLiteral("Мессенджер"));
+    }
+
+    void addButtonAddsTheChosenLink()
+    {
+        QVERIFY(bar());
+        f->click("addOrganizationButton");
+        QTRY_VERIFY(f->findShown("addDialogAdd"));
+        f->type("organizationLinkField", "https://new.example.org");
+        f->click("addDialogAdd");
+        QTRY_COMPARE(orgs->added, QStringList{"https://new.example.org"});
+    }
+
+    void horizontalItemShowsNameBadgeAndSelection()
+    {
+        QQuickItem* row = f->make("OrganizationHorizontalItem", false,
+                                  "width: 200; name: 'A rather long organization name that is cut'\n"
+                                  "unreadCount: 1000; selected: true\n",
+                                  false);
+        QVERIFY(row);
+        QCOMPARE(ShellHarness::findIn(row, "unreadBadgeText")->property("text").toString(), QStringLiteral("1000"));
+        QVERIFY(ShellHarness::findIn(row, "organizationName")->property("truncated").toBool());
+        QCOMPARE(row->property("border").value<QObject*>()->property("width").toInt(), 2);
+        QSignalSpy deleted(row, SIGNAL(deleteRequested()));
+        rightClick("organizationName");
+        QTRY_VERIFY(f->findShown("deleteOrganizationEntry"));
+        f->click("deleteOrganizationEntry");
+        QCOMPARE(deleted.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstDesktopAppBar)
+#include "tst_desktop_app_bar.moc"
