@@ -1,0 +1,70 @@
+#include "features/profile/profile_cubit.h"
+
+#include "core/config/app_constants.h"
+#include "core/utils/debug_inspection.h"
+#include "domain/users/entities/update_presence_request_entity.h"
+#include "domain/users/usecases/get_own_user_use_case.h"
+#include "domain/users/usecases/update_presence_use_case.h"
+
+#include <QPointer>
+
+namespace {
+const QString kWhere = QStringLiteral("ProfileCubit");
+}
+
+ProfileCubit::ProfileCubit(std::shared_ptr<GetOwnUserUseCase> getOwnUser,
+                           std::shared_ptr<UpdatePresenceUseCase> updatePresence, QObject* parent)
+    : Cubit<ProfileState>(ProfileState{}, parent), m_getOwnUser(std::move(getOwnUser)),
+      m_updatePresence(std::move(updatePresence))
+{
+}
+
+ProfileCubit::~ProfileCubit() = default;
+
+QCoro::Task<void> ProfileCubit::getOwnUser()
+{
+    const quint64 load = ++m_userLoads;
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    QPointer<ProfileCubit> self(this);
+    auto getOwnUser = m_getOwnUser;
+    try {
+        UserEntity user = co_await getOwnUser->call();
+        if (!self || load != m_userLoads || organizationId != AppConstants::selectedOrganizationId())
+            co_return;
+        setState(ProfileState{std::move(user), organizationId});
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ProfileCubit::updatePresence(UpdatePresenceRequestEntity request)
+{
+    if (request.status == m_myPresence)
+        co_return;
+    m_myPresence = request.status;
+    request.lastUpdateId = m_presenceLastUpdateId;
+    QPointer<ProfileCubit> self(this);
+    auto update = m_updatePresence;
+    try {
+        const UpdatePresenceResponseEntity reply = co_await update->call(request);
+        if (self && reply.presenceLastUpdateId)
+            m_presenceLastUpdateId = *reply.presenceLastUpdateId;
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ProfileCubit::updatePresence(PresenceReport report)
+{
+    UpdatePresenceRequestEntity request;
+    request.lastUpdateId = report.lastUpdateId;
+    request.newUserInput = report.newUserInput;
+    request.pingOnly = report.pingOnly;
+    request.status = report.status;
+    co_await updatePresence(request);
+}
+
+std::optional<QString> ProfileCubit::avatarUrl() const
+{
+    return state().user ? state().user->avatarUrl : std::nullopt;
+}
