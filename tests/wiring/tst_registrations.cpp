@@ -12,7 +12,10 @@
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "features/auth/auth_cubit.h"
+#include "features/organizations/organizations_cubit.h"
+#include "features/profile/profile_cubit.h"
 #include "features/real_time/real_time_cubit.h"
+#include "services/organizations/organization_switcher_service.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "navigation/app_shell_controller.h"
@@ -115,6 +118,9 @@ private slots:
             {"RealTimeCubit", Kind::LazySingleton, kindOf<RealTimeCubit>},
             {"AuthCubit", Kind::LazySingleton, kindOf<AuthCubit>},
             {"AuthRepository", Kind::LazySingleton, kindOf<AuthRepository>},
+            {"ProfileCubit", Kind::LazySingleton, kindOf<ProfileCubit>},
+            {"OrganizationSwitcherService", Kind::LazySingleton, kindOf<OrganizationSwitcherService>},
+            {"OrganizationsCubit", Kind::LazySingleton, kindOf<OrganizationsCubit>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);

@@ -106,6 +106,11 @@
 #include "domain/corvane/usecases/get_service_by_id_use_case.h"
 #include "domain/corvane/usecases/get_services_use_case.h"
 #include "data/organizations/dao/organizations_dao.h"
+#include "app/holders/organization_list.h"
+#include "app/holders/own_profile.h"
+#include "features/organizations/organizations_cubit.h"
+#include "features/profile/profile_cubit.h"
+#include "services/organizations/organization_switcher_service.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "core/utils/url_launcher.h"
@@ -132,6 +137,12 @@ QCoro::Task<void> signOut(DependencyContainer& container)
 {
     std::shared_ptr<AuthCubit> auth = container.get<AuthCubit>();
     co_await auth->logout();
+}
+
+QCoro::Task<void> refreshAuthorization(DependencyContainer& container)
+{
+    std::shared_ptr<AuthCubit> auth = container.get<AuthCubit>();
+    co_await auth->refreshAuthorizationForCurrentOrganization();
 }
 
 void registerCore(DependencyContainer& c)
@@ -321,6 +332,33 @@ void registerAccounts(DependencyContainer& c)
         [](DependencyContainer& c) { return std::shared_ptr<AuthorizationSource>(c.get<AuthCubit>()); });
 }
 
+void registerOrganizationHolders(DependencyContainer& c)
+{
+    c.registerLazySingleton<ProfileCubit>([](DependencyContainer& c) {
+        return std::make_shared<ProfileCubit>(c.get<GetOwnUserUseCase>(), c.get<UpdatePresenceUseCase>());
+    });
+    c.registerLazySingleton<OwnProfile>(
+        [](DependencyContainer& c) { return std::shared_ptr<OwnProfile>(c.get<ProfileCubit>()); });
+    // The switcher re-evaluates the sign-in through the authorization holder,
+    // which is built over the switcher's own collaborators: looked up late.
+    c.registerLazySingleton<OrganizationSwitcherService>([](DependencyContainer& c) {
+        return std::make_shared<OrganizationSwitcherService>(
+            c.get<PreferencesStore>(), [container = &c]() { return refreshAuthorization(*container); });
+    });
+    c.registerLazySingleton<OrganizationsCubit>([](DependencyContainer& c) {
+        OrganizationsCubitDependencies deps{
+            c.get<WatchOrganizationsUseCase>(), c.get<AddOrganizationUseCase>(),
+            c.get<GetOrganizationSettingsUseCase>(), c.get<RemoveOrganizationUseCase>(),
+            c.get<OrganizationSwitcherService>(), c.get<MultiPollingService>(), c.get<ProfileCubit>(),
+            c.get<PreferencesStore>(), c.get<DeleteTokenUseCase>(), c.get<DeleteSessionIdUseCase>(),
+            c.get<DeleteCsrftokenUseCase>(),
+        };
+        return std::make_shared<OrganizationsCubit>(std::move(deps));
+    });
+    c.registerLazySingleton<OrganizationList>(
+        [](DependencyContainer& c) { return std::shared_ptr<OrganizationList>(c.get<OrganizationsCubit>()); });
+}
+
 void registerExtensionApi(DependencyContainer& c)
 {
     // The remote data sources look the shared client up themselves, on first use.
@@ -395,6 +433,7 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerChannelsAndDrafts(container);
     registerExtensionApi(container);
     registerAccounts(container);
+    registerOrganizationHolders(container);
     registerRealTime(container);
     registerHolders(container);
 }
