@@ -73,7 +73,7 @@ void homePage(const ExchangePtr& exchange)
     const Session* session = server.organization().session(exchange->request().cookie(QStringLiteral("__Host-sessionid")));
     const QString csrf = session ? session->csrfToken : Organization::randomToken(32);
     exchange->respond(page(200, server.organization().realmName,
-                           QStringLiteral("<form method=\"post\" action=\"/accounts/logout/\">"
+                           QStringLiteral("<form method=\"post\">"
                                           "<input type=\"hidden\" name=\"csrfmiddlewaretoken\" value=\"%1\">"
                                           "</form>")
                                .arg(csrf.toHtmlEscaped())));
