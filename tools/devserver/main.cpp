@@ -1,6 +1,7 @@
 #include "devserver/demo/demo_organization.h"
 #include "devserver/demo/demo_trickle.h"
 #include "devserver/dev_server.h"
+#include "devserver/endpoints/browser_login_store.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,6 +80,15 @@ int main(int argc, char* argv[])
     } else {
         server.seedDemo(parser.value(emailOption), password);
     }
+    // No identity provider here: the login page of the browser sign-in shows
+    // the code for the demo user, and the console repeats it.
+    auto& browserLogin = devserver::BrowserLoginStore::of(server);
+    browserLogin.mintOnLoginPage = true;
+    QObject::connect(&browserLogin, &devserver::BrowserLoginStore::codeShownOnLoginPage, [](const QString& code) {
+        QTextStream console(stdout);
+        console << "Browser sign-in: paste this code into Halvory: " << code << '\n';
+        console.flush();
+    });
     if (!server.start(quint16(port))) {
         QTextStream(stderr) << "Cannot listen on 127.0.0.1:" << port << '\n';
         return 1;

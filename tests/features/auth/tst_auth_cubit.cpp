@@ -36,12 +36,15 @@
 #include "services/real_time/real_time_connection_factory_impl.h"
 #include "services/real_time/real_time_repository_factory.h"
 #include "services/token_storage/secure_token_storage.h"
+#include "devserver/endpoints/browser_login_store.h"
+#include "devserver/endpoints/endpoints.h"
 #include "support/dev_server_fixture.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"
 #include "support/task_helpers.h"
 
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 namespace {
@@ -265,6 +268,92 @@ private slots:
         QVERIFY(!thrownMessage([&] { runTask(std::move(second)); }).isNull());
         QTRY_VERIFY(!rig.cubit->isAuthorized());
         QTRY_COMPARE(server.server->requestsTo(QStringLiteral("/users/me/presence")).size(), 1);
+
+    }
+
+    // The whole browser sign-in against the devserver, the browser played by a plain request.
+    void browserSignInOpensASession()
+    {
+        DevServerFixture server;
+        Rig rig(dbPath());
+        auto& login = devserver::BrowserLoginStore::of(*server.server);
+        runTask(rig.cubit->saveBaseUrlAsync(server.url()));
+        const QVariantMap settings = rig.cubit->property("serverSettings").toMap();
+        const QVariantList methods = settings.value("externalAuthenticationMethods").toList();
+        QCOMPARE(methods.size(), 1);
+        runTask(rig.cubit->startOidcMobileFlowAsync(methods[0].toMap().value("loginUrl").toString(),
+                                                   settings.value("realmUri").toString()));
+
+        QCOMPARE(rig.launcher->launched.size(), 1);
+        const QUrl launched = rig.launcher->launched.first();
+        const QString otp = rig.cubit->property("otp").toString();
+        QCOMPARE(otp.size(), 64);
+        QCOMPARE(launched.toString(QUrl::RemoveQuery), server.url() + QLatin1String(devserver::browserLoginPath));
+        using Items = QList<QPair<QString, QString>>;
+        QCOMPARE(QUrlQuery(launched).queryItems(QUrl::FullyDecoded),
+                 (Items{{QStringLiteral("next"), QStringLiteral("/")}, {QStringLiteral("desktop_flow_otp"), otp}}));
+
+        HttpClient browser;
+        runTask(browser.get(launched.toString()));
+        QCOMPARE(login.lastAttempt()->desktopFlowOtp, otp);
+        QCOMPARE(login.lastAttempt()->next, QStringLiteral("/"));
+        const std::optional<QString> code = login.mintLoginCodeForLastAttempt();
+        QVERIFY(code);
+
+        server.server->clearRequestLog();
+        runTask(rig.cubit->parsePastedZulipCodeAsync(QStringLiteral("  ") + code->toUpper() + QStringLiteral("\n")));
+        QVERIFY(rig.cubit->isAuthorized());
+        QVERIFY(!rig.cubit->property("isParseTokenPending").toBool());
+        QCOMPARE(rig.cubit->property("parseTokenError").toString(), QString());
+        QCOMPARE(server.server->requestsTo(QStringLiteral("/accounts/login/subdomain/") + login.lastToken()).size(), 1);
+
+        // The stored credentials are those of the session the token opened, for this organization.
+        const std::optional<QString> sessionId = runTask(rig.tokens->getSessionId(server.url()));
+        const std::optional<QString> csrf = runTask(rig.tokens->getCsrftoken(server.url()));
+        QVERIFY(sessionId && csrf);
+        const devserver::Session* session = server.server->organization().session(*sessionId);
+        QVERIFY(session);
+        QCOMPARE(session->userId, server.demoUser->id);
+        QCOMPARE(*csrf, session->csrfToken);
+        QVERIFY(!runTask(rig.tokens->getToken(server.url())));
+
+        // The event queue is registered under "/json" with the session cookies.
+        QTRY_VERIFY(!server.server->requestsTo(QStringLiteral("/json/register")).isEmpty());
+        const DevServer::LoggedRequest registered = server.server->requestsTo(QStringLiteral("/json/register")).first();
+        const QByteArray cookies = registered.header("Cookie");
+        QVERIFY(cookies.contains("__Host-sessionid=" + sessionId->toLatin1()));
+        QVERIFY(cookies.contains("__Host-csrftoken=" + csrf->toLatin1()));
+        QCOMPARE(registered.header("X-CSRFToken"), csrf->toLatin1());
+        QVERIFY(registered.header("Authorization").isEmpty());
+        QVERIFY(server.server->requestsTo(QStringLiteral("/api/v1/register")).isEmpty());
+
+        // The same code again: its token is used up and the server says 403.
+        runTask(rig.cubit->parsePastedZulipCodeAsync(*code));
+        QCOMPARE(rig.cubit->property("parseTokenError").toString(), QString::fromLatin1(AuthCubit::invalidSessionMessage));
+        QVERIFY(!rig.cubit->property("isParseTokenPending").toBool());
+        QCOMPARE(runTask(rig.tokens->getSessionId(server.url())), sessionId);
+    }
+
+    void codeOfAnEarlierAttemptIsRefused()
+    {
+        DevServerFixture server;
+        Rig rig(dbPath());
+        auto& login = devserver::BrowserLoginStore::of(*server.server);
+        runTask(rig.cubit->saveBaseUrlAsync(server.url()));
+        const QString loginUrl = QString::fromLatin1(devserver::browserLoginPath);
+        runTask(rig.cubit->startOidcMobileFlowAsync(loginUrl, server.url()));
+        const std::optional<QString> earlier = login.mintLoginCode(rig.cubit->property("otp").toString());
+        QVERIFY(earlier);
+        runTask(rig.cubit->startOidcMobileFlowAsync(loginUrl, server.url()));
+        QCOMPARE(rig.launcher->launched.size(), 2);
+
+        server.server->clearRequestLog();
+        runTask(rig.cubit->parsePastedZulipCodeAsync(*earlier));
+        QCOMPARE(rig.cubit->property("parseTokenError").toString(), QString::fromLatin1(AuthCubit::invalidSessionMessage));
+        QVERIFY(!rig.cubit->isAuthorized());
+        QVERIFY(!rig.cubit->property("isParseTokenPending").toBool());
+        QVERIFY(server.server->requestsTo(QStringLiteral("/accounts/login/subdomain/") + login.lastToken()).isEmpty());
+        QVERIFY(!runTask(rig.tokens->getSessionId(server.url())));
     }
 };
 

@@ -17,9 +17,15 @@ void addServerSettings(Router& router)
                                   {QStringLiteral("azuread"), false},   {QStringLiteral("gitlab"), false},
                                   {QStringLiteral("apple"), false},     {QStringLiteral("google"), false},
                                   {QStringLiteral("saml"), false},      {QStringLiteral("openid connect"), false}};
+        // Signed in through the browser; the login page is relative, as real servers send it.
+        const QJsonObject externalMethod{{QStringLiteral("name"), QStringLiteral("halvory")},
+                                         {QStringLiteral("display_name"), QStringLiteral("Halvory SSO")},
+                                         {QStringLiteral("display_icon"), QJsonValue()},
+                                         {QStringLiteral("login_url"), QString::fromLatin1(browserLoginPath)},
+                                         {QStringLiteral("signup_url"), QStringLiteral("/accounts/register/social/halvory")}};
         exchange->respond(Response::success({
             {QStringLiteral("authentication_methods"), methods},
-            {QStringLiteral("external_authentication_methods"), QJsonArray()},
+            {QStringLiteral("external_authentication_methods"), QJsonArray{externalMethod}},
             {QStringLiteral("zulip_feature_level"), 334},
             {QStringLiteral("zulip_version"), QStringLiteral("10.0")},
             {QStringLiteral("zulip_merge_base"), QStringLiteral("10.0")},
