@@ -8,6 +8,8 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/ordered_json.h"
 #include "data/all_chats/dto/folder_dto.h"
+#include "data/auth/dto/fetch_api_key_response_dto.h"
+#include "data/auth/dto/server_settings_response_dto.h"
 #include "data/all_chats/dto/folder_item_dto.h"
 #include "data/channels/dto/stream_dto.h"
 #include "data/channels/dto/subscription_dto.h"
@@ -29,6 +31,7 @@
 #include "data/users/dto/users_response_dto.h"
 #include "domain/real_time_events/entities/event_entities.h"
 #include "domain/real_time_events/entities/event_type.h"
+#include "services/logger/credential_masking.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -322,6 +325,36 @@ QByteArray checkServices(const HttpResponse& response)
     return corvaneReply<CorvaneServiceDto>(response, serviceJson);
 }
 
+QByteArray checkServerSettings(const HttpResponse& response)
+{
+    const auto dto = ServerSettingsResponseDto::fromJson(response.jsonObject());
+    return print(J::object({{QStringLiteral("msg"), dto.msg}, {QStringLiteral("result"), dto.result}})
+                     .insert(QStringLiteral("realm_name"), dto.realmName)
+                     .insert(QStringLiteral("realm_uri"), dto.realmUri)
+                     .insert(QStringLiteral("realm_icon"), dto.realmIcon)
+                     .insert(QStringLiteral("external_authentication_methods"),
+                             listOf(dto.externalAuthenticationMethods, [](const ExternalAuthenticationMethodDto& m) {
+                                 return J::object({{QStringLiteral("name"), m.name},
+                                                   {QStringLiteral("login_url"), m.loginUrl},
+                                                   {QStringLiteral("signup_url"), m.signupUrl},
+                                                   {QStringLiteral("display_name"), m.displayName},
+                                                   {QStringLiteral("display_icon"), optional(m.displayIcon)}});
+                             })));
+}
+
+// The key is a credential: its value is masked like everywhere else it could
+// be shown; only whether the reply carried one at all stays visible.
+QByteArray checkFetchApiKey(const HttpResponse& response)
+{
+    const auto dto = FetchApiKeyResponseDto::fromJson(response.jsonObject());
+    const QString apiKey = dto.apiKey.isEmpty() ? QString() : QString::fromLatin1(CredentialMasking::mask);
+    return print(J::object({{QStringLiteral("api_key"), apiKey},
+                            {QStringLiteral("email"), dto.email},
+                            {QStringLiteral("msg"), dto.msg},
+                            {QStringLiteral("result"), dto.result},
+                            {QStringLiteral("user_id"), dto.userId}}));
+}
+
 QByteArray checkError(const HttpResponse& response) { return print(ServerExceptionDto::fromBody(response.body).toJson()); }
 
 } // namespace
@@ -350,6 +383,8 @@ const QList<WireKind>& wireKinds()
         {"folders", "a /halvory/v1/folders/ reply: an array, or one folder", checkFolders},
         {"folder-items", "a /halvory/v1/ folder items reply: an array, or one item", checkFolderItems},
         {"services", "a /halvory/v1/services/ reply: an array, or one service", checkServices},
+        {"server-settings", "a GET /server_settings reply (name, address, login methods)", checkServerSettings},
+        {"fetch-api-key", "a POST /fetch_api_key reply (password sign-in; the key masked)", checkFetchApiKey},
         {"error", "an error body, read as ServerExceptionDto", checkError},
     };
     return kinds;

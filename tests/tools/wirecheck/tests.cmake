@@ -48,6 +48,11 @@ set(_wirecheck_cases
     "folder_items_missing_key|folder-items|folder_items_missing_key.json|1|Missing required key \"[0].chat_id\""
     "services_good|services|services_good.json|0|\"service_url\": \"https://calendar.example.org/\""
     "services_missing_key|services|services_missing_key.json|1|Missing required key \"[1].service_url\" (expected a string)"
+    "server_settings_good|server-settings|server_settings_good.json|0|\"display_icon\": \"/static/images/authentication_backends/github-icon.png\""
+    "server_settings_missing_key|server-settings|server_settings_missing_key.json|1|Missing required key \"realm_icon\" (expected a string)"
+    "server_settings_method_missing_key|server-settings|server_settings_method_missing_key.json|1|Missing required key \"external_authentication_methods[1].signup_url\" (expected a string)"
+    "fetch_api_key_good|fetch-api-key|fetch_api_key_good.json|0|\"api_key\": \"***\""
+    "fetch_api_key_missing_key|fetch-api-key|fetch_api_key_missing_key.json|1|Missing required key \"api_key\" (expected a string)"
     "error_good|error|error_good.json|0|\"code\": \"INVALID_API_KEY\""
     "error_missing_key|error|error_missing_key.json|1|Missing required key \"msg\" (expected a string)"
     "object_kind_given_array|stream|services_good.json|1|is not a JSON object"
@@ -59,7 +64,7 @@ set(_wirecheck_cases
 # The help lists every kind on a line of its own.
 foreach(_kind IN ITEMS messages message send events register users user own-user presence realm-presence
                        subscriptions stream members topics drafts drafts-created attachments upload folders
-                       folder-items services error)
+                       folder-items services server-settings fetch-api-key error)
     list(APPEND _wirecheck_cases "help_${_kind}|--help||0|  ${_kind} ")
 endforeach()
 set(_wirecheck_script [=[out=$("$0" $1 2>&1); rc=$?; printf '%s\n' "$out"; [ "$rc" -eq "$2" ] && printf '%s' "$out" | grep -qF -- "$3"]=])
