@@ -6,6 +6,7 @@
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
 #include "features/authentication/sign_in_form_support.h"
+#include "features/organizations/organizations_cubit.h"
 #include "features/theme/appearance_registration.h"
 #include "i18n/translation_provider.h"
 #include "services/images/organization_image_provider.h"
@@ -18,12 +19,22 @@
 
 namespace {
 
-// Organization icons on the current organization's origin load with its
-// credentials, when the program has a credential store; others load plainly.
+// Organization icons on a stored organization's origin load with that
+// organization's credentials, when the program has a credential store;
+// others load plainly.
 OrganizationImageSources organizationImageSources(DependencyContainer& container)
 {
     OrganizationImageSources sources;
-    sources.organizationBaseUrls = [] { return QStringList{AppConstants::baseUrl()}; };
+    sources.organizationBaseUrls = [&container] {
+        QStringList baseUrls{AppConstants::baseUrl()};
+        if (container.isRegistered<OrganizationsCubit>()) {
+            for (const OrganizationEntity& organization : container.get<OrganizationsCubit>()->state().organizations) {
+                if (!baseUrls.contains(organization.baseUrl))
+                    baseUrls.append(organization.baseUrl);
+            }
+        }
+        return baseUrls;
+    };
     sources.clientFor = [&container](const QString& baseUrl) -> std::shared_ptr<HttpClient> {
         if (!container.isRegistered<PerOrganizationHttpClientFactory>() || !container.isRegistered<TokenStorage>())
             return nullptr;
