@@ -13,6 +13,7 @@
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/token_storage.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -21,11 +22,15 @@ namespace {
 
 // Organization icons on a stored organization's origin load with that
 // organization's credentials, when the program has a credential store;
-// others load plainly.
-OrganizationImageSources organizationImageSources(DependencyContainer& container)
+// others load plainly. The engine's image reader can outlive the root view
+// (and the container after it): without the app object nothing is looked up.
+OrganizationImageSources organizationImageSources(DependencyContainer& container, App* app)
 {
     OrganizationImageSources sources;
-    sources.organizationBaseUrls = [&container] {
+    const QPointer<App> alive(app);
+    sources.organizationBaseUrls = [&container, alive] {
+        if (!alive)
+            return QStringList();
         QStringList baseUrls{AppConstants::baseUrl()};
         if (container.isRegistered<OrganizationsCubit>()) {
             for (const OrganizationEntity& organization : container.get<OrganizationsCubit>()->state().organizations) {
@@ -35,8 +40,8 @@ OrganizationImageSources organizationImageSources(DependencyContainer& container
         }
         return baseUrls;
     };
-    sources.clientFor = [&container](const QString& baseUrl) -> std::shared_ptr<HttpClient> {
-        if (!container.isRegistered<PerOrganizationHttpClientFactory>() || !container.isRegistered<TokenStorage>())
+    sources.clientFor = [&container, alive](const QString& baseUrl) -> std::shared_ptr<HttpClient> {
+        if (!alive || !container.isRegistered<PerOrganizationHttpClientFactory>() || !container.isRegistered<TokenStorage>())
             return nullptr;
         return container.get<PerOrganizationHttpClientFactory>()->build(baseUrl, container.get<TokenStorage>());
     };
@@ -69,7 +74,7 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     registerAppearanceTypes(*m_engine, m_app->animatedTheme(), m_texts.get());
     registerRootViewTypes(*m_engine, m_app.get());
     registerSignInViews(*m_engine);
-    registerOrganizationImages(*m_engine, organizationImageSources(container));
+    registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());

@@ -1,7 +1,9 @@
 #include "app/e2e_harness.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "core/utils/debug_inspection.h"
+#include "domain/users/entities/user_role.h"
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "support/debug_hook_recorder.h"
 
 #include <QQuickStyle>
@@ -91,7 +93,7 @@ private Q_SLOTS:
         const devserver::User* demoUser = server.server->organization().userById(server.demo.demoUserId());
         QVERIFY(demoUser);
         QTRY_COMPARE_WITH_TIMEOUT(h->text("profileName"), demoUser->fullName, slow);
-        QCOMPARE(h->text("profileRole"), QStringLiteral("Member"));
+        QCOMPARE(h->text("profileRole"), userRoleHumanReadable(userRoleFromCode(demoUser->role), Translations()));
         QVERIFY(!h->app()->profilePanelOpen());
         h->click("profileArea");
         QTRY_VERIFY(h->app()->profilePanelOpen());
@@ -155,6 +157,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
         const qint64 secondId = h->organizationId(second.realmName());
         h->app()->selectOrganization(secondId);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second.url(), slow);
+        h->shoot("e2e_second_organization_sign_in");
         signInTo(second);
         QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(firstId) >= 0 && h->unreadBadge(secondId) >= 0, slow);
         QTRY_VERIFY_WITH_TIMEOUT(!first.server->requestsTo("/events").isEmpty(), slow);
