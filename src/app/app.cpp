@@ -15,6 +15,8 @@
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "navigation/app_router.h"
 #include "navigation/app_shell_controller.h"
 #include "navigation/app_shell_session.h"
@@ -57,6 +59,8 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
     appShellController();
     m_shell = std::make_unique<AppShellSession>(std::move(holders), m_shellController, m_router.get());
     m_shell->setIdleTimeout(m_timings.idleTimeoutMs);
+    // The role label is a text of the current language.
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &App::profileChanged);
 }
 
 App::~App()
@@ -171,6 +175,27 @@ QString App::ownAvatarUrl()
 {
     OwnProfile* own = profile();
     return own ? own->avatarUrl().value_or(QString()) : QString();
+}
+
+QString App::ownFullName()
+{
+    OwnProfile* own = profile();
+    return own ? own->fullName() : QString();
+}
+
+QString App::ownRoleLabel()
+{
+    OwnProfile* own = profile();
+    const std::optional<UserRole> role = own ? own->role() : std::nullopt;
+    if (!role)
+        return {};
+    return userRoleHumanReadable(*role, *LocaleSettings::instance().currentTranslations());
+}
+
+void App::toggleProfilePanel()
+{
+    m_profilePanelOpen = !m_profilePanelOpen;
+    Q_EMIT profilePanelOpenChanged();
 }
 
 QVariantList App::organizations()

@@ -53,6 +53,11 @@ class App : public QObject {
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
     Q_PROPERTY(QString ownAvatarUrl READ ownAvatarUrl NOTIFY profileChanged)
+    Q_PROPERTY(QString ownFullName READ ownFullName NOTIFY profileChanged)
+    // The role label in the current language; "" while no user is loaded.
+    Q_PROPERTY(QString ownRoleLabel READ ownRoleLabel NOTIFY profileChanged)
+    // Whether the profile panel beside the messenger is open.
+    Q_PROPERTY(bool profilePanelOpen READ profilePanelOpen NOTIFY profilePanelOpenChanged)
     Q_PROPERTY(QVariantList organizations READ organizations NOTIFY organizationsChanged)
     Q_PROPERTY(int splashDelayMs READ splashDelayMs CONSTANT)
     Q_PROPERTY(int splashAnimationMs READ splashAnimationMs CONSTANT)
@@ -81,6 +86,11 @@ public:
     bool hasBaseUrl();
     bool isAuthorizationPending();
     QString ownAvatarUrl();
+    QString ownFullName();
+    QString ownRoleLabel();
+    bool profilePanelOpen() const { return m_profilePanelOpen; }
+    // Opens the profile panel, or closes it when open.
+    Q_INVOKABLE void toggleProfilePanel();
     QVariantList organizations();
     int splashDelayMs() const { return m_timings.splashDelayMs; }
     int splashAnimationMs() const { return m_timings.splashAnimationMs; }
@@ -101,6 +111,7 @@ public:
 Q_SIGNALS:
     void authorizationChanged();
     void profileChanged();
+    void profilePanelOpenChanged();
     void organizationsChanged();
 
 private:
@@ -130,4 +141,5 @@ private:
     bool m_lookedProfile = false;
     bool m_lookedDrafts = false;
     bool m_lookedOrganizations = false;
+    bool m_profilePanelOpen = false;
 };

@@ -4,7 +4,12 @@
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/dependency_injection/injection.h"
+#include "core/errors/argument_error.h"
 #include "core/errors/state_error.h"
+#include "core/utils/debug_inspection.h"
+#include "core/utils/organization_link.h"
+#include "domain/organizations/usecases/get_all_organizations_use_case.h"
+#include "features/auth/auth_cubit.h"
 #include "services/firebase/firebase_service.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
@@ -17,6 +22,32 @@ namespace {
 QCoro::Task<void> ready()
 {
     co_return;
+}
+
+// A newcomer started with an organization link begins on that server's
+// sign-in screen, as if the link had been entered on the link screen. A
+// failure is reported and the program goes on to the link screen.
+QCoro::Task<void> addStartOrganization(StartupContext& context)
+{
+    const QString link = context.startOrganization.trimmed();
+    if (link.isEmpty())
+        co_return;
+    const QString where = QStringLiteral("start-up organization");
+    try {
+        DependencyContainer& container = *context.container;
+        if (!container.isRegistered<GetAllOrganizationsUseCase>() || !container.isRegistered<AuthCubit>())
+            throw StateError(QStringLiteral("The accounts subsystem is not in the program"));
+        const auto getAll = container.get<GetAllOrganizationsUseCase>();
+        const QList<OrganizationEntity> stored = co_await getAll->call();
+        if (!stored.isEmpty())
+            co_return;
+        if (!isValidOrganizationLink(link))
+            throw ArgumentError(QStringLiteral("Not an organization link: ") + link);
+        const auto auth = container.get<AuthCubit>();
+        co_await auth->saveBaseUrlAsync(link);
+    } catch (...) {
+        DebugInspection::report(where, std::current_exception());
+    }
 }
 
 } // namespace
@@ -40,8 +71,11 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
         context.preferences = co_await context.openPreferences();
         co_await AppConstants::init(*context.preferences);
     });
-    steps.add(QStringLiteral("dependencies"), [&context] {
-        return configureDependencies(*context.container, context.preferences);
+    steps.add(QStringLiteral("dependencies"), [&context]() -> QCoro::Task<void> {
+        DependencyContainer& container = *context.container;
+        co_await configureDependencies(container, context.preferences);
+        if (context.overrideDependencies)
+            context.overrideDependencies(container);
     });
     steps.add(QStringLiteral("language"), [&context] {
         return context.container->get<LocalizationService>()->init();
@@ -50,9 +84,9 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
         context.notifications = context.container->get<LocalNotificationsService>();
         return context.notifications->init();
     });
-    steps.add(QStringLiteral("root view"), [&context] {
+    steps.add(QStringLiteral("root view"), [&context]() -> QCoro::Task<void> {
+        co_await addStartOrganization(context);
         context.showRootView();
-        return ready();
     });
     co_await steps.run();
 }

@@ -16,8 +16,16 @@ struct StartupContext {
     DependencyContainer* container = nullptr;
     // Opens the process-wide preference store (the container keeps the same instance).
     std::function<QCoro::Task<std::shared_ptr<PreferencesStore>>()> openPreferences;
+    // Runs right after the registrations are made, before anything is built
+    // from them; tests put their stand-ins (in-memory secrets, a database
+    // file of their own) over them here. main leaves it empty.
+    std::function<void(DependencyContainer&)> overrideDependencies;
     // Hands the root view to the UI toolkit; throws when it cannot be shown.
     std::function<void()> showRootView;
+    // The organization link given on the command line ("" for none): added
+    // as the current organization before the root view is shown, unless an
+    // organization is stored already.
+    QString startOrganization;
 
     std::shared_ptr<PreferencesStore> preferences;
     // The instance registered for notification taps; kept for the process's life.

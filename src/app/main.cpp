@@ -6,6 +6,7 @@
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QTimer>
@@ -23,6 +24,17 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(HALVORY_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Halvory team messenger"));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption organizationOption(
+        QStringLiteral("organization"),
+        QStringLiteral("Start on the sign-in screen of the organization at <URL> when none is stored yet."),
+        QStringLiteral("URL"));
+    options.addOption(organizationOption);
+    options.process(app);
+
     int exitCode = 0;
     {
         // Everything the container built dies here, before the application object.
@@ -32,6 +44,7 @@ int main(int argc, char* argv[])
 
         StartupContext context;
         context.container = &container;
+        context.startOrganization = options.value(organizationOption);
         context.openPreferences = []() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
             co_return std::make_shared<SettingsPreferencesStore>();
         };

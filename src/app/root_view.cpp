@@ -6,26 +6,42 @@
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
 #include "features/authentication/sign_in_form_support.h"
+#include "features/organizations/organizations_cubit.h"
 #include "features/theme/appearance_registration.h"
 #include "i18n/translation_provider.h"
 #include "services/images/organization_image_provider.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/token_storage.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 
 namespace {
 
-// Organization icons on the current organization's origin load with its
-// credentials, when the program has a credential store; others load plainly.
-OrganizationImageSources organizationImageSources(DependencyContainer& container)
+// Organization icons on a stored organization's origin load with that
+// organization's credentials, when the program has a credential store;
+// others load plainly. The engine's image reader can outlive the root view
+// (and the container after it): without the app object nothing is looked up.
+OrganizationImageSources organizationImageSources(DependencyContainer& container, App* app)
 {
     OrganizationImageSources sources;
-    sources.organizationBaseUrls = [] { return QStringList{AppConstants::baseUrl()}; };
-    sources.clientFor = [&container](const QString& baseUrl) -> std::shared_ptr<HttpClient> {
-        if (!container.isRegistered<PerOrganizationHttpClientFactory>() || !container.isRegistered<TokenStorage>())
+    const QPointer<App> alive(app);
+    sources.organizationBaseUrls = [&container, alive] {
+        if (!alive)
+            return QStringList();
+        QStringList baseUrls{AppConstants::baseUrl()};
+        if (container.isRegistered<OrganizationsCubit>()) {
+            for (const OrganizationEntity& organization : container.get<OrganizationsCubit>()->state().organizations) {
+                if (!baseUrls.contains(organization.baseUrl))
+                    baseUrls.append(organization.baseUrl);
+            }
+        }
+        return baseUrls;
+    };
+    sources.clientFor = [&container, alive](const QString& baseUrl) -> std::shared_ptr<HttpClient> {
+        if (!alive || !container.isRegistered<PerOrganizationHttpClientFactory>() || !container.isRegistered<TokenStorage>())
             return nullptr;
         return container.get<PerOrganizationHttpClientFactory>()->build(baseUrl, container.get<TokenStorage>());
     };
@@ -58,7 +74,7 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     registerAppearanceTypes(*m_engine, m_app->animatedTheme(), m_texts.get());
     registerRootViewTypes(*m_engine, m_app.get());
     registerSignInViews(*m_engine);
-    registerOrganizationImages(*m_engine, organizationImageSources(container));
+    registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());

@@ -1,3 +1,10 @@
 halvory_add_test(NAME tst_startup SOURCES tst_startup.cpp LABELS foundation)
 halvory_add_test(NAME tst_main_window SOURCES tst_main_window.cpp LABELS foundation shell SCREEN)
 halvory_add_test(NAME tst_halvory_app SOURCES tst_halvory_app.cpp shell_harness.h LABELS shell SCREEN)
+halvory_add_test(NAME tst_e2e_accounts SOURCES tst_e2e_accounts.cpp e2e_harness.h LABELS e2e accounts-ui SCREEN
+                 TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_demo_process SOURCES tst_e2e_demo_process.cpp e2e_harness.h
+                 LABELS e2e accounts-ui wiring SCREEN)
+# The devserver binary as scripts/run starts it.
+add_dependencies(tst_e2e_demo_process halvory-devserver)
+target_compile_definitions(tst_e2e_demo_process PRIVATE HALVORY_DEVSERVER_BINARY="$<TARGET_FILE:halvory-devserver>")

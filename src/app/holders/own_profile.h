@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enums/presence_status.h"
+#include "domain/users/entities/user_role.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -29,5 +30,8 @@ public:
     virtual QCoro::Task<void> updatePresence(PresenceReport report) = 0;
     // The signed-in user's avatar URL; none while the user is not loaded.
     virtual std::optional<QString> avatarUrl() const = 0;
+    // The signed-in user's full name and role; empty / none while not loaded.
+    virtual QString fullName() const { return {}; }
+    virtual std::optional<UserRole> role() const { return std::nullopt; }
     virtual CubitBase* stateNotifier() = 0;
 };

@@ -1,5 +1,7 @@
 #include "features/auth/auth_cubit.h"
 
+#include <QPointer>
+
 #include "core/config/app_constants.h"
 #include "core/config/preferences_store.h"
 #include "core/errors/http_exception.h"
@@ -308,16 +310,22 @@ QCoro::Task<void> AuthCubit::getServerSettingsAsync()
         s.serverSettingsPending = true;
         s.serverSettings.reset();
     });
+    // The holder may be gone when the reply arrives (the program is closing).
+    const QPointer<AuthCubit> self(this);
     try {
         const std::optional<OrganizationEntity> organization = state().selectedOrganization;
         if (!organization)
             throw StateError(QStringLiteral("No organization is selected"));
         auto getSettings = m_deps.getOrganizationSettings;
         const ServerSettingsEntity settings = co_await getSettings->call(organization->baseUrl);
+        if (!self)
+            co_return;
         update([&](AuthState& s) { s.serverSettings = settings; });
     } catch (...) {
         DebugInspection::report(QString::fromLatin1(where), std::current_exception());
     }
+    if (!self)
+        co_return;
     update([](AuthState& s) { s.serverSettingsPending = false; });
     // Opens the server's login page so its session cookies are set up; the
     // reply itself is not used.

@@ -68,3 +68,13 @@ std::optional<QString> ProfileCubit::avatarUrl() const
 {
     return state().user ? state().user->avatarUrl : std::nullopt;
 }
+
+QString ProfileCubit::fullName() const
+{
+    return state().user ? state().user->fullName : QString();
+}
+
+std::optional<UserRole> ProfileCubit::role() const
+{
+    return state().user ? std::optional<UserRole>(state().user->role) : std::nullopt;
+}

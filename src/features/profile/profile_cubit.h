@@ -32,6 +32,8 @@ public:
     QCoro::Task<void> updatePresence(UpdatePresenceRequestEntity request);
     QCoro::Task<void> updatePresence(PresenceReport report) override;
     std::optional<QString> avatarUrl() const override;
+    QString fullName() const override;
+    std::optional<UserRole> role() const override;
     CubitBase* stateNotifier() override { return this; }
 
     PresenceStatus myPresence() const { return m_myPresence; }

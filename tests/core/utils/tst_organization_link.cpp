@@ -22,6 +22,15 @@ private Q_SLOTS:
         QTest::newRow("capital scheme") << "HTTPS://Host/" << true;
         QTest::newRow("https with path") << "https://chat.example.org/realm" << true;
         QTest::newRow("https with port") << "https://chat.example.org:8443" << true;
+        QTest::newRow("http on a private address") << "http://10.0.0.1" << false;
+        QTest::newRow("http on a name starting like loopback") << "http://127.0.0.1.example.com" << false;
+        QTest::newRow("http on loopback v4") << "http://127.0.0.1:9991" << true;
+        QTest::newRow("http on loopback range") << "http://127.3.2.1" << true;
+        QTest::newRow("http on localhost") << "http://localhost:9991" << true;
+        QTest::newRow("http on capital localhost") << "HTTP://LocalHost" << true;
+        QTest::newRow("http on loopback v6") << "http://[::1]:9991/" << true;
+        QTest::newRow("http on localhost subdomain") << "http://localhost.example.com" << false;
+        QTest::newRow("http without authority on loopback") << "http:127.0.0.1" << false;
         QTest::newRow("surrounding spaces") << "  https://chat.example.org  " << true;
     }
 

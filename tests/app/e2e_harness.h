@@ -1,0 +1,219 @@
+#pragma once
+
+// The program's own start-up and root view over the real container, with
+// what lives on disk or in the keyring replaced: preferences in memory, secrets
+// in memory, the database in a temporary folder. A `Profile` outlives the
+// harnesses started over it, so a second start sees what the first stored.
+
+#include "app/app.h"
+#include "app/app_main.h"
+#include "app/root_view.h"
+#include "core/dependency_injection/dependency_container.h"
+#include "data/database/app_database.h"
+#include "devserver/demo/demo_organization.h"
+#include "devserver/dev_event_hooks.h"
+#include "devserver/dev_server.h"
+#include "navigation/app_router.h"
+#include "services/token_storage/secure_store.h"
+#include "support/memory_preferences_store.h"
+#include "support/memory_secure_store.h"
+#include "support/task_helpers.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace e2e {
+
+constexpr auto demoEmail = "demo@halvory.local";
+constexpr auto demoPassword = "e2e-demo-password";
+
+// What survives a restart of the program.
+struct Profile {
+    QTemporaryDir dir;
+    std::shared_ptr<MemoryPreferencesStore> preferences = std::make_shared<MemoryPreferencesStore>();
+    std::shared_ptr<MemorySecureStore> secrets = std::make_shared<MemorySecureStore>();
+
+    QString databasePath() const { return dir.filePath(QStringLiteral("halvory.db")); }
+};
+
+// A devserver on a free loopback port, seeded with the demo organization.
+struct DemoServer {
+    std::unique_ptr<DevServer> server = std::make_unique<DevServer>();
+    devserver::DemoOrganization demo;
+
+    DemoServer()
+    {
+        demo = devserver::DemoOrganization::seed(*server, QString::fromLatin1(demoEmail),
+                                                 QString::fromLatin1(demoPassword));
+        if (!server->start())
+            qFatal("The devserver could not listen on 127.0.0.1");
+    }
+
+    QString url() const { return server->url(); }
+    QString realmName() { return server->organization().realmName; }
+
+    // A colleague writes to the demo user, as if through the API.
+    void colleagueWritesToDemoUser(const QString& text)
+    {
+        devserver::Organization& organization = server->organization();
+        const qint64 sender = demo.colleagues().constFirst().id;
+        const devserver::ChatMessage& message =
+            organization.chat.addDirectMessage(organization, sender, {demo.demoUserId()}, text);
+        devserver::event_hooks::messageSent(*server, message);
+    }
+};
+
+struct Harness {
+    Profile& profile;
+    DependencyContainer container;
+    RootView root;
+    StartupContext context;
+
+    explicit Harness(Profile& p) : profile(p)
+    {
+        container.makeCurrent();
+        context.container = &container;
+        auto preferences = profile.preferences;
+        context.openPreferences = [preferences]() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
+            co_return std::shared_ptr<PreferencesStore>(preferences);
+        };
+        auto secrets = profile.secrets;
+        const QString databasePath = profile.databasePath();
+        context.overrideDependencies = [secrets, databasePath](DependencyContainer& c) {
+            c.registerLazySingleton<SecureStore>([secrets](DependencyContainer&) { return secrets; });
+            c.registerLazySingleton<AppDatabase>(
+                [databasePath](DependencyContainer&) { return std::make_shared<AppDatabase>(databasePath); });
+        };
+        context.showRootView = [this] { root.show(container, timings()); };
+    }
+
+    static AppTimings timings()
+    {
+        AppTimings t;
+        t.splashDelayMs = 300;
+        t.splashAnimationMs = 150;
+        t.themeChangeMs = 0;
+        return t;
+    }
+
+    // The program's start-up, as main runs it, with an optional --organization.
+    void start(const QString& organization = {})
+    {
+        context.startOrganization = organization;
+        runTask(Main::startApp(context));
+        QVERIFY(root.window());
+        root.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+    }
+
+    App* app() const { return root.app(); }
+    QQuickWindow* window() const { return root.window(); }
+    QString location() const { return app()->router()->location(); }
+
+    static QQuickItem* findIn(QQuickItem* item, const QString& name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A visible item of that name (pages left behind on a stack stay in the tree, hidden).
+    QQuickItem* findShown(const QString& name) const { return findVisibleIn(window()->contentItem(), name); }
+
+    static QQuickItem* findVisibleIn(QQuickItem* item, const QString& name)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findVisibleIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = findShown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    void settle() const
+    {
+        QTest::qWait(50);
+        for (const char* name : {"rootNavigator", "branchNavigator_0", "branchNavigator_1"}) {
+            if (QQuickItem* stack = findIn(window()->contentItem(), QString::fromLatin1(name)))
+                QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 10000);
+        }
+    }
+
+    void click(const QString& name) const
+    {
+        settle();
+        QQuickItem* item = findShown(name);
+        QVERIFY2(item, qPrintable(name));
+        QTRY_VERIFY2_WITH_TIMEOUT(item->isEnabled(), qPrintable(name), 10000);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Types `text` into the field as keys, after focusing it.
+    void type(const QString& field, const QString& text) const
+    {
+        settle();
+        QQuickItem* item = findShown(field);
+        QVERIFY2(item, qPrintable(field));
+        item->forceActiveFocus();
+        item->setProperty("text", QString());
+        for (const QChar ch : text)
+            QTest::keyClick(window(), ch.toLatin1());
+        QCOMPARE(item->property("text").toString(), text);
+    }
+
+    void signIn(const QString& email, const QString& password) const
+    {
+        type(QStringLiteral("emailField"), email);
+        type(QStringLiteral("passwordField"), password);
+        click(QStringLiteral("loginButton"));
+    }
+
+    // The unread count an organization's item in the desktop app bar shows; -1 without the item.
+    int unreadBadge(qint64 organizationId) const
+    {
+        QQuickItem* item = findShown(QStringLiteral("organizationItem_") + QString::number(organizationId));
+        return item ? item->property("unreadCount").toInt() : -1;
+    }
+
+    // The stored organization id of a base URL, from the app bar's list; -1 when absent.
+    qint64 organizationId(const QString& name) const
+    {
+        for (const QVariant& row : app()->organizations()) {
+            const QVariantMap map = row.toMap();
+            if (map.value(QStringLiteral("name")).toString() == name)
+                return map.value(QStringLiteral("id")).toLongLong();
+        }
+        return -1;
+    }
+
+    void shoot(const QString& name) const
+    {
+        settle();
+        QTest::qWait(300);
+        const QString dir = qEnvironmentVariable("HALVORY_SCREENSHOT_DIR", QDir::temp().filePath("halvory-screens"));
+        QDir().mkpath(dir);
+        QVERIFY(window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+};
+
+} // namespace e2e

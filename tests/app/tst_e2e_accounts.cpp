@@ -1,0 +1,213 @@
+#include "app/e2e_harness.h"
+#include "core/config/theme/bundled_fonts.h"
+#include "core/utils/debug_inspection.h"
+#include "domain/users/entities/user_role.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "support/debug_hook_recorder.h"
+
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;  // sign-in, queue registration and first loads on a loaded machine
+
+} // namespace
+
+// The real start-up, root view and holders against devservers seeded with the
+// demo organization: the newcomer's first run, sign-in failures, the splash
+// paths of a returning user, two organizations and the --organization option.
+class TstE2eAccounts : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<Harness> h;
+
+    Harness& startProgram(const QString& organization = {})
+    {
+        h.reset();
+        h = std::make_unique<Harness>(*profile);
+        h->start(organization);
+        return *h;
+    }
+
+    // Signs in on the sign-in screen of `server` and waits for the shell with its organization.
+    void signInTo(DemoServer& server, const QString& password = QString::fromLatin1(demoPassword))
+    {
+        // The sign-in screen of that server, as a page or in place of the shell's content.
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+        h->signIn(QString::fromLatin1(demoEmail), password);
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("scaffoldDesktopAppBar"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        loadBundledFonts();
+        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
+            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
+    }
+
+    void init()
+    {
+        LocaleSettings::instance().resetToDefaults();
+        profile = std::make_unique<Profile>();
+        QVERIFY(profile->dir.isValid());
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        profile.reset();
+    }
+
+    void newcomerAddsTheServerSignsInAndSeesNewMessages()
+    {
+        DemoServer server;
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/paste-base-url"), slow);
+
+        h->type("organizationLinkField", server.url());
+        h->click("pasteBaseUrlAdd");
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/auth"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+        h->shoot("e2e_sign_in");
+
+        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("scaffoldDesktopAppBar"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
+        const qint64 id = h->organizationId(server.realmName());
+        QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(id) >= 0, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("selectionBorder"), slow);
+
+        // The profile area follows the signed-in user.
+        const devserver::User* demoUser = server.server->organization().userById(server.demo.demoUserId());
+        QVERIFY(demoUser);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("profileName"), demoUser->fullName, slow);
+        QCOMPARE(h->text("profileRole"), userRoleHumanReadable(userRoleFromCode(demoUser->role), Translations()));
+        QVERIFY(!h->app()->profilePanelOpen());
+        h->click("profileArea");
+        QTRY_VERIFY(h->app()->profilePanelOpen());
+
+        // Wait for the organization's event queue, then a colleague writes.
+        QTRY_VERIFY_WITH_TIMEOUT(!server.server->requestsTo("/events").isEmpty(), slow);
+        const int before = h->unreadBadge(id);
+        server.colleagueWritesToDemoUser(QStringLiteral("Welcome aboard!"));
+        QTRY_COMPARE_WITH_TIMEOUT(h->unreadBadge(id), before + 1, slow);
+        h->shoot("e2e_shell");
+    }
+
+    void wrongPasswordShowsTheServersMessage()
+    {
+        DemoServer server;
+        startProgram(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/auth"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+
+        h->signIn(QString::fromLatin1(demoEmail), QStringLiteral("not-the-password"));
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("errorBoxText"), QStringLiteral("Your username or password is incorrect"),
+                                  slow);
+        QCOMPARE(h->location(), QStringLiteral("/auth"));
+        QVERIFY(!h->app()->isAuthorized());
+        h->shoot("e2e_wrong_password");
+        // Nothing was kept for the organization.
+        QVERIFY(profile->secrets->values.isEmpty());
+    }
+
+    void returningUserStartsWhereTheCredentialsSay()
+    {
+        DemoServer server;
+        // An organization but no credentials: the sign-in screen.
+        startProgram(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/auth"), slow);
+
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/auth"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+        signInTo(server);
+
+        // Stored credentials: the splash goes straight to the shell.
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("scaffoldDesktopAppBar"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
+        QVERIFY(h->app()->isAuthorized());
+    }
+
+    void messageOnTheOtherOrganizationRaisesOnlyItsBadge()
+    {
+        DemoServer first;
+        DemoServer second;
+        second.server->organization().realmName = QStringLiteral("Second Demo");
+        startProgram(first.url());
+        signInTo(first);
+        const qint64 firstId = h->organizationId(first.realmName());
+
+        // The second organization, added from the bar's list and made current, then signed in.
+        h->app()->addOrganization(second.url(), QJSValue());
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
+        const qint64 secondId = h->organizationId(second.realmName());
+        h->app()->selectOrganization(secondId);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second.url(), slow);
+        h->shoot("e2e_second_organization_sign_in");
+        signInTo(second);
+        QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(firstId) >= 0 && h->unreadBadge(secondId) >= 0, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!first.server->requestsTo("/events").isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!second.server->requestsTo("/events").isEmpty(), slow);
+        QTest::qWait(500);
+
+        const int firstBefore = h->unreadBadge(firstId);
+        const int secondBefore = h->unreadBadge(secondId);
+        first.colleagueWritesToDemoUser(QStringLiteral("On the other server"));
+        QTRY_COMPARE_WITH_TIMEOUT(h->unreadBadge(firstId), firstBefore + 1, slow);
+        QTest::qWait(500);
+        QCOMPARE(h->unreadBadge(secondId), secondBefore);
+        h->shoot("e2e_two_organizations");
+    }
+
+    void organizationOptionOnlyForANewcomer()
+    {
+        DemoServer first;
+        DemoServer other;
+        other.server->organization().realmName = QStringLiteral("Other Demo");
+        startProgram(first.url());
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/auth"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), first.url(), slow);
+
+        // Started again with another server: the stored one stays current, nothing is added.
+        startProgram(other.url());
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/auth"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), first.url(), slow);
+        QTest::qWait(300);
+        QVERIFY(other.server->requestLog().isEmpty());
+    }
+
+    void badOrganizationOptionReachesTheHookAndShowsTheLinkScreen_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("plain http elsewhere") << "http://chat.example.com";
+        QTest::newRow("nothing listening") << "http://127.0.0.1:9";
+    }
+
+    void badOrganizationOptionReachesTheHookAndShowsTheLinkScreen()
+    {
+        QFETCH(QString, link);
+        DebugHookRecorder hook;
+        startProgram(link);
+        QVERIFY(!hook.descriptions().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/paste-base-url"), slow);
+        QVERIFY(profile->preferences->getString("baseUrl").value_or(QString()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstE2eAccounts)
+#include "tst_e2e_accounts.moc"
