@@ -6,6 +6,7 @@
 //   bench_startup --child=bare      an empty Material ApplicationWindow
 //   bench_startup --child=prepare   signs in once (not measured)
 //   bench_startup --child=app       the program's start-up, signed in
+//   (HALVORY_BENCH_TRACE=1 makes the app child print what it waits for)
 //
 // The run starts the devserver program with the demo organization (no live
 // messages) on a free loopback port and a password made up for the run. A
@@ -24,8 +25,10 @@
 //   shell: location "/messenger", the shell's initial data loaded (its body
 //   instead of the spinner) and the root navigator's fade finished. The
 //   splash holds the user for a fixed 3 s by design, so this figure is
-//   reported with those 3 s taken off as well; it is not put in the ratio,
-//   which would otherwise measure a deliberate wait.
+//   reported with those 3 s taken off as well, and as the time past the
+//   splash's first frame plus 3 s (the sign-in hand-off: the fade to the
+//   shell and its initial data). It is not put in the ratio, which would
+//   otherwise measure a deliberate wait.
 // - memory: resident set 1.5 s after the shell (the bare window: after its
 //   first frame), as a ratio to the bare window's.
 
@@ -387,8 +390,10 @@ int main(int argc, char** argv)
     if (bare.time > 0 && bare.rss > 0 && program.time > 0) {
         std::printf("first frame (splash), signed in: %.0f ms; bare window: %.0f ms\n", program.time * 1000,
                     bare.time * 1000);
-        std::printf("signed-in shell shown: %.0f ms; without the splash's fixed %d ms: %.0f ms\n",
-                    program.shellTime * 1000, splashMs, program.shellTime * 1000 - splashMs);
+        std::printf("signed-in shell shown: %.0f ms; without the splash's fixed %d ms: %.0f ms "
+                    "(%.0f ms after the splash's first frame plus its %d ms)\n",
+                    program.shellTime * 1000, splashMs, program.shellTime * 1000 - splashMs,
+                    (program.shellTime - program.time) * 1000 - splashMs, splashMs);
         std::printf("memory ratio: %.2f (target at most 1.6)\n", program.rss / bare.rss);
         std::printf("ratio: %.2f\n", program.time / bare.time);
     }
