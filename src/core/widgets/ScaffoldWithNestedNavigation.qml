@@ -94,7 +94,10 @@ Page {
                 Loader {
                     objectName: "signedOutContent"
                     anchors.fill: parent
-                    active: !app.shell.authorized
+                    // Not before the session has started: until then `authorized`
+                    // is unknown, and a signed-in start would build the login
+                    // view (and ask the server for its settings) for nothing.
+                    active: app.shell.running && !app.shell.authorized
                     sourceComponent: RoutePage { entry: ({ name: "/auth", view: "Auth", page: "fade", arguments: {} }) }
                 }
             }
