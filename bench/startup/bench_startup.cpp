@@ -190,14 +190,16 @@ int runApp(int argc, char** argv)
         context.openPreferences = []() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
             co_return std::make_shared<SettingsPreferencesStore>();
         };
-        context.showRootView = [&rootView, &container, &app] {
-            // The benchmark's credential store in place of the desktop
-            // keyring; nothing has read credentials before the root view.
+        // The benchmark's credential store in place of the desktop keyring,
+        // put in right after registration, before anything reads credentials.
+        context.overrideDependencies = [](DependencyContainer& c) {
             auto store = std::make_shared<BenchSecureStore>();
             if (!store->load(qEnvironmentVariable(secretsVariable)))
                 throw StateError(QStringLiteral("The benchmark's credentials could not be read"));
-            container.registerLazySingleton<SecureStore>(
+            c.registerLazySingleton<SecureStore>(
                 [store](DependencyContainer&) { return std::shared_ptr<SecureStore>(store); });
+        };
+        context.showRootView = [&rootView, &container, &app] {
             rootView.show(container);
             reportFirstFrame(rootView.window(), [] {});
             new ShellWatch(rootView, [] {

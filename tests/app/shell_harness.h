@@ -85,11 +85,11 @@ struct ShellHarness {
         }
     }
 
-    void click(QQuickItem* item) const
+    void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
     {
         settle();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(window(), button, {}, centre.toPoint());
     }
 
     void shoot(const QString& name) const

@@ -168,11 +168,11 @@ private Q_SLOTS:
 
         // Deleting asks first.
         h->app()->shell()->openDrawer();
-        QTRY_VERIFY(h->findShown("organizationMenu_2"));
+        QTRY_VERIFY(h->findShown("drawerOrganization_2"));
         QTest::qWait(400);
-        h->click(h->findShown("organizationMenu_2"));
-        QTRY_VERIFY(h->findShown("deleteOrganizationItem"));
-        h->click(h->findShown("deleteOrganizationItem"));
+        h->click(h->findShown("drawerOrganization_2"), Qt::RightButton);
+        QTRY_VERIFY(h->findShown("deleteOrganizationEntry"));
+        h->click(h->findShown("deleteOrganizationEntry"));
         auto* confirm = h->window()->findChild<QObject*>("deleteOrganizationDialog");
         QVERIFY(confirm);
         QTRY_VERIFY(confirm->property("opened").toBool());

@@ -28,11 +28,15 @@ Item {
 
         Repeater {
             model: app.organizations
-            DrawerOrganizationRow {
+            OrganizationHorizontalItem {
                 required property var modelData
+                objectName: "drawerOrganization_" + modelData.id
                 Layout.fillWidth: true
-                organization: modelData
-                onSelected: drawer.selectOrganization(modelData.id)
+                name: modelData.name
+                imageUrl: modelData.imageUrl
+                unreadCount: modelData.unreadCount
+                selected: modelData.selected
+                onTapped: drawer.selectOrganization(modelData.id)
                 onDeleteRequested: {
                     confirm.organization = modelData
                     confirm.open()

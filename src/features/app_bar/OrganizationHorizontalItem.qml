@@ -33,7 +33,8 @@ Rectangle {
                 imageUrl: item.imageUrl
             }
             UnreadBadge {
-                x: parent.width - width / 2 - 2
+                // A wide count grows towards the icon, never over the name.
+                x: Math.min(parent.width - width / 2 - 2, parent.width + 6 - width)
                 y: -4
                 count: item.unreadCount
                 capped: false
