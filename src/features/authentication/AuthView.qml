@@ -39,7 +39,8 @@ Page {
 
     Component.onCompleted: loadSettings()
     onSelectedOrganizationIdChanged: loadSettings()
-    onLoginPendingChanged: if (!loginPending && awaitingLogin) loginEnded()
+    // Later, not inside the holder's state signal (see PasteBaseUrlView).
+    onLoginPendingChanged: if (!loginPending && awaitingLogin) Qt.callLater(loginEnded)
 
     function loadSettings() {
         if (!auth || settingsLoadedFor === selectedOrganizationId)

@@ -23,7 +23,9 @@ Page {
 
     Component.onCompleted: link.focusField()
 
-    onSavePendingChanged: if (!savePending && awaitingSave) finishSave()
+    // Later, not inside the holder's state signal: the next route reads the
+    // same holder while this binding is still being updated.
+    onSavePendingChanged: if (!savePending && awaitingSave) Qt.callLater(finishSave)
 
     function save(url) {
         if (!auth)
