@@ -17,6 +17,7 @@
 #include "services/token_storage/secure_store.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"
+#include "support/quick_items.h"
 #include "support/task_helpers.h"
 
 #include <QDir>
@@ -114,34 +115,10 @@ struct Harness {
     QQuickWindow* window() const { return root.window(); }
     QString location() const { return app()->router()->location(); }
 
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) { return QuickItems::find(item, name); }
 
     // A visible item of that name (pages left behind on a stack stay in the tree, hidden).
-    QQuickItem* findShown(const QString& name) const { return findVisibleIn(window()->contentItem(), name); }
-
-    static QQuickItem* findVisibleIn(QQuickItem* item, const QString& name)
-    {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findVisibleIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    QQuickItem* findShown(const QString& name) const { return QuickItems::findVisible(window()->contentItem(), name); }
 
     QString text(const QString& name) const
     {

@@ -13,6 +13,7 @@
 #include "navigation/shell_fakes.h"
 #include "services/logger/app_logger.h"
 #include "support/memory_preferences_store.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -53,18 +54,7 @@ struct ShellHarness {
     QQuickWindow* window() const { return root.window(); }
     App* app() const { return root.app(); }
 
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) { return QuickItems::find(item, name); }
 
     QQuickItem* find(const QString& name) const { return findIn(window()->contentItem(), name); }
 

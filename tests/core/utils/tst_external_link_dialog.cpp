@@ -8,6 +8,7 @@
 #include "i18n/translations.h"
 #include "support/memory_preferences_store.h"
 #include "support/task_helpers.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -36,13 +37,7 @@ ThemedApplicationWindow {
 
 QQuickItem* findIn(QQuickItem* root, const QString& name)
 {
-    if (!root || root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
+    return QuickItems::find(root, name);
 }
 
 class RecordingLauncher : public UrlLauncher {

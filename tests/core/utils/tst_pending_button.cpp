@@ -3,6 +3,7 @@
 #include "features/theme/theme_cubit.h"
 #include "i18n/translation_provider.h"
 #include "support/memory_preferences_store.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -38,13 +39,7 @@ ThemedApplicationWindow {
 
 QQuickItem* findIn(QQuickItem* root, const QString& name)
 {
-    if (!root || root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
+    return QuickItems::find(root, name);
 }
 
 } // namespace

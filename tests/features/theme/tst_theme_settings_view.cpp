@@ -5,6 +5,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translation_provider.h"
 #include "support/debug_hook_recorder.h"
+#include "support/quick_items.h"
 #include "support/memory_preferences_store.h"
 #include "support/task_helpers.h"
 
@@ -60,18 +61,7 @@ private:
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_window.get()); }
 
     // Walks the visual tree: items made by a Repeater are not QObject children.
-    static QQuickItem* findIn(QQuickItem* root, const QString& name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* findIn(QQuickItem* root, const QString& name) { return QuickItems::find(root, name); }
 
     QQuickItem* find(const QString& name) const
     {
