@@ -1,4 +1,5 @@
 #include "app/e2e_harness.h"
+#include "app/holders/organization_list.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "core/utils/debug_inspection.h"
 #include "domain/users/entities/user_role.h"
@@ -161,6 +162,8 @@ private Q_SLOTS:
         h->shoot("e2e_second_organization_sign_in");
         signInTo(second);
         QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(firstId) >= 0 && h->unreadBadge(secondId) >= 0, slow);
+        // The bar marks the organization the user switched to.
+        QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizationList()->selectedOrganizationId() == secondId, slow);
         QTRY_VERIFY_WITH_TIMEOUT(!first.server->requestsTo("/events").isEmpty(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(!second.server->requestsTo("/events").isEmpty(), slow);
         QTest::qWait(500);

@@ -79,6 +79,15 @@ void homePage(const ExchangePtr& exchange)
                                .arg(csrf.toHtmlEscaped())));
 }
 
+// The organization's own sign-in page, which the client requests once it
+// has read the server settings of an organization it is not signed in to.
+void accountsLoginPage(const ExchangePtr& exchange)
+{
+    DevServer& server = exchange->server();
+    exchange->respond(page(200, server.organization().realmName,
+                           QStringLiteral("<p>Sign in with your e-mail address and password.</p>")));
+}
+
 } // namespace
 
 void addBrowserLoginEndpoints(Router& router)
@@ -86,6 +95,7 @@ void addBrowserLoginEndpoints(Router& router)
     router.add("GET", QString::fromLatin1(browserLoginPath), Access::Public, loginPage, Mount::Root);
     router.add("GET", QStringLiteral("/accounts/login/subdomain/{token}"), Access::Public, subdomainLogin, Mount::Root);
     router.add("GET", QStringLiteral("/"), Access::Public, homePage, Mount::Root);
+    router.add("GET", QStringLiteral("/accounts/login/"), Access::Public, accountsLoginPage, Mount::Root);
 }
 
 } // namespace devserver
