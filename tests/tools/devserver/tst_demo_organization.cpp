@@ -261,6 +261,14 @@ private Q_SLOTS:
         QVERIFY(personalAccount);
     }
 
+    void organizationIconIsServed()
+    {
+        const QString path = get(QStringLiteral("/api/v1/server_settings")).toObject().value(QStringLiteral("realm_icon")).toString();
+        const HttpResponse icon = runTask(m_client->get(path));
+        QVERIFY(icon.header("Content-Type").startsWith("image/png"));
+        QVERIFY(!QImage::fromData(icon.body, "PNG").isNull());
+    }
+
     void trickle_data()
     {
         QTest::addColumn<bool>("on");

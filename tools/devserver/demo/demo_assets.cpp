@@ -9,6 +9,40 @@
 
 namespace devserver::demo {
 
+namespace {
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+QByteArray realmIconPng()
+{
+    constexpr int size = 128;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, size, size);
+    fill.setColorAt(0.0, QColor(0x3a, 0x7b, 0xd5));
+    fill.setColorAt(1.0, QColor(0x6f, 0x42, 0xc1));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(0, 0, size, size), 28, 28);
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRoundedRect(QRectF(22, 28, 60, 42), 14, 14);
+    painter.setBrush(QColor(255, 255, 255, 160));
+    painter.drawRoundedRect(QRectF(48, 58, 58, 40), 14, 14);
+    painter.end();
+    return png(image);
+}
+
 QByteArray sunsetPng()
 {
     constexpr int width = 480;
@@ -47,12 +81,7 @@ QByteArray sunsetPng()
     painter.setBrush(QColor(0x2e, 0x22, 0x40));
     painter.drawPath(near);
     painter.end();
-
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return png(image);
 }
 
 QByteArray meetingNotesText()

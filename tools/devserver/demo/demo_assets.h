@@ -10,6 +10,8 @@ namespace devserver::demo {
 // font database or GUI application is needed) and a small text file.
 QByteArray sunsetPng();
 QByteArray meetingNotesText();
+// The demo organization's icon: a rounded square with two speech bubbles.
+QByteArray realmIconPng();
 
 // A small SVG icon for a service card of the demo catalogue.
 QByteArray serviceIconSvg(const QString& name);

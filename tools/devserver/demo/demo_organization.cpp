@@ -341,6 +341,10 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
             exchange->respond(Response::text(200, demo::serviceIconSvg(name), "image/svg+xml"));
         },
         Mount::Root);
+    server.router().add(
+        "GET", server.organization().realmIcon, Access::Public,
+        [](const ExchangePtr& exchange) { exchange->respond(Response::text(200, demo::realmIconPng(), "image/png")); },
+        Mount::Root);
     return demo;
 }
 
