@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 
 // A round avatar: the image at `imageUrl` (a server-relative path gets the
 // current organization's base URL in front) over light grey, or the
@@ -20,13 +21,26 @@ Rectangle {
     clip: true
 
     Image {
+        id: picture
         objectName: "avatarImage"
         anchors.fill: parent
-        visible: avatar.resolvedUrl !== ""
+        // Drawn through the round mask below, never as it is.
+        visible: false
         source: avatar.resolvedUrl
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        layer.enabled: false
+    }
+    Rectangle {
+        id: roundMask
+        anchors.fill: parent
+        radius: width / 2
+        visible: false
+    }
+    OpacityMask {
+        anchors.fill: parent
+        visible: avatar.resolvedUrl !== ""
+        source: picture
+        maskSource: roundMask
     }
     Image {
         objectName: "avatarFallback"

@@ -269,6 +269,16 @@ private Q_SLOTS:
         QVERIFY(!QImage::fromData(icon.body, "PNG").isNull());
     }
 
+    void everyUserHasAPicture()
+    {
+        const QJsonArray members = get(QStringLiteral("/api/v1/users")).toObject().value(QStringLiteral("members")).toArray();
+        QVERIFY(!members.isEmpty());
+        for (const QJsonValue& member : members) {
+            const HttpResponse avatar = runTask(m_client->get(member.toObject().value(QStringLiteral("avatar_url")).toString()));
+            QVERIFY(!QImage::fromData(avatar.body, "PNG").isNull());
+        }
+    }
+
     void trickle_data()
     {
         QTest::addColumn<bool>("on");

@@ -1,3 +1,4 @@
+#include "devserver/avatar_image.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
@@ -111,6 +112,18 @@ void updatePresence(const ExchangePtr& exchange)
     exchange->respond(Response::success(reply));
 }
 
+// Pictures are public here, so plain image views can show them.
+void getAvatar(const ExchangePtr& exchange)
+{
+    bool ok = false;
+    const qint64 id = exchange->request().pathParameters.value(QStringLiteral("user_id")).toLongLong(&ok);
+    if (!ok || !exchange->server().organization().userById(id)) {
+        exchange->respond(Response::text(404, "Not found"));
+        return;
+    }
+    exchange->respond(Response::text(200, avatarPng(id), "image/png"));
+}
+
 } // namespace
 
 // The user look-ups and presence endpoints.
@@ -121,6 +134,7 @@ void addUsersEndpoints(Router& router)
     router.add("POST", QStringLiteral("/users/me/presence"), Access::User, updatePresence);
     router.add("GET", QStringLiteral("/users/{user_id}"), Access::User, getUser);
     router.add("GET", QStringLiteral("/users/{user_id}/presence"), Access::User, getUserPresence);
+    router.add("GET", QStringLiteral("/avatar/{user_id}"), Access::Public, getAvatar, Mount::Root);
     router.add("GET", QStringLiteral("/realm/presence"), Access::User, getRealmPresence);
 }
 
