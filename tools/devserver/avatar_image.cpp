@@ -21,7 +21,11 @@ QByteArray avatarPng(qint64 userId)
     painter.drawEllipse(QPointF(size / 2.0, size * 0.38), size * 0.17, size * 0.17);
     painter.drawEllipse(QRectF(size * 0.2, size * 0.6, size * 0.6, size * 0.5));
     painter.end();
+    return pngBytes(image);
+}
 
+QByteArray pngBytes(const QImage& image)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

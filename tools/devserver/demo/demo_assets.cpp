@@ -1,6 +1,7 @@
 #include "devserver/demo/demo_assets.h"
 
-#include <QBuffer>
+#include "devserver/avatar_image.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,18 +10,6 @@
 
 namespace devserver::demo {
 
-namespace {
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 QByteArray realmIconPng()
 {
@@ -40,7 +29,7 @@ QByteArray realmIconPng()
     painter.setBrush(QColor(255, 255, 255, 160));
     painter.drawRoundedRect(QRectF(48, 58, 58, 40), 14, 14);
     painter.end();
-    return png(image);
+    return pngBytes(image);
 }
 
 QByteArray sunsetPng()
@@ -81,7 +70,7 @@ QByteArray sunsetPng()
     painter.setBrush(QColor(0x2e, 0x22, 0x40));
     painter.drawPath(near);
     painter.end();
-    return png(image);
+    return pngBytes(image);
 }
 
 QByteArray meetingNotesText()
