@@ -29,9 +29,16 @@ private:
     std::unique_ptr<Profile> profile;
     std::unique_ptr<Harness> h;
 
-    Harness& startProgram(const QString& organization = {})
+    // Ends the program; its event queues stop on the event loop, so let them.
+    void stopProgram()
     {
         h.reset();
+        QTest::qWait(300);
+    }
+
+    Harness& startProgram(const QString& organization = {})
+    {
+        stopProgram();
         h = std::make_unique<Harness>(*profile);
         h->start(organization);
         return *h;
@@ -66,7 +73,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        h.reset();
+        stopProgram();
         profile.reset();
     }
 

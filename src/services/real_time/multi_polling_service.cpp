@@ -1,6 +1,7 @@
 #include "services/real_time/multi_polling_service.h"
 
 #include "core/utils/debug_inspection.h"
+#include "core/utils/spawn_guarded.h"
 #include "domain/auth/usecases/get_csrftoken_use_case.h"
 #include "domain/auth/usecases/get_session_id_use_case.h"
 #include "domain/auth/usecases/get_token_use_case.h"
@@ -41,8 +42,12 @@ MultiPollingService::MultiPollingService(std::shared_ptr<GetAllOrganizationsUseC
 
 MultiPollingService::~MultiPollingService()
 {
-    for (const auto& [id, connection] : m_connections)
+    // A connection's loop keeps itself alive: without a stop it would go on
+    // polling (and retrying) for a hub that no longer exists.
+    for (const auto& [id, connection] : m_connections) {
         connection->disconnect(this);
+        spawnGuarded(connection->stop(), QStringLiteral("RealTimeConnection"));
+    }
 }
 
 std::shared_ptr<RealTimeConnection> MultiPollingService::connection(qint64 organizationId) const
