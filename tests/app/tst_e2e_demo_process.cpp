@@ -98,6 +98,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(h.findShown(QStringLiteral("organizationItem_") + QString::number(id)), slow);
             h.shoot("e2e_demo_process_shell");
         }
+        // The program has ended; its event queue is deleted on the event loop.
+        QTest::qWait(300);
 
         server.terminate();
         if (!server.waitForFinished(10000)) {
