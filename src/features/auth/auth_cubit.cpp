@@ -538,8 +538,10 @@ QCoro::Task<void> AuthCubit::parsePastedZulipCodeAsync(QString code)
         DebugInspection::report(QString::fromLatin1(where), std::current_exception());
         const QString message = error.message();
         update([&](AuthState& s) { s.parseTokenError = message; });
-    } catch (const HttpException&) {
-        DebugInspection::report(QString::fromLatin1(where), std::current_exception());
+    } catch (const HttpException& error) {
+        // Not the error itself: its address carries the one-time login token.
+        const QString status = error.status() ? QString::number(*error.status()) : QStringLiteral("no reply");
+        DebugInspection::report(QString::fromLatin1(where), QStringLiteral("The login code was refused (%1)").arg(status));
         update([](AuthState& s) { s.parseTokenError = QString::fromLatin1(invalidSessionMessage); });
     } catch (...) {
         passOn = std::current_exception();

@@ -38,6 +38,7 @@
 #include "services/token_storage/secure_token_storage.h"
 #include "devserver/endpoints/browser_login_store.h"
 #include "devserver/endpoints/endpoints.h"
+#include "support/debug_hook_recorder.h"
 #include "support/dev_server_fixture.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"
@@ -328,8 +329,12 @@ private slots:
         QVERIFY(server.server->requestsTo(QStringLiteral("/api/v1/register")).isEmpty());
 
         // The same code again: its token is used up and the server says 403.
+        DebugHookRecorder hook;
         runTask(rig.cubit->parsePastedZulipCodeAsync(*code));
         QCOMPARE(rig.cubit->property("parseTokenError").toString(), QString::fromLatin1(AuthCubit::invalidSessionMessage));
+        // What reaches the log names the refusal, never the one-time token.
+        QVERIFY(!hook.reports().isEmpty());
+        QVERIFY(!hook.descriptions().join(QLatin1Char('\n')).contains(login.lastToken()));
         QVERIFY(!rig.cubit->property("isParseTokenPending").toBool());
         QCOMPARE(runTask(rig.tokens->getSessionId(server.url())), sessionId);
     }
