@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "data/messages/dto/wire_number.h"
+#include "data/users/dto/user_dto.h"
 
 OwnUserResponseDto OwnUserResponseDto::fromJson(const QJsonObject& json)
 {
@@ -26,19 +27,5 @@ OwnUserResponseDto OwnUserResponseDto::fromJson(const QJsonObject& json)
 
 UserEntity OwnUserResponseDto::toEntity() const
 {
-    UserEntity user;
-    user.email = email;
-    user.userId = userId;
-    user.role = role;
-    user.isOwner = isOwner;
-    user.isAdmin = isAdmin;
-    user.isGuest = isGuest;
-    user.isBot = isBot;
-    user.fullName = fullName;
-    user.timezone = timezone;
-    user.isActive = isActive;
-    user.avatarUrl = avatarUrl;
-    user.teamPosition = ProfileDataReader::valueOf(profileData, 1);
-    user.manager = ProfileDataReader::valueOf(profileData, 2);
-    return user;
+    return userEntityOf(*this);
 }

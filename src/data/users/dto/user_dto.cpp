@@ -49,19 +49,5 @@ QJsonObject UserDto::toJson() const
 
 UserEntity UserDto::toEntity() const
 {
-    UserEntity user;
-    user.email = email;
-    user.userId = userId;
-    user.role = role;
-    user.isOwner = isOwner;
-    user.isAdmin = isAdmin;
-    user.isGuest = isGuest;
-    user.isBot = isBot;
-    user.fullName = fullName;
-    user.timezone = timezone;
-    user.isActive = isActive;
-    user.avatarUrl = avatarUrl;
-    user.teamPosition = ProfileDataReader::valueOf(profileData, 1);
-    user.manager = ProfileDataReader::valueOf(profileData, 2);
-    return user;
+    return userEntityOf(*this);
 }

@@ -28,3 +28,25 @@ struct UserDto {
     QJsonObject toJson() const;
     UserEntity toEntity() const;
 };
+
+// The entity of any user record: the listed and the signed-in user's replies
+// carry the same fields (profile data optional in the first only).
+template <typename Dto>
+UserEntity userEntityOf(const Dto& dto)
+{
+    UserEntity user;
+    user.email = dto.email;
+    user.userId = dto.userId;
+    user.role = dto.role;
+    user.isOwner = dto.isOwner;
+    user.isAdmin = dto.isAdmin;
+    user.isGuest = dto.isGuest;
+    user.isBot = dto.isBot;
+    user.fullName = dto.fullName;
+    user.timezone = dto.timezone;
+    user.isActive = dto.isActive;
+    user.avatarUrl = dto.avatarUrl;
+    user.teamPosition = ProfileDataReader::valueOf(dto.profileData, 1);
+    user.manager = ProfileDataReader::valueOf(dto.profileData, 2);
+    return user;
+}
