@@ -5,6 +5,7 @@
 #include "core/enums/enum_table.h"
 #include "core/http_adapters/http_response.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/json_integer.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/ordered_json.h"
 #include "data/all_chats/dto/folder_dto.h"
@@ -108,8 +109,10 @@ QString rawText(const QJsonValue& v)
 {
     if (v.isString())
         return v.toString();
+    if (const std::optional<qint64> number = JsonInteger::truncated(v))
+        return QString::number(*number);
     if (v.isDouble())
-        return QString::number(qint64(v.toDouble()));
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     return QStringLiteral("?");
 }
 

@@ -1,6 +1,7 @@
 #include "core/utils/json_lenient.h"
 
-#include <cmath>
+#include "core/utils/json_integer.h"
+
 #include <optional>
 
 namespace JsonLenient {
@@ -12,12 +13,7 @@ QString string(const QJsonValue& value, const QString& fallback)
 
 std::optional<qint64> optionalInteger(const QJsonValue& value)
 {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number))
-        return std::nullopt;
-    return qint64(std::trunc(number));
+    return JsonInteger::truncated(value);
 }
 
 qint64 integer(const QJsonValue& value, qint64 fallback)

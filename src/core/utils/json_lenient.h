@@ -11,7 +11,8 @@
 namespace JsonLenient {
 
 QString string(const QJsonValue& value, const QString& fallback = {});
-// A number with its fraction cut (2.9 gives 2); anything else gives the fallback.
+// A number inside the 64-bit range with its fraction cut (2.9 gives 2);
+// anything else gives the fallback.
 qint64 integer(const QJsonValue& value, qint64 fallback = 0);
 std::optional<qint64> optionalInteger(const QJsonValue& value);
 double number(const QJsonValue& value, double fallback = 0.0);

@@ -1,8 +1,9 @@
 #include "core/utils/json_reader.h"
 
+#include "core/utils/json_integer.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <cmath>
 
 namespace {
 
@@ -18,14 +19,6 @@ const char* describeType(const QJsonValue& value)
     case QJsonValue::Undefined: return "nothing";
     }
     return "nothing";
-}
-
-bool isInteger(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return false;
-    const double number = value.toDouble();
-    return std::isfinite(number) && std::trunc(number) == number;
 }
 
 bool isAbsent(const QJsonValue& value)
@@ -110,9 +103,10 @@ std::optional<QString> JsonReader::optionalString(const QString& key) const
 qint64 JsonReader::requireInt(const QString& key) const
 {
     const QJsonValue value = m_object.value(key);
-    if (!isInteger(value))
+    const std::optional<qint64> number = JsonInteger::whole(value);
+    if (!number)
         fail(key, "an integer", value);
-    return qint64(value.toDouble());
+    return *number;
 }
 
 std::optional<qint64> JsonReader::optionalInt(const QString& key) const
@@ -120,9 +114,10 @@ std::optional<qint64> JsonReader::optionalInt(const QString& key) const
     const QJsonValue value = m_object.value(key);
     if (isAbsent(value))
         return std::nullopt;
-    if (!isInteger(value))
+    const std::optional<qint64> number = JsonInteger::whole(value);
+    if (!number)
         fail(key, "an integer", value);
-    return qint64(value.toDouble());
+    return *number;
 }
 
 double JsonReader::requireDouble(const QString& key) const
@@ -209,9 +204,10 @@ QList<qint64> intsOf(const JsonReader& reader, const QString& key, const QJsonAr
     QList<qint64> result;
     result.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!isInteger(array.at(i)))
+        const std::optional<qint64> number = JsonInteger::whole(array.at(i));
+        if (!number)
             reader.fail(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "an integer", array.at(i));
-        result.append(qint64(array.at(i).toDouble()));
+        result.append(*number);
     }
     return result;
 }

@@ -1,1 +1,2 @@
 halvory_add_test(NAME tst_server_exception SOURCES tst_server_exception.cpp LABELS foundation)
+halvory_add_test(NAME tst_wire_integer_range SOURCES tst_wire_integer_range.cpp LABELS reliability)

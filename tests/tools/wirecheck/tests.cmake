@@ -83,3 +83,10 @@ foreach(_case IN LISTS _wirecheck_cases)
              COMMAND sh -c "${_wirecheck_script}" $<TARGET_FILE:wirecheck> "${_args}" "${_code}" "${_expect}")
     set_tests_properties(tst_wirecheck_${_name} PROPERTIES LABELS wirecheck)
 endforeach()
+
+# Event ids at and beyond the 64-bit range: the ones that fit are read and set
+# the last id, the others are skipped by name (and never converted).
+add_test(NAME tst_wirecheck_events_ids_out_of_range
+         COMMAND sh -c [=[out=$("$0" events "$1" 2>&1) && printf '%s\n' "$out" && printf '%s' "$out" | grep -qF "heartbeat 1e+308 skipped: WireFormatError: Key \"id\" holds a number, expected an integer" && printf '%s' "$out" | grep -qxF "last id: 9223372036854775807"]=]
+                 $<TARGET_FILE:wirecheck> ${_wirecheck_fixtures}/events_ids_out_of_range.json)
+set_tests_properties(tst_wirecheck_events_ids_out_of_range PROPERTIES LABELS "wirecheck;reliability")

@@ -2,6 +2,7 @@
 
 #include "devserver/dev_markdown.h"
 #include "devserver/dev_organization.h"
+#include "core/utils/json_integer.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -108,9 +109,10 @@ std::optional<QList<qint64>> idList(const QString& text)
         return std::nullopt;
     QList<qint64> ids;
     for (const QJsonValue& value : document.array()) {
-        if (!value.isDouble())
+        const std::optional<qint64> id = JsonInteger::truncated(value);
+        if (!id)
             return std::nullopt;
-        ids.append(qint64(value.toDouble()));
+        ids.append(*id);
     }
     return ids;
 }

@@ -4,6 +4,7 @@
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/request_params.h"
+#include "core/utils/json_integer.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -34,9 +35,10 @@ std::variant<Draft, QString> readDraft(Organization& organization, const QJsonVa
     if (draft.type != QLatin1String("stream") && draft.type != QLatin1String("private") && !draft.type.isEmpty())
         return QStringLiteral("Invalid draft type");
     for (const QJsonValue& id : object.value(QStringLiteral("to")).toArray()) {
-        if (!id.isDouble())
+        const std::optional<qint64> number = JsonInteger::truncated(id);
+        if (!number)
             return QStringLiteral("Invalid to");
-        draft.to.append(qint64(id.toDouble()));
+        draft.to.append(*number);
     }
     if (draft.type == QLatin1String("stream")
         && (draft.to.size() != 1 || !organization.chat.channel(draft.to.first())))

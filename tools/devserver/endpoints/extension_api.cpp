@@ -1,11 +1,11 @@
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/extension_store.h"
+#include "core/utils/json_integer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 
 // The extension API under "/halvory/v1/": services, folders, folder items
 // and their pin actions. Replies are bare JSON (no "result"/"msg" envelope);
@@ -110,7 +110,13 @@ std::optional<QJsonObject> jsonBody(const Request& request)
 
 bool isIntegral(const QJsonValue& value)
 {
-    return value.isDouble() && std::trunc(value.toDouble()) == value.toDouble();
+    return JsonInteger::whole(value).has_value();
+}
+
+// An integer already checked with isIntegral.
+qint64 integral(const QJsonValue& value)
+{
+    return JsonInteger::whole(value).value_or(0);
 }
 
 QString parameter(const Exchange& exchange, const char* name)
@@ -140,6 +146,10 @@ std::optional<Response> folderBodyError(const QJsonObject& body, bool creating)
         return std::nullopt;
     if (!body.value(QStringLiteral("unread_messages")).isArray())
         return detail(400, QStringLiteral("unread_messages: a list is required."));
+    for (const QJsonValue& id : body.value(QStringLiteral("unread_messages")).toArray()) {
+        if (!isIntegral(id))
+            return detail(400, QStringLiteral("unread_messages: a list of integers is required."));
+    }
     const QString type = body.value(QStringLiteral("system_type")).toString();
     if (type != QLatin1String("all") && type != QLatin1String("created"))
         return detail(400, QStringLiteral("system_type: \"all\" or \"created\" is required."));
@@ -191,10 +201,10 @@ void addFolders(Router& router)
             return *error;
         ExtensionStore::Folder& folder =
             store.addFolder(userId, body->value(QStringLiteral("title")).toString(),
-                            qint64(body->value(QStringLiteral("background_color_value")).toDouble()),
+                            integral(body->value(QStringLiteral("background_color_value"))),
                             body->value(QStringLiteral("system_type")).toString());
         for (const QJsonValue& id : body->value(QStringLiteral("unread_messages")).toArray())
-            folder.unreadMessages.append(qint64(id.toDouble()));
+            folder.unreadMessages.append(integral(id));
         return bare(201, store.replyText(store.folderJson(folder)));
     });
     route(router, "PUT", QStringLiteral("folders/{uuid}"), [](Exchange& exchange, ExtensionStore& store, qint64 userId) {
@@ -207,7 +217,7 @@ void addFolders(Router& router)
         if (auto error = folderBodyError(*body, false))
             return *error;
         folder->title = body->value(QStringLiteral("title")).toString();
-        folder->backgroundColorValue = qint64(body->value(QStringLiteral("background_color_value")).toDouble());
+        folder->backgroundColorValue = integral(body->value(QStringLiteral("background_color_value")));
         folder->updatedAt = store.now();
         return bare(200, store.replyText(store.folderJson(*folder)));
     });
@@ -247,9 +257,9 @@ void addFolderItems(Router& router)
               if (!order.isNull() && !order.isUndefined() && !isIntegral(order))
                   return detail(400, QStringLiteral("order_index: an integer or null is required."));
               const std::optional<qint64> orderIndex =
-                  isIntegral(order) ? std::optional<qint64>(qint64(order.toDouble())) : std::nullopt;
+                  isIntegral(order) ? std::optional<qint64>(integral(order)) : std::nullopt;
               ExtensionStore::Item* item =
-                  store.addItem(folderUuid, qint64(body->value(QStringLiteral("chat_id")).toDouble()), orderIndex);
+                  store.addItem(folderUuid, integral(body->value(QStringLiteral("chat_id"))), orderIndex);
               if (!item)
                   return detail(400, QStringLiteral("The chat is already in this folder."));
               return bare(201, store.replyText(store.itemJson(*item)));
@@ -265,7 +275,7 @@ void addFolderItems(Router& router)
               const auto body = jsonBody(exchange.request());
               if (!body || !isIntegral(body->value(QStringLiteral("order_index"))))
                   return detail(400, QStringLiteral("order_index: an integer is required."));
-              item->orderIndex = qint64(body->value(QStringLiteral("order_index")).toDouble());
+              item->orderIndex = integral(body->value(QStringLiteral("order_index")));
               item->updatedAt = store.now();
               return bare(200, store.replyText(store.itemJson(*item)));
           });

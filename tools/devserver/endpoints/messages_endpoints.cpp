@@ -4,6 +4,7 @@
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/request_params.h"
+#include "core/utils/json_integer.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -20,7 +21,7 @@ using Filter = std::function<bool(const ChatMessage&)>;
 std::optional<qint64> userIdOf(Organization& organization, const QJsonValue& operand)
 {
     if (operand.isDouble())
-        return qint64(operand.toDouble());
+        return JsonInteger::truncated(operand);
     if (const User* user = organization.userByEmail(operand.toString()))
         return user->id;
     bool ok = false;
@@ -33,7 +34,7 @@ std::optional<Filter> termFilter(Exchange& exchange, const QString& op, const QJ
 {
     Organization& organization = exchange.server().organization();
     if (op == QLatin1String("channel") || op == QLatin1String("stream")) {
-        const Channel* channel = operand.isDouble() ? organization.chat.channel(qint64(operand.toDouble()))
+        const Channel* channel = operand.isDouble() ? organization.chat.channel(JsonInteger::truncated(operand).value_or(0))
                                                     : organization.chat.channelByName(operand.toString());
         if (!channel) {
             chat_json::badRequest(exchange, QStringLiteral("Invalid narrow operator: unknown channel"));
@@ -53,8 +54,8 @@ std::optional<Filter> termFilter(Exchange& exchange, const QString& op, const QJ
                 if (auto id = userIdOf(organization, value))
                     ids << *id;
             }
-        } else if (operand.isDouble()) {
-            ids << qint64(operand.toDouble());
+        } else if (const std::optional<qint64> id = JsonInteger::truncated(operand)) {
+            ids << *id;
         } else {
             for (const QString& email : operand.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 if (auto id = userIdOf(organization, QJsonValue(email.trimmed())))
@@ -84,7 +85,8 @@ std::optional<Filter> termFilter(Exchange& exchange, const QString& op, const QJ
         return Filter([id](const ChatMessage& m) { return id && m.senderId == *id; });
     }
     if (op == QLatin1String("id")) {
-        const qint64 id = operand.isDouble() ? qint64(operand.toDouble()) : operand.toString().toLongLong();
+        const qint64 id = operand.isDouble() ? JsonInteger::truncated(operand).value_or(0)
+                                             : operand.toString().toLongLong();
         return Filter([id](const ChatMessage& m) { return m.id == id; });
     }
     if (op == QLatin1String("search")) {

@@ -2,9 +2,8 @@
 
 #include "core/utils/json_reader.h"
 #include "data/corvane/dto/wire_values.h"
+#include "data/messages/dto/wire_number.h"
 #include "domain/all_chats/entities/folder_entity.h"
-
-#include <cmath>
 
 quint32 readArgb(const JsonReader& reader, const QString& key)
 {
@@ -22,15 +21,7 @@ FolderDto FolderDto::fromJson(const JsonReader& reader)
     dto.updatedAt = reader.requireString(QStringLiteral("updated_at"));
     dto.title = reader.requireString(QStringLiteral("title"));
     dto.backgroundColorValue = readArgb(reader, QStringLiteral("background_color_value"));
-    const QString unreadKey = QStringLiteral("unread_messages");
-    const QJsonArray unread = reader.requireArray(unreadKey);
-    dto.unreadMessages.reserve(unread.size());
-    for (qsizetype i = 0; i < unread.size(); ++i) {
-        const QJsonValue id = unread.at(i);
-        if (!id.isDouble())
-            reader.fail(unreadKey + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "a number", id);
-        dto.unreadMessages.append(qint64(std::trunc(id.toDouble())));
-    }
+    dto.unreadMessages = WireNumber::requireList(reader, QStringLiteral("unread_messages"));
     dto.systemType = reader.requireEnum<FolderSystemType>(QStringLiteral("system_type"));
     return dto;
 }

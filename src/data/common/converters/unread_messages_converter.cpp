@@ -1,12 +1,11 @@
 #include "data/common/converters/unread_messages_converter.h"
 
 #include "core/errors/wire_format_error.h"
+#include "core/utils/json_integer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <cmath>
-#include <limits>
 
 OrderedIdSet UnreadMessagesConverter::fromSql(const QString& text)
 {
@@ -24,22 +23,10 @@ OrderedIdSet UnreadMessagesConverter::fromSql(const QString& text)
     const QJsonValue value = wrapped.array().first();
     if (!value.isArray())
         return ids;
-    constexpr double lowest = double(std::numeric_limits<qint64>::min());
-    constexpr double highest = double(std::numeric_limits<qint64>::max());
     for (const QJsonValue& element : value.toArray()) {
-        if (!element.isDouble())
-            continue;
-        // Integers are kept exactly (ids above 2^53 lose digits as doubles).
-        constexpr qint64 notIntegral = std::numeric_limits<qint64>::min();
-        if (const qint64 exact = element.toInteger(notIntegral); exact != notIntegral) {
-            ids.insert(exact);
-            continue;
-        }
-        const double cut = std::trunc(element.toDouble());
         // An id outside the 64-bit range cannot be a message id.
-        if (!std::isfinite(cut) || cut < lowest || cut >= highest)
-            continue;
-        ids.insert(qint64(cut));
+        if (const std::optional<qint64> id = JsonInteger::truncated(element))
+            ids.insert(*id);
     }
     return ids;
 }

@@ -1,20 +1,16 @@
 #include "data/real_time_events/dto/events_by_queue_id_response_dto.h"
 
 #include "core/utils/debug_inspection.h"
+#include "core/utils/json_integer.h"
 #include "core/utils/json_reader.h"
 #include "data/real_time_events/dto/event_dto.h"
-
-#include <cmath>
 
 namespace {
 
 // The raw id of an event object, whatever else is wrong with it.
 std::optional<qint64> rawId(const QJsonValue& element)
 {
-    const QJsonValue id = element.toObject().value(QStringLiteral("id"));
-    if (!id.isDouble())
-        return std::nullopt;
-    return qint64(std::trunc(id.toDouble()));
+    return JsonInteger::truncated(element.toObject().value(QStringLiteral("id")));
 }
 
 } // namespace
