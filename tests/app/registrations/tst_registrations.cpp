@@ -1,7 +1,7 @@
 #include "core/config/app_constants.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
-#include "core/dependency_injection/injection.h"
+#include "app/registrations/injection.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
 #include "data/database/app_database.h"
