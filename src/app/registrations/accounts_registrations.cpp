@@ -32,7 +32,7 @@
 #include "domain/users/usecases/update_presence_use_case.h"
 #include "features/auth/auth_cubit.h"
 #include "services/real_time/multi_polling_service.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 void registerAccounts(DependencyContainer& c)
 {

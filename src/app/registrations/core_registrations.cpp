@@ -5,7 +5,7 @@
 #include "core/http_interceptors/logout_hook.h"
 #include "data/database/app_database.h"
 #include "navigation/app_shell_controller.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 
 void registerCore(DependencyContainer& c)
 {

@@ -7,7 +7,7 @@
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "services/notifications/local_notifications_service.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 void registerHolders(DependencyContainer& c)
 {

@@ -1,7 +1,7 @@
 #include "app/registrations/organization_holders_registrations.h"
 
-#include "app/holders/organization_list.h"
-#include "app/holders/own_profile.h"
+#include "navigation/holders/organization_list.h"
+#include "navigation/holders/own_profile.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "domain/auth/usecases/delete_csrftoken_use_case.h"

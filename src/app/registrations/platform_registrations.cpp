@@ -5,7 +5,7 @@
 #include "core/utils/url_launcher.h"
 #include "features/auth/auth_cubit.h"
 #include "services/localization/localization_service.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/notifications/session_notification_facility.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/keychain_secure_store.h"

@@ -1,6 +1,6 @@
 #include "app/registrations/real_time_registrations.h"
 
-#include "app/holders/real_time_connections.h"
+#include "navigation/holders/real_time_connections.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "domain/auth/usecases/get_csrftoken_use_case.h"
 #include "domain/auth/usecases/get_session_id_use_case.h"
@@ -13,7 +13,7 @@
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/real_time/real_time_connection_factory_impl.h"
 #include "services/real_time/real_time_repository_factory.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 void registerRealTime(DependencyContainer& c)
 {

@@ -19,7 +19,7 @@
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "navigation/app_shell_controller.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/secure_store.h"

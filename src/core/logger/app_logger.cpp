@@ -1,4 +1,4 @@
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 
 void AppLogger::log(LogRecord record)
 {

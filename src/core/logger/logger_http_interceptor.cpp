@@ -1,9 +1,9 @@
-#include "services/logger/logger_http_interceptor.h"
+#include "core/logger/logger_http_interceptor.h"
 
 #include "core/errors/http_exception.h"
 #include "core/http_adapters/http_response.h"
-#include "services/logger/app_logger.h"
-#include "services/logger/credential_masking.h"
+#include "core/logger/app_logger.h"
+#include "core/logger/credential_masking.h"
 
 namespace {
 

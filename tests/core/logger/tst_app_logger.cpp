@@ -1,5 +1,5 @@
-#include "services/logger/app_logger.h"
-#include "services/logger/credential_masking.h"
+#include "core/logger/app_logger.h"
+#include "core/logger/credential_masking.h"
 
 class TestAppLogger : public QObject {
     Q_OBJECT

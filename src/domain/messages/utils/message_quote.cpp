@@ -1,4 +1,4 @@
-#include "core/utils/message_quote.h"
+#include "domain/messages/utils/message_quote.h"
 
 #include "domain/messages/entities/message_entity.h"
 

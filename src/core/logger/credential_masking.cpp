@@ -1,4 +1,4 @@
-#include "services/logger/credential_masking.h"
+#include "core/logger/credential_masking.h"
 
 #include "core/http_adapters/http_response.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/logger/log_record.h"
+#include "core/logger/log_record.h"
 
 #include <QObject>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "core/utils/presence_text.h"
+#include "domain/users/utils/presence_text.h"
 
 #include "core/utils/time_text.h"
 #include "domain/users/entities/dm_user_entity.h"
