@@ -39,7 +39,7 @@
 #include "core/config/app_constants.h"
 #include "core/config/settings_preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
-#include "core/dependency_injection/injection.h"
+#include "app/registrations/injection.h"
 #include "core/errors/state_error.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"

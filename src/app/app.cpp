@@ -1,11 +1,11 @@
 #include "app/app.h"
 
-#include "app/holders/authorization_source.h"
-#include "app/holders/drafts_loader.h"
-#include "app/holders/organization_list.h"
-#include "app/holders/own_profile.h"
-#include "app/holders/real_time_connections.h"
-#include "app/holders/update_requirement.h"
+#include "navigation/holders/authorization_source.h"
+#include "navigation/holders/drafts_loader.h"
+#include "navigation/holders/organization_list.h"
+#include "navigation/holders/own_profile.h"
+#include "navigation/holders/real_time_connections.h"
+#include "navigation/holders/update_requirement.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/models/screen_size.h"
 #include "core/shortcuts/single_key_binding.h"
@@ -20,7 +20,7 @@
 #include "navigation/app_router.h"
 #include "navigation/app_shell_controller.h"
 #include "navigation/app_shell_session.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/config/app_constants.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
-#include "core/dependency_injection/injection.h"
+#include "app/registrations/injection.h"
 #include "core/errors/argument_error.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"

@@ -11,7 +11,7 @@
 #include "i18n/translation_provider.h"
 #include "services/images/organization_image_provider.h"
 #include "services/real_time/per_organization_http_client_factory.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>

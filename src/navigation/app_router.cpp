@@ -1,7 +1,7 @@
 #include "navigation/app_router.h"
 
 #include "navigation/route_arguments.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shortcuts/page_stack.h"
 #include "navigation/route_match.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class AppLogger;
 // against the route table; an unknown location or a malformed id gives the
 // error page, whose button goes to "/". Pushes and pops on the root
 // navigator are logged; replacements and branch-internal navigation are not.
-class AppRouter : public QObject {
+class AppRouter : public QObject, public PageStack {
     Q_OBJECT
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(QVariantList rootPages READ rootPages NOTIFY rootChanged)
@@ -43,7 +44,7 @@ public:
                                           const QVariant& extra = {});
     // Pops the top root page, or the current branch's top page when the
     // shell is on top; false when there is nothing to pop.
-    Q_INVOKABLE bool pop();
+    Q_INVOKABLE bool pop() override;
     Q_INVOKABLE bool canPop() const;
     // Shows branch `index` with its kept stack (its first route on a first
     // visit) and removes root pages above the shell.

@@ -11,7 +11,7 @@
 #include "features/theme/theme_cubit.h"
 #include "navigation/app_shell_controller.h"
 #include "navigation/shell_fakes.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "support/memory_preferences_store.h"
 #include "support/quick_items.h"
 

@@ -1,5 +1,5 @@
 #include "app/e2e_harness.h"
-#include "app/holders/organization_list.h"
+#include "navigation/holders/organization_list.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "core/utils/debug_inspection.h"
 #include "domain/users/entities/user_role.h"

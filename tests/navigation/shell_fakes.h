@@ -3,12 +3,12 @@
 // Stand-ins for the app-wide holders the shell and the splash read, each
 // writing what it is asked into one shared call log.
 
-#include "app/holders/authorization_source.h"
-#include "app/holders/drafts_loader.h"
-#include "app/holders/organization_list.h"
-#include "app/holders/own_profile.h"
-#include "app/holders/real_time_connections.h"
-#include "app/holders/update_requirement.h"
+#include "navigation/holders/authorization_source.h"
+#include "navigation/holders/drafts_loader.h"
+#include "navigation/holders/organization_list.h"
+#include "navigation/holders/own_profile.h"
+#include "navigation/holders/real_time_connections.h"
+#include "navigation/holders/update_requirement.h"
 #include "core/state/cubit_base.h"
 
 #include <QCoro/QCoroTimer>

@@ -1,6 +1,6 @@
 #include "navigation/app_router.h"
 #include "navigation/app_shell_controller.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 
 #include <QtTest>
 

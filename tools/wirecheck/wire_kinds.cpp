@@ -32,7 +32,7 @@
 #include "data/users/dto/users_response_dto.h"
 #include "domain/real_time_events/entities/event_entities.h"
 #include "domain/real_time_events/entities/event_type.h"
-#include "services/logger/credential_masking.h"
+#include "core/logger/credential_masking.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/unicode_emoji_display.h"
+#include "core/models/unicode_emoji_display.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "core/http_interceptors/enum_interceptor.h"
 #include "core/http_interceptors/session_id_interceptor.h"
 #include "core/http_interceptors/token_interceptor.h"
-#include "services/logger/logger_http_interceptor.h"
+#include "core/logger/logger_http_interceptor.h"
 
 HttpClientFactory::HttpClientFactory(std::shared_ptr<AppLogger> logger, std::shared_ptr<LogoutHook> logoutHook,
                                      std::chrono::milliseconds receiveTimeout)

@@ -4,7 +4,7 @@
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/utils/debug_inspection.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 #include <QDebug>
 

@@ -1,8 +1,8 @@
 #include "core/shortcuts/close_fullscreen_image_intent.h"
 
-#include "navigation/app_router.h"
+#include "core/shortcuts/page_stack.h"
 
 void CloseFullscreenImageAction::invoke(const CloseFullscreenImageIntent&)
 {
-    m_router.pop();
+    m_pages.pop();
 }

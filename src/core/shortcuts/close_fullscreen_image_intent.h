@@ -1,6 +1,6 @@
 #pragma once
 
-class AppRouter;
+class PageStack;
 
 // Escape in the full-screen image viewer: returns to the previous page.
 struct CloseFullscreenImageIntent {
@@ -9,11 +9,11 @@ struct CloseFullscreenImageIntent {
 
 class CloseFullscreenImageAction {
 public:
-    explicit CloseFullscreenImageAction(AppRouter& router) : m_router(router) {}
+    explicit CloseFullscreenImageAction(PageStack& pages) : m_pages(pages) {}
 
-    // Pops the top route.
+    // Pops the top page.
     void invoke(const CloseFullscreenImageIntent& intent);
 
 private:
-    AppRouter& m_router;
+    PageStack& m_pages;
 };

@@ -1,8 +1,8 @@
 #include "core/shortcuts/close_fullscreen_video_intent.h"
 
-#include "navigation/app_router.h"
+#include "core/shortcuts/page_stack.h"
 
 void CloseFullscreenVideoAction::invoke(const CloseFullscreenVideoIntent&)
 {
-    m_router.pop();
+    m_pages.pop();
 }

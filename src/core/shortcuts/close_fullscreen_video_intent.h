@@ -1,6 +1,6 @@
 #pragma once
 
-class AppRouter;
+class PageStack;
 
 // Escape in the full-screen video viewer: returns to the previous page.
 struct CloseFullscreenVideoIntent {
@@ -9,11 +9,11 @@ struct CloseFullscreenVideoIntent {
 
 class CloseFullscreenVideoAction {
 public:
-    explicit CloseFullscreenVideoAction(AppRouter& router) : m_router(router) {}
+    explicit CloseFullscreenVideoAction(PageStack& pages) : m_pages(pages) {}
 
-    // Pops the top route.
+    // Pops the top page.
     void invoke(const CloseFullscreenVideoIntent& intent);
 
 private:
-    AppRouter& m_router;
+    PageStack& m_pages;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/holders/authorization_source.h"
+#include "navigation/holders/authorization_source.h"
 #include "core/state/cubit.h"
 #include "features/auth/auth_state.h"
 

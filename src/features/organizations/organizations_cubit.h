@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/holders/organization_list.h"
+#include "navigation/holders/organization_list.h"
 #include "core/state/cubit.h"
 #include "features/organizations/organizations_state.h"
 

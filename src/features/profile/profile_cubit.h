@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/holders/own_profile.h"
+#include "navigation/holders/own_profile.h"
 #include "core/enums/presence_status.h"
 #include "core/state/cubit.h"
 #include "features/profile/profile_state.h"

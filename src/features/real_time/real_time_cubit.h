@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/holders/real_time_connections.h"
+#include "navigation/holders/real_time_connections.h"
 #include "core/state/cubit.h"
 #include "features/real_time/real_time_state.h"
 

@@ -5,7 +5,7 @@
 #include "core/http_interceptors/real_time/org_csrf_cookie_interceptor.h"
 #include "core/http_interceptors/real_time/org_session_id_interceptor.h"
 #include "core/http_interceptors/real_time/org_token_interceptor.h"
-#include "services/logger/logger_http_interceptor.h"
+#include "core/logger/logger_http_interceptor.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/token_storage/async_mutex.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "core/http_adapters/http_client.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "support/dev_server_fixture.h"

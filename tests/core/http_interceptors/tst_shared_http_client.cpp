@@ -3,7 +3,7 @@
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
 #include "core/http_interceptors/logout_hook.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "support/dev_server_fixture.h"
 #include "support/echo_route.h"

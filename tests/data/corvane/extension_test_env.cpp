@@ -5,7 +5,7 @@
 #include "core/http_adapters/http_client_factory.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "data/database/app_database.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"

@@ -1,5 +1,4 @@
 #include "core/utils/json_reader.h"
-#include "core/utils/message_quote.h"
 #include "data/messages/dto/message_dto.h"
 #include "data/messages/dto/messages_response_dto.h"
 #include "data/messages/dto/recipient_dto.h"
@@ -349,15 +348,6 @@ private Q_SLOTS:
         const MessageEntity copy = stream.copyWith(std::nullopt, QStringLiteral("new"));
         QCOMPARE(copy.content, QStringLiteral("new"));
         QCOMPARE(copy.avatarUrl, stream.avatarUrl);
-    }
-
-    void quote()
-    {
-        MessageEntity message = MessageDto::fromJson(streamMessage()).toEntity();
-        QCOMPARE(generateMessageQuote(message),
-                 QStringLiteral("@_**Ann|7** [писал/а]:\n```quote\n<p>Hello</p>\n```\n"));
-        QCOMPARE(generateMessageQuote(message, QStringLiteral("raw *text*")),
-                 QStringLiteral("@_**Ann|7** [писал/а]:\n```quote\nraw *text*\n```\n"));
     }
 };
 

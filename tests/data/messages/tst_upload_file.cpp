@@ -17,7 +17,7 @@
 #include "domain/messages/entities/editing_attachment.h"
 #include "domain/messages/entities/uploading_file_entity.h"
 #include "domain/messages/usecases/upload_file_use_case.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"

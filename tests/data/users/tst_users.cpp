@@ -1,7 +1,6 @@
 #include "../messages/chat_server_fixture.h"
 #include "../messages/zulip_doc_examples.h"
 #include "core/utils/json_reader.h"
-#include "core/utils/presence_text.h"
 #include "data/users/datasources/users_remote_data_source_impl.h"
 #include "data/users/dto/own_user_response_dto.h"
 #include "data/users/dto/presence_responses_dto.h"
@@ -14,8 +13,6 @@
 #include "domain/users/usecases/get_user_presence_use_case.h"
 #include "domain/users/usecases/get_users_use_case.h"
 #include "domain/users/usecases/update_presence_use_case.h"
-#include "i18n/translations.h"
-#include "i18n/translations_ru.h"
 #include "support/task_helpers.h"
 
 namespace {
@@ -260,40 +257,6 @@ private Q_SLOTS:
         const PresencesResponseEntity all = runTask(GetAllPresencesUseCase(m_repository).call());
         QCOMPARE(all.presences.size(), size_t(1));
         QVERIFY(all.find(QString::fromLatin1(DevServerFixture::demoEmail)));
-    }
-
-    void presenceText_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::addColumn<bool>("bot");
-        QTest::addColumn<PresenceStatus>("status");
-        QTest::addColumn<qint64>("secondsAgo");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("active bot") << false << true << PresenceStatus::active << qint64(0) << QStringLiteral("Bot");
-        QTest::newRow("online") << false << false << PresenceStatus::active << qint64(9000) << QStringLiteral("Online");
-        QTest::newRow("59 s") << false << false << PresenceStatus::idle << qint64(59) << QStringLiteral("was online just now");
-        QTest::newRow("future") << false << false << PresenceStatus::offline << qint64(-300) << QStringLiteral("was online just now");
-        QTest::newRow("1 min") << false << false << PresenceStatus::idle << qint64(60) << QStringLiteral("was online 1 minute ago");
-        QTest::newRow("3 h") << false << false << PresenceStatus::idle << qint64(3 * 3600) << QStringLiteral("was online 3 hours ago");
-        QTest::newRow("ru 21 min") << true << false << PresenceStatus::idle << qint64(21 * 60) << QStringLiteral("был(а) онлайн 21 минуту назад");
-        QTest::newRow("ru 5 days") << true << false << PresenceStatus::offline << qint64(5 * 86400) << QStringLiteral("был(а) онлайн 5 дней назад");
-        QTest::newRow("ru bot") << true << true << PresenceStatus::idle << qint64(0) << QStringLiteral("Бот");
-    }
-    void presenceText()
-    {
-        QFETCH(bool, russian);
-        QFETCH(bool, bot);
-        QFETCH(PresenceStatus, status);
-        QFETCH(qint64, secondsAgo);
-        QFETCH(QString, expected);
-        const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000);
-        DmUserEntity user = UserEntity::fake().toDmUser();
-        user.isBot = bot;
-        user.presenceStatus = status;
-        user.presenceTimestamp = now.toSecsSinceEpoch() - secondsAgo;
-        const Translations english;
-        const TranslationsRu russianTexts;
-        QCOMPARE(getPresenceText(russian ? static_cast<const Translations&>(russianTexts) : english, user, now), expected);
     }
 };
 

@@ -30,7 +30,7 @@
 #include "domain/organizations/usecases/get_organization_settings_use_case.h"
 #include "domain/users/usecases/update_presence_use_case.h"
 #include "features/auth/auth_cubit.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/real_time/real_time_connection_factory_impl.h"

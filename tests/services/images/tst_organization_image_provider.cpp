@@ -1,6 +1,6 @@
 #include "services/images/organization_image_provider.h"
 
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "support/memory_secure_store.h"

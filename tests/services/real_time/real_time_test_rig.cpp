@@ -1,7 +1,7 @@
 #include "real_time_test_rig.h"
 
 #include "core/http_adapters/http_client.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/real_time/real_time_repository_factory.h"
 #include "services/token_storage/secure_token_storage.h"

@@ -1,7 +1,7 @@
 #include "real_time_test_rig.h"
 
 #include "devserver/dev_event_queues.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 #include "support/debug_hook_recorder.h"
 #include "support/task_helpers.h"
 

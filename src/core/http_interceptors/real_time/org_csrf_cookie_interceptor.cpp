@@ -2,7 +2,7 @@
 
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_interceptors/credential_headers.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 OrgCsrfCookieInterceptor::OrgCsrfCookieInterceptor(std::shared_ptr<TokenStorage> tokenStorage,
                                                    QString organizationBaseUrl)

@@ -6,6 +6,9 @@
 
 class OrderedJson;
 
+struct CreateFolderEntity;
+
+
 // The body of a new folder. The unread list is always sent empty.
 struct CreateFolderDto {
     QString title;
@@ -17,3 +20,6 @@ struct CreateFolderDto {
 
     friend bool operator==(const CreateFolderDto&, const CreateFolderDto&) = default;
 };
+
+// The colour as 32-bit ARGB, the type's wire text.
+CreateFolderDto toDto(const CreateFolderEntity& folder);

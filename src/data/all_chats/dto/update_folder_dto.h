@@ -4,6 +4,9 @@
 
 class OrderedJson;
 
+struct UpdateFolderEntity;
+
+
 // The body of a folder change; the uuid travels in the path.
 struct UpdateFolderDto {
     QString title;
@@ -14,3 +17,6 @@ struct UpdateFolderDto {
 
     friend bool operator==(const UpdateFolderDto&, const UpdateFolderDto&) = default;
 };
+
+// The colour as 32-bit ARGB; the uuid names the folder in the path.
+UpdateFolderDto toDto(const UpdateFolderEntity& folder);

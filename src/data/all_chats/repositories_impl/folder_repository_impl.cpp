@@ -46,7 +46,7 @@ QCoro::Task<QList<FolderEntity>> FolderRepositoryImpl::getFolders(qint64 organiz
 
 QCoro::Task<FolderEntity> FolderRepositoryImpl::addFolder(CreateFolderEntity folder)
 {
-    CreateFolderDto request = folder.toDto();
+    CreateFolderDto request = toDto(folder);
     const FolderDto created = co_await m_remote->add(std::move(request));
     const FolderEntity entity = created.toEntity();
     try {
@@ -59,7 +59,7 @@ QCoro::Task<FolderEntity> FolderRepositoryImpl::addFolder(CreateFolderEntity fol
 
 QCoro::Task<FolderEntity> FolderRepositoryImpl::updateFolder(UpdateFolderEntity folder)
 {
-    UpdateFolderDto request = folder.toDto();
+    UpdateFolderDto request = toDto(folder);
     const FolderEntity changed = co_await m_remote->update(folder.uuid, std::move(request));
     try {
         co_await m_local->add(changed, AppConstants::selectedOrganizationIdOrNone());

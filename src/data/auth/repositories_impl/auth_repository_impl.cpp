@@ -2,7 +2,7 @@
 
 #include "core/utils/debug_inspection.h"
 #include "data/auth/datasources/auth_remote_data_source.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthRemoteDataSource> remote,
                                        std::shared_ptr<TokenStorage> storage)

@@ -17,6 +17,6 @@ QCoro::Task<QList<CorvaneServiceEntity>> CorvaneServicesRepositoryImpl::getServi
 
 QCoro::Task<CorvaneServiceEntity> CorvaneServicesRepositoryImpl::getServiceById(CorvaneServiceRequestEntity request)
 {
-    CorvaneServiceRequestDto dto = request.toDto();
+    CorvaneServiceRequestDto dto = toDto(request);
     co_return co_await m_dataSource->getServiceByUUID(std::move(dto));
 }

@@ -1,5 +1,7 @@
 #include "data/messages/dto/message_narrow_dto.h"
 
+#include "domain/messages/entities/message_narrow_entity.h"
+
 OrderedJson MessageNarrowDto::toJson() const
 {
     OrderedJson value;
@@ -21,4 +23,9 @@ QString MessageNarrowDto::listToJsonText(const QList<MessageNarrowDto>& narrow)
     for (const MessageNarrowDto& term : narrow)
         list.append(term.toJson());
     return list.toCompactString();
+}
+
+MessageNarrowDto toDto(const MessageNarrowEntity& term)
+{
+    return MessageNarrowDto{enumToWire(term.op), term.operand};
 }

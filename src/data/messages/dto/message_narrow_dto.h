@@ -5,6 +5,9 @@
 
 #include <QList>
 
+struct MessageNarrowEntity;
+
+
 // One narrow term on the wire: {"operator": ..., "operand": ...}, keys in that order.
 struct MessageNarrowDto {
     QString op;
@@ -14,3 +17,6 @@ struct MessageNarrowDto {
     // The compact JSON text of a narrow: an array of terms in list order.
     static QString listToJsonText(const QList<MessageNarrowDto>& narrow);
 };
+
+// The operator as its wire text.
+MessageNarrowDto toDto(const MessageNarrowEntity& term);

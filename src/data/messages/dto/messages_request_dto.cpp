@@ -1,6 +1,7 @@
 #include "data/messages/dto/messages_request_dto.h"
 
 #include "data/messages/dto/id_list_text.h"
+#include "domain/messages/entities/messages_request_entity.h"
 
 QString MessagesRequestDto::narrowText() const
 {
@@ -27,4 +28,24 @@ HttpQuery MessagesRequestDto::toQuery() const
     query.append({QStringLiteral("include_anchor"), includeAnchor});
     query.append({QStringLiteral("message_ids"), messageIdsText()});
     return query;
+}
+
+MessagesRequestDto toDto(const MessagesRequestEntity& request)
+{
+    MessagesRequestDto dto;
+    if (request.anchor)
+        dto.anchor = request.anchor->toJson();
+    if (request.narrow) {
+        QList<MessageNarrowDto> terms;
+        for (const MessageNarrowEntity& term : *request.narrow)
+            terms.append(toDto(term));
+        dto.narrow = terms;
+    }
+    dto.numBefore = request.numBefore;
+    dto.numAfter = request.numAfter;
+    dto.applyMarkdown = request.applyMarkdown;
+    dto.clientGravatar = false;
+    dto.includeAnchor = request.includeAnchor;
+    dto.messageIds = request.messageIds;
+    return dto;
 }

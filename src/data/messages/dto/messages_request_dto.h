@@ -5,6 +5,9 @@
 
 #include <optional>
 
+struct MessagesRequestEntity;
+
+
 // The history query on the wire.
 struct MessagesRequestDto {
     std::optional<QString> anchor;
@@ -23,3 +26,6 @@ struct MessagesRequestDto {
     // include_anchor, message_ids; the anchor and the counts left out when absent.
     HttpQuery toQuery() const;
 };
+
+// The gravatar flag always goes out false.
+MessagesRequestDto toDto(const MessagesRequestEntity& request);

@@ -1,5 +1,7 @@
 #include "data/messages/dto/update_messages_flags_narrow_request_dto.h"
 
+#include "domain/messages/entities/update_messages_flags_narrow_request_entity.h"
+
 HttpQuery UpdateMessagesFlagsNarrowRequestDto::toQuery() const
 {
     return {{QStringLiteral("anchor"), anchor},
@@ -9,4 +11,18 @@ HttpQuery UpdateMessagesFlagsNarrowRequestDto::toQuery() const
             {QStringLiteral("narrow"), MessageNarrowDto::listToJsonText(narrow)},
             {QStringLiteral("op"), op},
             {QStringLiteral("flag"), flag}};
+}
+
+UpdateMessagesFlagsNarrowRequestDto toDto(const UpdateMessagesFlagsNarrowRequestEntity& request)
+{
+    UpdateMessagesFlagsNarrowRequestDto dto;
+    dto.anchor = request.anchor.toJson();
+    dto.includeAnchor = request.includeAnchor;
+    dto.numBefore = request.numBefore;
+    dto.numAfter = request.numAfter;
+    for (const MessageNarrowEntity& term : request.narrow)
+        dto.narrow.append(toDto(term));
+    dto.op = request.op;
+    dto.flag = request.flag;
+    return dto;
 }

@@ -5,6 +5,9 @@
 #include "core/http_adapters/http_query_value.h"
 #include "data/messages/dto/message_narrow_dto.h"
 
+struct UpdateMessagesFlagsNarrowRequestEntity;
+
+
 // The flag change by narrow on the wire.
 struct UpdateMessagesFlagsNarrowRequestDto {
     QString anchor;
@@ -18,3 +21,5 @@ struct UpdateMessagesFlagsNarrowRequestDto {
     // anchor, include_anchor, num_before, num_after, narrow, op, flag.
     HttpQuery toQuery() const;
 };
+
+UpdateMessagesFlagsNarrowRequestDto toDto(const UpdateMessagesFlagsNarrowRequestEntity& request);

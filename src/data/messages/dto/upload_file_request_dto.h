@@ -7,7 +7,7 @@ struct UploadFileRequestDto {
     PickedFile file;
 };
 
-inline UploadFileRequestDto UploadFileRequestEntity::toDto() const
+inline UploadFileRequestDto toDto(const UploadFileRequestEntity& request)
 {
-    return UploadFileRequestDto{file};
+    return UploadFileRequestDto{request.file};
 }

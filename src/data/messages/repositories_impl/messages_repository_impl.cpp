@@ -1,6 +1,9 @@
 #include "data/messages/repositories_impl/messages_repository_impl.h"
 
 #include "data/messages/datasources/messages_data_source.h"
+#include "data/messages/dto/messages_request_dto.h"
+#include "data/messages/dto/update_messages_flags_narrow_request_dto.h"
+#include "data/messages/dto/upload_file_request_dto.h"
 #include "data/users/datasources/users_remote_data_source.h"
 
 MessagesRepositoryImpl::MessagesRepositoryImpl(std::shared_ptr<MessagesDataSource> dataSource,
@@ -11,7 +14,7 @@ MessagesRepositoryImpl::MessagesRepositoryImpl(std::shared_ptr<MessagesDataSourc
 
 QCoro::Task<MessagesResponseEntity> MessagesRepositoryImpl::getMessages(MessagesRequestEntity request)
 {
-    MessagesRequestDto dto = request.toDto();
+    MessagesRequestDto dto = toDto(request);
     const MessagesResponseDto response = co_await m_dataSource->getMessages(std::move(dto));
     co_return response.toEntity();
 }
@@ -51,7 +54,7 @@ QCoro::Task<void> MessagesRepositoryImpl::updateMessagesFlags(UpdateMessagesFlag
 QCoro::Task<UpdateMessagesFlagsNarrowResponseEntity> MessagesRepositoryImpl::updateMessagesFlagsNarrow(
     UpdateMessagesFlagsNarrowRequestEntity request)
 {
-    UpdateMessagesFlagsNarrowRequestDto dto = request.toDto();
+    UpdateMessagesFlagsNarrowRequestDto dto = toDto(request);
     const UpdateMessagesFlagsNarrowResponseDto response = co_await m_dataSource->updateMessagesFlagsNarrow(std::move(dto));
     co_return response.toEntity();
 }
@@ -87,7 +90,7 @@ QCoro::Task<UploadFileResponseEntity> MessagesRepositoryImpl::uploadFile(UploadF
                                                                          std::shared_ptr<HttpCancelToken> cancelToken,
                                                                          UploadProgress onProgress)
 {
-    UploadFileRequestDto dto = request.toDto();
+    UploadFileRequestDto dto = toDto(request);
     const UploadFileResponseDto response =
         co_await m_dataSource->uploadFile(std::move(dto), std::move(cancelToken), std::move(onProgress));
     co_return response.toEntity();

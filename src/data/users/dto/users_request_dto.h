@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <optional>
 
+struct UsersRequestEntity;
+
+
 // Which users to fetch on the wire.
 struct UsersRequestDto {
     std::optional<QList<qint64>> userIds;
@@ -22,3 +25,5 @@ struct UsersRequestDto {
         return {{QStringLiteral("user_ids"), text}, {QStringLiteral("userIdsString"), text}};
     }
 };
+
+UsersRequestDto toDto(const UsersRequestEntity& request);

@@ -1,6 +1,7 @@
 #include "data/users/repositories_impl/users_repository_impl.h"
 
 #include "data/users/datasources/users_remote_data_source.h"
+#include "data/users/dto/users_request_dto.h"
 
 UsersRepositoryImpl::UsersRepositoryImpl(std::shared_ptr<UsersRemoteDataSource> dataSource)
     : m_dataSource(std::move(dataSource))
@@ -9,7 +10,7 @@ UsersRepositoryImpl::UsersRepositoryImpl(std::shared_ptr<UsersRemoteDataSource> 
 
 QCoro::Task<QList<UserEntity>> UsersRepositoryImpl::getUsers(UsersRequestEntity request)
 {
-    UsersRequestDto dto = request.toDto();
+    UsersRequestDto dto = toDto(request);
     const UsersResponseDto response = co_await m_dataSource->getUsers(std::move(dto));
     QList<UserEntity> users;
     users.reserve(response.members.size());

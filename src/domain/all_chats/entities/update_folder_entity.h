@@ -3,15 +3,11 @@
 #include <QColor>
 #include <QString>
 
-struct UpdateFolderDto;
-
 // A change of a folder's title and colour; the uuid names the folder.
 struct UpdateFolderEntity {
     QString uuid;
     QString title;
     QColor backgroundColor;
-
-    UpdateFolderDto toDto() const;
 
     friend bool operator==(const UpdateFolderEntity&, const UpdateFolderEntity&) = default;
 };

@@ -1,6 +1,6 @@
 #include "domain/auth/usecases/get_csrftoken_use_case.h"
 
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 GetCsrftokenUseCase::GetCsrftokenUseCase(std::shared_ptr<TokenStorage> storage) : m_storage(std::move(storage)) {}
 

@@ -1,6 +1,6 @@
 #include "domain/auth/usecases/get_session_id_use_case.h"
 
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 GetSessionIdUseCase::GetSessionIdUseCase(std::shared_ptr<TokenStorage> storage) : m_storage(std::move(storage)) {}
 

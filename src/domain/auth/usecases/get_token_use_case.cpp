@@ -1,6 +1,6 @@
 #include "domain/auth/usecases/get_token_use_case.h"
 
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 GetTokenUseCase::GetTokenUseCase(std::shared_ptr<TokenStorage> storage) : m_storage(std::move(storage)) {}
 

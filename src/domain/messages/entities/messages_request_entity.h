@@ -6,8 +6,6 @@
 #include <QList>
 #include <optional>
 
-struct MessagesRequestDto;
-
 // A history query: a narrow, an anchor and the counts around it, or a list of ids.
 struct MessagesRequestEntity {
     std::optional<MessageAnchor> anchor;
@@ -18,7 +16,4 @@ struct MessagesRequestEntity {
     bool clientGravatar = false;
     bool includeAnchor = true;
     std::optional<QList<qint64>> messageIds;
-
-    // The gravatar flag always goes out false.
-    MessagesRequestDto toDto() const;
 };

@@ -7,8 +7,6 @@
 
 #include <QList>
 
-struct UpdateMessagesFlagsNarrowRequestDto;
-
 // A flag change over every message of a narrow, one window at a time.
 struct UpdateMessagesFlagsNarrowRequestEntity {
     MessageAnchor anchor = MessageAnchor::oldest();
@@ -18,6 +16,4 @@ struct UpdateMessagesFlagsNarrowRequestEntity {
     QList<MessageNarrowEntity> narrow;
     UpdateMessageFlagsOp op = UpdateMessageFlagsOp::add;
     MessageFlag flag = MessageFlag::read;
-
-    UpdateMessagesFlagsNarrowRequestDto toDto() const;
 };

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-struct UploadFileRequestDto;
-
 // (bytes sent so far, total bytes)
 using UploadProgress = std::function<void(qint64, qint64)>;
 
@@ -14,5 +12,4 @@ struct UploadFileRequestEntity {
     PickedFile file;
 
     bool operator==(const UploadFileRequestEntity&) const = default;
-    UploadFileRequestDto toDto() const;
 };

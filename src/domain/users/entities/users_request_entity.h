@@ -3,11 +3,7 @@
 #include <QList>
 #include <optional>
 
-struct UsersRequestDto;
-
 // Which users to fetch: these ids, or all users when absent.
 struct UsersRequestEntity {
     std::optional<QList<qint64>> userIds;
-
-    UsersRequestDto toDto() const;
 };

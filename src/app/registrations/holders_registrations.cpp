@@ -1,0 +1,24 @@
+#include "app/registrations/holders_registrations.h"
+
+#include "core/config/preferences_store.h"
+#include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/http_client.h"
+#include "core/http_adapters/http_client_factory.h"
+#include "features/settings/settings_cubit.h"
+#include "features/theme/theme_cubit.h"
+#include "services/notifications/local_notifications_service.h"
+#include "core/token_storage/token_storage.h"
+
+void registerHolders(DependencyContainer& c)
+{
+    c.registerFactory<ThemeCubit>(
+        [](DependencyContainer& c) { return std::make_shared<ThemeCubit>(c.get<PreferencesStore>()); });
+    c.registerFactory<SettingsCubit>(
+        [](DependencyContainer& c) { return std::make_shared<SettingsCubit>(c.get<PreferencesStore>()); });
+    c.registerLazySingleton<HttpClient>([](DependencyContainer& c) {
+        return c.get<HttpClientFactory>()->buildShared(c.get<PreferencesStore>(), c.get<TokenStorage>());
+    });
+    c.registerFactory<LocalNotificationsService>([](DependencyContainer& c) {
+        return std::make_shared<LocalNotificationsService>(c.get<DesktopNotificationFacility>());
+    });
+}

@@ -1,0 +1,36 @@
+#include "app/registrations/injection.h"
+
+#include "app/registrations/accounts_registrations.h"
+#include "app/registrations/channels_and_drafts_registrations.h"
+#include "app/registrations/chat_server_registrations.h"
+#include "app/registrations/core_registrations.h"
+#include "app/registrations/extension_api_registrations.h"
+#include "app/registrations/holders_registrations.h"
+#include "app/registrations/local_store_registrations.h"
+#include "app/registrations/organization_holders_registrations.h"
+#include "app/registrations/platform_registrations.h"
+#include "app/registrations/real_time_registrations.h"
+#include "core/config/preferences_store.h"
+#include "core/dependency_injection/dependency_container.h"
+
+QCoro::Task<void> configureDependencies(DependencyContainer& container,
+                                        std::shared_ptr<PreferencesStore> preferences)
+{
+    registerCore(container);
+    // The one asynchronous entry: awaited before anything that is built
+    // during registration. A copy, since QCoro's co_return moves from an
+    // lvalue of another type.
+    co_await container.registerSingletonAsync<PreferencesStore>(
+        [preferences](DependencyContainer&) -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
+            co_return std::shared_ptr<PreferencesStore>(preferences);
+        });
+    registerPlatform(container);
+    registerLocalStore(container);
+    registerChatServer(container);
+    registerChannelsAndDrafts(container);
+    registerExtensionApi(container);
+    registerAccounts(container);
+    registerOrganizationHolders(container);
+    registerRealTime(container);
+    registerHolders(container);
+}

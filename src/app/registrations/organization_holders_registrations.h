@@ -1,0 +1,6 @@
+#pragma once
+
+class DependencyContainer;
+
+// The own profile, the organization switch and the organizations holder.
+void registerOrganizationHolders(DependencyContainer& c);

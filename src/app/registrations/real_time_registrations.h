@@ -1,0 +1,6 @@
+#pragma once
+
+class DependencyContainer;
+
+// The per-organization event queues and their app-wide holder.
+void registerRealTime(DependencyContainer& c);

@@ -1,0 +1,146 @@
+#include "core/logger/credential_masking.h"
+
+#include "core/http_adapters/http_response.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace CredentialMasking {
+
+bool isSecretField(const QString& name)
+{
+    static const QStringList secrets{QStringLiteral("password"), QStringLiteral("api_key"),
+                                     QStringLiteral("csrfmiddlewaretoken"), QStringLiteral("otp"),
+                                     QStringLiteral("desktop_flow_otp"), QStringLiteral("token"),
+                                     QStringLiteral("secret"), QStringLiteral("sessionid"),
+                                     QStringLiteral("csrftoken")};
+    return secrets.contains(name.toLower());
+}
+
+namespace {
+
+// "a=1; b=2" -> "a=***; b=***"
+QByteArray maskCookieHeader(const QByteArray& value)
+{
+    QList<QByteArray> pieces = value.split(';');
+    for (QByteArray& piece : pieces) {
+        const qsizetype eq = piece.indexOf('=');
+        if (eq >= 0)
+            piece = piece.left(eq + 1) + mask;
+    }
+    return pieces.join(';');
+}
+
+// Only the cookie's own value is masked, its attributes stay; several
+// Set-Cookie headers arrive joined by "\n".
+QByteArray maskSetCookie(const QByteArray& value)
+{
+    QList<QByteArray> lines = value.split('\n');
+    for (QByteArray& line : lines) {
+        const qsizetype end = line.indexOf(';');
+        const qsizetype eq = line.indexOf('=');
+        if (eq >= 0 && (end < 0 || eq < end))
+            line = line.left(eq + 1) + mask + (end >= 0 ? line.mid(end) : QByteArray());
+    }
+    return lines.join('\n');
+}
+
+QJsonValue maskJson(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (isSecretField(it.key()))
+                it.value() = QString::fromLatin1(mask);
+            else
+                it.value() = maskJson(it.value());
+        }
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = maskJson(*it);
+        return array;
+    }
+    return value;
+}
+
+} // namespace
+
+QList<QPair<QByteArray, QByteArray>> headers(const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    for (const auto& [name, value] : headers) {
+        const QByteArray lower = name.toLower();
+        if (lower == "authorization" || lower == "proxy-authorization" || lower == "x-csrftoken")
+            out.append({name, mask});
+        else if (lower == "cookie")
+            out.append({name, maskCookieHeader(value)});
+        else if (lower == "set-cookie")
+            out.append({name, maskSetCookie(value)});
+        else
+            out.append({name, value});
+    }
+    return out;
+}
+
+QString url(const QUrl& source)
+{
+    if (!source.hasQuery())
+        return source.toString(QUrl::FullyEncoded);
+    QStringList pieces;
+    for (const QString& piece : source.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
+        const qsizetype eq = piece.indexOf(QLatin1Char('='));
+        const QString key = QUrl::fromPercentEncoding(piece.left(eq).toLatin1());
+        pieces << (eq >= 0 && isSecretField(key) ? piece.left(eq + 1) + QLatin1String(mask) : piece);
+    }
+    QUrl copy = source;
+    copy.setQuery(QString());
+    return copy.toString(QUrl::FullyEncoded) + QLatin1Char('?') + pieces.join(QLatin1Char('&'));
+}
+
+QString formBody(const QByteArray& encoded)
+{
+    QStringList pieces;
+    for (const QByteArray& piece : encoded.split('&')) {
+        const qsizetype eq = piece.indexOf('=');
+        const QString key = QUrl::fromPercentEncoding(eq >= 0 ? piece.left(eq) : piece);
+        const QString value = eq >= 0 ? QUrl::fromPercentEncoding(piece.mid(eq + 1)) : QString();
+        pieces << key + QLatin1Char('=') + (isSecretField(key) ? QString::fromLatin1(mask) : value);
+    }
+    return pieces.join(QLatin1Char('&'));
+}
+
+std::optional<QString> jsonBody(const QByteArray& text)
+{
+    const std::optional<QJsonValue> value = parseJsonValue(text);
+    if (!value)
+        return std::nullopt;
+    // Secrets inside text values (a JSON text within JSON) are masked as text.
+    const QJsonValue masked = maskJson(*value);
+    if (masked.isObject())
+        return textBody(QString::fromUtf8(QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact)));
+    if (masked.isArray())
+        return textBody(QString::fromUtf8(QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact)));
+    return textBody(QString::fromUtf8(text));
+}
+
+QString textBody(const QString& text)
+{
+    static const QRegularExpression hiddenToken(
+        QStringLiteral(R"((name=["']?(?:csrfmiddlewaretoken|api_key|password)["']?[^>]*?value=["'])[^"']*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyValue(
+        QStringLiteral(R"((\\?["']?(?:api_key|password|csrfmiddlewaretoken)\\?["']?\s*[:=]\s*\\?["']?)[^"'\\&\s,}]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(hiddenToken, QStringLiteral("\\1") + QLatin1String(mask));
+    out.replace(keyValue, QStringLiteral("\\1") + QLatin1String(mask));
+    return out;
+}
+
+} // namespace CredentialMasking

@@ -1,0 +1,113 @@
+#include "core/logger/logger_http_interceptor.h"
+
+#include "core/errors/http_exception.h"
+#include "core/http_adapters/http_response.h"
+#include "core/logger/app_logger.h"
+#include "core/logger/credential_masking.h"
+
+namespace {
+
+bool isSignIn(const QString& path)
+{
+    return path.toLower().contains(QLatin1String("/fetch_api_key"));
+}
+
+bool isTextual(const QByteArray& contentType)
+{
+    const QByteArray type = contentType.toLower();
+    return type.isEmpty() || type.startsWith("text/") || type.contains("json") || type.contains("xml")
+        || type.contains("x-www-form-urlencoded") || type.contains("javascript");
+}
+
+// The request body as it may be logged.
+void describeRequestBody(const HttpRequestOptions& options, LogRecord& record)
+{
+    const HttpBody& body = options.body;
+    switch (body.kind()) {
+    case HttpBody::Kind::None:
+        return;
+    case HttpBody::Kind::Form:
+        record.body = CredentialMasking::formBody(body.data());
+        return;
+    case HttpBody::Kind::Json:
+        record.body = CredentialMasking::jsonBody(body.data()).value_or(QString());
+        record.bodyIsJson = true;
+        return;
+    case HttpBody::Kind::Multipart:
+        record.body = QStringLiteral("[multipart body of %1 parts not logged]").arg(body.parts().size());
+        return;
+    case HttpBody::Kind::Bytes:
+        record.body = QStringLiteral("[%1 bytes not logged]").arg(body.data().size());
+        return;
+    }
+}
+
+// A reply body as it may be logged: JSON masked, text masked, binary left out.
+void describeReplyBody(const QByteArray& body, const QByteArray& contentType, LogRecord& record)
+{
+    if (body.isEmpty())
+        return;
+    if (auto json = CredentialMasking::jsonBody(body)) {
+        record.body = *json;
+        record.bodyIsJson = true;
+    } else if (isTextual(contentType)) {
+        record.body = CredentialMasking::textBody(QString::fromUtf8(body));
+    } else {
+        record.body = QStringLiteral("[%1 bytes not logged]").arg(body.size());
+    }
+}
+
+QByteArray headerValue(const HttpHeaders& headers, const QByteArray& name)
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+} // namespace
+
+LoggerHttpInterceptor::LoggerHttpInterceptor(std::shared_ptr<AppLogger> logger) : m_logger(std::move(logger)) {}
+
+QCoro::Task<void> LoggerHttpInterceptor::onRequest(HttpRequestOptions& options)
+{
+    LogRecord record;
+    record.kind = LogRecord::Kind::HttpRequest;
+    record.message = CredentialMasking::url(options.url());
+    record.method = QString::fromLatin1(options.method);
+    record.headers = CredentialMasking::headers(options.headers);
+    describeRequestBody(options, record);
+    m_logger->log(std::move(record));
+    co_return;
+}
+
+QCoro::Task<void> LoggerHttpInterceptor::onResponse(const HttpResponse& response)
+{
+    LogRecord record;
+    record.kind = LogRecord::Kind::HttpResponse;
+    record.message = CredentialMasking::url(response.url);
+    record.method = QString::fromLatin1(response.request.method);
+    record.status = response.statusCode;
+    record.headers = CredentialMasking::headers(response.headers);
+    if (!isSignIn(response.request.path))
+        describeReplyBody(response.body, response.header("Content-Type"), record);
+    m_logger->log(std::move(record));
+    co_return;
+}
+
+QCoro::Task<void> LoggerHttpInterceptor::onError(const HttpException& error)
+{
+    LogRecord record;
+    record.kind = LogRecord::Kind::HttpError;
+    record.message = CredentialMasking::url(error.request() ? error.request()->url() : error.url());
+    record.method = error.request() ? QString::fromLatin1(error.request()->method) : QString();
+    record.status = error.status();
+    record.headers = CredentialMasking::headers(error.headers());
+    record.errorMessage = error.message();
+    const QString path = error.request() ? error.request()->path : error.url().path();
+    if (!isSignIn(path))
+        describeReplyBody(error.body(), headerValue(error.headers(), "Content-Type"), record);
+    m_logger->log(std::move(record));
+    co_return;
+}

@@ -1,0 +1,4 @@
+# Which folder of src/ and tools/ may include which, as the README's table says.
+halvory_add_test(NAME tst_include_table SOURCES tst_include_table.cpp include_table.cpp include_table.h
+                 LABELS house)
+target_compile_definitions(tst_include_table PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
