@@ -133,11 +133,12 @@ QCoro::Task<void> ChatCubitMixin::uploadImagesAsync(std::optional<QList<ImageFil
         }
         for (const ImageFileReference& reference : std::as_const(references)) {
             // Bytes already in memory are sent from there; a file is streamed.
+            const bool inMemory = reference.bytes && !reference.bytes->isEmpty();
             PickedFile file;
-            file.path = reference.path.isEmpty() ? std::nullopt : std::optional<QString>(reference.path);
+            file.path = inMemory || reference.path.isEmpty() ? std::nullopt : std::optional<QString>(reference.path);
             file.name = lastPathSegment(reference.path);
             file.size = reference.bytes ? reference.bytes->size() : QFileInfo(reference.path).size();
-            file.contents = reference.bytes && !reference.bytes->isEmpty() ? reference.bytes : std::nullopt;
+            file.contents = inMemory ? reference.bytes : std::nullopt;
             uploads.push_back(startUpload(file, UploadFileType::Image, batch));
         }
     }

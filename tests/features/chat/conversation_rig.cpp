@@ -65,6 +65,9 @@ ConversationRig::ConversationRig(int organizations)
 
 ConversationRig::~ConversationRig()
 {
+    // Queues are deleted while their servers still answer.
+    for (const qint64 organizationId : m_connected)
+        runTask(hub->closeConnection(organizationId));
     hub.reset();
     client.reset();
     AppConstants::setSelectedOrganizationId(std::nullopt);
@@ -88,6 +91,7 @@ void ConversationRig::select(qint64 organizationId)
 void ConversationRig::connect(qint64 organizationId)
 {
     runTask(hub->addConnection(organizationId, server(organizationId).url()));
+    m_connected.append(organizationId);
     QTRY_VERIFY_WITH_TIMEOUT(hub->connection(organizationId) && hub->connection(organizationId)->isActive(), 10000);
 }
 

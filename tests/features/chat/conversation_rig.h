@@ -51,6 +51,9 @@ public:
     std::shared_ptr<MemoryPreferencesStore> preferences;
     std::shared_ptr<HttpClient> client;
     std::shared_ptr<MultiPollingService> hub;
+
+private:
+    QList<qint64> m_connected;
 };
 
 // Event records as a connection delivers them, stamped with an organization.

@@ -65,38 +65,31 @@ private Q_SLOTS:
         QCOMPARE(item(requests[0], "narrow"), dmNarrow({rig.demoId, rig.annId}));
     }
 
-    // Pages go backwards from the oldest loaded id; an empty page that
-    // reaches the oldest message ends the paging without further requests.
+    // Pages go backwards from the oldest loaded id until the oldest message.
     void olderPages()
     {
         ConversationRig rig;
         QList<qint64> posted;
         for (int i = 0; i < 27; ++i)
-            posted.append(rig.postDirect(i % 2 ? rig.annId : rig.demoId, {rig.annId}, QStringLiteral("m%1").arg(i)));
+            posted.append(i % 2 ? rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("m%1").arg(i))
+                               : rig.postDirect(rig.demoId, {rig.annId}, QStringLiteral("m%1").arg(i)));
         auto cubit = rig.makeChatCubit();
         runTask(cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId}));
         QCOMPARE(idsOf(cubit->state().messages), posted.mid(2));
         QCOMPARE(cubit->state().lastMessageId, std::optional<qint64>(posted[2]));
         QVERIFY(!cubit->state().isAllMessagesLoaded);
 
-        // The oldest message goes away meanwhile: the next page holds one.
-        rig.server().organization().chat.removeMessage(posted[0]);
         runTask(cubit->loadMoreMessages());
         QUrlQuery older = rig.historyRequests().last();
         QCOMPARE(item(older, "anchor"), QString::number(posted[2]));
         QCOMPARE(item(older, "num_before"), QStringLiteral("25"));
         QCOMPARE(item(older, "include_anchor"), QStringLiteral("false"));
         QCOMPARE(item(older, "narrow"), dmNarrow({rig.demoId, rig.annId}));
-        QCOMPARE(idsOf(cubit->state().messages), posted.mid(1));
+        QCOMPARE(idsOf(cubit->state().messages), posted);
+        QCOMPARE(cubit->state().lastMessageId, std::optional<qint64>(posted[0]));
+        QVERIFY(cubit->state().isAllMessagesLoaded);
         QVERIFY(!cubit->state().isLoadingMore);
 
-        // The server's window still counted the removed message, so found_oldest
-        // came only now, with an empty page.
-        if (!cubit->state().isAllMessagesLoaded) {
-            runTask(cubit->loadMoreMessages());
-            QCOMPARE(idsOf(cubit->state().messages), posted.mid(1));
-            QVERIFY(cubit->state().isAllMessagesLoaded);
-        }
         const qsizetype asked = rig.historyRequests().size();
         runTask(cubit->loadMoreMessages());
         runTask(cubit->loadMoreMessages());

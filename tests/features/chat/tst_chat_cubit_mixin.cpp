@@ -60,6 +60,18 @@ public:
     }
 };
 
+// A dialog that hands back fixed files and remembers what it was asked.
+class FixedPicker : public FilePicker {
+public:
+    QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(FilePickRequest request) override
+    {
+        requests.append(request.extensions);
+        co_return std::optional<QList<PickedFile>>(files);
+    }
+    QList<PickedFile> files;
+    QList<QStringList> requests;
+};
+
 const QString kUploadA = QStringLiteral("[a.png](/user_uploads/1/aa/a.png)");
 const QString kUploadB = QStringLiteral("[notes.txt](/user_uploads/1/bb/notes.txt)");
 
@@ -188,17 +200,22 @@ private Q_SLOTS:
         QTimer pacer;
         pacer.setInterval(10);
         qsizetype next = 0;
+        QDateTime lastCall;
         connect(&pacer, &QTimer::timeout, [&] {
             cubit->scheduleMarkAsReadCommon(ids[next++]);
-            if (next == ids.size())
+            if (next == 1)
+                QVERIFY(cubit->state().messages[0].flags->contains(QStringLiteral("read")));
+            if (next == ids.size()) {
                 pacer.stop();
+                lastCall = QDateTime::currentDateTimeUtc();
+            }
         });
         pacer.start();
-        QTRY_VERIFY(!pacer.isActive());
-        QVERIFY(cubit->state().messages[0].flags->contains(QStringLiteral("read")));
-        QCOMPARE(rig.readMarks().size(), 0);
         QTRY_COMPARE(rig.readMarks().size(), 1);
         QCOMPARE(rig.readMarks()[0], ids);
+        const QList<DevServer::LoggedRequest> sent = rig.server().requestsTo(QStringLiteral("/messages/flags"));
+        QVERIFY(lastCall.isValid());
+        QVERIFY(lastCall.msecsTo(sent[0].arrivedAt) >= 40);
         QVERIFY(cubit->pendingReadMessageIds().isEmpty());
     }
 
@@ -376,6 +393,38 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().uploadedFiles.size(), 2);
         QCOMPARE(std::get<UploadedFileEntity>(cubit->state().uploadedFiles[0]).filename, QStringLiteral("pic.png"));
         QCOMPARE(std::get<UploadedFileEntity>(cubit->state().uploadedFiles[1]).filename, QStringLiteral("win.png"));
+    }
+
+    // Without dropped files the pickers choose: images through the image
+    // picker, other files through the file picker without the images.
+    void pickers()
+    {
+        ConversationRig rig;
+        auto cubit = rig.makeChatCubit();
+        QTemporaryDir dir;
+        QList<PickedFile> files;
+        for (const QString name : {QStringLiteral("pic.png"), QStringLiteral("notes.txt")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+            file.close();
+            files.append(PickedFile::fromPath(dir.filePath(name)));
+        }
+        auto picker = std::make_shared<FixedPicker>();
+        picker->files = files;
+        runTask(cubit->uploadFilesCommon());
+        QVERIFY(cubit->state().uploadedFiles.isEmpty());  // no picker yet: nothing asked
+        cubit->setFilePicker(picker);
+        runTask(cubit->uploadFilesCommon());
+        QCOMPARE(cubit->state().uploadedFiles.size(), 1);
+        QCOMPARE(std::get<UploadedFileEntity>(cubit->state().uploadedFiles[0]).filename, QStringLiteral("notes.txt"));
+        picker->files = {files[0]};
+        runTask(cubit->uploadImagesCommon());
+        QCOMPARE(cubit->state().uploadedFiles.size(), 2);
+        const auto& image = std::get<UploadedFileEntity>(cubit->state().uploadedFiles[1]);
+        QCOMPARE(image.filename, QStringLiteral("pic.png"));
+        QCOMPARE(image.type, UploadFileType::Image);
+        QVERIFY(picker->requests[1].contains(QStringLiteral("png")));
     }
 
     // Switching organization cancels running uploads and clears the
