@@ -182,6 +182,30 @@ private Q_SLOTS:
         QCOMPARE(idsOf(cubit->state().messages), appended ? QList<qint64>{8001} : QList<qint64>{});
     }
 
+    // The first channel's replies arrive after the second was opened: only
+    // the second's channel, members and messages show.
+    void quickSwitchShowsOnlyTheLatestChannel()
+    {
+        ConversationRig rig;
+        devserver::Organization& org = rig.server().organization();
+        const qint64 randomId = org.chat.addChannel(QStringLiteral("random")).id;
+        org.chat.channelState.setMembers(randomId, {rig.demoId, rig.bobId});
+        const qint64 inRandom = org.chat.addStreamMessage(org, rig.bobId, randomId, QStringLiteral("t"), QStringLiteral("r")).id;
+        rig.postInGeneral(rig.annId, QStringLiteral("t"), QStringLiteral("g"));
+        using namespace std::chrono_literals;
+        rig.server().delayNext(QStringLiteral("/streams/%1").arg(rig.generalId), 1, 400ms);
+        auto cubit = rig.makeChannelChatCubit();
+        QCoro::Task<void> first = cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId);
+        runTask(cubit->getInitialData(randomId, std::nullopt, rig.demoId));
+        runTask(std::move(first));
+        QCOMPARE(cubit->state().channel->name, QStringLiteral("random"));
+        QCOMPARE(cubit->state().channelMembers.toList(), (QList<qint64>{rig.bobId, rig.demoId}));
+        QCOMPARE(idsOf(cubit->state().messages), QList<qint64>{inRandom});
+        // The late channel reply started no page of its own.
+        for (const QUrlQuery& request : rig.historyRequests())
+            QVERIFY(!item(request, "narrow").contains(QLatin1String("general")));
+    }
+
     // Switching the topic drops a page still on its way for the old one.
     void topicSwitchDropsTheOldPage()
     {
