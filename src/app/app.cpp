@@ -12,6 +12,8 @@
 #include "core/state/cubit_base.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "features/channel_chat/channel_chat_cubit.h"
+#include "features/chat/chat_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -106,6 +108,34 @@ AuthCubit* App::authCubit()
     // The same instance as the authorization source; reading it starts the check as well.
     authorization();
     return lookup(m_authCubit, m_lookedAuthCubit);
+}
+
+// Registered as factories: the first instance read is the app-wide one.
+ChatCubit* App::chatCubit()
+{
+    const bool first = !m_lookedChatCubit;
+    ChatCubit* cubit = lookup(m_chatCubit, m_lookedChatCubit);
+    if (first && cubit)
+        cubit->setFilePicker(m_filePicker);
+    return cubit;
+}
+
+ChannelChatCubit* App::channelChatCubit()
+{
+    const bool first = !m_lookedChannelChatCubit;
+    ChannelChatCubit* cubit = lookup(m_channelChatCubit, m_lookedChannelChatCubit);
+    if (first && cubit)
+        cubit->setFilePicker(m_filePicker);
+    return cubit;
+}
+
+void App::setFilePicker(std::shared_ptr<FilePicker> picker)
+{
+    m_filePicker = std::move(picker);
+    if (m_chatCubit)
+        m_chatCubit->setFilePicker(m_filePicker);
+    if (m_channelChatCubit)
+        m_channelChatCubit->setFilePicker(m_filePicker);
 }
 
 AuthorizationSource* App::authorization()

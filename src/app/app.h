@@ -14,6 +14,9 @@ class AppShellController;
 class AppShellSession;
 class AuthCubit;
 class AuthorizationSource;
+class ChannelChatCubit;
+class ChatCubit;
+class FilePicker;
 class DependencyContainer;
 class DraftsLoader;
 class OrganizationList;
@@ -42,6 +45,8 @@ class App : public QObject {
     Q_MOC_INCLUDE("navigation/app_shell_controller.h")
     Q_MOC_INCLUDE("navigation/app_shell_session.h")
     Q_MOC_INCLUDE("features/auth/auth_cubit.h")
+    Q_MOC_INCLUDE("features/chat/chat_cubit.h")
+    Q_MOC_INCLUDE("features/channel_chat/channel_chat_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -49,6 +54,10 @@ class App : public QObject {
     Q_PROPERTY(AppShellSession* shell READ shell CONSTANT)
     // The sign-in screens' holder; null while the accounts subsystem is absent.
     Q_PROPERTY(AuthCubit* authCubit READ authCubit CONSTANT)
+    // The holders of the open direct and channel conversations, one each
+    // for the whole program; null while the conversations are absent.
+    Q_PROPERTY(ChatCubit* chatCubit READ chatCubit CONSTANT)
+    Q_PROPERTY(ChannelChatCubit* channelChatCubit READ channelChatCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -73,6 +82,10 @@ public:
     AppShellSession* shell() const { return m_shell.get(); }
 
     AuthCubit* authCubit();
+    ChatCubit* chatCubit();
+    ChannelChatCubit* channelChatCubit();
+    // The open-file dialog the conversation holders pick attachments with.
+    void setFilePicker(std::shared_ptr<FilePicker> picker);
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -128,6 +141,11 @@ private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppShellSession> m_shell;
     std::shared_ptr<AuthCubit> m_authCubit;
+    std::shared_ptr<ChatCubit> m_chatCubit;
+    std::shared_ptr<ChannelChatCubit> m_channelChatCubit;
+    std::shared_ptr<FilePicker> m_filePicker;
+    bool m_lookedChatCubit = false;
+    bool m_lookedChannelChatCubit = false;
     std::shared_ptr<AuthorizationSource> m_authorization;
     std::shared_ptr<RealTimeConnections> m_realTime;
     std::shared_ptr<UpdateRequirement> m_updates;

@@ -111,6 +111,12 @@ void DevServer::delayNext(const QString& path, int count, std::chrono::milliseco
     m_faults.append({Fault::Kind::Delay, path, count, {}, delay});
 }
 
+void DevServer::delayNextNarrow(const QString& path, const QString& narrowPart, int count,
+                                std::chrono::milliseconds delay)
+{
+    m_faults.append({Fault::Kind::Delay, path, count, {}, delay, narrowPart});
+}
+
 void DevServer::dropNext(const QString& path, int count)
 {
     m_faults.append({Fault::Kind::Drop, path, count, {}});
@@ -129,13 +135,17 @@ void DevServer::acceptConnections()
     }
 }
 
-std::optional<DevServer::Fault> DevServer::takeFault(const QString& path)
+std::optional<DevServer::Fault> DevServer::takeFault(const Request& request)
 {
+    const QString& path = request.path;
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         Fault& fault = m_faults[i];
         const bool applies = fault.path == QLatin1String("*") || path == fault.path
             || path == QStringLiteral("/api/v1") + fault.path || path == QStringLiteral("/json") + fault.path;
         if (!applies)
+            continue;
+        if (!fault.narrowPart.isEmpty()
+            && !request.param(QStringLiteral("narrow")).value_or(QString()).contains(fault.narrowPart))
             continue;
         Fault taken = fault;
         if (--fault.remaining <= 0)
@@ -152,7 +162,7 @@ void DevServer::handle(Connection& connection, Request request)
     Q_EMIT requestArrived(logged);
 
     auto exchange = std::make_shared<Exchange>(std::move(request), &connection, *this);
-    const std::optional<Fault> fault = takeFault(exchange->request().path);
+    const std::optional<Fault> fault = takeFault(exchange->request());
     if (!fault) {
         dispatch(exchange);
         return;

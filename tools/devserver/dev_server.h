@@ -55,6 +55,9 @@ public:
     // "/api/v1/messages" and "/json/messages"); "*" matches every request.
     void failNext(const QString& path, int count, int status, const QJsonObject& body = {});
     void delayNext(const QString& path, int count, std::chrono::milliseconds delay);
+    // As delayNext, for requests whose "narrow" parameter contains `narrowPart`
+    // (one conversation's pages among others).
+    void delayNextNarrow(const QString& path, const QString& narrowPart, int count, std::chrono::milliseconds delay);
     void dropNext(const QString& path, int count);
     // 401, 403 or 419 with the server's error body for it.
     void forceAuthError(const QString& path, int count, int status);
@@ -71,13 +74,14 @@ private:
         int remaining;
         devserver::Response response;
         std::chrono::milliseconds delay{0};
+        QString narrowPart;  // when set, only requests whose narrow contains it
     };
 
     void acceptConnections();
     void handle(devserver::Connection& connection, devserver::Request request);
     void dispatch(const devserver::ExchangePtr& exchange);
     std::optional<devserver::Response> authenticate(devserver::Exchange& exchange);
-    std::optional<Fault> takeFault(const QString& path);
+    std::optional<Fault> takeFault(const devserver::Request& request);
 
     QTcpServer* m_server;
     devserver::Organization m_organization;

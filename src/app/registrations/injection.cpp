@@ -4,6 +4,7 @@
 #include "app/registrations/channels_and_drafts_registrations.h"
 #include "app/registrations/chat_server_registrations.h"
 #include "app/registrations/core_registrations.h"
+#include "app/registrations/conversation_registrations.h"
 #include "app/registrations/extension_api_registrations.h"
 #include "app/registrations/holders_registrations.h"
 #include "app/registrations/local_store_registrations.h"
@@ -33,4 +34,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerOrganizationHolders(container);
     registerRealTime(container);
     registerHolders(container);
+    registerConversations(container);
 }

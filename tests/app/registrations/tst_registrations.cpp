@@ -4,6 +4,8 @@
 #include "app/registrations/injection.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
+#include "features/channel_chat/channel_chat_cubit.h"
+#include "features/chat/chat_cubit.h"
 #include "data/database/app_database.h"
 #include "data/organizations/dao/organizations_dao.h"
 #include "domain/all_chats/repositories/pinned_chats_repository.h"
@@ -121,6 +123,8 @@ private slots:
             {"ProfileCubit", Kind::LazySingleton, kindOf<ProfileCubit>},
             {"OrganizationSwitcherService", Kind::LazySingleton, kindOf<OrganizationSwitcherService>},
             {"OrganizationsCubit", Kind::LazySingleton, kindOf<OrganizationsCubit>},
+            {"ChatCubit", Kind::Factory, kindOf<ChatCubit>},
+            {"ChannelChatCubit", Kind::Factory, kindOf<ChannelChatCubit>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);

@@ -1,5 +1,6 @@
 #include "devserver/demo/demo_trickle.h"
 
+#include "devserver/demo/demo_touches.h"
 #include "devserver/dev_event_hooks.h"
 #include "devserver/dev_server.h"
 
@@ -75,10 +76,15 @@ bool DemoTrickle::isActive() const
 
 // A channel message first, so a fresh queue sees a message within one
 // interval; then a colleague types to the demo user and, a step later,
-// sends what they typed.
+// sends what they typed; every fifth step touches a recent message.
 void DemoTrickle::tick()
 {
-    switch (m_step++ % 3) {
+    const qint64 step = m_step++;
+    if (step % 5 == 4) {
+        touchRecentColleagueMessage(m_server, m_demo, *QRandomGenerator::global());
+        return;
+    }
+    switch ((step - step / 5) % 3) {
     case 0:
         postInChannel();
         break;

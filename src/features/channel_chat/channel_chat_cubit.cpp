@@ -1,0 +1,345 @@
+#include "features/channel_chat/channel_chat_cubit.h"
+
+#include "core/config/app_constants.h"
+#include "core/errors/http_exception.h"
+#include "core/errors/state_error.h"
+#include "core/utils/debug_inspection.h"
+#include "domain/channels/usecases/get_channel_by_id_use_case.h"
+#include "domain/channels/usecases/get_channel_members_use_case.h"
+#include "domain/messages/entities/messages_request_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
+#include "domain/messages/entities/send_message_request_entity.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/messages/usecases/send_message_use_case.h"
+#include "features/chat/message_merging.h"
+#include "services/real_time/multi_polling_service.h"
+#include "services/real_time/real_time_connection.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kWhere = QStringLiteral("ChannelChatCubit");
+
+MessagesRequestEntity pageRequest(MessageAnchor anchor, QList<MessageNarrowEntity> narrow, qint64 numBefore,
+                                  bool includeAnchor)
+{
+    MessagesRequestEntity request;
+    request.anchor = anchor;
+    request.narrow = std::move(narrow);
+    request.numBefore = numBefore;
+    request.numAfter = 0;
+    request.applyMarkdown = true;
+    request.includeAnchor = includeAnchor;
+    return request;
+}
+
+} // namespace
+
+ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, ConversationTimings timings,
+                                   QObject* parent)
+    : Cubit<ChannelChatState>(ChannelChatState{}, parent),
+      ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
+                                           dependencies.updateMessagesFlags, dependencies.getUsers},
+                     timings),
+      m_deps(std::move(dependencies))
+{
+    attachHolder(this);
+    MultiPollingService* hub = m_deps.polling.get();
+    // A channel shows no typing indicator: typing events change nothing here.
+    track(connect(hub, &MultiPollingService::messageEvent, this, &ChannelChatCubit::onMessageEvents));
+    track(connect(hub, &MultiPollingService::messageFlagsEvent, this, [this](const auto& e) { onMessageFlagsEvents(e); }));
+    track(connect(hub, &MultiPollingService::reactionEvent, this, [this](const auto& e) { onReactionEvents(e); }));
+    track(connect(hub, &MultiPollingService::deleteMessageEvent, this, [this](const auto& e) { onDeleteMessageEvents(e); }));
+    track(connect(hub, &MultiPollingService::updateMessageEvent, this, [this](const auto& e) { onUpdateMessageEvents(e); }));
+    track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
+                  &ChannelChatCubit::onOrganizationChanged));
+}
+
+ChannelChatCubit::~ChannelChatCubit() = default;
+
+void ChannelChatCubit::copyWithCommon(const CommonChanges& changes)
+{
+    ChannelChatState next = state();
+    changes.applyTo(next);
+    setState(std::move(next));
+}
+
+void ChannelChatCubit::startGeneration()
+{
+    nextGeneration();
+    ChannelChatState next = state();
+    next.isLoadingMore = false;
+    next.isMessagesPending = false;
+    setState(std::move(next));
+}
+
+QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::optional<QString> topicName,
+                                                   std::optional<qint64> myUserId,
+                                                   std::optional<qint64> unreadMessagesCount)
+{
+    startGeneration();
+    const quint64 generation = this->generation();
+    ChannelChatState next = state();
+    next.channel.reset();
+    next.topic.reset();
+    next.messages.clear();
+    next.channelMembers.clear();
+    next.lastMessageId.reset();
+    next.isAllMessagesLoaded = false;
+    if (myUserId)
+        next.myUserId = myUserId;
+    setState(std::move(next));
+
+    QPointer<ChannelChatCubit> self(this);
+    // The topic step asks nothing; only the channel is awaited.
+    applyTopic(topicName);
+    co_await loadChannel(generation, channelId);
+    if (!self || !isCurrent(generation))
+        co_return;
+    co_await loadFirstPage(generation, unreadMessagesCount);
+}
+
+QCoro::Task<void> ChannelChatCubit::getChannel(qint64 channelId)
+{
+    co_await loadChannel(generation(), channelId);
+}
+
+QCoro::Task<void> ChannelChatCubit::loadChannel(quint64 generation, qint64 channelId)
+{
+    QPointer<ChannelChatCubit> self(this);
+    auto getChannelById = m_deps.getChannelById;
+    auto getMembers = m_deps.getChannelMembers;
+    try {
+        const ChannelByIdResponseEntity channel = co_await getChannelById->call(ChannelByIdRequestEntity{channelId});
+        if (!self || !isCurrent(generation))
+            co_return;
+        const ChannelMembersResponseEntity members =
+            co_await getMembers->call(ChannelMembersRequestEntity{channel.stream.streamId});
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChannelChatState next = state();
+        next.channel = channel.stream;
+        next.channelMembers = OrderedIdSet::fromList(members.subscribers);
+        setState(std::move(next));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+void ChannelChatCubit::getChannelTopics(qint64 channelId, std::optional<QString> topicName)
+{
+    Q_UNUSED(channelId)
+    startGeneration();
+    applyTopic(topicName);
+}
+
+void ChannelChatCubit::applyTopic(const std::optional<QString>& topicName)
+{
+    ChannelChatState next = state();
+    if (topicName)
+        next.topic = TopicEntity::newTopic(*topicName);
+    else
+        next.topic.reset();
+    setState(std::move(next));
+}
+
+QList<MessageNarrowEntity> ChannelChatCubit::narrow() const
+{
+    if (!state().channel)
+        throw StateError(QStringLiteral("No channel is loaded"));
+    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::channel, state().channel->name}};
+    if (state().topic)
+        terms.append(MessageNarrowEntity{NarrowOperator::topic, state().topic->topicName});
+    return terms;
+}
+
+QCoro::Task<void> ChannelChatCubit::getChannelMessages(std::optional<qint64> unreadCount)
+{
+    co_await loadFirstPage(generation(), unreadCount);
+}
+
+QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optional<qint64> unreadCount)
+{
+    ChannelChatState pending = state();
+    pending.isMessagesPending = true;
+    setState(std::move(pending));
+    QPointer<ChannelChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply = co_await getMessages->call(
+            pageRequest(MessageAnchor::newest(), narrow(), message_merging::firstPageSize(unreadCount, 10), true));
+        if (!self || !isCurrent(generation))
+            co_return;
+        QList<qint64> senders;
+        for (auto message = reply.messages.crbegin(); message != reply.messages.crend(); ++message)
+            senders.append(message->senderId);
+        ChannelChatState next = state();
+        next.channelMembers = sortChannelMembersByRecentMessages(next.channelMembers, senders);
+        next.messages = reply.messages;
+        next.isAllMessagesLoaded = reply.foundOldest;
+        next.lastMessageId = reply.messages.isEmpty() ? std::nullopt
+                                                      : std::optional<qint64>(reply.messages.constFirst().id);
+        setState(std::move(next));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (!self || !isCurrent(generation))
+        co_return;
+    ChannelChatState done = state();
+    done.isMessagesPending = false;
+    setState(std::move(done));
+}
+
+OrderedIdSet ChannelChatCubit::sortChannelMembersByRecentMessages(const OrderedIdSet& members,
+                                                                  const QList<qint64>& sendersNewestFirst)
+{
+    OrderedIdSet ranked;
+    for (const qint64 sender : sendersNewestFirst) {
+        if (members.contains(sender))
+            ranked.insert(sender);
+    }
+    for (const qint64 member : members)
+        ranked.insert(member);
+    return ranked;
+}
+
+QCoro::Task<void> ChannelChatCubit::loadMoreMessages()
+{
+    if (state().isAllMessagesLoaded || !state().channel)
+        co_return;
+    const quint64 generation = this->generation();
+    ChannelChatState loading = state();
+    loading.isLoadingMore = true;
+    setState(std::move(loading));
+    QPointer<ChannelChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply = co_await getMessages->call(
+            pageRequest(MessageAnchor::id(state().lastMessageId.value_or(0)), narrow(), 25, false));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChannelChatState next = state();
+        if (reply.messages.isEmpty()) {
+            // Nothing older exists: no further request at the top.
+            if (!reply.foundOldest)
+                throw StateError(QStringLiteral("The older page is empty"));
+            next.isAllMessagesLoaded = true;
+        } else {
+            next.lastMessageId = reply.messages.constFirst().id;
+            next.messages = message_merging::prependOlder(reply.messages, next.messages);
+            next.isAllMessagesLoaded = reply.foundOldest;
+        }
+        setState(std::move(next));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (!self || !isCurrent(generation))
+        co_return;
+    ChannelChatState done = state();
+    done.isLoadingMore = false;
+    setState(std::move(done));
+}
+
+QCoro::Task<void> ChannelChatCubit::getUnreadMessages()
+{
+    if (const std::optional<qint64> organization = AppConstants::selectedOrganizationId()) {
+        const std::shared_ptr<RealTimeConnection> connection = m_deps.polling->connection(*organization);
+        if (connection && connection->isActive())
+            co_return;
+    }
+    if (!state().channel)
+        co_return;
+    const quint64 generation = this->generation();
+    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")}};
+    terms.append(narrow());
+    QPointer<ChannelChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply =
+            co_await getMessages->call(pageRequest(MessageAnchor::newest(), terms, 5000, true));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChannelChatState next = state();
+        next.messages = message_merging::mergeInIdOrder(next.messages, reply.messages);
+        if (!next.messages.isEmpty())
+            next.lastMessageId = next.messages.constFirst().id;
+        setState(std::move(next));
+    } catch (...) {
+        // A catch-up is best effort: the next resume tries again.
+    }
+}
+
+QCoro::Task<void> ChannelChatCubit::sendMessage(QString text, qint64 channelId, std::optional<QString> topicName)
+{
+    setIsMessagePending(true);
+    QPointer<ChannelChatCubit> self(this);
+    std::exception_ptr failure;
+    try {
+        SendMessageRequestEntity request;
+        request.type = SendMessageType::stream;
+        request.to = {channelId};
+        request.content = buildMessageContent(text, true);
+        request.topicName = topicName.value_or(QString());
+        request.streamId = channelId;
+        auto send = m_deps.sendMessage;
+        co_await send->call(request);
+        if (self) {
+            ChannelChatState next = state();
+            next.uploadedFiles.clear();
+            setState(std::move(next));
+        }
+    } catch (const HttpException&) {
+        failure = std::current_exception();
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (self)
+        setIsMessagePending(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ChannelChatCubit::setIsMessagePending(bool pending)
+{
+    ChannelChatState next = state();
+    next.isMessagePending = pending;
+    setState(std::move(next));
+}
+
+void ChannelChatCubit::clearUploadFileError()
+{
+    ChannelChatState next = state();
+    next.uploadFileError.reset();
+    next.uploadFileErrorName.reset();
+    setState(std::move(next));
+}
+
+void ChannelChatCubit::onMessageEvents(const MessageEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    const MessageEntity& message = event->message;
+    const std::optional<StreamEntity>& channel = state().channel;
+    if (!message.displayRecipient.isStream() || !channel || message.displayRecipient.streamName() != channel->name)
+        return;
+    if (state().topic && message.subject != state().topic->topicName)
+        return;
+    if (isLoaded(message.id))
+        return;
+    ChannelChatState next = state();
+    next.messages.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
+    setState(std::move(next));
+}
+
+void ChannelChatCubit::onOrganizationChanged()
+{
+    // Replies still on their way belong to the organization left behind.
+    startGeneration();
+    onOrganizationChangedCommon();
+}
+
+void ChannelChatCubit::onClose()
+{
+    flushReadMarks();
+}

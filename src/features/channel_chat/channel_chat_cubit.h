@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/state/cubit.h"
+#include "domain/messages/entities/message_narrow_entity.h"
+#include "features/channel_chat/channel_chat_state.h"
+#include "features/chat/chat_cubit_mixin.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+class GetChannelByIdUseCase;
+class GetChannelMembersUseCase;
+class GetMessagesUseCase;
+class MultiPollingService;
+class SendMessageUseCase;
+
+// What ChannelChatCubit works with, in its constructor's order.
+struct ChannelChatCubitDependencies {
+    std::shared_ptr<MultiPollingService> polling;
+    std::shared_ptr<GetMessagesUseCase> getMessages;
+    std::shared_ptr<UpdateMessagesFlagsUseCase> updateMessagesFlags;
+    std::shared_ptr<SendMessageUseCase> sendMessage;
+    std::shared_ptr<GetChannelByIdUseCase> getChannelById;
+    std::shared_ptr<UploadFileUseCase> uploadFile;
+    std::shared_ptr<UpdateMessageUseCase> updateMessage;
+    std::shared_ptr<GetUsersUseCase> getUsers;
+    std::shared_ptr<GetChannelMembersUseCase> getChannelMembers;
+};
+
+// The holder of the open channel or topic; one instance serves every
+// channel conversation in turn. Replies apply only while their
+// conversation is open (the generation, bumped on opening, on a topic
+// switch and on an organization switch); events only from the selected
+// organization.
+class ChannelChatCubit : public Cubit<ChannelChatState>, public ChatCubitMixin {
+    Q_OBJECT
+    Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
+    Q_PROPERTY(bool isMessagesPending READ isMessagesPending NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
+    Q_PROPERTY(bool isAllMessagesLoaded READ isAllMessagesLoaded NOTIFY stateChanged)
+    Q_PROPERTY(QString channelName READ channelName NOTIFY stateChanged)
+    // "" while the whole channel is shown.
+    Q_PROPERTY(QString topicName READ topicName NOTIFY stateChanged)
+    Q_PROPERTY(QString uploadFileError READ uploadFileError NOTIFY stateChanged)
+    Q_PROPERTY(QString uploadFileErrorName READ uploadFileErrorName NOTIFY stateChanged)
+    Q_PROPERTY(bool isEdited READ isEdited NOTIFY stateChanged)
+    Q_PROPERTY(bool showMentionPopup READ showMentionPopup NOTIFY stateChanged)
+
+public:
+    explicit ChannelChatCubit(ChannelChatCubitDependencies dependencies, ConversationTimings timings = {},
+                              QObject* parent = nullptr);
+    ~ChannelChatCubit() override;
+
+    // Opens a channel or topic: the channel and its members, the topic, then the first page.
+    QCoro::Task<void> getInitialData(qint64 channelId, std::optional<QString> topicName,
+                                     std::optional<qint64> myUserId = std::nullopt,
+                                     std::optional<qint64> unreadMessagesCount = std::nullopt);
+    QCoro::Task<void> getChannel(qint64 channelId);
+    // Names the open topic without asking the server (a new topic can be
+    // opened and written to); starts a new conversation generation.
+    void getChannelTopics(qint64 channelId, std::optional<QString> topicName);
+    QCoro::Task<void> getChannelMessages(std::optional<qint64> unreadCount = std::nullopt);
+    QCoro::Task<void> loadMoreMessages();
+    // Catches up after a dropped connection; nothing while it is live.
+    QCoro::Task<void> getUnreadMessages();
+    // Fails with the HTTP error of a refused send.
+    QCoro::Task<void> sendMessage(QString text, qint64 channelId, std::optional<QString> topicName);
+    void setIsMessagePending(bool pending);
+    void clearUploadFileError();
+
+    // Members who wrote the newest messages first (by their newest one), then the rest in their order.
+    static OrderedIdSet sortChannelMembersByRecentMessages(const OrderedIdSet& members,
+                                                           const QList<qint64>& sendersNewestFirst);
+
+    void copyWithCommon(const CommonChanges& changes) override;
+
+    bool isMessagePending() const { return state().isMessagePending; }
+    bool isMessagesPending() const { return state().isMessagesPending; }
+    bool isLoadingMore() const { return state().isLoadingMore; }
+    bool isAllMessagesLoaded() const { return state().isAllMessagesLoaded; }
+    QString channelName() const { return state().channel ? state().channel->name : QString(); }
+    QString topicName() const { return state().topic ? state().topic->topicName : QString(); }
+    QString uploadFileError() const { return state().uploadFileError.value_or(QString()); }
+    QString uploadFileErrorName() const { return state().uploadFileErrorName.value_or(QString()); }
+    bool isEdited() const { return state().isEdited; }
+    bool showMentionPopup() const { return state().showMentionPopup; }
+
+protected:
+    const ChatCommonState& commonState() const override { return state(); }
+    QList<qint64> mentionMembers() const override { return state().channelMembers.toList(); }
+    void onClose() override;
+
+private:
+    QCoro::Task<void> loadChannel(quint64 generation, qint64 channelId);
+    QCoro::Task<void> loadFirstPage(quint64 generation, std::optional<qint64> unreadCount);
+    void applyTopic(const std::optional<QString>& topicName);
+    // The channel by name, then the open topic; throws without a channel.
+    QList<MessageNarrowEntity> narrow() const;
+    bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
+    void startGeneration();
+    void onMessageEvents(const MessageEventPtr& event);
+    void onOrganizationChanged();
+
+    ChannelChatCubitDependencies m_deps;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/utils/ordered_id_set.h"
+#include "domain/channels/entities/channel_requests.h"
+#include "domain/channels/entities/topic_entity.h"
+#include "features/chat/chat_common_state.h"
+
+#include <optional>
+
+// The open channel, or one topic of it. The read-mark ids wait in the
+// holder, not here.
+struct ChannelChatState : ChatCommonState {
+    bool isMessagePending = false;
+    bool isLoadingMore = false;
+    bool isAllMessagesLoaded = false;
+    // The oldest loaded message: the anchor of the next older page.
+    std::optional<qint64> lastMessageId;
+    std::optional<StreamEntity> channel;
+    // Absent while the whole channel is shown.
+    std::optional<TopicEntity> topic;
+    // The first page is loading.
+    bool isMessagesPending = false;
+    // Subscribers, the authors of the newest messages first.
+    OrderedIdSet channelMembers;
+    std::optional<qint64> myUserId;
+
+    friend bool operator==(const ChannelChatState& a, const ChannelChatState& b);
+};

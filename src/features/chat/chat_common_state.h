@@ -1,0 +1,36 @@
+#pragma once
+
+#include "domain/messages/entities/editing_attachment.h"
+#include "domain/messages/entities/message_entity.h"
+#include "domain/users/entities/user_entity.h"
+#include "features/chat/composer_upload.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The fields both conversation states share and the shared operations
+// read and write: the loaded messages, the composer's attachments, the
+// attachments of a message under edit and the mention suggestions.
+struct ChatCommonState {
+    QList<MessageEntity> messages;
+    QList<ComposerUpload> uploadedFiles;
+    std::optional<QString> uploadFileError;
+    std::optional<QString> uploadFileErrorName;
+    QList<EditingAttachment> editingAttachments;
+    bool isEdited = false;
+    bool showMentionPopup = false;
+    QList<UserEntity> suggestedMentions;
+    QList<UserEntity> filteredSuggestedMentions;
+    bool isSuggestionsPending = false;
+
+    friend bool operator==(const ChatCommonState& a, const ChatCommonState& b)
+    {
+        return a.messages == b.messages && sameUploads(a.uploadedFiles, b.uploadedFiles)
+            && a.uploadFileError == b.uploadFileError && a.uploadFileErrorName == b.uploadFileErrorName
+            && a.editingAttachments == b.editingAttachments && a.isEdited == b.isEdited
+            && a.showMentionPopup == b.showMentionPopup && a.suggestedMentions == b.suggestedMentions
+            && a.filteredSuggestedMentions == b.filteredSuggestedMentions
+            && a.isSuggestionsPending == b.isSuggestionsPending;
+    }
+};

@@ -1,0 +1,348 @@
+#include "features/chat/chat_cubit.h"
+
+#include "core/config/app_constants.h"
+#include "core/errors/http_exception.h"
+#include "core/errors/state_error.h"
+#include "core/utils/debug_inspection.h"
+#include "domain/messages/entities/messages_request_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
+#include "domain/messages/entities/send_message_request_entity.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/messages/usecases/send_message_use_case.h"
+#include "domain/users/entities/users_request_entity.h"
+#include "domain/users/usecases/get_user_by_id_use_case.h"
+#include "domain/users/usecases/get_user_presence_use_case.h"
+#include "domain/users/usecases/get_users_use_case.h"
+#include "features/chat/message_merging.h"
+#include "services/real_time/multi_polling_service.h"
+#include "services/real_time/real_time_connection.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+const QString kWhere = QStringLiteral("ChatCubit");
+
+MessagesRequestEntity pageRequest(MessageAnchor anchor, QList<MessageNarrowEntity> narrow, qint64 numBefore,
+                                  bool includeAnchor)
+{
+    MessagesRequestEntity request;
+    request.anchor = anchor;
+    request.narrow = std::move(narrow);
+    request.numBefore = numBefore;
+    request.numAfter = 0;
+    request.applyMarkdown = true;
+    request.includeAnchor = includeAnchor;
+    return request;
+}
+
+QList<qint64> sorted(QList<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings timings, QObject* parent)
+    : Cubit<ChatState>(ChatState{}, parent),
+      ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
+                                           dependencies.updateMessagesFlags, dependencies.getUsers},
+                     timings),
+      m_deps(std::move(dependencies))
+{
+    attachHolder(this);
+    MultiPollingService* hub = m_deps.polling.get();
+    track(connect(hub, &MultiPollingService::typingEvent, this, &ChatCubit::onTypingEvents));
+    track(connect(hub, &MultiPollingService::messageEvent, this, &ChatCubit::onMessageEvents));
+    track(connect(hub, &MultiPollingService::messageFlagsEvent, this, [this](const auto& e) { onMessageFlagsEvents(e); }));
+    track(connect(hub, &MultiPollingService::reactionEvent, this, [this](const auto& e) { onReactionEvents(e); }));
+    track(connect(hub, &MultiPollingService::deleteMessageEvent, this, [this](const auto& e) { onDeleteMessageEvents(e); }));
+    track(connect(hub, &MultiPollingService::updateMessageEvent, this, [this](const auto& e) { onUpdateMessageEvents(e); }));
+    track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
+                  &ChatCubit::onOrganizationChanged));
+}
+
+ChatCubit::~ChatCubit() = default;
+
+void ChatCubit::copyWithCommon(const CommonChanges& changes)
+{
+    ChatState next = state();
+    changes.applyTo(next);
+    setState(std::move(next));
+}
+
+QList<qint64> ChatCubit::mentionMembers() const
+{
+    return getChannelMembers(state()).toList();
+}
+
+OrderedIdSet ChatCubit::getChannelMembers(const ChatState& state)
+{
+    return state.memberIds.value_or(OrderedIdSet());
+}
+
+QList<MessageNarrowEntity> ChatCubit::narrow() const
+{
+    return {MessageNarrowEntity{NarrowOperator::dm, state().memberIds->toList()}};
+}
+
+QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds)
+{
+    const quint64 generation = nextGeneration();
+    // Nothing of the conversation shown before stays on screen.
+    ChatState next = state();
+    next.memberIds = OrderedIdSet::fromList(userIds);
+    next.messages.clear();
+    next.userEntity.reset();
+    next.groupUsers.reset();
+    next.typingId.reset();
+    next.lastMessageId.reset();
+    next.isAllMessagesLoaded = false;
+    next.isLoadingMore = false;
+    setState(std::move(next));
+
+    QPointer<ChatCubit> self(this);
+    co_await loadUsers(generation, myUserId, userIds);
+    if (!self || !isCurrent(generation))
+        co_return;
+    co_await loadFirstPage(generation, myUserId, unreadCount);
+}
+
+QCoro::Task<void> ChatCubit::loadUsers(quint64 generation, qint64 myUserId, QList<qint64> userIds)
+{
+    QPointer<ChatCubit> self(this);
+    const auto stale = [&] { return !self || !isCurrent(generation); };
+    auto getUserById = m_deps.getUserById;
+    try {
+        const auto partner = std::find_if(userIds.cbegin(), userIds.cend(), [&](qint64 id) { return id != myUserId; });
+        if (userIds.size() == 2 && partner != userIds.cend()) {
+            const qint64 partnerId = *partner;
+            const UserEntity user = co_await getUserById->call(partnerId);
+            if (stale())
+                co_return;
+            DmUserEntity dmUser = user.toDmUser();
+            if (!user.isBot) {
+                auto getPresence = m_deps.getUserPresence;
+                const UserPresenceResponseEntity presence = co_await getPresence->call(partnerId);
+                if (stale())
+                    co_return;
+                if (presence.presence.aggregated)
+                    dmUser = dmUser.copyWith(presence.presence.aggregated->status,
+                                             presence.presence.aggregated->timestamp);
+            }
+            ChatState next = state();
+            next.userEntity = dmUser;
+            setState(std::move(next));
+        } else if (userIds.size() == 1 && userIds.constFirst() == myUserId) {
+            const UserEntity user = co_await getUserById->call(myUserId);
+            if (stale())
+                co_return;
+            ChatState next = state();
+            next.userEntity = user.toDmUser();
+            setState(std::move(next));
+        } else {
+            QList<qint64> ids = userIds;
+            ids.append(myUserId);
+            auto getUsers = m_deps.getUsers;
+            const QList<UserEntity> users = co_await getUsers->call(UsersRequestEntity{ids});
+            if (stale())
+                co_return;
+            QList<DmUserEntity> group;
+            for (const UserEntity& user : users)
+                group.append(user.toDmUser());
+            ChatState next = state();
+            next.groupUsers = group;
+            setState(std::move(next));
+        }
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ChatCubit::getMessages(qint64 myUserId, std::optional<qint64> unreadCount)
+{
+    co_await loadFirstPage(generation(), myUserId, unreadCount);
+}
+
+QCoro::Task<void> ChatCubit::loadFirstPage(quint64 generation, qint64 myUserId, std::optional<qint64> unreadCount)
+{
+    QPointer<ChatCubit> self(this);
+    try {
+        ChatState withOwnId = state();
+        withOwnId.myUserId = myUserId;
+        setState(std::move(withOwnId));
+        if (!state().memberIds)
+            throw StateError(QStringLiteral("No conversation is open"));
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply = co_await getMessages->call(pageRequest(
+            MessageAnchor::newest(), narrow(), message_merging::firstPageSize(unreadCount, 5), true));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChatState next = state();
+        if (!reply.messages.isEmpty())
+            next.lastMessageId = reply.messages.constFirst().id;
+        next.messages = reply.messages;
+        next.isAllMessagesLoaded = reply.foundOldest;
+        setState(std::move(next));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ChatCubit::loadMoreMessages()
+{
+    if (state().isAllMessagesLoaded || !state().memberIds)
+        co_return;
+    const quint64 generation = this->generation();
+    ChatState loading = state();
+    loading.isLoadingMore = true;
+    setState(std::move(loading));
+    QPointer<ChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply = co_await getMessages->call(
+            pageRequest(MessageAnchor::id(state().lastMessageId.value_or(0)), narrow(), 25, false));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChatState next = state();
+        if (reply.messages.isEmpty()) {
+            // Nothing older exists: no further request at the top.
+            if (!reply.foundOldest)
+                throw StateError(QStringLiteral("The older page is empty"));
+            next.isAllMessagesLoaded = true;
+        } else {
+            next.lastMessageId = reply.messages.constFirst().id;
+            next.messages = message_merging::prependOlder(reply.messages, next.messages);
+            next.isAllMessagesLoaded = reply.foundOldest;
+        }
+        setState(std::move(next));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (!self || !isCurrent(generation))
+        co_return;
+    ChatState done = state();
+    done.isLoadingMore = false;
+    setState(std::move(done));
+}
+
+QCoro::Task<void> ChatCubit::getUnreadMessages()
+{
+    if (const std::optional<qint64> organization = AppConstants::selectedOrganizationId()) {
+        const std::shared_ptr<RealTimeConnection> connection = m_deps.polling->connection(*organization);
+        if (connection && connection->isActive())
+            co_return;
+    }
+    if (!state().memberIds)
+        co_return;
+    const quint64 generation = this->generation();
+    QList<MessageNarrowEntity> terms = narrow();
+    terms.append(MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")});
+    QPointer<ChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply =
+            co_await getMessages->call(pageRequest(MessageAnchor::newest(), terms, 5000, true));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChatState next = state();
+        next.messages = message_merging::mergeInIdOrder(next.messages, reply.messages);
+        if (!next.messages.isEmpty())
+            next.lastMessageId = next.messages.constFirst().id;
+        setState(std::move(next));
+    } catch (...) {
+        // A catch-up is best effort: the next resume tries again.
+    }
+}
+
+QCoro::Task<void> ChatCubit::sendMessage(QString text)
+{
+    setIsMessagePending(true);
+    QPointer<ChatCubit> self(this);
+    std::exception_ptr failure;
+    try {
+        if (!state().memberIds)
+            throw StateError(QStringLiteral("No conversation is open"));
+        SendMessageRequestEntity request;
+        request.type = SendMessageType::direct;
+        request.to = state().memberIds->toList();
+        request.content = buildMessageContent(text, false);
+        auto send = m_deps.sendMessage;
+        co_await send->call(request);
+        if (self) {
+            ChatState next = state();
+            next.uploadedFiles.clear();
+            setState(std::move(next));
+        }
+    } catch (const HttpException&) {
+        failure = std::current_exception();
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (self)
+        setIsMessagePending(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ChatCubit::setIsMessagePending(bool pending)
+{
+    ChatState next = state();
+    next.isMessagePending = pending;
+    setState(std::move(next));
+}
+
+void ChatCubit::clearUploadFileError()
+{
+    ChatState next = state();
+    next.uploadFileError.reset();
+    next.uploadFileErrorName.reset();
+    setState(std::move(next));
+}
+
+void ChatCubit::onTypingEvents(const TypingEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    const std::optional<OrderedIdSet>& members = state().memberIds;
+    ChatState next = state();
+    if (event->op == TypingEventOp::start && members && members->contains(event->sender.userId))
+        next.typingId = event->sender.userId;
+    else
+        next.typingId.reset();
+    setState(std::move(next));
+}
+
+void ChatCubit::onMessageEvents(const MessageEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    const MessageEntity& message = event->message;
+    if (!message.displayRecipient.isDirect() || !state().memberIds)
+        return;
+    QList<qint64> recipients;
+    for (const RecipientEntity& recipient : message.displayRecipient.recipients())
+        recipients.append(recipient.userId);
+    if (sorted(recipients) != sorted(state().memberIds->toList()) || isLoaded(message.id))
+        return;
+    ChatState next = state();
+    next.messages.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
+    setState(std::move(next));
+}
+
+void ChatCubit::onOrganizationChanged()
+{
+    // Replies still on their way belong to the organization left behind.
+    nextGeneration();
+    ChatState next = state();
+    next.isLoadingMore = false;
+    setState(std::move(next));
+    onOrganizationChangedCommon();
+}
+
+void ChatCubit::onClose()
+{
+    flushReadMarks();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/state/cubit.h"
+#include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/chat_state.h"
+#include "domain/messages/entities/message_narrow_entity.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+class GetMessagesUseCase;
+class GetUserByIdUseCase;
+class GetUserPresenceUseCase;
+class MultiPollingService;
+class SendMessageUseCase;
+
+// What ChatCubit works with, in its constructor's order.
+struct ChatCubitDependencies {
+    std::shared_ptr<MultiPollingService> polling;
+    std::shared_ptr<GetMessagesUseCase> getMessages;
+    std::shared_ptr<SendMessageUseCase> sendMessage;
+    std::shared_ptr<UpdateMessagesFlagsUseCase> updateMessagesFlags;
+    std::shared_ptr<GetUserByIdUseCase> getUserById;
+    std::shared_ptr<GetUserPresenceUseCase> getUserPresence;
+    std::shared_ptr<UploadFileUseCase> uploadFile;
+    std::shared_ptr<UpdateMessageUseCase> updateMessage;
+    std::shared_ptr<GetUsersUseCase> getUsers;
+};
+
+// The holder of the open direct or group conversation; one instance serves
+// every such conversation in turn. Replies of a conversation apply only
+// while it is the open one (the generation, bumped on opening and on an
+// organization switch); events apply only from the selected organization.
+class ChatCubit : public Cubit<ChatState>, public ChatCubitMixin {
+    Q_OBJECT
+    Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
+    Q_PROPERTY(bool isAllMessagesLoaded READ isAllMessagesLoaded NOTIFY stateChanged)
+    // -1 while nobody is typing.
+    Q_PROPERTY(qint64 typingId READ typingIdOrNone NOTIFY stateChanged)
+    Q_PROPERTY(QString uploadFileError READ uploadFileError NOTIFY stateChanged)
+    Q_PROPERTY(QString uploadFileErrorName READ uploadFileErrorName NOTIFY stateChanged)
+    Q_PROPERTY(bool isEdited READ isEdited NOTIFY stateChanged)
+    Q_PROPERTY(bool showMentionPopup READ showMentionPopup NOTIFY stateChanged)
+
+public:
+    explicit ChatCubit(ChatCubitDependencies dependencies, ConversationTimings timings = {},
+                       QObject* parent = nullptr);
+    ~ChatCubit() override;
+
+    // Opens a conversation: its members at once, then its users, then the first page.
+    QCoro::Task<void> getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds);
+    QCoro::Task<void> getMessages(qint64 myUserId, std::optional<qint64> unreadCount);
+    QCoro::Task<void> loadMoreMessages();
+    // Catches up after a dropped connection; nothing while it is live.
+    QCoro::Task<void> getUnreadMessages();
+    // Fails with the HTTP error of a refused send.
+    QCoro::Task<void> sendMessage(QString text);
+    void setIsMessagePending(bool pending);
+    void clearUploadFileError();
+    static OrderedIdSet getChannelMembers(const ChatState& state);
+
+    void copyWithCommon(const CommonChanges& changes) override;
+
+    bool isMessagePending() const { return state().isMessagePending; }
+    bool isLoadingMore() const { return state().isLoadingMore; }
+    bool isAllMessagesLoaded() const { return state().isAllMessagesLoaded; }
+    qint64 typingIdOrNone() const { return state().typingId.value_or(-1); }
+    QString uploadFileError() const { return state().uploadFileError.value_or(QString()); }
+    QString uploadFileErrorName() const { return state().uploadFileErrorName.value_or(QString()); }
+    bool isEdited() const { return state().isEdited; }
+    bool showMentionPopup() const { return state().showMentionPopup; }
+
+protected:
+    const ChatCommonState& commonState() const override { return state(); }
+    QList<qint64> mentionMembers() const override;
+    void onClose() override;
+
+private:
+    QCoro::Task<void> loadUsers(quint64 generation, qint64 myUserId, QList<qint64> userIds);
+    QCoro::Task<void> loadFirstPage(quint64 generation, qint64 myUserId, std::optional<qint64> unreadCount);
+    QList<MessageNarrowEntity> narrow() const;
+    bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
+    void onTypingEvents(const TypingEventPtr& event);
+    void onMessageEvents(const MessageEventPtr& event);
+    void onOrganizationChanged();
+
+    ChatCubitDependencies m_deps;
+};

@@ -1,0 +1,647 @@
+#include "features/chat/chat_cubit_mixin.h"
+
+#include "core/config/app_constants.h"
+#include "core/errors/http_exception.h"
+#include "core/http_adapters/http_cancel_token.h"
+#include "core/state/cubit_base.h"
+#include "core/utils/debug_inspection.h"
+#include "core/utils/file_names.h"
+#include "core/utils/spawn_guarded.h"
+#include "domain/messages/entities/update_message_request_entity.h"
+#include "domain/messages/entities/update_messages_flags_request_entity.h"
+#include "domain/messages/entities/upload_file_request_entity.h"
+#include "domain/messages/usecases/update_message_use_case.h"
+#include "domain/messages/usecases/update_messages_flags_use_case.h"
+#include "domain/messages/usecases/upload_file_use_case.h"
+#include "domain/users/entities/users_request_entity.h"
+#include "domain/users/usecases/get_users_use_case.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kWhere = QStringLiteral("ChatCubitMixin");
+
+const QRegularExpression& attachmentLinkPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\[([^\]]+)\]\(([^)]+)\))"));
+    return pattern;
+}
+
+// Only the server's own upload links are attachments; any other link is
+// part of what the user wrote.
+bool isUploadLink(const QString& url)
+{
+    return QUrl(url).path().startsWith(QLatin1String("/user_uploads/"));
+}
+
+// The last segment of a path, whichever separator the platform wrote.
+QString lastPathSegment(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
+}
+
+// The body's "message", else the chat server's "msg"; absent without either.
+std::optional<QString> uploadErrorText(const HttpException& error)
+{
+    const QJsonObject body = QJsonDocument::fromJson(error.body()).object();
+    for (const auto* key : {"message", "msg"}) {
+        const QJsonValue value = body.value(QLatin1String(key));
+        if (value.isString())
+            return value.toString();
+    }
+    return std::nullopt;
+}
+
+QString flagName(MessageFlag flag)
+{
+    return flag == MessageFlag::starred ? QStringLiteral("starred") : QStringLiteral("read");
+}
+
+QString attachmentLine(const QString& name, const QString& url)
+{
+    return QLatin1Char('[') + name + QStringLiteral("](") + url + QLatin1Char(')');
+}
+
+} // namespace
+
+ChatCubitMixin::ChatCubitMixin(ChatMixinDependencies dependencies, ConversationTimings timings)
+    : m_deps(std::move(dependencies)), m_timings(timings)
+{
+}
+
+// Uploads still running end on their own: their coroutines find the holder
+// gone and touch nothing.
+ChatCubitMixin::~ChatCubitMixin() = default;
+
+void ChatCubitMixin::attachHolder(CubitBase* holder)
+{
+    m_holder = holder;
+    m_readTimer = new QTimer(holder);
+    m_readTimer->setSingleShot(true);
+    m_readTimer->setInterval(m_timings.readMarkDebounceMs);
+    QObject::connect(m_readTimer, &QTimer::timeout, holder, [this] { sendMarkAsReadCommon(); });
+}
+
+// ---- uploads ----
+
+QCoro::Task<void> ChatCubitMixin::uploadImagesCommon(std::optional<QList<ImageFileReference>> droppedImages,
+                                                     std::optional<QList<PickedFile>> droppedPlatformImages)
+{
+    try {
+        co_await uploadImagesAsync(std::move(droppedImages), std::move(droppedPlatformImages));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ChatCubitMixin::uploadImagesAsync(std::optional<QList<ImageFileReference>> droppedImages,
+                                                    std::optional<QList<PickedFile>> droppedPlatformImages)
+{
+    auto batch = std::make_shared<UploadBatch>();
+    std::vector<QCoro::Task<void>> uploads;
+    if (droppedPlatformImages && !droppedPlatformImages->isEmpty()) {
+        for (const PickedFile& record : std::as_const(*droppedPlatformImages)) {
+            const QByteArray bytes = record.contents.value_or(QByteArray());
+            PickedFile file;
+            file.path = record.path && !record.path->isEmpty() ? record.path : std::nullopt;
+            file.name = record.name;
+            file.size = bytes.isEmpty() ? record.size : bytes.size();
+            file.contents = bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
+            uploads.push_back(startUpload(file, UploadFileType::Image, batch));
+        }
+    } else {
+        QList<ImageFileReference> references;
+        if (droppedImages) {
+            references = *droppedImages;
+        } else if (std::shared_ptr<FilePicker> picker = m_filePicker) {
+            QPointer<CubitBase> alive = m_holder;
+            const QStringList paths = co_await pickImages(*picker);
+            if (!alive)
+                co_return;
+            for (const QString& path : paths)
+                references.append(ImageFileReference{path, std::nullopt});
+        }
+        for (const ImageFileReference& reference : std::as_const(references)) {
+            // Bytes already in memory are sent from there; a file is streamed.
+            const bool inMemory = reference.bytes && !reference.bytes->isEmpty();
+            PickedFile file;
+            file.path = inMemory || reference.path.isEmpty() ? std::nullopt : std::optional<QString>(reference.path);
+            file.name = lastPathSegment(reference.path);
+            file.size = reference.bytes ? reference.bytes->size() : QFileInfo(reference.path).size();
+            file.contents = inMemory ? reference.bytes : std::nullopt;
+            uploads.push_back(startUpload(file, UploadFileType::Image, batch));
+        }
+    }
+    co_await awaitAll(std::move(uploads));
+    if (batch->firstFailure)
+        std::rethrow_exception(batch->firstFailure);
+}
+
+QCoro::Task<void> ChatCubitMixin::uploadFilesCommon(std::optional<QList<PickedFile>> droppedFiles)
+{
+    if (!droppedFiles) {
+        std::shared_ptr<FilePicker> picker = m_filePicker;
+        if (!picker)
+            co_return;
+        QPointer<CubitBase> alive = m_holder;
+        droppedFiles = co_await pickNonImageFiles(*picker);
+        if (!alive)
+            co_return;
+    }
+    if (!droppedFiles || droppedFiles->isEmpty())
+        co_return;
+    auto batch = std::make_shared<UploadBatch>();
+    std::vector<QCoro::Task<void>> uploads;
+    for (const PickedFile& record : std::as_const(*droppedFiles)) {
+        if (isImageExtension(extensionOf(record.name)))
+            continue;
+        uploads.push_back(startUpload(record, UploadFileType::File, batch));
+    }
+    co_await awaitAll(std::move(uploads));
+    if (batch->firstFailure)
+        std::rethrow_exception(batch->firstFailure);
+}
+
+QCoro::Task<void> ChatCubitMixin::awaitAll(std::vector<QCoro::Task<void>> uploads)
+{
+    // Each upload ends by itself and never throws; waiting for every one
+    // keeps none of them unowned.
+    for (QCoro::Task<void>& upload : uploads)
+        co_await std::move(upload);
+}
+
+QCoro::Task<void> ChatCubitMixin::startUpload(const PickedFile& file, UploadFileType type,
+                                              std::shared_ptr<UploadBatch> batch)
+{
+    UploadingFileEntity entry;
+    entry.localId = UploadFileEntity::makeLocalId(file.name);
+    entry.filename = file.name;
+    entry.size = file.size;
+    entry.type = type;
+    entry.path = file.path;
+    entry.bytes = file.contents.value_or(QByteArray());
+    entry.bytesSent = 0;
+    entry.total = file.size == 0 ? std::nullopt : std::optional<qint64>(file.size);
+    QList<ComposerUpload> uploads = commonState().uploadedFiles;
+    uploads.append(entry);
+    CommonChanges changes;
+    changes.uploadedFiles = std::move(uploads);
+    copyWithCommon(changes);
+    return uploadSingleFileCommon(entry.localId, file, type, std::move(batch));
+}
+
+QCoro::Task<void> ChatCubitMixin::uploadSingleFileCommon(QString localId, PickedFile file, UploadFileType type,
+                                                         std::shared_ptr<UploadBatch> batch)
+{
+    auto token = std::make_shared<HttpCancelToken>();
+    m_cancelTokens[localId] = token;
+    const QPointer<CubitBase> alive = m_holder;
+    const auto isRunning = [this, alive, localId, token] {
+        if (!alive)
+            return false;
+        const auto found = m_cancelTokens.find(localId);
+        return found != m_cancelTokens.end() && found->second == token;
+    };
+    std::shared_ptr<UploadFileUseCase> upload = m_deps.uploadFile;
+    UploadProgress progress = [this, isRunning, localId](qint64 sent, qint64 total) {
+        if (isRunning())
+            updateProgress(localId, sent, total);
+    };
+    try {
+        const UploadFileResponseEntity reply = co_await upload->call(UploadFileRequestEntity{file}, token, progress);
+        // A cancel that came after the transfer leaves no entry.
+        if (isRunning()) {
+            replaceWithUploaded(localId, reply.toUploadedFileEntity(localId, file.path.value_or(QString()), file.size,
+                                                                     type, file.contents.value_or(QByteArray())));
+        }
+    } catch (const HttpException& error) {
+        if (alive && error.type() != HttpException::Type::Cancelled) {
+            QList<ComposerUpload> uploads = commonState().uploadedFiles;
+            uploads.removeIf([&](const ComposerUpload& entry) { return localIdOf(entry) == localId; });
+            CommonChanges changes;
+            changes.uploadedFiles = std::move(uploads);
+            changes.uploadFileError = uploadErrorText(error);
+            changes.uploadFileErrorName = file.name;
+            copyWithCommon(changes);
+            if (!batch->firstFailure)
+                batch->firstFailure = std::current_exception();
+        } else if (alive) {
+            removeUploadedFileCommon(localId);
+        }
+    } catch (...) {
+        if (alive)
+            removeUploadedFileCommon(localId);
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (isRunning())
+        m_cancelTokens.erase(localId);
+}
+
+void ChatCubitMixin::updateProgress(const QString& localId, qint64 bytesSent, qint64 total)
+{
+    QList<ComposerUpload> uploads = commonState().uploadedFiles;
+    for (ComposerUpload& entry : uploads) {
+        if (auto* sending = std::get_if<UploadingFileEntity>(&entry); sending && sending->localId == localId)
+            entry = sending->copyWith(bytesSent, total);
+    }
+    CommonChanges changes;
+    changes.uploadedFiles = std::move(uploads);
+    copyWithCommon(changes);
+}
+
+void ChatCubitMixin::replaceWithUploaded(const QString& localId, const UploadedFileEntity& uploaded)
+{
+    QList<ComposerUpload> uploads = commonState().uploadedFiles;
+    for (ComposerUpload& entry : uploads) {
+        if (localIdOf(entry) == localId)
+            entry = uploaded;
+    }
+    CommonChanges changes;
+    changes.uploadedFiles = std::move(uploads);
+    copyWithCommon(changes);
+}
+
+void ChatCubitMixin::removeUploadedFileCommon(const QString& localId)
+{
+    QList<ComposerUpload> uploads = commonState().uploadedFiles;
+    uploads.removeIf([&](const ComposerUpload& entry) { return localIdOf(entry) == localId; });
+    CommonChanges changes;
+    changes.uploadedFiles = std::move(uploads);
+    copyWithCommon(changes);
+}
+
+void ChatCubitMixin::cancelUploadCommon(const QString& localId)
+{
+    const auto found = m_cancelTokens.find(localId);
+    if (found != m_cancelTokens.end()) {
+        const std::shared_ptr<HttpCancelToken> token = found->second;
+        m_cancelTokens.erase(found);
+        token->cancel(QStringLiteral("canceled_by_user:") + localId);
+    }
+    removeUploadedFileCommon(localId);
+}
+
+void ChatCubitMixin::cancelAllUploads()
+{
+    std::map<QString, std::shared_ptr<HttpCancelToken>> running;
+    running.swap(m_cancelTokens);
+    for (auto& [localId, token] : running)
+        token->cancel(QStringLiteral("canceled_by_user:") + localId);
+}
+
+// ---- editing ----
+
+QList<EditingAttachment> ChatCubitMixin::parseAttachments(const QString& text)
+{
+    QList<EditingAttachment> attachments;
+    QRegularExpressionMatchIterator matches = attachmentLinkPattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (isUploadLink(match.captured(2)))
+            attachments.append(EditingAttachment::fromLink(match.captured(1), match.captured(2), match.captured(0)));
+    }
+    return attachments;
+}
+
+QString ChatCubitMixin::editableText(const QString& rawContent)
+{
+    QStringList kept;
+    for (QString line : rawContent.split(QLatin1Char('\n'))) {
+        bool hadUpload = false;
+        for (const EditingAttachment& attachment : parseAttachments(line)) {
+            line.remove(attachment.rawMatch);
+            hadUpload = true;
+        }
+        // A line that held nothing but upload links goes with them.
+        if (hadUpload && line.trimmed().isEmpty())
+            continue;
+        kept.append(line);
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+void ChatCubitMixin::setUploadedFiles(const QString& rawContent)
+{
+    CommonChanges changes;
+    changes.editingAttachments = parseAttachments(rawContent);
+    copyWithCommon(changes);
+}
+
+void ChatCubitMixin::removeEditingAttachment(const EditingAttachment& attachment)
+{
+    QList<EditingAttachment> attachments = commonState().editingAttachments;
+    attachments.removeOne(attachment);
+    CommonChanges changes;
+    changes.editingAttachments = std::move(attachments);
+    changes.isEdited = true;
+    copyWithCommon(changes);
+}
+
+void ChatCubitMixin::cancelEdit()
+{
+    CommonChanges changes;
+    changes.isEdited = false;
+    changes.editingAttachments = QList<EditingAttachment>();
+    changes.uploadedFiles = QList<ComposerUpload>();
+    copyWithCommon(changes);
+}
+
+QString ChatCubitMixin::buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent) const
+{
+    QStringList lines;
+    for (const EditingAttachment& attachment : commonState().editingAttachments) {
+        const QString raw = attachment.rawMatch.trimmed();
+        lines.append(raw.isEmpty() ? attachmentLine(attachment.name, attachment.url) : raw);
+    }
+    for (const ComposerUpload& entry : commonState().uploadedFiles) {
+        if (const auto* uploaded = std::get_if<UploadedFileEntity>(&entry))
+            lines.append(attachmentLine(uploaded->filename, uploaded->url));
+    }
+    lines.removeAll(QString());
+    lines.removeDuplicates();
+
+    QString body = text.trimmed();
+    if (stripExistingAttachmentsFromContent && !lines.isEmpty()) {
+        const QSet<QString> attached(lines.cbegin(), lines.cend());
+        QStringList kept = body.split(QLatin1Char('\n'));
+        kept.removeIf([&](const QString& line) { return attached.contains(line.trimmed()); });
+        body = kept.join(QLatin1Char('\n')).trimmed();
+    }
+    if (!body.isEmpty())
+        lines.append(body);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QCoro::Task<void> ChatCubitMixin::updateMessage(QString text, qint64 messageId)
+{
+    UpdateMessageRequestEntity request;
+    request.messageId = messageId;
+    request.content = buildMessageContent(text);
+    const QPointer<CubitBase> alive = m_holder;
+    std::shared_ptr<UpdateMessageUseCase> update = m_deps.updateMessage;
+    try {
+        co_await update->call(request);
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+        throw;
+    }
+    if (!alive)
+        co_return;
+    CommonChanges changes;
+    changes.uploadedFiles = QList<ComposerUpload>();
+    changes.editingAttachments = QList<EditingAttachment>();
+    changes.isEdited = false;
+    copyWithCommon(changes);
+}
+
+// ---- read marks ----
+
+void ChatCubitMixin::scheduleMarkAsReadCommon(qint64 messageId)
+{
+    m_pendingReads[AppConstants::selectedOrganizationIdOrNone()].insert(messageId);
+    QList<MessageEntity> messages = commonState().messages;
+    for (MessageEntity& message : messages) {
+        if (message.id != messageId)
+            continue;
+        QList<QString> flags = message.flags.value_or(QList<QString>());
+        if (!flags.contains(QStringLiteral("read"))) {
+            flags.append(QStringLiteral("read"));
+            message = message.copyWith(std::nullopt, std::nullopt, flags);
+            CommonChanges changes;
+            changes.messages = std::move(messages);
+            copyWithCommon(changes);
+        }
+        break;
+    }
+    restartReadTimer();
+}
+
+QList<qint64> ChatCubitMixin::pendingReadMessageIds() const
+{
+    const auto found = m_pendingReads.find(AppConstants::selectedOrganizationIdOrNone());
+    return found == m_pendingReads.end() ? QList<qint64>() : found->second.toList();
+}
+
+void ChatCubitMixin::restartReadTimer()
+{
+    if (m_readTimer && m_holder && !m_holder->isClosed())
+        m_readTimer->start();
+}
+
+// Sends the batch of the selected organization only: the shared client
+// talks to that organization, and a batch of another one waits until it is
+// selected again.
+void ChatCubitMixin::sendMarkAsReadCommon()
+{
+    const auto found = m_pendingReads.find(AppConstants::selectedOrganizationIdOrNone());
+    if (found == m_pendingReads.end())
+        return;
+    const QList<qint64> ids = found->second.toList();
+    m_pendingReads.erase(found);
+    if (ids.isEmpty())
+        return;
+    UpdateMessagesFlagsRequestEntity request;
+    request.messages = ids;
+    request.op = UpdateMessageFlagsOp::add;
+    request.flag = MessageFlag::read;
+    std::shared_ptr<UpdateMessagesFlagsUseCase> update = m_deps.updateMessagesFlags;
+    spawnGuarded(update->call(request), QStringLiteral("ChatCubitMixin.sendMarkAsRead"));
+}
+
+void ChatCubitMixin::flushReadMarks()
+{
+    if (m_readTimer)
+        m_readTimer->stop();
+    sendMarkAsReadCommon();
+}
+
+// ---- mentions ----
+
+QCoro::Task<void> ChatCubitMixin::getMentionSuggestions(QString query)
+{
+    const QList<qint64> members = mentionMembers();
+    if (!commonState().showMentionPopup)
+        co_return;
+    CommonChanges pending;
+    pending.isSuggestionsPending = true;
+    copyWithCommon(pending);
+    const QPointer<CubitBase> alive = m_holder;
+    const std::optional<qint64> organization = AppConstants::selectedOrganizationId();
+    try {
+        QList<UserEntity> users = commonState().suggestedMentions;
+        if (!m_mentionsOrganization || m_mentionsOrganization != organization) {
+            std::shared_ptr<GetUsersUseCase> getUsers = m_deps.getUsers;
+            QList<UserEntity> fetched = co_await getUsers->call(UsersRequestEntity{});
+            if (!alive)
+                co_return;
+            // The list of the organization it was asked in, or nothing.
+            if (organization == AppConstants::selectedOrganizationId()) {
+                users = fetched;
+                m_mentionsOrganization = organization;
+                CommonChanges changes;
+                changes.suggestedMentions = fetched;
+                copyWithCommon(changes);
+            } else {
+                users.clear();
+            }
+        }
+        const QString needle = query.toLower();
+        if (!needle.isEmpty()) {
+            users.removeIf([&](const UserEntity& user) {
+                return !user.fullName.toLower().contains(needle) && !user.email.toLower().contains(needle);
+            });
+        }
+        CommonChanges changes;
+        changes.filteredSuggestedMentions = rankMentions(std::move(users), members);
+        copyWithCommon(changes);
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    CommonChanges done;
+    done.isSuggestionsPending = false;
+    copyWithCommon(done);
+}
+
+QList<UserEntity> ChatCubitMixin::rankMentions(QList<UserEntity> users, const QList<qint64>& members)
+{
+    const auto rank = [&](const UserEntity& user) {
+        const qsizetype index = members.indexOf(user.userId);
+        return index < 0 ? std::numeric_limits<qsizetype>::max() : index;
+    };
+    std::stable_sort(users.begin(), users.end(),
+                     [&](const UserEntity& a, const UserEntity& b) { return rank(a) < rank(b); });
+    return users;
+}
+
+void ChatCubitMixin::setShowMentionPopup(bool show)
+{
+    if (commonState().showMentionPopup == show)
+        return;
+    CommonChanges changes;
+    changes.showMentionPopup = show;
+    copyWithCommon(changes);
+}
+
+// ---- organization switch ----
+
+void ChatCubitMixin::onOrganizationChangedCommon()
+{
+    cancelAllUploads();
+    m_mentionsOrganization.reset();
+    CommonChanges changes;
+    changes.uploadedFiles = QList<ComposerUpload>();
+    changes.editingAttachments = QList<EditingAttachment>();
+    changes.isEdited = false;
+    changes.suggestedMentions = QList<UserEntity>();
+    changes.filteredSuggestedMentions = QList<UserEntity>();
+    copyWithCommon(changes);
+    if (!pendingReadMessageIds().isEmpty())
+        restartReadTimer();
+}
+
+// ---- events ----
+
+bool ChatCubitMixin::isSelectedOrganization(qint64 organizationId)
+{
+    return AppConstants::selectedOrganizationId() == organizationId;
+}
+
+bool ChatCubitMixin::isLoaded(qint64 messageId) const
+{
+    const QList<MessageEntity>& messages = commonState().messages;
+    return std::any_of(messages.cbegin(), messages.cend(),
+                       [messageId](const MessageEntity& message) { return message.id == messageId; });
+}
+
+void ChatCubitMixin::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    QList<MessageEntity> messages = commonState().messages;
+    for (MessageEntity& message : messages) {
+        if (message.id != event->messageId)
+            continue;
+        if (!event->renderedContent.isEmpty())
+            message = message.copyWith(std::nullopt, event->renderedContent);
+        CommonChanges changes;
+        changes.messages = std::move(messages);
+        copyWithCommon(changes);
+        return;
+    }
+}
+
+void ChatCubitMixin::onDeleteMessageEvents(const DeleteMessageEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    QList<MessageEntity> messages = commonState().messages;
+    messages.removeIf([&](const MessageEntity& message) { return message.id == event->messageId; });
+    CommonChanges changes;
+    changes.messages = std::move(messages);
+    copyWithCommon(changes);
+}
+
+void ChatCubitMixin::onReactionEvents(const ReactionEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    QList<MessageEntity> messages = commonState().messages;
+    for (MessageEntity& message : messages) {
+        if (message.id != event->messageId)
+            continue;
+        QList<ReactionEntity> reactions = message.reactions;
+        if (event->op == ReactionOp::add) {
+            reactions.append(ReactionEntity(event->emojiName, event->emojiCode, event->reactionType, event->userId));
+        } else {
+            reactions.removeIf([&](const ReactionEntity& reaction) {
+                return reaction.userId == event->userId && reaction.emojiName == event->emojiName;
+            });
+        }
+        message = message.copyWith(std::nullopt, std::nullopt, std::nullopt, reactions);
+        CommonChanges changes;
+        changes.messages = std::move(messages);
+        copyWithCommon(changes);
+        return;
+    }
+}
+
+void ChatCubitMixin::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
+{
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    QList<MessageEntity> messages = commonState().messages;
+    const QString name = flagName(event->flag);
+    bool changed = false;
+    for (const qint64 id : event->messages) {
+        const auto found = std::find_if(messages.begin(), messages.end(),
+                                        [id](const MessageEntity& message) { return message.id == id; });
+        if (found == messages.end())
+            continue;
+        QList<QString> flags = found->flags.value_or(QList<QString>());
+        // A flag is held once: the local read mark and the server's event
+        // for it must not stack, or a later removal would leave one behind.
+        if (event->op == UpdateMessageFlagsOp::add && !flags.contains(name))
+            flags.append(name);
+        else if (event->op == UpdateMessageFlagsOp::remove)
+            flags.removeOne(name);
+        *found = found->copyWith(std::nullopt, std::nullopt, flags);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    CommonChanges changes;
+    changes.messages = std::move(messages);
+    copyWithCommon(changes);
+}

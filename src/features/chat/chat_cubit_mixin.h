@@ -1,0 +1,140 @@
+#pragma once
+
+#include "core/utils/file_picking.h"
+#include "core/utils/ordered_id_set.h"
+#include "domain/messages/entities/upload_file_type.h"
+#include "domain/real_time_events/entities/event_entities.h"
+#include "features/chat/common_changes.h"
+#include "features/chat/conversation_timings.h"
+#include "features/chat/image_file_reference.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <map>
+#include <vector>
+#include <memory>
+
+class CubitBase;
+class GetUsersUseCase;
+class HttpCancelToken;
+class QTimer;
+class UpdateMessageUseCase;
+class UpdateMessagesFlagsUseCase;
+class UploadFileUseCase;
+
+// The collaborators of the shared conversation operations.
+struct ChatMixinDependencies {
+    std::shared_ptr<UploadFileUseCase> uploadFile;
+    std::shared_ptr<UpdateMessageUseCase> updateMessage;
+    std::shared_ptr<UpdateMessagesFlagsUseCase> updateMessagesFlags;
+    std::shared_ptr<GetUsersUseCase> getUsers;
+};
+
+// The operations the direct and the channel conversation holders share:
+// composer uploads, the attachments of a message under edit, the text that
+// is sent or saved, saving an edit, batched read marks, mention
+// suggestions and the edit, deletion, reaction and flag events.
+//
+// A holder derives from its Cubit and from this class, hands over its
+// QObject side once (attachHolder) and supplies its common fields, its
+// emit and its member ranking. Everything runs on the UI thread; each
+// coroutine checks after every await that the holder still exists.
+class ChatCubitMixin {
+public:
+    virtual ~ChatCubitMixin();
+
+    // Images: the pasted or dropped records when there are any, else the
+    // given references, else the image picker's choice. Failures reach the
+    // debug hook only.
+    QCoro::Task<void> uploadImagesCommon(std::optional<QList<ImageFileReference>> droppedImages = std::nullopt,
+                                         std::optional<QList<PickedFile>> droppedPlatformImages = std::nullopt);
+    // Other files: the given records, else the file picker's choice; images
+    // among them are skipped. The first HTTP failure other than a cancel is
+    // passed on once every upload has ended.
+    QCoro::Task<void> uploadFilesCommon(std::optional<QList<PickedFile>> droppedFiles = std::nullopt);
+    void cancelUploadCommon(const QString& localId);
+    void removeUploadedFileCommon(const QString& localId);
+
+    void setUploadedFiles(const QString& rawContent);
+    // The links of a message's text that point at its uploads.
+    static QList<EditingAttachment> parseAttachments(const QString& text);
+    // The text the composer edits: the raw content without its upload
+    // links (they come back as attachment lines when it is saved).
+    static QString editableText(const QString& rawContent);
+    void removeEditingAttachment(const EditingAttachment& attachment);
+    void cancelEdit();
+    QCoro::Task<void> updateMessage(QString text, qint64 messageId);
+    // The attachment lines, each once, then the text as written (trimmed).
+    // With the flag, lines of the text equal to an attachment line are left
+    // out, so an edit never repeats an attachment.
+    QString buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent = true) const;
+
+    void scheduleMarkAsReadCommon(qint64 messageId);
+    // The ids waiting for the next read mark of the selected organization.
+    QList<qint64> pendingReadMessageIds() const;
+
+    QCoro::Task<void> getMentionSuggestions(QString query);
+    void setShowMentionPopup(bool show);
+
+    void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
+    void onDeleteMessageEvents(const DeleteMessageEventPtr& event);
+    void onReactionEvents(const ReactionEventPtr& event);
+    void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
+
+    // Emits the changes over the holder's current state.
+    virtual void copyWithCommon(const CommonChanges& changes) = 0;
+
+    // The pickers' dialog; without one, asking to pick does nothing.
+    void setFilePicker(std::shared_ptr<FilePicker> picker) { m_filePicker = std::move(picker); }
+
+    // Members first in this order, then everyone else.
+    static QList<UserEntity> rankMentions(QList<UserEntity> users, const QList<qint64>& members);
+
+protected:
+    ChatCubitMixin(ChatMixinDependencies dependencies, ConversationTimings timings);
+
+    // Called once by the holder's constructor.
+    void attachHolder(CubitBase* holder);
+    virtual const ChatCommonState& commonState() const = 0;
+    // The conversation's member ids, which rank the mention suggestions.
+    virtual QList<qint64> mentionMembers() const = 0;
+
+    // Another organization became current: nothing of the composer or the
+    // mention list may cross over, and a read batch kept for the new one
+    // goes out.
+    void onOrganizationChangedCommon();
+    // The holder closes: the pending batch of the selected organization goes at once.
+    void flushReadMarks();
+    // An event of this organization may touch the open conversation.
+    static bool isSelectedOrganization(qint64 organizationId);
+    // Whether a message with this id is loaded.
+    bool isLoaded(qint64 messageId) const;
+
+private:
+    struct UploadBatch {
+        std::exception_ptr firstFailure;
+    };
+
+    QCoro::Task<void> uploadImagesAsync(std::optional<QList<ImageFileReference>> droppedImages,
+                                        std::optional<QList<PickedFile>> droppedPlatformImages);
+    static QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> uploads);
+    // Adds the entry, then starts the upload without waiting for it.
+    QCoro::Task<void> startUpload(const PickedFile& file, UploadFileType type, std::shared_ptr<UploadBatch> batch);
+    QCoro::Task<void> uploadSingleFileCommon(QString localId, PickedFile file, UploadFileType type,
+                                             std::shared_ptr<UploadBatch> batch);
+    void updateProgress(const QString& localId, qint64 bytesSent, qint64 total);
+    void replaceWithUploaded(const QString& localId, const UploadedFileEntity& uploaded);
+    void cancelAllUploads();
+    void sendMarkAsReadCommon();
+    void restartReadTimer();
+
+    ChatMixinDependencies m_deps;
+    ConversationTimings m_timings;
+    std::shared_ptr<FilePicker> m_filePicker;
+    QPointer<CubitBase> m_holder;
+    QTimer* m_readTimer = nullptr;
+    std::map<QString, std::shared_ptr<HttpCancelToken>> m_cancelTokens;
+    // Read marks wait per organization: a batch goes only where it was collected.
+    std::map<qint64, OrderedIdSet> m_pendingReads;
+    std::optional<qint64> m_mentionsOrganization;
+};

@@ -1,0 +1,53 @@
+#include "features/chat/message_merging.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace message_merging {
+
+namespace {
+
+QSet<qint64> idsOf(const QList<MessageEntity>& messages)
+{
+    QSet<qint64> ids;
+    for (const MessageEntity& message : messages)
+        ids.insert(message.id);
+    return ids;
+}
+
+} // namespace
+
+QList<MessageEntity> mergeInIdOrder(const QList<MessageEntity>& loaded, const QList<MessageEntity>& arriving)
+{
+    QList<MessageEntity> merged = loaded;
+    QSet<qint64> known = idsOf(loaded);
+    for (const MessageEntity& message : arriving) {
+        if (!known.contains(message.id)) {
+            known.insert(message.id);
+            merged.append(message);
+        }
+    }
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const MessageEntity& a, const MessageEntity& b) { return a.id < b.id; });
+    return merged;
+}
+
+QList<MessageEntity> prependOlder(const QList<MessageEntity>& older, const QList<MessageEntity>& loaded)
+{
+    const QSet<qint64> known = idsOf(loaded);
+    QList<MessageEntity> joined;
+    for (const MessageEntity& message : older) {
+        if (!known.contains(message.id))
+            joined.append(message);
+    }
+    joined.append(loaded);
+    return joined;
+}
+
+qint64 firstPageSize(std::optional<qint64> unreadCount, qint64 extra)
+{
+    constexpr qint64 pageSize = 25;
+    return !unreadCount || *unreadCount <= pageSize ? pageSize : *unreadCount + extra;
+}
+
+} // namespace message_merging

@@ -1,0 +1,231 @@
+#include "../chat/conversation_rig.h"
+
+#include "support/task_helpers.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace conversation_events;
+
+namespace {
+
+QList<qint64> idsOf(const QList<MessageEntity>& messages)
+{
+    QList<qint64> ids;
+    for (const MessageEntity& message : messages)
+        ids.append(message.id);
+    return ids;
+}
+
+QString item(const QUrlQuery& query, const char* key)
+{
+    return query.queryItemValue(QLatin1String(key));
+}
+
+const QString kGeneral = QStringLiteral("{\"operator\":\"channel\",\"operand\":\"general\"}");
+
+QString topicTerm(const QString& topic)
+{
+    return QStringLiteral("{\"operator\":\"topic\",\"operand\":\"%1\"}").arg(topic);
+}
+
+} // namespace
+
+class TestChannelChatCubit : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // 25, or the unread run and 10 read messages before it; the channel by
+    // name, then the open topic.
+    void firstPage_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("unread");
+        QTest::addColumn<std::optional<QString>>("topic");
+        QTest::addColumn<QString>("numBefore");
+        QTest::addColumn<QString>("narrow");
+        QTest::newRow("whole channel, 25") << std::optional<qint64>(25) << std::optional<QString>() << QStringLiteral("25")
+                                           << QLatin1Char('[') + kGeneral + QLatin1Char(']');
+        QTest::newRow("topic, 26") << std::optional<qint64>(26) << std::optional<QString>(QStringLiteral("news"))
+                                   << QStringLiteral("36")
+                                   << QLatin1Char('[') + kGeneral + QLatin1Char(',') + topicTerm(QStringLiteral("news"))
+                + QLatin1Char(']');
+    }
+    void firstPage()
+    {
+        QFETCH(std::optional<qint64>, unread);
+        QFETCH(std::optional<QString>, topic);
+        QFETCH(QString, numBefore);
+        QFETCH(QString, narrow);
+        ConversationRig rig;
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, topic, rig.demoId, unread));
+        const QList<QUrlQuery> requests = rig.historyRequests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(item(requests[0], "num_before"), numBefore);
+        QCOMPARE(item(requests[0], "anchor"), QStringLiteral("newest"));
+        QCOMPARE(item(requests[0], "include_anchor"), QStringLiteral("true"));
+        QCOMPARE(item(requests[0], "narrow"), narrow);
+        QCOMPARE(cubit->state().channel->name, QStringLiteral("general"));
+        QCOMPARE(cubit->state().topic.has_value(), topic.has_value());
+        QVERIFY(!cubit->state().isMessagesPending);
+    }
+
+    // A topic without messages opens empty, and a send writes to it.
+    void newTopicOpensAndSends()
+    {
+        ConversationRig rig;
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, QStringLiteral("brand new"), rig.demoId));
+        QVERIFY(cubit->state().messages.isEmpty());
+        QCOMPARE(cubit->state().topic->topicName, QStringLiteral("brand new"));
+        QVERIFY(rig.server().requestsTo(QStringLiteral("/topics")).isEmpty());
+        runTask(cubit->sendMessage(QStringLiteral("first"), rig.generalId, QStringLiteral("brand new")));
+        QCOMPARE(rig.server().organization().chat.messages().last().topic, QStringLiteral("brand new"));
+    }
+
+    // What the user typed goes out as written: links and blank lines stay.
+    void sendKeepsTheText()
+    {
+        ConversationRig rig;
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId));
+        const QString typed = QStringLiteral("a [l](https://example.com/u)\n\n\nb");
+        runTask(cubit->sendMessage(typed, rig.generalId, std::nullopt));
+        const devserver::ChatMessage& sent = rig.server().organization().chat.messages().last();
+        QCOMPARE(sent.raw, typed);
+        QCOMPARE(sent.topic, QString());
+        QVERIFY(!cubit->state().isMessagePending);
+    }
+
+    void olderPageAndCatchUp()
+    {
+        ConversationRig rig;
+        QList<qint64> posted;
+        for (int i = 0; i < 27; ++i)
+            posted.append(rig.postInGeneral(rig.annId, QStringLiteral("news"), QStringLiteral("m%1").arg(i)));
+        rig.postInGeneral(rig.annId, QStringLiteral("other"), QStringLiteral("elsewhere"));
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, QStringLiteral("news"), rig.demoId));
+        QCOMPARE(idsOf(cubit->state().messages), posted.mid(2));
+        runTask(cubit->loadMoreMessages());
+        const QUrlQuery older = rig.historyRequests().last();
+        QCOMPARE(item(older, "anchor"), QString::number(posted[2]));
+        QCOMPARE(item(older, "include_anchor"), QStringLiteral("false"));
+        QCOMPARE(item(older, "narrow"),
+                 QLatin1Char('[') + kGeneral + QLatin1Char(',') + topicTerm(QStringLiteral("news")) + QLatin1Char(']'));
+        QCOMPARE(idsOf(cubit->state().messages), posted);
+        QVERIFY(cubit->state().isAllMessagesLoaded);
+
+        const qint64 late = rig.postInGeneral(rig.bobId, QStringLiteral("news"), QStringLiteral("late"));
+        runTask(cubit->getUnreadMessages());
+        const QUrlQuery catchUp = rig.historyRequests().last();
+        QCOMPARE(item(catchUp, "num_before"), QStringLiteral("5000"));
+        QCOMPARE(item(catchUp, "narrow"), QStringLiteral("[{\"operator\":\"is\",\"operand\":\"unread\"},") + kGeneral
+                     + QLatin1Char(',') + topicTerm(QStringLiteral("news")) + QLatin1Char(']'));
+        QCOMPARE(idsOf(cubit->state().messages), posted + QList<qint64>{late});
+
+        rig.connect(1);
+        const qsizetype asked = rig.historyRequests().size();
+        runTask(cubit->getUnreadMessages());
+        QCOMPARE(rig.historyRequests().size(), asked);
+    }
+
+    void sortMembers()
+    {
+        const OrderedIdSet ranked =
+            ChannelChatCubit::sortChannelMembersByRecentMessages(OrderedIdSet{1, 2, 3, 4}, {3, 9, 3, 1});
+        QCOMPARE(ranked.toList(), (QList<qint64>{3, 1, 2, 4}));
+    }
+
+    // The first page ranks the subscribers by their newest message.
+    void membersRankedByTheFirstPage()
+    {
+        ConversationRig rig;
+        rig.postInGeneral(rig.cidId, QStringLiteral("t"), QStringLiteral("old"));
+        rig.postInGeneral(rig.bobId, QStringLiteral("t"), QStringLiteral("newer"));
+        rig.postInGeneral(rig.cidId, QStringLiteral("t"), QStringLiteral("newest"));
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId));
+        QCOMPARE(cubit->state().channelMembers.toList(), (QList<qint64>{rig.cidId, rig.bobId, rig.demoId, rig.annId}));
+    }
+
+    // Under an open topic, another topic's message is ignored; with the
+    // whole channel open it joins; another channel or organization never does.
+    void messageEvents_data()
+    {
+        QTest::addColumn<std::optional<QString>>("openTopic");
+        QTest::addColumn<int>("organization");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<bool>("appended");
+        const std::optional<QString> news(QStringLiteral("news"));
+        const QString general = QStringLiteral("general");
+        QTest::newRow("open topic") << news << 1 << general << QStringLiteral("news") << true;
+        QTest::newRow("other topic") << news << 1 << general << QStringLiteral("sport") << false;
+        QTest::newRow("whole channel") << std::optional<QString>() << 1 << general << QStringLiteral("sport") << true;
+        QTest::newRow("other channel") << std::optional<QString>() << 1 << QStringLiteral("random")
+                                       << QStringLiteral("news") << false;
+        QTest::newRow("other organization") << news << 2 << general << QStringLiteral("news") << false;
+    }
+    void messageEvents()
+    {
+        QFETCH(std::optional<QString>, openTopic);
+        QFETCH(int, organization);
+        QFETCH(QString, channel);
+        QFETCH(QString, topic);
+        QFETCH(bool, appended);
+        ConversationRig rig;
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, openTopic, rig.demoId));
+        Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channel, topic));
+        Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channel, topic));
+        QCOMPARE(idsOf(cubit->state().messages), appended ? QList<qint64>{8001} : QList<qint64>{});
+    }
+
+    // The first channel's replies arrive after the second was opened: only
+    // the second's channel, members and messages show.
+    void quickSwitchShowsOnlyTheLatestChannel()
+    {
+        ConversationRig rig;
+        devserver::Organization& org = rig.server().organization();
+        const qint64 randomId = org.chat.addChannel(QStringLiteral("random")).id;
+        org.chat.channelState.setMembers(randomId, {rig.demoId, rig.bobId});
+        const qint64 inRandom = org.chat.addStreamMessage(org, rig.bobId, randomId, QStringLiteral("t"), QStringLiteral("r")).id;
+        rig.postInGeneral(rig.annId, QStringLiteral("t"), QStringLiteral("g"));
+        using namespace std::chrono_literals;
+        rig.server().delayNext(QStringLiteral("/streams/%1").arg(rig.generalId), 1, 400ms);
+        auto cubit = rig.makeChannelChatCubit();
+        QCoro::Task<void> first = cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId);
+        runTask(cubit->getInitialData(randomId, std::nullopt, rig.demoId));
+        runTask(std::move(first));
+        QCOMPARE(cubit->state().channel->name, QStringLiteral("random"));
+        QCOMPARE(cubit->state().channelMembers.toList(), (QList<qint64>{rig.bobId, rig.demoId}));
+        QCOMPARE(idsOf(cubit->state().messages), QList<qint64>{inRandom});
+        // The late channel reply started no page of its own.
+        for (const QUrlQuery& request : rig.historyRequests())
+            QVERIFY(!item(request, "narrow").contains(QLatin1String("general")));
+    }
+
+    // Switching the topic drops a page still on its way for the old one.
+    void topicSwitchDropsTheOldPage()
+    {
+        ConversationRig rig;
+        const qint64 inNews = rig.postInGeneral(rig.annId, QStringLiteral("news"), QStringLiteral("n"));
+        const qint64 inSport = rig.postInGeneral(rig.annId, QStringLiteral("sport"), QStringLiteral("s"));
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, QStringLiteral("news"), rig.demoId));
+        QCOMPARE(idsOf(cubit->state().messages), QList<qint64>{inNews});
+        using namespace std::chrono_literals;
+        rig.server().delayNextNarrow(QStringLiteral("/messages"), QStringLiteral("\"news\""), 1, 400ms);
+        QCoro::Task<void> stale = cubit->getChannelMessages();
+        cubit->getChannelTopics(rig.generalId, QStringLiteral("sport"));
+        runTask(cubit->getChannelMessages());
+        runTask(std::move(stale));
+        QCOMPARE(idsOf(cubit->state().messages), QList<qint64>{inSport});
+        QCOMPARE(cubit->state().topic->topicName, QStringLiteral("sport"));
+        QVERIFY(!cubit->state().isMessagesPending);
+    }
+};
+
+QTEST_MAIN(TestChannelChatCubit)
+#include "tst_channel_chat_cubit.moc"

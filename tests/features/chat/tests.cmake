@@ -1,0 +1,2 @@
+halvory_add_test(NAME tst_chat_cubit SOURCES tst_chat_cubit.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations)
+halvory_add_test(NAME tst_chat_cubit_mixin SOURCES tst_chat_cubit_mixin.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations)
