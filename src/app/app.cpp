@@ -12,6 +12,7 @@
 #include "core/state/cubit_base.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "features/messenger/messenger_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -106,6 +107,11 @@ AuthCubit* App::authCubit()
     // The same instance as the authorization source; reading it starts the check as well.
     authorization();
     return lookup(m_authCubit, m_lookedAuthCubit);
+}
+
+MessengerCubit* App::messengerCubit()
+{
+    return lookup(m_messengerCubit, m_lookedMessenger);
 }
 
 AuthorizationSource* App::authorization()

@@ -16,6 +16,7 @@ class AuthCubit;
 class AuthorizationSource;
 class DependencyContainer;
 class DraftsLoader;
+class MessengerCubit;
 class OrganizationList;
 class OwnProfile;
 class RealTimeConnections;
@@ -42,6 +43,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("navigation/app_shell_controller.h")
     Q_MOC_INCLUDE("navigation/app_shell_session.h")
     Q_MOC_INCLUDE("features/auth/auth_cubit.h")
+    Q_MOC_INCLUDE("features/messenger/messenger_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -49,6 +51,8 @@ class App : public QObject {
     Q_PROPERTY(AppShellSession* shell READ shell CONSTANT)
     // The sign-in screens' holder; null while the accounts subsystem is absent.
     Q_PROPERTY(AuthCubit* authCubit READ authCubit CONSTANT)
+    // The messenger screen's holder; null while the messenger is absent.
+    Q_PROPERTY(MessengerCubit* messengerCubit READ messengerCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -73,6 +77,7 @@ public:
     AppShellSession* shell() const { return m_shell.get(); }
 
     AuthCubit* authCubit();
+    MessengerCubit* messengerCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -134,6 +139,7 @@ private:
     std::shared_ptr<OwnProfile> m_profile;
     std::shared_ptr<DraftsLoader> m_drafts;
     std::shared_ptr<OrganizationList> m_organizations;
+    std::shared_ptr<MessengerCubit> m_messengerCubit;
     bool m_lookedAuthCubit = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
@@ -141,5 +147,6 @@ private:
     bool m_lookedProfile = false;
     bool m_lookedDrafts = false;
     bool m_lookedOrganizations = false;
+    bool m_lookedMessenger = false;
     bool m_profilePanelOpen = false;
 };
