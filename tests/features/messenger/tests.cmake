@@ -11,3 +11,5 @@ halvory_add_test(NAME tst_messenger_selection
     LABELS messenger-store)
 halvory_add_test(NAME tst_messenger_switch SOURCES tst_messenger_switch.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_order SOURCES tst_messenger_order.cpp messenger_test_env.cpp messenger_test_env.h
+    LABELS messenger-store)

@@ -111,8 +111,11 @@ private Q_SLOTS:
 
         runTask(cubit().reorderPinnedChats(m_all, {{c, 0}, {a, 1}, {b, 2}}));
         const QString items = QStringLiteral("/halvory/v1/folders/") + m_all + QStringLiteral("/items/");
-        QCOMPARE(extensionRequests(), (QStringList{QStringLiteral("PUT ") + items + c, QStringLiteral("PUT ") + items + a,
-                                                   QStringLiteral("PUT ") + items + b, QStringLiteral("GET ") + items}));
+        // (Each order change is followed by the repository's own read of the pins.)
+        QCOMPARE(extensionRequests().filter(QStringLiteral("PUT ")),
+                 (QStringList{QStringLiteral("PUT ") + items + c, QStringLiteral("PUT ") + items + a,
+                              QStringLiteral("PUT ") + items + b}));
+        QCOMPARE(extensionRequests().last(), QStringLiteral("GET ") + items);
         QCOMPARE(chatIds(cubit().state().chats), (QList<qint64>{m_chats[2], m_chats[0], m_chats[1]}));
     }
 
@@ -139,7 +142,7 @@ private Q_SLOTS:
 
         runTask(cubit().reorderPinnedChats(m_all, {{uuids[0], 2}, {uuids[1], 1}, {uuids[2], 0}}));
 
-        const QStringList sent = extensionRequests();
+        const QStringList sent = extensionRequests().filter(QStringLiteral("PUT "));
         QCOMPARE(sent.size(), failing + 1);
         QVERIFY(sent.last().endsWith(uuids[failing]));
         QCOMPARE(cubit().state().pinnedChats, before);

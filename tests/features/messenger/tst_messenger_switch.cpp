@@ -104,7 +104,7 @@ private Q_SLOTS:
         else if (held == QLatin1String("pins"))
             a().server().holds().holdNext(items);
         else
-            a().server().holds().holdNext(items + m_itemsA.first());
+            a().server().holds().holdNext(items + m_itemsA[1]);
         bool done = false;
         if (held == QLatin1String("first page"))
             work.emplace(flagWhenDone(cubit().getInitialMessages(), done));
