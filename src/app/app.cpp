@@ -14,6 +14,7 @@
 #include "features/auth/auth_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
+#include "features/messenger/messenger_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -136,6 +137,11 @@ void App::setFilePicker(std::shared_ptr<FilePicker> picker)
         m_chatCubit->setFilePicker(m_filePicker);
     if (m_channelChatCubit)
         m_channelChatCubit->setFilePicker(m_filePicker);
+}
+
+MessengerCubit* App::messengerCubit()
+{
+    return lookup(m_messengerCubit, m_lookedMessenger);
 }
 
 AuthorizationSource* App::authorization()

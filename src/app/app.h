@@ -19,6 +19,7 @@ class ChatCubit;
 class FilePicker;
 class DependencyContainer;
 class DraftsLoader;
+class MessengerCubit;
 class OrganizationList;
 class OwnProfile;
 class RealTimeConnections;
@@ -47,6 +48,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/auth/auth_cubit.h")
     Q_MOC_INCLUDE("features/chat/chat_cubit.h")
     Q_MOC_INCLUDE("features/channel_chat/channel_chat_cubit.h")
+    Q_MOC_INCLUDE("features/messenger/messenger_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -58,6 +60,8 @@ class App : public QObject {
     // for the whole program; null while the conversations are absent.
     Q_PROPERTY(ChatCubit* chatCubit READ chatCubit CONSTANT)
     Q_PROPERTY(ChannelChatCubit* channelChatCubit READ channelChatCubit CONSTANT)
+    // The messenger screen's holder; null while the messenger is absent.
+    Q_PROPERTY(MessengerCubit* messengerCubit READ messengerCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -86,6 +90,7 @@ public:
     ChannelChatCubit* channelChatCubit();
     // The open-file dialog the conversation holders pick attachments with.
     void setFilePicker(std::shared_ptr<FilePicker> picker);
+    MessengerCubit* messengerCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -152,6 +157,7 @@ private:
     std::shared_ptr<OwnProfile> m_profile;
     std::shared_ptr<DraftsLoader> m_drafts;
     std::shared_ptr<OrganizationList> m_organizations;
+    std::shared_ptr<MessengerCubit> m_messengerCubit;
     bool m_lookedAuthCubit = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
@@ -159,5 +165,6 @@ private:
     bool m_lookedProfile = false;
     bool m_lookedDrafts = false;
     bool m_lookedOrganizations = false;
+    bool m_lookedMessenger = false;
     bool m_profilePanelOpen = false;
 };

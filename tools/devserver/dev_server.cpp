@@ -162,6 +162,8 @@ void DevServer::handle(Connection& connection, Request request)
     Q_EMIT requestArrived(logged);
 
     auto exchange = std::make_shared<Exchange>(std::move(request), &connection, *this);
+    if (m_holds.park(exchange->request().path, [this, exchange] { dispatch(exchange); }))
+        return;
     const std::optional<Fault> fault = takeFault(exchange->request());
     if (!fault) {
         dispatch(exchange);

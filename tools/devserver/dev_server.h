@@ -2,6 +2,7 @@
 
 #include "devserver/dev_exchange.h"
 #include "devserver/dev_organization.h"
+#include "devserver/dev_request_hold.h"
 #include "devserver/dev_router.h"
 
 #include <QHostAddress>
@@ -62,6 +63,8 @@ public:
     // 401, 403 or 419 with the server's error body for it.
     void forceAuthError(const QString& path, int count, int status);
     void clearFaults() { m_faults.clear(); }
+    // Requests kept unanswered until the test releases them.
+    devserver::RequestHold& holds() { return m_holds; }
 
 Q_SIGNALS:
     void requestArrived(const DevServer::LoggedRequest& request);
@@ -88,4 +91,5 @@ private:
     devserver::Router m_router;
     QList<LoggedRequest> m_log;
     QList<Fault> m_faults;
+    devserver::RequestHold m_holds;
 };

@@ -8,6 +8,7 @@
 #include "app/registrations/extension_api_registrations.h"
 #include "app/registrations/holders_registrations.h"
 #include "app/registrations/local_store_registrations.h"
+#include "app/registrations/messenger_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
 #include "app/registrations/real_time_registrations.h"
@@ -35,4 +36,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerRealTime(container);
     registerHolders(container);
     registerConversations(container);
+    registerMessenger(container);
 }

@@ -14,6 +14,7 @@
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "features/auth/auth_cubit.h"
+#include "features/messenger/messenger_cubit.h"
 #include "features/organizations/organizations_cubit.h"
 #include "features/profile/profile_cubit.h"
 #include "features/real_time/real_time_cubit.h"
@@ -125,9 +126,19 @@ private slots:
             {"OrganizationsCubit", Kind::LazySingleton, kindOf<OrganizationsCubit>},
             {"ChatCubit", Kind::Factory, kindOf<ChatCubit>},
             {"ChannelChatCubit", Kind::Factory, kindOf<ChannelChatCubit>},
+            {"MessengerCubit", Kind::LazySingleton, kindOf<MessengerCubit>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);
+    }
+
+    // Escape reaches the one messenger holder.
+    void chatSelectionIsTheMessenger()
+    {
+        Wiring wiring;
+        auto messenger = wiring.container.get<MessengerCubit>();
+        QCOMPARE(static_cast<ChatSelection*>(messenger.get()), wiring.container.get<ChatSelection>().get());
+        QCOMPARE(wiring.container.get<MessengerCubit>().get(), messenger.get());
     }
 
     void tokenStorageIsTheSecureOne()

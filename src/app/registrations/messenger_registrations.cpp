@@ -1,0 +1,50 @@
+#include "app/registrations/messenger_registrations.h"
+
+#include "core/dependency_injection/dependency_container.h"
+#include "core/shortcuts/chat_selection.h"
+#include "domain/all_chats/usecases/add_folder_use_case.h"
+#include "domain/all_chats/usecases/delete_folder_use_case.h"
+#include "domain/all_chats/usecases/get_all_folders_items_use_case.h"
+#include "domain/all_chats/usecases/get_folder_ids_for_chat_use_case.h"
+#include "domain/all_chats/usecases/get_folders_use_case.h"
+#include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
+#include "domain/all_chats/usecases/pin_chat_use_case.h"
+#include "domain/all_chats/usecases/set_folders_for_chat_use_case.h"
+#include "domain/all_chats/usecases/unpin_chat_use_case.h"
+#include "domain/all_chats/usecases/update_folder_use_case.h"
+#include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
+#include "domain/channels/usecases/get_subscribed_channels_use_case.h"
+#include "domain/channels/usecases/get_topics_use_case.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/profile/profile_cubit.h"
+#include "services/real_time/multi_polling_service.h"
+
+void registerMessenger(DependencyContainer& c)
+{
+    c.registerLazySingleton<MessengerCubit>([](DependencyContainer& c) {
+        MessengerCubitDependencies deps{
+            c.get<AddFolderUseCase>(),
+            c.get<GetFoldersUseCase>(),
+            c.get<UpdateFolderUseCase>(),
+            c.get<DeleteFolderUseCase>(),
+            c.get<GetMessagesUseCase>(),
+            c.get<GetTopicsUseCase>(),
+            c.get<MultiPollingService>(),
+            c.get<PinChatUseCase>(),
+            c.get<UnpinChatUseCase>(),
+            c.get<GetPinnedChatsUseCase>(),
+            c.get<SetFoldersForChatUseCase>(),
+            c.get<GetFolderIdsForChatUseCase>(),
+            c.get<UpdatePinnedChatOrderUseCase>(),
+            c.get<ProfileCubit>(),
+            c.get<GetSubscribedChannelsUseCase>(),
+            c.get<GetAllFoldersItemsUseCase>(),
+            c.get<UpdateMessagesFlagsNarrowUseCase>(),
+        };
+        return std::make_shared<MessengerCubit>(std::move(deps));
+    });
+    c.registerLazySingleton<ChatSelection>(
+        [](DependencyContainer& c) { return std::shared_ptr<ChatSelection>(c.get<MessengerCubit>()); });
+}

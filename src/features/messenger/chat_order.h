@@ -1,0 +1,37 @@
+#pragma once
+
+#include "domain/all_chats/entities/pinned_chat_entity.h"
+#include "domain/chats/entities/chat_entity.h"
+
+#include <QList>
+#include <QString>
+
+// The two sorting preferences of the chat list.
+struct ChatSortPreferences {
+    bool prioritizePersonalUnread = false;
+    bool prioritizeUnmutedUnreadChannels = false;
+
+    friend bool operator==(const ChatSortPreferences&, const ChatSortPreferences&) = default;
+};
+
+// The order of the chat list and its search. With a preference on, the
+// comparison of unpinned chats is not transitive (an unread personal chat
+// goes before an unread channel while dates order both against read chats),
+// so every sort here is a stable merge sort: it tolerates such a comparison
+// and never leaves the list.
+class ChatOrder {
+public:
+    // Negative when a goes first: a present record before an absent one; the
+    // smaller order index; one with an index before one without; then the
+    // later update time (absent counts as the epoch).
+    static int comparePinnedMeta(const PinnedChatEntity* a, const PinnedChatEntity* b);
+
+    // Pinned chats (those named in `pins`, a later record of a chat replacing
+    // an earlier one) first, with isPinned rewritten on every chat.
+    static QList<ChatEntity> sorted(const QList<ChatEntity>& chats, const QList<PinnedChatEntity>& pins,
+                                    ChatSortPreferences preferences);
+
+    // The chats whose lower-cased title contains the lower-cased query, in
+    // list order; the query is expected trimmed and non-empty.
+    static QList<ChatEntity> search(const QList<ChatEntity>& chats, const QString& query);
+};

@@ -1,0 +1,659 @@
+#include "features/messenger/messenger_cubit.h"
+
+#include "core/config/app_constants.h"
+#include "core/utils/spawn_guarded.h"
+#include "domain/all_chats/entities/create_folder_entity.h"
+#include "domain/all_chats/usecases/add_folder_use_case.h"
+#include "domain/all_chats/usecases/get_all_folders_items_use_case.h"
+#include "domain/all_chats/usecases/get_folders_use_case.h"
+#include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
+#include "domain/all_chats/usecases/pin_chat_use_case.h"
+#include "domain/all_chats/usecases/unpin_chat_use_case.h"
+#include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
+#include "domain/channels/usecases/get_subscribed_channels_use_case.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "features/messenger/chat_fold.h"
+#include "features/profile/profile_cubit.h"
+#include "services/real_time/multi_polling_service.h"
+#include "services/real_time/real_time_connection.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 firstPageSize = 1000;
+constexpr qint64 olderPageSize = 5000;
+constexpr int maxOlderPages = 5;
+constexpr QRgb systemFolderColor = 0xFFFF8438;
+
+// Every query here asks for rendered Markdown and no gravatar.
+MessagesRequestEntity query(MessageAnchor anchor, qint64 before, qint64 after, bool includeAnchor,
+                            std::optional<QList<MessageNarrowEntity>> narrow = std::nullopt)
+{
+    MessagesRequestEntity request;
+    request.anchor = anchor;
+    request.narrow = std::move(narrow);
+    request.numBefore = before;
+    request.numAfter = after;
+    request.applyMarkdown = true;
+    request.clientGravatar = false;
+    request.includeAnchor = includeAnchor;
+    return request;
+}
+
+QList<MessagePtr> shared(const QList<MessageEntity>& messages)
+{
+    QList<MessagePtr> pointers;
+    pointers.reserve(messages.size());
+    for (const MessageEntity& message : messages)
+        pointers.append(std::make_shared<const MessageEntity>(message));
+    return pointers;
+}
+
+bool isSystemFolder(const FolderEntity& folder)
+{
+    return folder.systemType == FolderSystemType::all;
+}
+
+bool sameUuids(const QList<FolderEntity>& a, const QList<FolderEntity>& b)
+{
+    QSet<QString> left;
+    QSet<QString> right;
+    for (const FolderEntity& folder : a)
+        left.insert(folder.uuid);
+    for (const FolderEntity& folder : b)
+        right.insert(folder.uuid);
+    return left == right;
+}
+
+} // namespace
+
+MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chrono::milliseconds foldersPollInterval,
+                               QObject* parent)
+    : Cubit<MessengerState>(MessengerState::initial(), parent),
+      m_deps(std::move(dependencies)),
+      m_foldersPollInterval(foldersPollInterval)
+{
+    MultiPollingService* hub = m_deps.hub.get();
+    if (hub) {
+        track(connect(hub, &MultiPollingService::messageEvent, this, &MessengerCubit::onMessageEvents));
+        track(connect(hub, &MultiPollingService::messageFlagsEvent, this, &MessengerCubit::onMessageFlagsEvents));
+    }
+    if (m_deps.profile) {
+        track(connect(m_deps.profile.get(), &CubitBase::stateChanged, this, &MessengerCubit::onProfileStateChanged));
+        onProfileStateChanged();
+    }
+    if (hub) {
+        track(connect(hub, &MultiPollingService::subscriptionEvent, this, &MessengerCubit::onSubscriptionEvents));
+        track(connect(hub, &MultiPollingService::deleteMessageEvent, this, &MessengerCubit::onDeleteEvents));
+        track(connect(hub, &MultiPollingService::updateMessageEvent, this, &MessengerCubit::onUpdateMessageEvents));
+        track(connect(hub, &MultiPollingService::userTopicEvent, this, &MessengerCubit::onUserTopicEvents));
+    }
+}
+
+MessengerCubit::~MessengerCubit() = default;
+
+void MessengerCubit::publish(MessengerState next)
+{
+    if (isClosed())
+        return;
+    m_indexes.sync(state(), next);
+    setState(std::move(next));
+}
+
+// ---- the own user
+
+std::optional<UserEntity> MessengerCubit::profileUserOfSelectedOrganization() const
+{
+    if (!m_deps.profile)
+        return std::nullopt;
+    // User ids are per server: a user loaded for another organization is not ours.
+    const ProfileState& profile = m_deps.profile->state();
+    if (!profile.user || profile.organizationId != AppConstants::selectedOrganizationId())
+        return std::nullopt;
+    return profile.user;
+}
+
+void MessengerCubit::onProfileStateChanged()
+{
+    const std::optional<UserEntity> user = profileUserOfSelectedOrganization();
+    if (!user || (state().selfUser && state().selfUser->userId == user->userId))
+        return;
+    MessengerState next = state();
+    next.selfUser = user;
+    publish(std::move(next));
+}
+
+void MessengerCubit::getUser()
+{
+    if (state().selfUser)
+        return;
+    const std::optional<UserEntity> user = profileUserOfSelectedOrganization();
+    if (!user)
+        return;
+    MessengerState next = state();
+    next.selfUser = user;
+    publish(std::move(next));
+}
+
+void MessengerCubit::onMessageEvents(const MessageEventPtr&) {}
+void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr&) {}
+void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr&) {}
+void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr&) {}
+void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr&) {}
+void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr&) {}
+
+// ---- loading
+
+QCoro::Task<void> MessengerCubit::getInitialMessages()
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const MessengerCubitDependencies deps = m_deps;
+    m_anchors.lazyLoadPageCount = 0;
+    try {
+        const MessagesResponseEntity reply =
+            co_await deps.getMessages->call(query(MessageAnchor::newest(), firstPageSize, 0, true));
+        if (!stillCurrent(self, generation))
+            co_return;
+        const QList<SubscriptionEntity> subscriptions = co_await deps.getSubscribedChannels->call();
+        // An empty first page stores nothing, not even the subscriptions.
+        if (!stillCurrent(self, generation) || reply.messages.isEmpty())
+            co_return;
+        m_anchors.oldestLoadedMessageId = reply.messages.first().id;
+        m_anchors.newestLoadedMessageId = reply.messages.last().id;
+        MessengerState next = state();
+        next.messages = shared(reply.messages);
+        next.foundOldestMessage = reply.foundOldest;
+        next.subscribedChannels = subscriptions;
+        publish(std::move(next));
+        createChatsFromMessages(state().messages);
+        if (!co_await loadPinnedChats(generation))
+            co_return;
+        sortChats();
+    } catch (...) {
+        // The state stays as it was before the failing step.
+    }
+}
+
+QCoro::Task<void> MessengerCubit::getUnreadMessages()
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const MessengerCubitDependencies deps = m_deps;
+    const QList<MessageNarrowEntity> unreadOnly{{NarrowOperator::isFilter, QStringLiteral("unread")}};
+    try {
+        const MessagesResponseEntity reply =
+            co_await deps.getMessages->call(query(MessageAnchor::newest(), olderPageSize, 0, true, unreadOnly));
+        if (!stillCurrent(self, generation))
+            co_return;
+        MessengerState next = state();
+        if (reply.messages.isEmpty()) {
+            // Nothing is unread any more: every chat's count goes, folders stay as they are.
+            for (ChatEntity& chat : next.chats) {
+                if (!chat.unreadMessages.isEmpty())
+                    chat.unreadMessages.clear();
+            }
+            publish(std::move(next));
+            co_return;
+        }
+        const QList<MessagePtr> replied = shared(reply.messages);
+        QList<MessagePtr> combined = next.unreadMessages + replied;
+        QSet<qint64> added;
+        for (const MessagePtr& message : replied) {
+            if (!m_indexes.hasUnread(message->id) && !added.contains(message->id)) {
+                added.insert(message->id);
+                next.unreadMessages.append(message);
+            }
+        }
+        publish(std::move(next));
+        createChatsFromMessages(combined);
+        sortChats();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> MessengerCubit::lazyLoadAllMessages()
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    for (;;) {
+        const bool more = co_await loadOlderPage(generation);
+        if (!more || !stillCurrent(self, generation))
+            co_return;
+    }
+}
+
+QCoro::Task<bool> MessengerCubit::loadOlderPage(quint64 generation)
+{
+    if (!isCurrent(generation))
+        co_return false;
+    if (state().foundOldestMessage || m_anchors.lazyLoadPageCount >= maxOlderPages) {
+        endOlderPages();
+        co_return false;
+    }
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<GetMessagesUseCase> getMessages = m_deps.getMessages;
+    try {
+        const MessagesResponseEntity reply = co_await getMessages->call(
+            query(MessageAnchor::id(m_anchors.oldestLoadedMessageId), olderPageSize, 0, false));
+        if (!stillCurrent(self, generation))
+            co_return false;
+        if (reply.messages.isEmpty()) {
+            endOlderPages();
+            co_return false;
+        }
+        m_anchors.oldestLoadedMessageId = reply.messages.first().id;
+        MessengerState next = state();
+        next.messages += shared(reply.messages);
+        next.foundOldestMessage = reply.foundOldest || m_anchors.lazyLoadPageCount == maxOlderPages;
+        publish(std::move(next));
+        createChatsFromMessages(state().messages);
+        if (!co_await loadPinnedChats(generation))
+            co_return false;
+        sortChats();
+        ++m_anchors.lazyLoadPageCount;
+        loadUnreadMessagesForFolders();
+        co_return true;
+    } catch (...) {
+        if (stillCurrent(self, generation))
+            endOlderPages();
+        co_return false;
+    }
+}
+
+void MessengerCubit::endOlderPages()
+{
+    MessengerState next = state();
+    next.foundOldestMessage = true;
+    publish(std::move(next));
+}
+
+QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const MessengerCubitDependencies deps = m_deps;
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    if (!force && organizationId && deps.hub) {
+        const std::shared_ptr<RealTimeConnection> connection = deps.hub->connection(*organizationId);
+        if (connection && connection->isActive())
+            co_return;
+    }
+    try {
+        const MessagesResponseEntity reply = co_await deps.getMessages->call(
+            query(MessageAnchor::id(m_anchors.newestLoadedMessageId), 0, olderPageSize, false));
+        if (!stillCurrent(self, generation) || reply.messages.isEmpty())
+            co_return;
+        MessengerState next = state();
+        // A message loaded already (perhaps with other flags by now) stays once.
+        QSet<qint64> added;
+        for (const MessagePtr& message : shared(reply.messages)) {
+            if (!m_indexes.hasMessage(message->id) && !added.contains(message->id)) {
+                added.insert(message->id);
+                next.messages.append(message);
+            }
+        }
+        m_anchors.newestLoadedMessageId = reply.messages.last().id;
+        publish(std::move(next));
+        createChatsFromMessages(state().messages);
+        sortChats();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> MessengerCubit::addChannelById(qint64 channelId)
+{
+    if (m_indexes.channelRow(channelId))
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<GetMessagesUseCase> getMessages = m_deps.getMessages;
+    const QList<MessageNarrowEntity> channel{{NarrowOperator::channel, channelId}};
+    try {
+        const MessagesResponseEntity reply =
+            co_await getMessages->call(query(MessageAnchor::newest(), 1, 0, true, channel));
+        if (!stillCurrent(self, generation) || reply.messages.isEmpty())
+            co_return;
+        createChatsFromMessages(shared(reply.messages));
+        sortChats();
+    } catch (...) {
+    }
+}
+
+void MessengerCubit::createChatsFromMessages(const QList<MessagePtr>& messages)
+{
+    const MessengerState& current = state();
+    const std::optional<qint64> selfUserId =
+        current.selfUser ? std::optional<qint64>(current.selfUser->userId) : std::nullopt;
+    ChatFold fold(current.chats, current.unreadMessages, m_indexes, current.subscribedChannels, selfUserId);
+    fold.fold(messages);
+    MessengerState next = current;
+    next.chats = fold.takeChats();
+    next.unreadMessages = fold.takeUnread();
+    publish(std::move(next));
+}
+
+// ---- order and search
+
+void MessengerCubit::applyChatSortingPreferences(bool prioritizePersonalUnread, bool prioritizeUnmutedUnreadChannels)
+{
+    const ChatSortPreferences preferences{prioritizePersonalUnread, prioritizeUnmutedUnreadChannels};
+    if (preferences == m_preferences)
+        return;
+    m_preferences = preferences;
+    sortChats();
+}
+
+void MessengerCubit::searchChats(const QString& query)
+{
+    m_searchQuery = query.trimmed();
+    applySearchFilter();
+}
+
+void MessengerCubit::sortChats()
+{
+    MessengerState next = state();
+    next.chats = ChatOrder::sorted(next.chats, next.pinnedChats, m_preferences);
+    publish(std::move(next));
+    applySearchFilter();
+}
+
+void MessengerCubit::applySearchFilter()
+{
+    const QString query = m_searchQuery.trimmed();
+    if (query.isEmpty() && !state().filteredChats)
+        return;
+    MessengerState next = state();
+    if (query.isEmpty())
+        next.filteredChats.reset();
+    else
+        next.filteredChats = ChatOrder::search(next.folderChats(), query);
+    publish(std::move(next));
+}
+
+void MessengerCubit::filterChatsByFolder()
+{
+    MessengerState next = state();
+    const int index = next.selectedFolderIndex;
+    if (!next.folders.isEmpty() && index > 0 && index < next.folders.size())
+        next.filteredChatIds = next.folders[index].folderItems;
+    else
+        next.filteredChatIds.reset();
+    publish(std::move(next));
+    applySearchFilter();
+}
+
+// ---- folders
+
+const FolderEntity* MessengerCubit::selectedFolder() const
+{
+    const QList<FolderEntity>& folders = state().folders;
+    const int index = state().selectedFolderIndex;
+    return index >= 0 && index < folders.size() ? &folders[index] : nullptr;
+}
+
+void MessengerCubit::loadUnreadMessagesForFolders()
+{
+    // Each folder's unread ids are recounted here over the chats once the
+    // folder rail shows them; until then the counts stay as loaded.
+}
+
+QCoro::Task<void> MessengerCubit::loadFolders()
+{
+    const quint64 generation = this->generation();
+    if (m_foldersLoadGeneration == generation)
+        co_return;
+    m_foldersLoadGeneration = generation;
+    QPointer<MessengerCubit> self(this);
+    if (const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId()) {
+        try {
+            co_await refreshFolders(*organizationId, generation);
+        } catch (...) {
+            // What was emitted stays.
+        }
+    }
+    if (!self)
+        co_return;
+    if (m_foldersLoadGeneration == generation)
+        m_foldersLoadGeneration.reset();
+    startLoadFoldersShortPolling();
+}
+
+QCoro::Task<void> MessengerCubit::refreshFolders(qint64 organizationId, quint64 generation)
+{
+    QPointer<MessengerCubit> self(this);
+    const MessengerCubitDependencies deps = m_deps;
+    QList<FolderEntity> folders = co_await deps.getFolders->call(organizationId);
+    if (!stillCurrent(self, generation))
+        co_return;
+    if (std::none_of(folders.cbegin(), folders.cend(), isSystemFolder)) {
+        const FolderEntity created = co_await deps.addFolder->call(
+            CreateFolderEntity{QStringLiteral("All"), QColor::fromRgba(systemFolderColor), FolderSystemType::all});
+        if (!stillCurrent(self, generation))
+            co_return;
+        folders.prepend(created);
+    }
+    if (!isSystemFolder(folders.first())) {
+        const auto system = std::find_if(folders.begin(), folders.end(), isSystemFolder);
+        const FolderEntity moved = *system;
+        folders.erase(system);
+        folders.prepend(moved);
+    }
+    // The same folders with new titles or in a new order are not taken over.
+    if (sameUuids(folders, state().folders))
+        co_return;
+    MessengerState next = state();
+    next.folders = folders;
+    publish(std::move(next));
+    co_await loadFoldersMembers(generation);
+    if (!stillCurrent(self, generation) || !co_await loadPinnedChats(generation))
+        co_return;
+    loadUnreadMessagesForFolders();
+}
+
+QCoro::Task<void> MessengerCubit::loadFoldersMembers(quint64 generation)
+{
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<GetAllFoldersItemsUseCase> getItems = m_deps.getAllFoldersItems;
+    const QList<FolderItemEntity> items = co_await getItems->call();
+    if (!stillCurrent(self, generation))
+        co_return;
+    QHash<QString, QList<qint64>> chatsByFolder;
+    for (const FolderItemEntity& item : items)
+        chatsByFolder[item.folderUuid].append(item.chatId);
+    MessengerState next = state();
+    for (FolderEntity& folder : next.folders) {
+        const auto members = chatsByFolder.constFind(folder.uuid);
+        if (members == chatsByFolder.constEnd())
+            continue;
+        OrderedIdSet union_ = folder.folderItems;
+        for (qint64 chatId : *members)
+            union_.insert(chatId);
+        folder.folderItems = union_;
+    }
+    publish(std::move(next));
+}
+
+void MessengerCubit::startLoadFoldersShortPolling()
+{
+    if (m_foldersPollingTimer)
+        return;
+    m_foldersPollingTimer = makeTimer(int(m_foldersPollInterval.count()), false);
+    connect(m_foldersPollingTimer, &QTimer::timeout, this,
+            [this] { spawnGuarded(loadFolders(), QStringLiteral("folder reload")); });
+    m_foldersPollingTimer->start();
+}
+
+QCoro::Task<void> MessengerCubit::selectFolder(int index)
+{
+    if (index == state().selectedFolderIndex)
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    MessengerState next = state();
+    next.selectedFolderIndex = index;
+    publish(std::move(next));
+    filterChatsByFolder();
+    if (!co_await loadPinnedChats(generation))
+        co_return;
+    sortChats();
+}
+
+// ---- pins
+
+QCoro::Task<bool> MessengerCubit::loadPinnedChats(quint64 generation)
+{
+    const FolderEntity* folder = selectedFolder();
+    if (!folder) {
+        MessengerState next = state();
+        next.pinnedChats.clear();
+        publish(std::move(next));
+        co_return isCurrent(generation);
+    }
+    QPointer<MessengerCubit> self(this);
+    const QString folderUuid = folder->uuid;
+    const std::shared_ptr<GetPinnedChatsUseCase> getPinnedChats = m_deps.getPinnedChats;
+    try {
+        const QList<PinnedChatEntity> pins = co_await getPinnedChats->call(folderUuid);
+        if (stillCurrent(self, generation)) {
+            MessengerState next = state();
+            next.pinnedChats = pins;
+            publish(std::move(next));
+        }
+    } catch (...) {
+        // The pins stay as they were until the next successful load.
+    }
+    co_return stillCurrent(self, generation);
+}
+
+QCoro::Task<void> MessengerCubit::getPinnedChats()
+{
+    co_await loadPinnedChats(generation());
+}
+
+QCoro::Task<void> MessengerCubit::pinChat(qint64 chatId)
+{
+    co_await changePin(chatId, true);
+}
+
+QCoro::Task<void> MessengerCubit::unpinChat(qint64 chatId)
+{
+    co_await changePin(chatId, false);
+}
+
+QCoro::Task<void> MessengerCubit::changePin(qint64 chatId, bool pin)
+{
+    const FolderEntity* folder = selectedFolder();
+    if (!folder)
+        co_return;
+    const QString folderUuid = folder->uuid;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const MessengerCubitDependencies deps = m_deps;
+    try {
+        if (pin)
+            co_await deps.pinChat->call(chatId, folderUuid);
+        else
+            co_await deps.unpinChat->call(chatId, folderUuid);
+        if (!stillCurrent(self, generation))
+            co_return;
+        const QList<PinnedChatEntity> pins = co_await deps.getPinnedChats->call(folderUuid);
+        if (!stillCurrent(self, generation))
+            co_return;
+        MessengerState next = state();
+        next.pinnedChats = pins;
+        publish(std::move(next));
+        sortChats();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> MessengerCubit::reorderPinnedChats(QString folderUuid, QList<PinnedChatOrderUpdate> updates)
+{
+    if (updates.isEmpty())
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const MessengerCubitDependencies deps = m_deps;
+    try {
+        // One after another, so the server sees them in list order.
+        for (const PinnedChatOrderUpdate& update : std::as_const(updates)) {
+            co_await deps.updatePinnedChatOrder->call(update.folderItemUuid, folderUuid, update.orderIndex);
+            if (!stillCurrent(self, generation))
+                co_return;
+        }
+        const QList<PinnedChatEntity> pins = co_await deps.getPinnedChats->call(folderUuid);
+        if (!stillCurrent(self, generation))
+            co_return;
+        MessengerState next = state();
+        next.pinnedChats = pins;
+        publish(std::move(next));
+        sortChats();
+    } catch (...) {
+        // The server keeps the indexes sent so far.
+    }
+}
+
+// ---- selection, sections and reset
+
+void MessengerCubit::selectChat(const ChatEntity& chat, std::optional<QString> selectedTopic)
+{
+    MessengerState next = state();
+    next.selectedChat = chat;
+    next.selectedTopic = std::move(selectedTopic);
+    next.openedSection = OpenedSection::chat;
+    publish(std::move(next));
+}
+
+void MessengerCubit::unselectChat()
+{
+    MessengerState next = state();
+    next.selectedChat.reset();
+    next.selectedTopic.reset();
+    next.usersIds.clear();
+    publish(std::move(next));
+}
+
+void MessengerCubit::openChatFromMessage(const MessageEntity& message)
+{
+    if (!m_indexes.chatRow(message.recipientId))
+        createChatsFromMessages({std::make_shared<const MessageEntity>(message)});
+    const std::optional<qsizetype> row = m_indexes.chatRow(message.recipientId);
+    if (!row)
+        return;
+    selectChat(state().chats[*row], message.subject);
+}
+
+void MessengerCubit::openSection(OpenedSection section)
+{
+    MessengerState next = state();
+    next.openedSection = section;
+    next.selectedChat.reset();
+    next.selectedTopic.reset();
+    publish(std::move(next));
+}
+
+void MessengerCubit::createEmptyChat(const OrderedIdSet& userIds)
+{
+    MessengerState next = state();
+    next.usersIds = userIds;
+    next.openedSection = OpenedSection::chat;
+    next.selectedChat.reset();
+    publish(std::move(next));
+}
+
+void MessengerCubit::resetState()
+{
+    // Work begun for the previous organization sees a new generation and stops.
+    nextGeneration();
+    m_searchQuery.clear();
+    m_anchors = Anchors{};
+    publish(MessengerState::initial());
+    if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {
+        MessengerState next = state();
+        next.selfUser = user;
+        publish(std::move(next));
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "core/shortcuts/chat_selection.h"
+#include "core/state/cubit.h"
+#include "domain/real_time_events/entities/event_entities.h"
+#include "features/messenger/chat_order.h"
+#include "features/messenger/messenger_indexes.h"
+#include "features/messenger/messenger_state.h"
+#include "features/messenger/pinned_chat_order_update.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QSet>
+#include <chrono>
+#include <memory>
+
+class AddFolderUseCase;
+class DeleteFolderUseCase;
+class GetAllFoldersItemsUseCase;
+class GetFolderIdsForChatUseCase;
+class GetFoldersUseCase;
+class GetMessagesUseCase;
+class GetPinnedChatsUseCase;
+class GetSubscribedChannelsUseCase;
+class GetTopicsUseCase;
+class MultiPollingService;
+class PinChatUseCase;
+class ProfileCubit;
+class SetFoldersForChatUseCase;
+class UnpinChatUseCase;
+class UpdateFolderUseCase;
+class UpdateMessagesFlagsNarrowUseCase;
+class UpdatePinnedChatOrderUseCase;
+struct MessagesRequestEntity;
+struct MessagesResponseEntity;
+
+// The collaborators of MessengerCubit, in the order it takes them.
+struct MessengerCubitDependencies {
+    std::shared_ptr<AddFolderUseCase> addFolder;
+    std::shared_ptr<GetFoldersUseCase> getFolders;
+    std::shared_ptr<UpdateFolderUseCase> updateFolder;
+    std::shared_ptr<DeleteFolderUseCase> deleteFolder;
+    std::shared_ptr<GetMessagesUseCase> getMessages;
+    std::shared_ptr<GetTopicsUseCase> getTopics;
+    std::shared_ptr<MultiPollingService> hub;
+    std::shared_ptr<PinChatUseCase> pinChat;
+    std::shared_ptr<UnpinChatUseCase> unpinChat;
+    std::shared_ptr<GetPinnedChatsUseCase> getPinnedChats;
+    std::shared_ptr<SetFoldersForChatUseCase> setFoldersForChat;
+    std::shared_ptr<GetFolderIdsForChatUseCase> getFolderIdsForChat;
+    std::shared_ptr<UpdatePinnedChatOrderUseCase> updatePinnedChatOrder;
+    std::shared_ptr<ProfileCubit> profile;
+    std::shared_ptr<GetSubscribedChannelsUseCase> getSubscribedChannels;
+    std::shared_ptr<GetAllFoldersItemsUseCase> getAllFoldersItems;
+    std::shared_ptr<UpdateMessagesFlagsNarrowUseCase> updateMessagesFlagsNarrow;
+};
+
+// The app-wide holder of the messenger screen: it loads the selected
+// organization's messages, builds the chat rows from them, orders and
+// searches them, keeps the pinned chats of the selected folder and the
+// right pane's selection.
+//
+// Loads never report a failure. An organization switch (resetState) starts a
+// new generation: work begun for the previous organization drops its result
+// after its next wait and sends nothing more, so none of its messages, pins
+// or anchors reach the new organization's state or server.
+class MessengerCubit : public Cubit<MessengerState>, public ChatSelection {
+    Q_OBJECT
+public:
+    explicit MessengerCubit(MessengerCubitDependencies dependencies,
+                            std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60),
+                            QObject* parent = nullptr);
+    ~MessengerCubit() override;
+
+    // Loading.
+    QCoro::Task<void> getInitialMessages();
+    QCoro::Task<void> getUnreadMessages();
+    // Older pages, one after another, until the oldest is found, five pages
+    // were loaded or one fails.
+    QCoro::Task<void> lazyLoadAllMessages();
+    // Nothing while the selected organization's connection is active, unless
+    // forced (the connection has just come back and the gap's events are lost).
+    QCoro::Task<void> getMessagesAfterLoseConnection(bool force = false);
+    QCoro::Task<void> addChannelById(qint64 channelId);
+
+    // Order and search.
+    void applyChatSortingPreferences(bool prioritizePersonalUnread, bool prioritizeUnmutedUnreadChannels);
+    void searchChats(const QString& query);
+    static int comparePinnedMeta(const PinnedChatEntity* a, const PinnedChatEntity* b)
+    {
+        return ChatOrder::comparePinnedMeta(a, b);
+    }
+
+    // Pins of the selected folder.
+    QCoro::Task<void> getPinnedChats();
+    QCoro::Task<void> pinChat(qint64 chatId);
+    QCoro::Task<void> unpinChat(qint64 chatId);
+    QCoro::Task<void> reorderPinnedChats(QString folderUuid, QList<PinnedChatOrderUpdate> updates);
+
+    // Folders.
+    QCoro::Task<void> loadFolders();
+    QCoro::Task<void> selectFolder(int index);
+
+    // Selection and sections.
+    void selectChat(const ChatEntity& chat, std::optional<QString> selectedTopic = std::nullopt);
+    void unselectChat() override;
+    void openChatFromMessage(const MessageEntity& message);
+    void openSection(OpenedSection section);
+    void createEmptyChat(const OrderedIdSet& userIds);
+    void resetState();
+    void getUser();
+
+    bool hasSelectedChat() const override { return state().selectedChat.has_value(); }
+    bool hasUsersIds() const override { return !state().usersIds.isEmpty(); }
+
+    const QString& searchQuery() const { return m_searchQuery; }
+
+private:
+    struct Anchors {
+        qint64 oldestLoadedMessageId = 0;
+        qint64 newestLoadedMessageId = -1;
+        int lazyLoadPageCount = 0;
+    };
+
+    // Emits a state with the indexes brought in line with it.
+    void publish(MessengerState next);
+    bool isCurrent(quint64 generation) const { return !isClosed() && generation == this->generation(); }
+    static bool stillCurrent(const QPointer<MessengerCubit>& self, quint64 generation)
+    {
+        return self && self->isCurrent(generation);
+    }
+
+    void onProfileStateChanged();
+    // The live updates of the chat list hang on these; until they are
+    // built, events leave the list as it is.
+    void onMessageEvents(const MessageEventPtr& event);
+    void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
+    void onSubscriptionEvents(const SubscriptionEventPtr& event);
+    void onDeleteEvents(const DeleteMessageEventPtr& event);
+    void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
+    void onUserTopicEvents(const UserTopicEventPtr& event);
+    std::optional<UserEntity> profileUserOfSelectedOrganization() const;
+
+    void createChatsFromMessages(const QList<MessagePtr>& messages);
+    void sortChats();
+    void applySearchFilter();
+    void filterChatsByFolder();
+    void loadUnreadMessagesForFolders();
+    const FolderEntity* selectedFolder() const;
+
+    // Loads the selected folder's pins for the given generation; false when
+    // that generation is over (or the holder is gone) once it returns.
+    QCoro::Task<bool> loadPinnedChats(quint64 generation);
+    QCoro::Task<void> changePin(qint64 chatId, bool pin);
+    // The folder list of the organization; failures reach the caller.
+    QCoro::Task<void> refreshFolders(qint64 organizationId, quint64 generation);
+    QCoro::Task<void> loadFoldersMembers(quint64 generation);
+    void startLoadFoldersShortPolling();
+
+    // One older page; false when the chain ends.
+    QCoro::Task<bool> loadOlderPage(quint64 generation);
+    void endOlderPages();
+
+    MessengerCubitDependencies m_deps;
+    MessengerIndexes m_indexes;
+    QString m_searchQuery;
+    Anchors m_anchors;
+    ChatSortPreferences m_preferences;
+    std::chrono::milliseconds m_foldersPollInterval;
+    QTimer* m_foldersPollingTimer = nullptr;
+    // The generation whose folder load runs: a load of a previous
+    // organization does not hold back the new one's.
+    std::optional<quint64> m_foldersLoadGeneration;
+    QSet<qint64> m_loadingTopicsChannelIds;
+};

@@ -1,0 +1,74 @@
+#include "features/messenger/messenger_indexes.h"
+
+void MessengerIndexes::sync(const MessengerState& previous, const MessengerState& next)
+{
+    if (!next.chats.isSharedWith(previous.chats))
+        indexChats(next.chats);
+    if (!next.messages.isSharedWith(previous.messages))
+        indexMessages(next.messages);
+    if (!next.unreadMessages.isSharedWith(previous.unreadMessages))
+        indexUnread(next.unreadMessages);
+}
+
+void MessengerIndexes::clear()
+{
+    m_chatRows.clear();
+    m_channelRows.clear();
+    m_messageIds.clear();
+    m_unreadIds.clear();
+}
+
+std::optional<qsizetype> MessengerIndexes::chatRow(qint64 chatId) const
+{
+    const auto it = m_chatRows.constFind(chatId);
+    return it == m_chatRows.constEnd() ? std::nullopt : std::optional<qsizetype>(*it);
+}
+
+std::optional<qsizetype> MessengerIndexes::channelRow(qint64 channelId) const
+{
+    const auto it = m_channelRows.constFind(channelId);
+    return it == m_channelRows.constEnd() ? std::nullopt : std::optional<qsizetype>(*it);
+}
+
+void MessengerIndexes::addChat(const ChatEntity& chat, qsizetype row)
+{
+    // The first row of an id wins, as a search from the top would find it.
+    if (!m_chatRows.contains(chat.chatId))
+        m_chatRows.insert(chat.chatId, row);
+    if (chat.channelId && !m_channelRows.contains(*chat.channelId))
+        m_channelRows.insert(*chat.channelId, row);
+}
+
+bool MessengerIndexes::addUnread(qint64 messageId)
+{
+    const qsizetype before = m_unreadIds.size();
+    m_unreadIds.insert(messageId);
+    return m_unreadIds.size() != before;
+}
+
+void MessengerIndexes::indexChats(const QList<ChatEntity>& chats)
+{
+    m_chatRows.clear();
+    m_channelRows.clear();
+    m_chatRows.reserve(chats.size());
+    for (qsizetype row = chats.size() - 1; row >= 0; --row) {
+        m_chatRows.insert(chats[row].chatId, row);
+        if (chats[row].channelId)
+            m_channelRows.insert(*chats[row].channelId, row);
+    }
+}
+
+void MessengerIndexes::indexMessages(const QList<MessagePtr>& messages)
+{
+    m_messageIds.clear();
+    m_messageIds.reserve(messages.size());
+    for (const MessagePtr& message : messages)
+        m_messageIds.insert(message->id);
+}
+
+void MessengerIndexes::indexUnread(const QList<MessagePtr>& unread)
+{
+    m_unreadIds.clear();
+    for (const MessagePtr& message : unread)
+        m_unreadIds.insert(message->id);
+}

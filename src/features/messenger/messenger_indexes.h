@@ -1,0 +1,38 @@
+#pragma once
+
+#include "features/messenger/messenger_state.h"
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+// Look-ups beside the messenger state, so that folding a message into the
+// chat list is one hash look-up rather than a scan: chat rows by chat id and
+// by channel id, the loaded message ids and the ids in the unread list.
+// sync() brings them in line with a state about to be emitted.
+class MessengerIndexes {
+public:
+    // Rebuilds what the new state's lists changed.
+    void sync(const MessengerState& previous, const MessengerState& next);
+    void clear();
+
+    std::optional<qsizetype> chatRow(qint64 chatId) const;
+    std::optional<qsizetype> channelRow(qint64 channelId) const;
+    bool hasMessage(qint64 messageId) const { return m_messageIds.contains(messageId); }
+    bool hasUnread(qint64 messageId) const { return m_unreadIds.contains(messageId); }
+
+    // For a fold that grows the lists it reads.
+    void addChat(const ChatEntity& chat, qsizetype row);
+    // True when the id was not yet listed.
+    bool addUnread(qint64 messageId);
+
+private:
+    void indexChats(const QList<ChatEntity>& chats);
+    void indexMessages(const QList<MessagePtr>& messages);
+    void indexUnread(const QList<MessagePtr>& unread);
+
+    QHash<qint64, qsizetype> m_chatRows;
+    QHash<qint64, qsizetype> m_channelRows;
+    QSet<qint64> m_messageIds;
+    QSet<qint64> m_unreadIds;
+};

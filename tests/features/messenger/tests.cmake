@@ -1,0 +1,15 @@
+halvory_add_test(NAME tst_chat_fold SOURCES tst_chat_fold.cpp message_builders.h LABELS messenger-store)
+halvory_add_test(NAME tst_chat_order SOURCES tst_chat_order.cpp LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_loads
+    SOURCES tst_messenger_loads.cpp messenger_test_env.cpp messenger_test_env.h
+            ../../services/real_time/real_time_test_rig.cpp
+    LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_pins SOURCES tst_messenger_pins.cpp messenger_test_env.cpp messenger_test_env.h
+    LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_selection
+    SOURCES tst_messenger_selection.cpp messenger_test_env.cpp messenger_test_env.h message_builders.h
+    LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_switch SOURCES tst_messenger_switch.cpp messenger_test_env.cpp messenger_test_env.h
+    LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_order SOURCES tst_messenger_order.cpp messenger_test_env.cpp messenger_test_env.h
+    LABELS messenger-store)

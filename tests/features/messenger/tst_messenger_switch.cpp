@@ -1,0 +1,157 @@
+#include "messenger_test_env.h"
+#include "support/task_helpers.h"
+
+#include <QtTest>
+
+using devserver::ExtensionStore;
+
+namespace {
+
+QCoro::Task<void> flagWhenDone(QCoro::Task<void> task, bool& done)
+{
+    co_await std::move(task);
+    done = true;
+}
+
+} // namespace
+
+// An organization switch while a load of the previous organization waits for
+// its reply: the reply arrives after the new organization has loaded, and
+// nothing of it may reach the new state or the new server.
+class TestMessengerSwitch : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MessengerTestEnv> m_env;
+    std::unique_ptr<MessengerCubit> m_cubit;
+    QString m_folderA;
+    QStringList m_itemsA;
+
+    MessengerServer& a() { return m_env->server(0); }
+    MessengerServer& b() { return m_env->server(1); }
+    MessengerCubit& cubit() { return *m_cubit; }
+
+    // A: 1,200 messages "from A" in its own channels, folders with two pins.
+    // B: three messages "from B" and a renamed own user.
+    void seed()
+    {
+        const qint64 alpha = a().chat().addChannel(QStringLiteral("alpha")).id;
+        for (int i = 0; i < 1200; ++i)
+            a().channelMessage(a().annId, i % 2 ? alpha : a().generalId, QStringLiteral("t"), QStringLiteral("from A"),
+                               1000 + i);
+        a().extension().addFolder(a().demoId, QStringLiteral("All"), 1, QStringLiteral("all"));
+        m_folderA = a().extension().folders(a().demoId).first().uuid;
+        for (qint64 chatId : {a().chat().channel(alpha)->recipientId, a().chat().channel(a().generalId)->recipientId}) {
+            ExtensionStore::Item* item = a().extension().addItem(m_folderA, chatId, m_itemsA.size());
+            item->pinnedAt = a().extension().now();
+            m_itemsA << item->uuid;
+        }
+        for (int i = 0; i < 3; ++i)
+            b().channelMessage(b().annId, b().generalId, QStringLiteral("t"), QStringLiteral("from B"), 5000 + i);
+        b().organization().userById(b().demoId)->fullName = QStringLiteral("Bea Other");
+    }
+
+    // What the screen runs for a newly selected organization, to the end.
+    void loadB()
+    {
+        m_env->select(1);
+        cubit().resetState();
+        cubit().searchChats(QString());
+        QVERIFY(!cubit().state().selfUser);  // A's user is not B's
+        m_env->loadProfile();
+        runTask(cubit().loadFolders());
+        runTask(cubit().getInitialMessages());
+        runTask(cubit().getUnreadMessages());
+        runTask(cubit().lazyLoadAllMessages());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<MessengerTestEnv>(2);
+        m_env->loadProfile();
+        m_cubit = m_env->makeCubit();
+        seed();
+    }
+    void cleanup()
+    {
+        m_cubit.reset();
+        m_env.reset();
+    }
+
+    void heldReplyOfThePreviousOrganization_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("first page") << QStringLiteral("first page");
+        QTest::newRow("unread load") << QStringLiteral("unread load");
+        QTest::newRow("older page") << QStringLiteral("older page");
+        QTest::newRow("pins") << QStringLiteral("pins");
+        QTest::newRow("pin order") << QStringLiteral("pin order");
+    }
+    void heldReplyOfThePreviousOrganization()
+    {
+        QFETCH(QString, held);
+        const QString items = QStringLiteral("/halvory/v1/folders/") + m_folderA + QStringLiteral("/items/");
+        if (held != QLatin1String("first page")) {
+            runTask(cubit().loadFolders());
+            runTask(cubit().getInitialMessages());
+            QCOMPARE(cubit().state().pinnedChats.size(), 2);
+        }
+        std::optional<QCoro::Task<void>> work;
+        if (held == QLatin1String("first page") || held == QLatin1String("unread load")
+            || held == QLatin1String("older page"))
+            a().server().holds().holdNext(QStringLiteral("/messages"));
+        else if (held == QLatin1String("pins"))
+            a().server().holds().holdNext(items);
+        else
+            a().server().holds().holdNext(items + m_itemsA[1]);
+        bool done = false;
+        if (held == QLatin1String("first page"))
+            work.emplace(flagWhenDone(cubit().getInitialMessages(), done));
+        else if (held == QLatin1String("unread load"))
+            work.emplace(flagWhenDone(cubit().getUnreadMessages(), done));
+        else if (held == QLatin1String("older page"))
+            work.emplace(flagWhenDone(cubit().lazyLoadAllMessages(), done));
+        else if (held == QLatin1String("pins"))
+            work.emplace(flagWhenDone(cubit().getPinnedChats(), done));
+        else
+            work.emplace(flagWhenDone(cubit().reorderPinnedChats(m_folderA, {{m_itemsA[1], 0}, {m_itemsA[0], 1}}), done));
+        QTRY_COMPARE(a().server().holds().heldCount(), 1);
+
+        loadB();
+        const qsizetype requestsToB = b().server().requestLog().size();
+        a().server().holds().releaseAll();
+        QTRY_VERIFY(done);
+
+        const MessengerState& state = cubit().state();
+        QCOMPARE(state.messages.size(), 3);
+        for (const MessagePtr& message : state.messages)
+            QCOMPARE(message->content, QStringLiteral("<p>from B</p>"));
+        for (const MessagePtr& message : state.unreadMessages)
+            QCOMPARE(message->content, QStringLiteral("<p>from B</p>"));
+        QCOMPARE(chatIds(state.chats), QList<qint64>{b().chat().channel(b().generalId)->recipientId});
+        QVERIFY(state.pinnedChats.isEmpty());
+        QVERIFY(state.foundOldestMessage);
+        QCOMPARE(state.selfUser->fullName, QStringLiteral("Bea Other"));
+        // Nothing more went to B once A's reply came, and nothing of A ever
+        // did. The one exception is not the holder's: the pins repository
+        // re-reads the folder's pins after an order change from whichever
+        // organization is current by then.
+        const QByteArray foreignItems = QByteArray("/halvory/v1/folders/") + m_folderA.toUtf8() + "/items/";
+        const auto repositoryReread = [&](const DevServer::LoggedRequest& request) {
+            return held == QLatin1String("pin order") && request.method == "GET" && request.path() == foreignItems;
+        };
+        const QList<DevServer::LoggedRequest>& log = b().server().requestLog();
+        for (qsizetype i = requestsToB; i < log.size(); ++i)
+            QVERIFY2(repositoryReread(log[i]), log[i].rawTarget.constData());
+        for (const DevServer::LoggedRequest& request : log)
+            QVERIFY2(repositoryReread(request) || !request.rawTarget.contains(m_folderA.toUtf8()),
+                     request.rawTarget.constData());
+        // The folder reload of A's run is not B's.
+        QCOMPARE(state.folders.size(), 1);
+        QVERIFY(state.folders.first().uuid != m_folderA);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessengerSwitch)
+#include "tst_messenger_switch.moc"
