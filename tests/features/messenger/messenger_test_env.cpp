@@ -40,7 +40,7 @@
 #include "domain/users/usecases/get_own_user_use_case.h"
 #include "domain/users/usecases/update_presence_use_case.h"
 #include "features/profile/profile_cubit.h"
-#include "services/logger/app_logger.h"
+#include "core/logger/app_logger.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "support/memory_preferences_store.h"

@@ -1,5 +1,5 @@
 #include "../../services/real_time/real_time_test_rig.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 #include "devserver/endpoints/extension_store.h"
 #include "messenger_test_env.h"
 #include "support/task_helpers.h"
