@@ -2,6 +2,7 @@
 
 #include "app/holders/authorization_source.h"
 #include "app/holders/drafts_loader.h"
+#include "app/holders/messenger_chats.h"
 #include "app/holders/organization_list.h"
 #include "app/holders/own_profile.h"
 #include "app/holders/real_time_connections.h"
@@ -12,6 +13,10 @@
 #include "core/state/cubit_base.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "features/emoji_keyboard/emoji_keyboard_cubit.h"
+#include "features/messages/conversation_opener.h"
+#include "features/messages/messages_cubit.h"
+#include "features/messages/messages_select_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -59,12 +64,14 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
     appShellController();
     m_shell = std::make_unique<AppShellSession>(std::move(holders), m_shellController, m_router.get());
     m_shell->setIdleTimeout(m_timings.idleTimeoutMs);
+    m_conversationOpener = std::make_unique<ConversationOpener>(*m_router, [this] { return messengerChats(); });
     // The role label is a text of the current language.
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &App::profileChanged);
 }
 
 App::~App()
 {
+    m_conversationOpener.reset();
     m_shell.reset();
 }
 
@@ -118,6 +125,26 @@ AuthorizationSource* App::authorization()
         spawnGuarded(auth->checkToken(), QStringLiteral("credential check"));
     }
     return auth;
+}
+
+MessagesCubit* App::messagesCubit()
+{
+    return lookup(m_messagesCubit, m_lookedMessagesCubit);
+}
+
+MessagesSelectCubit* App::messagesSelectCubit()
+{
+    return lookup(m_messagesSelectCubit, m_lookedMessagesSelectCubit);
+}
+
+EmojiKeyboardCubit* App::emojiKeyboardCubit()
+{
+    return lookup(m_emojiKeyboardCubit, m_lookedEmojiKeyboardCubit);
+}
+
+MessengerChats* App::messengerChats()
+{
+    return lookup(m_messengerChats, m_lookedMessengerChats);
 }
 
 RealTimeConnections* App::realTime()

@@ -1,6 +1,7 @@
 #include "core/dependency_injection/injection.h"
 
 #include "app/holders/real_time_connections.h"
+#include "app/registrations/message_actions_registrations.h"
 #include "data/auth/datasources/auth_remote_data_source_impl.h"
 #include "data/auth/repositories_impl/auth_repository_impl.h"
 #include "data/organizations/datasources/organizations_data_source.h"
@@ -436,4 +437,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerOrganizationHolders(container);
     registerRealTime(container);
     registerHolders(container);
+    registerMessageActions(container);
 }
