@@ -9,6 +9,7 @@
 #include "features/direct_messages/direct_messages_ranking.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -125,7 +126,9 @@ QCoro::Task<void> DirectMessagesCubit::getAllPresences()
         if (!self || !isCurrent(started))
             co_return;
         const QList<DmUserEntity>& users = state().users;
-        for (const auto& [email, presence] : reply.presences) {
+        for (const auto& entry : reply.presences) {
+            const QString& email = entry.first;
+            const PresenceEntity& presence = entry.second;
             const auto user = std::find_if(users.begin(), users.end(),
                                            [&](const DmUserEntity& u) { return u.email == email; });
             if (user == users.end())
