@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_message_actions_registrations SOURCES tst_message_actions_registrations.cpp LABELS message-actions)
