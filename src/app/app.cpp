@@ -2,6 +2,7 @@
 
 #include "navigation/holders/authorization_source.h"
 #include "navigation/holders/drafts_loader.h"
+#include "navigation/holders/messenger_chats.h"
 #include "navigation/holders/organization_list.h"
 #include "navigation/holders/own_profile.h"
 #include "navigation/holders/real_time_connections.h"
@@ -14,6 +15,10 @@
 #include "features/auth/auth_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
+#include "features/emoji_keyboard/emoji_keyboard_cubit.h"
+#include "features/messages/conversation_opener.h"
+#include "features/messages/messages_cubit.h"
+#include "features/messages/messages_select_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
@@ -62,12 +67,14 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
     appShellController();
     m_shell = std::make_unique<AppShellSession>(std::move(holders), m_shellController, m_router.get());
     m_shell->setIdleTimeout(m_timings.idleTimeoutMs);
+    m_conversationOpener = std::make_unique<ConversationOpener>(*m_router, [this] { return messengerChats(); });
     // The role label is a text of the current language.
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &App::profileChanged);
 }
 
 App::~App()
 {
+    m_conversationOpener.reset();
     m_shell.reset();
 }
 
@@ -154,6 +161,26 @@ AuthorizationSource* App::authorization()
         spawnGuarded(auth->checkToken(), QStringLiteral("credential check"));
     }
     return auth;
+}
+
+MessagesCubit* App::messagesCubit()
+{
+    return lookup(m_messagesCubit, m_lookedMessagesCubit);
+}
+
+MessagesSelectCubit* App::messagesSelectCubit()
+{
+    return lookup(m_messagesSelectCubit, m_lookedMessagesSelectCubit);
+}
+
+EmojiKeyboardCubit* App::emojiKeyboardCubit()
+{
+    return lookup(m_emojiKeyboardCubit, m_lookedEmojiKeyboardCubit);
+}
+
+MessengerChats* App::messengerChats()
+{
+    return lookup(m_messengerChats, m_lookedMessengerChats);
 }
 
 RealTimeConnections* App::realTime()

@@ -16,9 +16,14 @@ class AuthCubit;
 class AuthorizationSource;
 class ChannelChatCubit;
 class ChatCubit;
-class FilePicker;
+class ConversationOpener;
 class DependencyContainer;
 class DraftsLoader;
+class EmojiKeyboardCubit;
+class FilePicker;
+class MessagesCubit;
+class MessagesSelectCubit;
+class MessengerChats;
 class MessengerCubit;
 class OrganizationList;
 class OwnProfile;
@@ -46,8 +51,12 @@ class App : public QObject {
     Q_MOC_INCLUDE("navigation/app_shell_controller.h")
     Q_MOC_INCLUDE("navigation/app_shell_session.h")
     Q_MOC_INCLUDE("features/auth/auth_cubit.h")
-    Q_MOC_INCLUDE("features/chat/chat_cubit.h")
     Q_MOC_INCLUDE("features/channel_chat/channel_chat_cubit.h")
+    Q_MOC_INCLUDE("features/chat/chat_cubit.h")
+    Q_MOC_INCLUDE("features/emoji_keyboard/emoji_keyboard_cubit.h")
+    Q_MOC_INCLUDE("features/messages/conversation_opener.h")
+    Q_MOC_INCLUDE("features/messages/messages_cubit.h")
+    Q_MOC_INCLUDE("features/messages/messages_select_cubit.h")
     Q_MOC_INCLUDE("features/messenger/messenger_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
@@ -62,6 +71,13 @@ class App : public QObject {
     Q_PROPERTY(ChannelChatCubit* channelChatCubit READ channelChatCubit CONSTANT)
     // The messenger screen's holder; null while the messenger is absent.
     Q_PROPERTY(MessengerCubit* messengerCubit READ messengerCubit CONSTANT)
+    // Message actions, the selection (also the messages waiting to be
+    // quoted), the emoji panel state, and the way every screen opens a
+    // conversation.
+    Q_PROPERTY(MessagesCubit* messagesCubit READ messagesCubit CONSTANT)
+    Q_PROPERTY(MessagesSelectCubit* messagesSelectCubit READ messagesSelectCubit CONSTANT)
+    Q_PROPERTY(EmojiKeyboardCubit* emojiKeyboardCubit READ emojiKeyboardCubit CONSTANT)
+    Q_PROPERTY(ConversationOpener* conversationOpener READ conversationOpener CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -91,6 +107,10 @@ public:
     // The open-file dialog the conversation holders pick attachments with.
     void setFilePicker(std::shared_ptr<FilePicker> picker);
     MessengerCubit* messengerCubit();
+    MessagesCubit* messagesCubit();
+    MessagesSelectCubit* messagesSelectCubit();
+    EmojiKeyboardCubit* emojiKeyboardCubit();
+    ConversationOpener* conversationOpener() const { return m_conversationOpener.get(); }
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -99,6 +119,7 @@ public:
     OwnProfile* profile();
     DraftsLoader* drafts();
     OrganizationList* organizationList();
+    MessengerChats* messengerChats();
 
     bool isAuthorized();
     bool hasBaseUrl();
@@ -145,6 +166,7 @@ private:
     std::shared_ptr<AppShellController> m_shellController;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppShellSession> m_shell;
+    std::unique_ptr<ConversationOpener> m_conversationOpener;
     std::shared_ptr<AuthCubit> m_authCubit;
     std::shared_ptr<ChatCubit> m_chatCubit;
     std::shared_ptr<ChannelChatCubit> m_channelChatCubit;
@@ -158,7 +180,15 @@ private:
     std::shared_ptr<DraftsLoader> m_drafts;
     std::shared_ptr<OrganizationList> m_organizations;
     std::shared_ptr<MessengerCubit> m_messengerCubit;
+    std::shared_ptr<MessagesCubit> m_messagesCubit;
+    std::shared_ptr<MessagesSelectCubit> m_messagesSelectCubit;
+    std::shared_ptr<EmojiKeyboardCubit> m_emojiKeyboardCubit;
+    std::shared_ptr<MessengerChats> m_messengerChats;
     bool m_lookedAuthCubit = false;
+    bool m_lookedMessagesCubit = false;
+    bool m_lookedMessagesSelectCubit = false;
+    bool m_lookedEmojiKeyboardCubit = false;
+    bool m_lookedMessengerChats = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

@@ -8,6 +8,7 @@
 #include "app/registrations/extension_api_registrations.h"
 #include "app/registrations/holders_registrations.h"
 #include "app/registrations/local_store_registrations.h"
+#include "app/registrations/message_actions_registrations.h"
 #include "app/registrations/messenger_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
@@ -37,4 +38,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerHolders(container);
     registerConversations(container);
     registerMessenger(container);
+    registerMessageActions(container);
 }

@@ -1,1 +1,2 @@
 halvory_add_test(NAME tst_registrations SOURCES tst_registrations.cpp LABELS wiring)
+halvory_add_test(NAME tst_message_actions_registrations SOURCES tst_message_actions_registrations.cpp LABELS message-actions)

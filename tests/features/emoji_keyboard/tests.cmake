@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_emoji_keyboard_cubit SOURCES tst_emoji_keyboard_cubit.cpp LABELS message-actions)

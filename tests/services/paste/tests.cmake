@@ -1,0 +1,2 @@
+halvory_add_test(NAME tst_paste_capture_service SOURCES tst_paste_capture_service.cpp LABELS message-actions)
+halvory_add_test(NAME tst_paste_system_clipboard SOURCES tst_paste_system_clipboard.cpp LABELS message-actions SCREEN)
