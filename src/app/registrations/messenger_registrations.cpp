@@ -47,4 +47,7 @@ void registerMessenger(DependencyContainer& c)
     });
     c.registerLazySingleton<ChatSelection>(
         [](DependencyContainer& c) { return std::shared_ptr<ChatSelection>(c.get<MessengerCubit>()); });
+    // What the conversation opener uses of the messenger, as the same instance.
+    c.registerLazySingleton<MessengerChats>(
+        [](DependencyContainer& c) { return std::shared_ptr<MessengerChats>(c.get<MessengerCubit>()); });
 }

@@ -598,11 +598,11 @@ QCoro::Task<void> MessengerCubit::reorderPinnedChats(QString folderUuid, QList<P
 
 // ---- selection, sections and reset
 
-void MessengerCubit::selectChat(const ChatEntity& chat, std::optional<QString> selectedTopic)
+void MessengerCubit::selectChat(const ChatEntity& chat, const std::optional<QString>& selectedTopic)
 {
     MessengerState next = state();
     next.selectedChat = chat;
-    next.selectedTopic = std::move(selectedTopic);
+    next.selectedTopic = selectedTopic;
     next.openedSection = OpenedSection::chat;
     publish(std::move(next));
 }

@@ -7,6 +7,7 @@
 #include "features/messenger/messenger_indexes.h"
 #include "features/messenger/messenger_state.h"
 #include "features/messenger/pinned_chat_order_update.h"
+#include "navigation/holders/messenger_chats.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -64,7 +65,7 @@ struct MessengerCubitDependencies {
 // new generation: work begun for the previous organization drops its result
 // after its next wait and sends nothing more, so none of its messages, pins
 // or anchors reach the new organization's state or server.
-class MessengerCubit : public Cubit<MessengerState>, public ChatSelection {
+class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, public MessengerChats {
     Q_OBJECT
 public:
     explicit MessengerCubit(MessengerCubitDependencies dependencies,
@@ -102,11 +103,12 @@ public:
     QCoro::Task<void> selectFolder(int index);
 
     // Selection and sections.
-    void selectChat(const ChatEntity& chat, std::optional<QString> selectedTopic = std::nullopt);
+    void selectChat(const ChatEntity& chat, const std::optional<QString>& selectedTopic = std::nullopt) override;
     void unselectChat() override;
     void openChatFromMessage(const MessageEntity& message);
     void openSection(OpenedSection section);
-    void createEmptyChat(const OrderedIdSet& userIds);
+    void createEmptyChat(const OrderedIdSet& userIds) override;
+    QList<ChatEntity> chats() const override { return state().chats; }
     void resetState();
     void getUser();
 

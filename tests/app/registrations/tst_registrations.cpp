@@ -138,6 +138,7 @@ private slots:
         Wiring wiring;
         auto messenger = wiring.container.get<MessengerCubit>();
         QCOMPARE(static_cast<ChatSelection*>(messenger.get()), wiring.container.get<ChatSelection>().get());
+        QCOMPARE(static_cast<MessengerChats*>(messenger.get()), wiring.container.get<MessengerChats>().get());
         QCOMPARE(wiring.container.get<MessengerCubit>().get(), messenger.get());
     }
 
