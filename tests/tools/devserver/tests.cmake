@@ -1,3 +1,4 @@
 halvory_add_test(NAME tst_dev_server SOURCES tst_dev_server.cpp LABELS http)
 halvory_add_test(NAME tst_demo_organization SOURCES tst_demo_organization.cpp LABELS devserver)
 halvory_add_test(NAME tst_browser_login_endpoints SOURCES tst_browser_login_endpoints.cpp LABELS accounts)
+halvory_add_test(NAME tst_api_conformance SOURCES tst_api_conformance.cpp LABELS devserver)
