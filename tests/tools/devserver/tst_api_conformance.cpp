@@ -355,6 +355,18 @@ private Q_SLOTS:
                   QStringLiteral("register"));
     }
 
+    // A pin is kept: the next subscriptions reply shows it.
+    void pinIsKept()
+    {
+        const QByteArray pin = "subscription_data="
+            + QUrl::toPercentEncoding(R"([{"stream_id":1,"property":"pin_to_top","value":true}])");
+        QCOMPARE(call("POST", QStringLiteral("/api/v1/users/me/subscriptions/properties"), pin).status, 200);
+        const Reply reply = call("GET", QStringLiteral("/api/v1/users/me/subscriptions"));
+        checkKeys(reply.body, {}, {}, parseObject(R"({"subscriptions.0.stream_id":1,"subscriptions.0.pin_to_top":true,
+                                                      "subscriptions.1.pin_to_top":false})"),
+                  QStringLiteral("subscriptions"));
+    }
+
     void eventSequences_data()
     {
         QTest::addColumn<QString>("actor");
