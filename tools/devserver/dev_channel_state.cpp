@@ -1,5 +1,6 @@
 #include "devserver/dev_channel_state.h"
 
+#include <QDateTime>
 #include <array>
 
 namespace devserver {
@@ -24,32 +25,29 @@ SubscriptionSettings& ChannelState::settings(qint64 userId, qint64 streamId)
 
 int ChannelState::visibilityPolicy(qint64 userId, qint64 streamId, const QString& topic) const
 {
-    for (const auto& [user, stream, name, policy] : m_topicPolicies) {
-        if (user == userId && stream == streamId && name.compare(topic, Qt::CaseInsensitive) == 0)
-            return policy;
+    for (const auto& [user, entry] : m_topicPolicies) {
+        if (user == userId && entry.streamId == streamId && entry.topic.compare(topic, Qt::CaseInsensitive) == 0)
+            return entry.policy;
     }
     return 0;
 }
 
 void ChannelState::setVisibilityPolicy(qint64 userId, qint64 streamId, const QString& topic, int policy)
 {
-    for (qsizetype i = 0; i < m_topicPolicies.size(); ++i) {
-        const auto& [user, stream, name, old] = m_topicPolicies.at(i);
-        if (user == userId && stream == streamId && name.compare(topic, Qt::CaseInsensitive) == 0) {
-            m_topicPolicies.removeAt(i);
-            break;
-        }
-    }
+    m_topicPolicies.removeIf([&](const QPair<qint64, UserTopic>& item) {
+        return item.first == userId && item.second.streamId == streamId
+            && item.second.topic.compare(topic, Qt::CaseInsensitive) == 0;
+    });
     if (policy != 0)
-        m_topicPolicies.append({userId, streamId, topic, policy});
+        m_topicPolicies.append({userId, UserTopic{streamId, topic, policy, QDateTime::currentSecsSinceEpoch()}});
 }
 
-QList<std::tuple<qint64, QString, int>> ChannelState::userTopics(qint64 userId) const
+QList<ChannelState::UserTopic> ChannelState::userTopics(qint64 userId) const
 {
-    QList<std::tuple<qint64, QString, int>> topics;
-    for (const auto& [user, stream, name, policy] : m_topicPolicies) {
+    QList<UserTopic> topics;
+    for (const auto& [user, entry] : m_topicPolicies) {
         if (user == userId)
-            topics.append({stream, name, policy});
+            topics.append(entry);
     }
     return topics;
 }

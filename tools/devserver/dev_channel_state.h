@@ -13,6 +13,7 @@ namespace devserver {
 struct SubscriptionSettings {
     QString color;
     bool isMuted = false;
+    bool pinToTop = false;
 };
 
 struct Draft {
@@ -41,8 +42,14 @@ public:
     // 0 none (the default), 1 muted, 2 unmuted, 3 followed.
     int visibilityPolicy(qint64 userId, qint64 streamId, const QString& topic) const;
     void setVisibilityPolicy(qint64 userId, qint64 streamId, const QString& topic, int policy);
-    // (stream id, topic, policy) of the user's topics whose policy is not none.
-    QList<std::tuple<qint64, QString, int>> userTopics(qint64 userId) const;
+    struct UserTopic {
+        qint64 streamId = 0;
+        QString topic;
+        int policy = 0;
+        qint64 lastUpdated = 0;
+    };
+    // The user's topics whose policy is not none.
+    QList<UserTopic> userTopics(qint64 userId) const;
 
     QList<Draft>& drafts(qint64 userId) { return m_drafts[userId]; }
     qint64 nextDraftId() { return ++m_lastDraftId; }
@@ -51,7 +58,7 @@ private:
     QHash<qint64, QList<qint64>> m_members;
     QHash<qint64, bool> m_inviteOnly;
     QHash<QPair<qint64, qint64>, SubscriptionSettings> m_settings;
-    QList<std::tuple<qint64, qint64, QString, int>> m_topicPolicies;  // user, stream, topic, policy
+    QList<QPair<qint64, UserTopic>> m_topicPolicies;  // per user
     QHash<qint64, QList<Draft>> m_drafts;
     qint64 m_lastDraftId = 0;
 };

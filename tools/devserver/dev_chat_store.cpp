@@ -10,7 +10,7 @@ namespace devserver {
 
 Channel& ChatStore::addChannel(const QString& name, const QString& description)
 {
-    Channel channel{m_nextChannelId++, name, description, m_nextRecipientId++};
+    Channel channel{m_nextChannelId++, name, description, m_nextRecipientId++, QDateTime::currentSecsSinceEpoch(), {}};
     m_channels.append(channel);
     return m_channels.last();
 }
@@ -91,6 +91,18 @@ bool ChatStore::removeMessage(qint64 id)
         }
     }
     return false;
+}
+
+QList<qint64> ChatStore::channelMembers(const Organization& organization, qint64 streamId) const
+{
+    if (auto members = channelState.members(streamId))
+        return *members;
+    QList<qint64> all;
+    for (const User& user : organization.users()) {
+        if (user.isActive)
+            all.append(user.id);
+    }
+    return all;
 }
 
 bool ChatStore::isVisibleTo(const ChatMessage& message, qint64 userId)

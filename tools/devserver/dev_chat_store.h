@@ -21,6 +21,7 @@ struct UserProfile {
     QJsonObject profileData;  // field id (decimal text) -> {"value": ..., "rendered_value": ...}
     QString presenceStatus;   // "" when never reported
     qint64 presenceTimestamp = 0;
+    qint64 lastActiveTimestamp = 0;  // the last report of "active"
 };
 
 struct Channel {
@@ -28,6 +29,8 @@ struct Channel {
     QString name;
     QString description;
     qint64 recipientId = 0;
+    qint64 dateCreated = 0;
+    std::optional<qint64> creatorId;  // none for the seeded channels
 };
 
 struct Reaction {
@@ -49,6 +52,8 @@ struct ChatMessage {
     qint64 recipientId = 0;
     QHash<qint64, QSet<QString>> flags;  // per user
     QList<Reaction> reactions;
+    std::optional<qint64> lastEditTimestamp;   // the last change of content
+    std::optional<qint64> lastMovedTimestamp;  // the last change of channel or topic
 };
 
 // Channels, messages with per-user flags and reactions, and the presence of
@@ -71,6 +76,11 @@ public:
 
     UserProfile& profile(qint64 userId) { return m_profiles[userId]; }
     qint64 nextPresenceUpdateId() { return ++m_presenceUpdateId; }
+    qint64 lastPresenceUpdateId() const { return m_presenceUpdateId; }
+
+    // A channel's subscribers: its member list, or every active user for a
+    // channel without one (the seeded channels).
+    QList<qint64> channelMembers(const Organization& organization, qint64 streamId) const;
 
     // Whether a user may see a message (channels are open to everyone here).
     static bool isVisibleTo(const ChatMessage& message, qint64 userId);

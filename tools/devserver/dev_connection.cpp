@@ -83,8 +83,8 @@ bool Connection::parseOne()
     if (question >= 0)
         request.query = parseUrlEncoded(request.rawTarget.mid(question + 1));
     const QByteArray contentType = request.header("Content-Type").toLower();
-    if (contentType.startsWith("application/x-www-form-urlencoded")
-        || (contentType.isEmpty() && !request.body.isEmpty() && request.method != "PATCH"))
+    // As the server: a body is read as parameters only under a form type.
+    if (contentType.startsWith("application/x-www-form-urlencoded"))
         request.form = parseUrlEncoded(request.body);
     else if (contentType.startsWith("multipart/form-data"))
         parseMultipart(request);

@@ -2,9 +2,11 @@
 
 #include "devserver/dev_event_queues.h"
 #include "devserver/dev_server.h"
+#include "devserver/dev_markdown.h"
 #include "devserver/endpoints/chat_json.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace devserver::event_hooks {
 
@@ -36,32 +38,57 @@ void messageSent(DevServer& server, const ChatMessage& message)
     EventQueues& queues = EventQueues::of(server);
     for (qint64 user : audience(server, message)) {
         queues.push(user, QStringLiteral("message"), [&](const EventQueues::Queue& queue) {
-            return QJsonObject{
-                {QStringLiteral("message"), chat_json::message(server.organization(), message, user, queue.applyMarkdown)},
-                {QStringLiteral("flags"), flagsOf(message, user)}};
+            // The flags go beside the message, not inside it.
+            return QJsonObject{{QStringLiteral("message"), chat_json::message(server.organization(), message, user,
+                                                                              queue.applyMarkdown, false)},
+                               {QStringLiteral("flags"), flagsOf(message, user)}};
         });
     }
 }
 
-void messageEdited(DevServer& server, const ChatMessage& message, const QString& renderedContent)
+void messageUpdated(DevServer& server, const MessageUpdate& update)
 {
+    Organization& organization = server.organization();
+    const ChatMessage* message = organization.chat.message(update.messageId);
+    if (!message)
+        return;
+    QList<qint64> ids = update.messageIds;
+    std::sort(ids.begin(), ids.end());
+    QJsonArray messageIds;
+    for (qint64 id : ids)
+        messageIds.append(id);
+    QJsonObject shared{{QStringLiteral("type"), QStringLiteral("update_message")},
+                       {QStringLiteral("user_id"), update.editorId},
+                       {QStringLiteral("rendering_only"), false},
+                       {QStringLiteral("message_id"), update.messageId},
+                       {QStringLiteral("message_ids"), messageIds},
+                       {QStringLiteral("edit_timestamp"), QDateTime::currentSecsSinceEpoch()}};
+    if (update.isStream) {
+        const Channel* channel = organization.chat.channel(update.origStreamId);
+        shared.insert(QStringLiteral("stream_id"), update.origStreamId);
+        shared.insert(QStringLiteral("stream_name"), channel ? channel->name : QString());
+    }
+    if (update.isMove()) {
+        shared.insert(QStringLiteral("propagate_mode"), update.propagateMode);
+        shared.insert(QStringLiteral("orig_subject"), update.origTopic);
+    }
+    if (update.newTopic) {
+        shared.insert(QStringLiteral("subject"), *update.newTopic);
+        shared.insert(QStringLiteral("topic_links"), QJsonArray());
+    }
+    if (update.newStreamId)
+        shared.insert(QStringLiteral("new_stream_id"), *update.newStreamId);
+    if (update.origContent) {
+        shared.insert(QStringLiteral("orig_content"), update.origContent->first);
+        shared.insert(QStringLiteral("orig_rendered_content"), update.origContent->second);
+        shared.insert(QStringLiteral("content"), message->raw);
+        shared.insert(QStringLiteral("rendered_content"), renderMarkdown(message->raw, organization));
+        shared.insert(QStringLiteral("is_me_message"), message->raw.startsWith(QLatin1String("/me ")));
+    }
     EventQueues& queues = EventQueues::of(server);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (qint64 user : audience(server, message)) {
-        QJsonObject event{{QStringLiteral("type"), QStringLiteral("update_message")},
-                          {QStringLiteral("user_id"), message.senderId},
-                          {QStringLiteral("message_id"), message.id},
-                          {QStringLiteral("message_ids"), QJsonArray{message.id}},
-                          {QStringLiteral("flags"), flagsOf(message, user)},
-                          {QStringLiteral("edit_timestamp"), now},
-                          {QStringLiteral("rendering_only"), false},
-                          {QStringLiteral("content"), message.raw},
-                          {QStringLiteral("rendered_content"), renderedContent},
-                          {QStringLiteral("is_me_message"), false}};
-        if (message.isStream) {
-            event.insert(QStringLiteral("stream_id"), message.streamId);
-            event.insert(QStringLiteral("orig_subject"), message.topic);
-        }
+    for (qint64 user : audience(server, *message)) {
+        QJsonObject event = shared;
+        event.insert(QStringLiteral("flags"), flagsOf(*message, user));
         queues.push(user, event);
     }
 }
@@ -107,7 +134,8 @@ void reactionChanged(DevServer& server, const ChatMessage& message, const Reacti
                                       {QStringLiteral("user"),
                                        QJsonObject{{QStringLiteral("user_id"), reaction.userId},
                                                    {QStringLiteral("email"), reactor ? reactor->email : QString()},
-                                                   {QStringLiteral("full_name"), reactor ? reactor->fullName : QString()}}},
+                                                   {QStringLiteral("full_name"), reactor ? reactor->fullName : QString()},
+                                                   {QStringLiteral("is_mirror_dummy"), false}}},
                                       {QStringLiteral("message_id"), message.id},
                                       {QStringLiteral("emoji_name"), reaction.emojiName},
                                       {QStringLiteral("emoji_code"), reaction.emojiCode},
@@ -115,10 +143,15 @@ void reactionChanged(DevServer& server, const ChatMessage& message, const Reacti
     }
 }
 
+static QJsonObject typingSender(Organization& organization, qint64 senderId)
+{
+    const User* sender = organization.userById(senderId);
+    return {{QStringLiteral("user_id"), senderId}, {QStringLiteral("email"), sender ? sender->email : QString()}};
+}
+
 void typing(DevServer& server, qint64 senderId, const QList<qint64>& recipientIds, const QString& op)
 {
     Organization& organization = server.organization();
-    const User* sender = organization.userById(senderId);
     QJsonArray recipients;
     for (qint64 id : recipientIds) {
         if (const User* user = organization.userById(id))
@@ -127,12 +160,50 @@ void typing(DevServer& server, qint64 senderId, const QList<qint64>& recipientId
     const QJsonObject event{{QStringLiteral("type"), QStringLiteral("typing")},
                             {QStringLiteral("op"), op},
                             {QStringLiteral("message_type"), QStringLiteral("direct")},
-                            {QStringLiteral("sender"), QJsonObject{{QStringLiteral("user_id"), senderId},
-                                                                   {QStringLiteral("email"), sender ? sender->email : QString()}}},
+                            {QStringLiteral("sender"), typingSender(organization, senderId)},
                             {QStringLiteral("recipients"), recipients}};
     for (qint64 id : recipientIds) {
         if (id != senderId)
             EventQueues::of(server).push(id, event);
+    }
+}
+
+void typingInChannel(DevServer& server, qint64 senderId, qint64 streamId, const QString& topic, const QString& op)
+{
+    Organization& organization = server.organization();
+    const QJsonObject event{{QStringLiteral("type"), QStringLiteral("typing")},
+                            {QStringLiteral("op"), op},
+                            {QStringLiteral("message_type"), QStringLiteral("stream")},
+                            {QStringLiteral("sender"), typingSender(organization, senderId)},
+                            {QStringLiteral("stream_id"), streamId},
+                            {QStringLiteral("topic"), topic}};
+    for (qint64 id : organization.chat.channelMembers(organization, streamId)) {
+        if (id != senderId)
+            EventQueues::of(server).push(id, event);
+    }
+}
+
+void presenceChanged(DevServer& server, qint64 userId)
+{
+    Organization& organization = server.organization();
+    const User* user = organization.userById(userId);
+    if (!user)
+        return;
+    const UserProfile& profile = organization.chat.profile(userId);
+    EventQueues& queues = EventQueues::of(server);
+    for (const User& other : organization.users()) {
+        if (other.id == userId)
+            continue;
+        queues.push(other.id, QStringLiteral("presence"), [&](const EventQueues::Queue& queue) {
+            if (queue.simplifiedPresenceEvents)
+                return QJsonObject{{QStringLiteral("presences"),
+                                    QJsonObject{{QString::number(userId), chat_json::modernPresence(profile)}}}};
+            QJsonObject website = chat_json::presence(profile).value(QStringLiteral("website")).toObject();
+            return QJsonObject{{QStringLiteral("user_id"), userId},
+                               {QStringLiteral("email"), user->email},
+                               {QStringLiteral("server_timestamp"), double(QDateTime::currentMSecsSinceEpoch()) / 1000.0},
+                               {QStringLiteral("presence"), QJsonObject{{QStringLiteral("website"), website}}}};
+        });
     }
 }
 

@@ -3,6 +3,8 @@
 #include "devserver/dev_chat_store.h"
 
 #include <QList>
+#include <QPair>
+#include <optional>
 #include <QString>
 
 class DevServer;
@@ -12,13 +14,36 @@ class DevServer;
 namespace devserver::event_hooks {
 
 void messageSent(DevServer& server, const ChatMessage& message);
-void messageEdited(DevServer& server, const ChatMessage& message, const QString& renderedContent);
+
+// One edit: a content change of `messageId`, a move of `messageIds` (which
+// holds `messageId`) to another topic and/or channel, or both. The messages
+// are read from the store as they are after the edit.
+struct MessageUpdate {
+    qint64 editorId = 0;
+    qint64 messageId = 0;
+    QList<qint64> messageIds;
+    bool isStream = false;
+    qint64 origStreamId = 0;  // channel messages: where they were
+    QString origTopic;
+    std::optional<qint64> newStreamId;  // moved to another channel
+    std::optional<QString> newTopic;    // moved to another topic
+    QString propagateMode = QStringLiteral("change_one");
+    // Content changes: the text before the edit, raw and rendered.
+    std::optional<QPair<QString, QString>> origContent;
+
+    bool isMove() const { return newStreamId || newTopic; }
+};
+void messageUpdated(DevServer& server, const MessageUpdate& update);
 // Called before the message is removed.
 void messageDeleted(DevServer& server, const ChatMessage& message);
 void flagsChanged(DevServer& server, qint64 userId, const QString& op, const QString& flag, const QList<qint64>& ids);
 void reactionChanged(DevServer& server, const ChatMessage& message, const Reaction& reaction, bool added);
-// For the typing, subscription and topic endpoints.
+// Typing in a direct or group chat (`recipientIds`: every participant,
+// the sender too) or in a channel topic; the sender is not told.
 void typing(DevServer& server, qint64 senderId, const QList<qint64>& recipientIds, const QString& op);
+void typingInChannel(DevServer& server, qint64 senderId, qint64 streamId, const QString& topic, const QString& op);
+// Told to every other user whose queue asks for presence.
+void presenceChanged(DevServer& server, qint64 userId);
 void subscriptionChanged(DevServer& server, qint64 userId, qint64 streamId, const QString& property,
                          const QJsonValue& value);
 void userTopicChanged(DevServer& server, qint64 userId, qint64 streamId, const QString& topic, int visibilityPolicy);

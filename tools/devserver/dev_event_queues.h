@@ -27,6 +27,7 @@ public:
         qint64 userId = 0;
         QStringList eventTypes;  // empty: every kind
         bool applyMarkdown = true;
+        bool simplifiedPresenceEvents = false;  // the client capability
         qint64 lastEventId = -1;
         QList<QJsonObject> events;
         ExchangePtr held;

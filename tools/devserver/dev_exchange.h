@@ -3,6 +3,7 @@
 #include "devserver/dev_http.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 class DevServer;
@@ -24,6 +25,9 @@ public:
 
     // The authenticated user, set before an authenticated route runs.
     std::optional<qint64> userId;
+    // Parameters of the request the route does not read; a success reply
+    // lists them in "ignored_parameters_unsupported".
+    QStringList ignoredParameters;
 
     bool isOpen() const;
     bool hasResponded() const { return m_responded; }

@@ -15,7 +15,16 @@ QStringList splitPath(const QString& path)
 
 void Router::add(QByteArray method, QString pattern, Access access, Handler handler, Mount mount)
 {
-    m_routes.push_back({std::move(method), splitPath(pattern), access, std::move(handler), mount});
+    m_routes.push_back({std::move(method), splitPath(pattern), access, std::move(handler), mount, std::nullopt});
+}
+
+void Router::accepts(const QByteArray& method, const QString& pattern, QStringList parameters)
+{
+    const QStringList segments = splitPath(pattern);
+    for (Route& route : m_routes) {
+        if (route.method == method && route.segments == segments)
+            route.parameters = std::move(parameters);
+    }
 }
 
 bool Router::matches(const QStringList& pattern, const QString& path, QHash<QString, QString>& parameters)
@@ -67,6 +76,7 @@ Router::Match Router::match(Request& request) const
         request.pathParameters = parameters;
         result.handler = &route.handler;
         result.access = route.access;
+        result.parameters = &route.parameters;
         return result;
     }
     return result;

@@ -2,7 +2,9 @@
 
 #include "devserver/dev_exchange.h"
 
+#include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace devserver {
@@ -24,11 +26,15 @@ enum class Mount {
 class Router {
 public:
     void add(QByteArray method, QString pattern, Access access, Handler handler, Mount mount = Mount::Api);
+    // The parameters an API route reads. Any other parameter of a request to
+    // it is named in its success reply's "ignored_parameters_unsupported".
+    void accepts(const QByteArray& method, const QString& pattern, QStringList parameters);
 
     struct Match {
         const Handler* handler = nullptr;
         Access access = Access::Public;
         bool pathKnown = false;  // some route has this path (for 405 vs 404)
+        const std::optional<QStringList>* parameters = nullptr;
     };
     // Fills the request's prefix, routePath and pathParameters on a match.
     Match match(Request& request) const;
@@ -40,6 +46,7 @@ private:
         Access access;
         Handler handler;
         Mount mount;
+        std::optional<QStringList> parameters;
     };
     static bool matches(const QStringList& pattern, const QString& path, QHash<QString, QString>& parameters);
 

@@ -36,6 +36,19 @@ Response authErrorResponse(int status)
     }
 }
 
+// Query and form parameters the route does not read, each named once.
+QStringList unreadParameters(const Request& request, const QStringList& accepted)
+{
+    QStringList unread;
+    for (const auto* list : {&request.query, &request.form}) {
+        for (const auto& [name, value] : *list) {
+            if (!accepted.contains(name) && !unread.contains(name))
+                unread << name;
+        }
+    }
+    return unread;
+}
+
 } // namespace
 
 QByteArray DevServer::LoggedRequest::header(const QByteArray& name) const
@@ -194,6 +207,8 @@ void DevServer::dispatch(const ExchangePtr& exchange)
             exchange->respond(Response::error(404, QStringLiteral("Endpoint not found"), QStringLiteral("BAD_REQUEST")));
         return;
     }
+    if (match.parameters && *match.parameters)
+        exchange->ignoredParameters = unreadParameters(exchange->request(), **match.parameters);
     if (match.access == Access::User) {
         if (auto refusal = authenticate(*exchange)) {
             exchange->respond(*refusal);

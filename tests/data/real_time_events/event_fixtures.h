@@ -22,9 +22,9 @@ const char* const kReaction = R"({"type":"reaction","op":"add","user_id":10,"use
 const char* const kDelete = R"({"type":"delete_message","message_id":37,"message_ids":[37],
   "message_type":"private","id":6})";
 const char* const kUpdate = R"({"type":"update_message","user_id":10,"edit_timestamp":1594825451,
-  "message_id":58,"stream_id":5,"orig_content":"hello","orig_rendered_content":"<p>hello</p>",
+  "message_id":58,"stream_id":5,"stream_name":"Verona","orig_content":"hello","orig_rendered_content":"<p>hello</p>",
   "content":"new content","rendered_content":"<p>new content</p>","is_me_message":false,
-  "propagate_mode":"change_all","topic_links":[],"message_ids":[58],"flags":["read"],"rendering_only":false,"id":7})";
+  "message_ids":[58],"flags":["read"],"rendering_only":false,"id":7})";
 const char* const kSubscription = R"({"type":"subscription","op":"update","property":"pin_to_top",
   "value":true,"stream_id":11,"id":8})";
 const char* const kUserTopic = R"({"id":9,"type":"user_topic","stream_id":1,"topic_name":"test",
@@ -37,7 +37,11 @@ const char* const kRaw0 = R"({"result":"success","msg":"","queue_id":"q1"%1%2})"
 const char* const kRaw1 = R"(,"events":[)";
 const char* const kRaw2 = R"({"type":"update_message_flags","op":"add","flag":"mentioned","messages":[1],"all":false,"id":13})";
 const char* const kRaw3 = R"({"type":"subscription","op":"update","property":"is_muted","value":null,"id":14})";
-const char* const kRaw4 = R"({"type":"update_message","message_id":1,"rendered_content":"x","id":15})";
+// A move to another topic: no content keys.
+const char* const kRaw4 = R"({"type":"update_message","user_id":10,"rendering_only":false,"message_id":1,"message_ids":[1,2],
+  "flags":[],"edit_timestamp":1594825451,"stream_id":5,"stream_name":"Verona","propagate_mode":"change_later",
+  "orig_subject":"old","subject":"new","topic_links":[],"id":15})";
+const char* const kRaw10 = R"({"type":"update_message","message_id":1,"content":"x","id":16})";
 const char* const kRaw5 = R"(,"events":null)";
 const char* const kRaw6 = R"({"msg":"","events":[]})";
 const char* const kRaw7 = R"({"queue_id":"a","msg":"","result":"success","last_event_id":-1.0})";

@@ -55,8 +55,10 @@ private Q_SLOTS:
             {"unsupported"}, 13, 1);
         row("null subscription value skipped", {kRaw3},
             {}, 14, 1);
-        row("update without content skipped", {kRaw4},
-            {}, 15, 1);
+        row("move without content read as not applied, no error", {kRaw4},
+            {"unsupported"}, 15, 0);
+        row("content without rendered content skipped", {kRaw10},
+            {}, 16, 1);
         row("not an object skipped", {"3", kHeartbeat}, {"unsupported"}, 10, 1);
     }
 

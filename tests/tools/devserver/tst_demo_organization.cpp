@@ -286,14 +286,17 @@ private Q_SLOTS:
         QTest::newRow("off") << false;
     }
     // A few intervals after it starts, a queue of the demo user holds a
-    // channel message, a typing notice and a direct message; without the
-    // trickle it holds nothing.
+    // channel message, a typing notice and a direct message, a colleague's
+    // presence change, an edit and a move, the last four made through the
+    // API (POST "/typing", POST "/users/me/presence", PATCH "/messages/{id}");
+    // without the trickle it holds nothing.
     void trickle()
     {
         QFETCH(bool, on);
         constexpr auto interval = 100ms;
         DemoTrickle trickle(*m_server, *m_demo, interval);
-        const HttpBody::Fields fields{{QStringLiteral("event_types"), QStringLiteral("[\"message\",\"typing\"]")}};
+        const HttpBody::Fields fields{
+            {QStringLiteral("event_types"), QStringLiteral(R"(["message","typing","presence","update_message"])")}};
         const QJsonObject registered =
             runTask(m_client->post(QStringLiteral("/api/v1/register"), HttpBody::form(fields), auth())).jsonObject();
         const QString queueId = registered.value(QStringLiteral("queue_id")).toString();
@@ -302,40 +305,51 @@ private Q_SLOTS:
         if (on)
             trickle.start();
         QCOMPARE(trickle.isActive(), on);
-        QTest::qWait(int(interval.count() * 4.5));
-        trickle.stop();
 
-        const QJsonArray events = get(QStringLiteral("/api/v1/events"), {{QStringLiteral("queue_id"), queueId},
-                                                                          {QStringLiteral("last_event_id"), -1},
-                                                                          {QStringLiteral("dont_block"), true}})
-                                      .toObject()
-                                      .value(QStringLiteral("events"))
-                                      .toArray();
+        QSet<QString> seen;
+        const auto poll = [&] {
+            const QJsonArray events = get(QStringLiteral("/api/v1/events"), {{QStringLiteral("queue_id"), queueId},
+                                                                              {QStringLiteral("last_event_id"), -1},
+                                                                              {QStringLiteral("dont_block"), true}})
+                                          .toObject()
+                                          .value(QStringLiteral("events"))
+                                          .toArray();
+            for (const QJsonValue& value : events) {
+                const QJsonObject event = value.toObject();
+                const QString type = event.value(QStringLiteral("type")).toString();
+                if (type == QLatin1String("update_message")) {
+                    if (event.contains(QStringLiteral("content")))
+                        seen << QStringLiteral("edit");
+                    if (event.contains(QStringLiteral("subject")))
+                        seen << QStringLiteral("move");
+                    continue;
+                }
+                if (type != QLatin1String("message")) {
+                    seen << type;
+                    continue;
+                }
+                const QJsonObject message = event.value(QStringLiteral("message")).toObject();
+                if (message.value(QStringLiteral("sender_id")).toInteger() == m_demo->demoUserId())
+                    seen << QStringLiteral("own message");
+                // What the queue delivers is in the history too.
+                if (!m_server->organization().chat.message(message.value(QStringLiteral("id")).toInteger()))
+                    seen << QStringLiteral("unknown message");
+                seen << message.value(QStringLiteral("type")).toString();
+            }
+            return seen.size();
+        };
         if (!on) {
-            QCOMPARE(events.size(), 0);
+            QTest::qWait(int(interval.count() * 3));
+            QCOMPARE(poll(), 0);
             QCOMPARE(history().size(), before);
             return;
         }
-        bool channelMessage = false, directMessage = false, typing = false;
-        for (const QJsonValue& value : events) {
-            const QJsonObject event = value.toObject();
-            const QString type = event.value(QStringLiteral("type")).toString();
-            typing |= type == QLatin1String("typing");
-            if (type != QLatin1String("message"))
-                continue;
-            const QJsonObject message = event.value(QStringLiteral("message")).toObject();
-            QVERIFY(message.value(QStringLiteral("sender_id")).toInteger() != m_demo->demoUserId());
-            QVERIFY(!message.value(QStringLiteral("content")).toString().isEmpty());
-            // What the queue delivers is in the history too.
-            QVERIFY(m_server->organization().chat.message(message.value(QStringLiteral("id")).toInteger()));
-            if (message.value(QStringLiteral("type")).toString() == QLatin1String("stream"))
-                channelMessage = true;
-            else
-                directMessage = true;
-        }
-        QVERIFY(channelMessage);
-        QVERIFY(typing);
-        QVERIFY(directMessage);
+        const QSet<QString> expected{QStringLiteral("stream"), QStringLiteral("private"), QStringLiteral("typing"),
+                                     QStringLiteral("presence"), QStringLiteral("edit"), QStringLiteral("move")};
+        QTRY_VERIFY_WITH_TIMEOUT((poll(), seen.contains(expected)), 10000);
+        trickle.stop();
+        QVERIFY(!seen.contains(QStringLiteral("own message")) && !seen.contains(QStringLiteral("unknown message")));
+        QVERIFY(!m_server->requestsTo(QStringLiteral("/api/v1/typing")).isEmpty());
         QVERIFY(history().size() > before);
     }
 };

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QTest::newRow("e-mail in another case") << "Demo@Halvory.local" << DevServerFixture::demoPassword << 200 << QString();
         QTest::newRow("wrong password") << "demo@halvory.local" << "nope" << 401 << "AUTHENTICATION_FAILED";
         QTest::newRow("unknown user") << "who@halvory.local" << "nope" << 401 << "AUTHENTICATION_FAILED";
-        QTest::newRow("missing password") << "demo@halvory.local" << QString() << 400 << "REQUIRED_PARAMETER_MISSING";
+        QTest::newRow("missing password") << "demo@halvory.local" << QString() << 400 << "REQUEST_VARIABLE_MISSING";
     }
     void fetchApiKey()
     {

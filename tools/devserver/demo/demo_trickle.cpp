@@ -2,6 +2,7 @@
 
 #include "devserver/demo/demo_touches.h"
 #include "devserver/dev_event_hooks.h"
+#include "devserver/dev_organization.h"
 #include "devserver/dev_server.h"
 
 #include <QRandomGenerator>
@@ -51,6 +52,7 @@ DemoTrickle::DemoTrickle(DevServer& server, DemoOrganization demo, std::chrono::
     : QObject(parent),
       m_server(server),
       m_demo(std::move(demo)),
+      m_api(new DemoApiClient(server, this)),
       m_timer(new QTimer(this)),
       m_typingTime(std::min(interval / 2, std::chrono::milliseconds(3000)))
 {
@@ -76,23 +78,31 @@ bool DemoTrickle::isActive() const
 
 // A channel message first, so a fresh queue sees a message within one
 // interval; then a colleague types to the demo user and, a step later,
-// sends what they typed; every fifth step touches a recent message.
+// sends what they typed; then someone goes idle or comes back, edits a
+// message, moves one, and reacts to, edits or deletes a recent one.
 void DemoTrickle::tick()
 {
-    const qint64 step = m_step++;
-    if (step % 5 == 4) {
-        touchRecentColleagueMessage(m_server, m_demo, *QRandomGenerator::global());
-        return;
-    }
-    switch ((step - step / 5) % 3) {
+    switch (m_step++ % 7) {
     case 0:
         postInChannel();
         break;
     case 1:
         startTyping();
         break;
-    default:
+    case 2:
         postDirect();
+        break;
+    case 3:
+        changePresence();
+        break;
+    case 4:
+        editMessage();
+        break;
+    case 5:
+        moveMessage();
+        break;
+    default:
+        touchRecentColleagueMessage(m_server, m_demo, *QRandomGenerator::global());
         break;
     }
 }
@@ -117,12 +127,15 @@ void DemoTrickle::startTyping()
 {
     const qint64 typist = anyColleague().id;
     m_typist = typist;
-    const QList<qint64> participants{typist, m_demo.demoUserId()};
-    event_hooks::typing(m_server, typist, participants, QStringLiteral("start"));
+    const DemoApiClient::Fields fields{{QStringLiteral("type"), QStringLiteral("direct")},
+                                       {QStringLiteral("to"), QStringLiteral("[%1]").arg(m_demo.demoUserId())}};
+    m_api->send(typist, "POST", QStringLiteral("/typing"),
+                fields + DemoApiClient::Fields{{QStringLiteral("op"), QStringLiteral("start")}});
     // Typing notices expire on their own; a stop keeps the indicator honest
     // when the message is late.
-    QTimer::singleShot(m_typingTime, this, [this, participants, typist] {
-        event_hooks::typing(m_server, typist, participants, QStringLiteral("stop"));
+    QTimer::singleShot(m_typingTime, this, [this, typist, fields] {
+        m_api->send(typist, "POST", QStringLiteral("/typing"),
+                    fields + DemoApiClient::Fields{{QStringLiteral("op"), QStringLiteral("stop")}});
     });
 }
 
@@ -142,6 +155,60 @@ void DemoTrickle::postDirect()
     const ChatMessage& message =
         organization.chat.addDirectMessage(organization, sender->id, {m_demo.demoUserId()}, phrase(*sender));
     event_hooks::messageSent(m_server, message);
+}
+
+void DemoTrickle::changePresence()
+{
+    const DemoOrganization::Person& person = anyColleague();
+    const bool active = m_server.organization().chat.profile(person.id).presenceStatus == QLatin1String("active");
+    m_api->send(person.id, "POST", QStringLiteral("/users/me/presence"),
+                {{QStringLiteral("status"), active ? QStringLiteral("idle") : QStringLiteral("active")},
+                 {QStringLiteral("ping_only"), QStringLiteral("true")}});
+}
+
+const ChatMessage* DemoTrickle::newestColleagueMessage() const
+{
+    const QList<ChatMessage>& messages = m_server.organization().chat.messages();
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (it->isStream && it->senderId != m_demo.demoUserId())
+            return &*it;
+    }
+    return nullptr;
+}
+
+void DemoTrickle::editMessage()
+{
+    const ChatMessage* message = newestColleagueMessage();
+    if (!message)
+        return;
+    const DemoOrganization::Person* sender = nullptr;
+    for (const DemoOrganization::Person& person : m_demo.colleagues()) {
+        if (person.id == message->senderId)
+            sender = &person;
+    }
+    if (!sender)
+        return;
+    m_api->send(message->senderId, "PATCH", QStringLiteral("/messages/%1").arg(message->id),
+                {{QStringLiteral("content"), phrase(*sender)}});
+}
+
+void DemoTrickle::moveMessage()
+{
+    const ChatMessage* message = newestColleagueMessage();
+    if (!message)
+        return;
+    for (const DemoOrganization::ChannelTopics& channel : m_demo.channels()) {
+        if (channel.streamId != message->streamId)
+            continue;
+        QStringList others = channel.topics;
+        others.removeAll(message->topic);
+        if (others.isEmpty())
+            return;
+        const QString topic = others.at(QRandomGenerator::global()->bounded(others.size()));
+        m_api->send(message->senderId, "PATCH", QStringLiteral("/messages/%1").arg(message->id),
+                    {{QStringLiteral("topic"), topic}, {QStringLiteral("propagate_mode"), QStringLiteral("change_one")}});
+        return;
+    }
 }
 
 QString DemoTrickle::phrase(const DemoOrganization::Person& person)

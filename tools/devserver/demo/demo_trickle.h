@@ -1,6 +1,8 @@
 #pragma once
 
+#include "devserver/demo/demo_api_client.h"
 #include "devserver/demo/demo_organization.h"
+#include "devserver/dev_chat_store.h"
 
 #include <QObject>
 #include <chrono>
@@ -11,10 +13,13 @@ class QTimer;
 namespace devserver {
 
 // Keeps the demo organization alive: every interval one colleague posts a
-// short message in a channel topic, starts typing to the demo user, or
-// sends the demo user the direct message they were typing. Messages and
-// typing notices go through the same store and event hooks as the
-// endpoints, so every registered event queue receives them.
+// short message in a channel topic, starts typing to the demo user, sends
+// the demo user the direct message they were typing, goes idle or comes
+// back, edits a message, or moves one to another topic. Messages go through
+// the same store and event hooks as the endpoints; typing, presence, edits
+// and moves are the colleagues' own requests to the API (POST "/typing",
+// POST "/users/me/presence", PATCH "/messages/{id}"), so every registered
+// event queue receives them as a client's would.
 class DemoTrickle : public QObject {
     Q_OBJECT
 public:
@@ -32,11 +37,17 @@ private:
     void postInChannel();
     void startTyping();
     void postDirect();
+    void changePresence();
+    void editMessage();
+    void moveMessage();
+    // The newest channel message of a colleague; nothing when there is none.
+    const ChatMessage* newestColleagueMessage() const;
     QString phrase(const DemoOrganization::Person& person);
     const DemoOrganization::Person& anyColleague();
 
     DevServer& m_server;
     DemoOrganization m_demo;
+    DemoApiClient* m_api;
     QTimer* m_timer;
     std::chrono::milliseconds m_typingTime;
     qint64 m_step = 0;

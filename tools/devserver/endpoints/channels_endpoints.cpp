@@ -4,6 +4,8 @@
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/request_params.h"
+#include "devserver/endpoints/stream_json.h"
+#include "devserver/dev_event_hooks.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -14,14 +16,7 @@ namespace {
 
 QList<qint64> channelMembers(Organization& organization, qint64 streamId)
 {
-    if (auto members = organization.chat.channelState.members(streamId))
-        return *members;
-    QList<qint64> all;
-    for (const User& user : organization.users()) {
-        if (user.isActive)
-            all.append(user.id);
-    }
-    return all;
+    return organization.chat.channelMembers(organization, streamId);
 }
 
 QJsonArray idArray(const QList<qint64>& ids)
@@ -47,37 +42,32 @@ void getSubscriptions(const ExchangePtr& exchange)
 {
     Organization& organization = exchange->server().organization();
     const qint64 userId = *exchange->userId;
-    const bool withSubscribers = chat_json::boolParam(*exchange, QStringLiteral("include_subscribers"), false);
-    ChannelState& state = organization.chat.channelState;
+    const std::optional<QJsonValue> subscribersWanted = jsonParam(*exchange, QStringLiteral("include_subscribers"), false);
+    if (!subscribersWanted)
+        return;
+    if (!subscribersWanted->isBool() && subscribersWanted->toString() != QLatin1String("partial")) {
+        chat_json::badRequest(*exchange, QStringLiteral("include_subscribers is not a boolean"));
+        return;
+    }
+    const auto subscribers = subscribersWanted->isString() ? stream_json::Subscribers::Partial
+                           : subscribersWanted->toBool()   ? stream_json::Subscribers::All
+                                                           : stream_json::Subscribers::None;
     QJsonArray subscriptions;
     for (const Channel& channel : organization.chat.channels()) {
-        const QList<qint64> members = channelMembers(organization, channel.id);
-        if (!members.contains(userId))
-            continue;
-        const SubscriptionSettings& settings = state.settings(userId, channel.id);
-        QJsonObject subscription{{QStringLiteral("stream_id"), channel.id},
-                                 {QStringLiteral("name"), channel.name},
-                                 {QStringLiteral("description"), channel.description},
-                                 {QStringLiteral("rendered_description"), channel.description},
-                                 {QStringLiteral("color"), settings.color},
-                                 {QStringLiteral("is_muted"), settings.isMuted},
-                                 {QStringLiteral("in_home_view"), !settings.isMuted},
-                                 {QStringLiteral("pin_to_top"), false},
-                                 {QStringLiteral("invite_only"), state.isInviteOnly(channel.id)}};
-        if (withSubscribers)
-            subscription.insert(QStringLiteral("subscribers"), idArray(members));
-        subscriptions.append(subscription);
+        if (channelMembers(organization, channel.id).contains(userId))
+            subscriptions.append(stream_json::subscription(organization, channel, userId, subscribers));
     }
     exchange->respond(Response::success({{QStringLiteral("subscriptions"), subscriptions}}));
 }
 
 void updateSubscriptionProperties(const ExchangePtr& exchange)
 {
-    const auto text = requireParam(*exchange, QStringLiteral("subscription_data"));
-    if (!text)
+    if (!requireParam(*exchange, QStringLiteral("subscription_data")))
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
-    if (!document.isArray()) {
+    const std::optional<QJsonValue> data = jsonParam(*exchange, QStringLiteral("subscription_data"));
+    if (!data)
+        return;
+    if (!data->isArray()) {
         chat_json::badRequest(*exchange, QStringLiteral("subscription_data is not a list"));
         return;
     }
@@ -89,8 +79,10 @@ void updateSubscriptionProperties(const ExchangePtr& exchange)
         QString property;
         QJsonValue value;
     };
+    static const QStringList boolProperties{QStringLiteral("is_muted"), QStringLiteral("in_home_view"),
+                                            QStringLiteral("pin_to_top")};
     QList<Change> changes;
-    for (const QJsonValue& element : document.array()) {
+    for (const QJsonValue& element : data->toArray()) {
         const QJsonObject object = element.toObject();
         const qint64 streamId = qint64(object.value(QStringLiteral("stream_id")).toDouble(-1));
         const QString property = object.value(QStringLiteral("property")).toString();
@@ -99,25 +91,38 @@ void updateSubscriptionProperties(const ExchangePtr& exchange)
             chat_json::badRequest(*exchange, QStringLiteral("Not subscribed to channel ID %1").arg(streamId));
             return;
         }
-        const bool isBoolProperty = property == QLatin1String("is_muted") || property == QLatin1String("in_home_view")
-                                 || property == QLatin1String("pin_to_top");
-        if (isBoolProperty ? !value.isBool()
-                           : property != QLatin1String("color") || !value.isString()) {
+        if (!boolProperties.contains(property) && property != QLatin1String("color")) {
             chat_json::badRequest(*exchange, QStringLiteral("Unknown subscription property: %1").arg(property));
+            return;
+        }
+        if (boolProperties.contains(property) ? !value.isBool() : !value.isString()) {
+            chat_json::badRequest(*exchange, QStringLiteral("value is not a %1")
+                                                 .arg(value.isBool() ? QStringLiteral("string") : QStringLiteral("boolean")));
             return;
         }
         changes.append({streamId, property, value});
     }
     for (const Change& change : changes) {
         SubscriptionSettings& settings = organization.chat.channelState.settings(userId, change.streamId);
-        if (change.property == QLatin1String("is_muted"))
-            settings.isMuted = change.value.toBool();
-        else if (change.property == QLatin1String("in_home_view"))
-            settings.isMuted = !change.value.toBool();
-        else if (change.property == QLatin1String("color"))
-            settings.color = change.value.toString();
+        QString property = change.property;
+        QJsonValue value = change.value;
+        if (property == QLatin1String("in_home_view")) {
+            property = QStringLiteral("is_muted");
+            value = !change.value.toBool();
+        }
+        if (property == QLatin1String("is_muted"))
+            settings.isMuted = value.toBool();
+        else if (property == QLatin1String("pin_to_top"))
+            settings.pinToTop = value.toBool();
+        else
+            settings.color = value.toString();
+        // The server still announces a mute under its old name first.
+        if (property == QLatin1String("is_muted"))
+            event_hooks::subscriptionChanged(exchange->server(), userId, change.streamId,
+                                             QStringLiteral("in_home_view"), !value.toBool());
+        event_hooks::subscriptionChanged(exchange->server(), userId, change.streamId, property, value);
     }
-    exchange->respond(Response::success());
+    exchange->respond(Response::success({{QStringLiteral("subscription_data"), *data}}));
 }
 
 void getStream(const ExchangePtr& exchange)
@@ -125,15 +130,8 @@ void getStream(const ExchangePtr& exchange)
     const Channel* channel = pathChannel(*exchange);
     if (!channel)
         return;
-    Organization& organization = exchange->server().organization();
-    const QJsonObject stream{
-        {QStringLiteral("stream_id"), channel->id},
-        {QStringLiteral("name"), channel->name},
-        {QStringLiteral("description"), channel->description},
-        {QStringLiteral("rendered_description"), channel->description},
-        {QStringLiteral("invite_only"), organization.chat.channelState.isInviteOnly(channel->id)},
-        {QStringLiteral("subscriber_count"), channelMembers(organization, channel->id).size()}};
-    exchange->respond(Response::success({{QStringLiteral("stream"), stream}}));
+    exchange->respond(Response::success(
+        {{QStringLiteral("stream"), stream_json::stream(exchange->server().organization(), *channel)}}));
 }
 
 void getStreamMembers(const ExchangePtr& exchange)
@@ -150,14 +148,12 @@ void createChannel(const ExchangePtr& exchange)
     const auto name = requireParam(*exchange, QStringLiteral("name"));
     if (!name)
         return;
-    const auto subscribersText = requireParam(*exchange, QStringLiteral("subscribers"));
-    if (!subscribersText)
+    if (!requireParam(*exchange, QStringLiteral("subscribers")))
         return;
-    const auto subscribers = chat_json::idList(*subscribersText);
-    if (!subscribers) {
-        chat_json::badRequest(*exchange, QStringLiteral("subscribers is not a list"));
+    const auto subscribers = idListParam(*exchange, QStringLiteral("subscribers"));
+    const auto inviteOnly = subscribers ? boolParam(*exchange, QStringLiteral("invite_only"), false) : std::nullopt;
+    if (!inviteOnly)
         return;
-    }
     Organization& organization = exchange->server().organization();
     const QString trimmed = name->trimmed();
     if (trimmed.isEmpty()) {
@@ -179,6 +175,7 @@ void createChannel(const ExchangePtr& exchange)
     }
     const QString description = exchange->request().param(QStringLiteral("description")).value_or(QString());
     Channel& channel = organization.chat.addChannel(trimmed, description);
+    channel.creatorId = *exchange->userId;
     QList<qint64> members = *subscribers;
     if (!members.contains(*exchange->userId))
         members.append(*exchange->userId);
@@ -186,7 +183,7 @@ void createChannel(const ExchangePtr& exchange)
     members.erase(std::unique(members.begin(), members.end()), members.end());
     ChannelState& state = organization.chat.channelState;
     state.setMembers(channel.id, members);
-    state.setInviteOnly(channel.id, chat_json::boolParam(*exchange, QStringLiteral("invite_only"), false));
+    state.setInviteOnly(channel.id, *inviteOnly);
     exchange->respond(Response::success({{QStringLiteral("id"), channel.id}}));
 }
 
@@ -217,33 +214,26 @@ void getTopics(const ExchangePtr& exchange)
 
 void updateUserTopic(const ExchangePtr& exchange)
 {
-    const auto streamText = requireParam(*exchange, QStringLiteral("stream_id"));
-    if (!streamText)
+    if (!requireParam(*exchange, QStringLiteral("stream_id")))
         return;
-    const auto topic = requireParam(*exchange, QStringLiteral("topic"));
-    if (!topic)
+    const auto streamId = intParam(*exchange, QStringLiteral("stream_id"), 0);
+    const auto topic = streamId ? requireParam(*exchange, QStringLiteral("topic")) : std::nullopt;
+    if (!topic || !requireParam(*exchange, QStringLiteral("visibility_policy")))
         return;
-    const auto policyText = requireParam(*exchange, QStringLiteral("visibility_policy"));
-    if (!policyText)
+    const auto policy = intParam(*exchange, QStringLiteral("visibility_policy"), 0);
+    if (!policy)
         return;
-    bool streamOk = false;
-    bool policyOk = false;
-    const qint64 streamId = streamText->toLongLong(&streamOk);
-    const int policy = policyText->toInt(&policyOk);
     Organization& organization = exchange->server().organization();
-    if (!streamOk || !organization.chat.channel(streamId)) {
+    if (!organization.chat.channel(*streamId)) {
         chat_json::badRequest(*exchange, QStringLiteral("Invalid channel ID"));
         return;
     }
-    if (!policyOk || policy < 0 || policy > 3) {
+    if (*policy > 3) {
         chat_json::badRequest(*exchange, QStringLiteral("Invalid visibility_policy"));
         return;
     }
-    if (topic->isEmpty()) {
-        chat_json::badRequest(*exchange, QStringLiteral("Topic can't be empty"));
-        return;
-    }
-    organization.chat.channelState.setVisibilityPolicy(*exchange->userId, streamId, *topic, policy);
+    organization.chat.channelState.setVisibilityPolicy(*exchange->userId, *streamId, *topic, int(*policy));
+    event_hooks::userTopicChanged(exchange->server(), *exchange->userId, *streamId, *topic, int(*policy));
     exchange->respond(Response::success());
 }
 
@@ -259,6 +249,21 @@ void addChannelsEndpoints(Router& router)
     router.add("POST", QStringLiteral("/channels/create"), Access::User, createChannel);
     router.add("GET", QStringLiteral("/users/me/{stream_id}/topics"), Access::User, getTopics);
     router.add("POST", QStringLiteral("/user_topics"), Access::User, updateUserTopic);
+    router.accepts("GET", QStringLiteral("/users/me/subscriptions"), {QStringLiteral("include_subscribers")});
+    router.accepts("POST", QStringLiteral("/users/me/subscriptions/properties"), {QStringLiteral("subscription_data")});
+    router.accepts("GET", QStringLiteral("/streams/{stream_id}"), {});
+    router.accepts("GET", QStringLiteral("/streams/{stream_id}/members"), {});
+    router.accepts("POST", QStringLiteral("/channels/create"),
+                   {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("subscribers"),
+                    QStringLiteral("announce"), QStringLiteral("invite_only"), QStringLiteral("is_web_public"),
+                    QStringLiteral("is_default_stream"), QStringLiteral("folder_id"), QStringLiteral("send_new_subscription_messages"),
+                    QStringLiteral("topics_policy"), QStringLiteral("history_public_to_subscribers"),
+                    QStringLiteral("message_retention_days"), QStringLiteral("can_add_subscribers_group"),
+                    QStringLiteral("can_remove_subscribers_group"), QStringLiteral("can_administer_channel_group"),
+                    QStringLiteral("can_send_message_group"), QStringLiteral("can_subscribe_group")});
+    router.accepts("GET", QStringLiteral("/users/me/{stream_id}/topics"), {QStringLiteral("allow_empty_topic_name")});
+    router.accepts("POST", QStringLiteral("/user_topics"),
+                   {QStringLiteral("stream_id"), QStringLiteral("topic"), QStringLiteral("visibility_policy")});
 }
 
 } // namespace devserver

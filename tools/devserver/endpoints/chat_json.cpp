@@ -9,21 +9,17 @@
 
 namespace devserver::chat_json {
 
-QJsonObject message(Organization& organization, const ChatMessage& message, qint64 viewerId, bool applyMarkdown)
+QJsonObject message(Organization& organization, const ChatMessage& message, qint64 viewerId, bool applyMarkdown,
+                    bool withFlags)
 {
     const User* sender = organization.userById(message.senderId);
     QJsonArray reactions;
     for (const Reaction& reaction : message.reactions) {
-        const User* reactor = organization.userById(reaction.userId);
         reactions.append(QJsonObject{
             {QStringLiteral("emoji_name"), reaction.emojiName},
             {QStringLiteral("emoji_code"), reaction.emojiCode},
             {QStringLiteral("reaction_type"), reaction.reactionType},
-            {QStringLiteral("user_id"), reaction.userId},
-            {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), reaction.userId},
-                                                 {QStringLiteral("email"), reactor ? reactor->email : QString()},
-                                                 {QStringLiteral("full_name"), reactor ? reactor->fullName : QString()},
-                                                 {QStringLiteral("is_mirror_dummy"), false}}}});
+            {QStringLiteral("user_id"), reaction.userId}});
     }
     QJsonValue displayRecipient;
     if (message.isStream) {
@@ -65,11 +61,19 @@ QJsonObject message(Organization& organization, const ChatMessage& message, qint
     };
     if (message.isStream)
         json.insert(QStringLiteral("stream_id"), message.streamId);
+    if (!withFlags)
+        json.remove(QStringLiteral("flags"));
+    if (message.lastEditTimestamp)
+        json.insert(QStringLiteral("last_edit_timestamp"), *message.lastEditTimestamp);
+    if (message.lastMovedTimestamp)
+        json.insert(QStringLiteral("last_moved_timestamp"), *message.lastMovedTimestamp);
     return json;
 }
 
-QJsonObject user(Organization& organization, const User& user, bool withProfileData)
+QJsonObject user(Organization& organization, const User& user, qint64 viewerId, bool withProfileData)
 {
+    const User* viewer = organization.userById(viewerId);
+    const bool seesEmail = user.id == viewerId || (viewer && viewer->role <= 200);
     const UserProfile& profile = organization.chat.profile(user.id);
     QJsonObject json{{QStringLiteral("email"), user.email},
                      {QStringLiteral("user_id"), user.id},
@@ -84,7 +88,7 @@ QJsonObject user(Organization& organization, const User& user, bool withProfileD
                      {QStringLiteral("timezone"), profile.timezone},
                      {QStringLiteral("is_active"), user.isActive},
                      {QStringLiteral("date_joined"), profile.dateJoined},
-                     {QStringLiteral("delivery_email"), QJsonValue()},
+                     {QStringLiteral("delivery_email"), seesEmail ? QJsonValue(user.email) : QJsonValue()},
                      {QStringLiteral("avatar_url"), QStringLiteral("/avatar/%1").arg(user.id)}};
     if (withProfileData && !profile.isBot)
         json.insert(QStringLiteral("profile_data"), profile.profileData);
@@ -102,6 +106,13 @@ QJsonObject presence(const UserProfile& profile)
     return {{QStringLiteral("website"), detail}, {QStringLiteral("aggregated"), aggregated}};
 }
 
+QJsonObject modernPresence(const UserProfile& profile)
+{
+    const bool active = profile.presenceStatus == QLatin1String("active");
+    return {{QStringLiteral("active_timestamp"), active ? profile.presenceTimestamp : profile.lastActiveTimestamp},
+            {QStringLiteral("idle_timestamp"), profile.presenceTimestamp}};
+}
+
 std::optional<QList<qint64>> idList(const QString& text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
@@ -117,17 +128,9 @@ std::optional<QList<qint64>> idList(const QString& text)
     return ids;
 }
 
-bool boolParam(const Exchange& exchange, const QString& name, bool fallback)
+void badRequest(Exchange& exchange, const QString& msg, const QString& code, const QJsonObject& fields)
 {
-    const std::optional<QString> value = exchange.request().param(name);
-    if (!value)
-        return fallback;
-    return *value == QLatin1String("true");
-}
-
-void badRequest(Exchange& exchange, const QString& msg, const QString& code)
-{
-    exchange.respond(Response::error(400, msg, code));
+    exchange.respond(Response::error(400, msg, code, fields));
 }
 
 } // namespace devserver::chat_json

@@ -14,16 +14,23 @@ struct User;
 // JSON of the chat endpoints, shaped as the chat server writes it.
 namespace chat_json {
 
-QJsonObject message(Organization& organization, const ChatMessage& message, qint64 viewerId, bool applyMarkdown);
-QJsonObject user(Organization& organization, const User& user, bool withProfileData);
+// A message as GET "/messages" sends it; a message event carries it without
+// "flags" (they go beside it).
+QJsonObject message(Organization& organization, const ChatMessage& message, qint64 viewerId, bool applyMarkdown,
+                    bool withFlags = true);
+// A user as `viewerId` sees it: the real e-mail ("delivery_email") is shown to
+// the user and to administrators (the default visibility), null otherwise.
+QJsonObject user(Organization& organization, const User& user, qint64 viewerId, bool withProfileData);
+// The legacy presence of one user: "website" and "aggregated".
 QJsonObject presence(const UserProfile& profile);
+// The modern one: "active_timestamp" and "idle_timestamp".
+QJsonObject modernPresence(const UserProfile& profile);
 
 // A JSON list of integers from a parameter ("[1,2]"); nothing when malformed.
 std::optional<QList<qint64>> idList(const QString& text);
-// A boolean parameter ("true"/"false"); `fallback` when absent.
-bool boolParam(const Exchange& exchange, const QString& name, bool fallback);
 // Answers 400 with the server's error body.
-void badRequest(Exchange& exchange, const QString& msg, const QString& code = QStringLiteral("BAD_REQUEST"));
+void badRequest(Exchange& exchange, const QString& msg, const QString& code = QStringLiteral("BAD_REQUEST"),
+                const QJsonObject& fields = {});
 
 } // namespace chat_json
 } // namespace devserver

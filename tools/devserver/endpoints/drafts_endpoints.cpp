@@ -150,6 +150,10 @@ void addDraftsEndpoints(Router& router)
     router.add("POST", QStringLiteral("/drafts"), Access::User, createDrafts);
     router.add("PATCH", QStringLiteral("/drafts/{draft_id}"), Access::User, editDraft);
     router.add("DELETE", QStringLiteral("/drafts/{draft_id}"), Access::User, deleteDraft);
+    router.accepts("GET", QStringLiteral("/drafts"), {});
+    router.accepts("POST", QStringLiteral("/drafts"), {QStringLiteral("drafts")});
+    router.accepts("PATCH", QStringLiteral("/drafts/{draft_id}"), {QStringLiteral("draft")});
+    router.accepts("DELETE", QStringLiteral("/drafts/{draft_id}"), {});
 }
 
 } // namespace devserver

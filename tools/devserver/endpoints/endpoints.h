@@ -18,6 +18,7 @@ void addUploadEndpoints(Router& router);
 void addChannelsEndpoints(Router& router);
 void addDraftsEndpoints(Router& router);
 void addEventsEndpoints(Router& router);
+void addTypingEndpoints(Router& router);
 void addBrowserLoginEndpoints(Router& router);
 
 void registerEndpoints(Router& router);

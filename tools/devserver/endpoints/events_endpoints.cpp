@@ -3,6 +3,8 @@
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
+#include "devserver/endpoints/register_state.h"
+#include "devserver/endpoints/request_params.h"
 
 #include <QJsonDocument>
 
@@ -10,78 +12,76 @@ namespace devserver {
 
 namespace {
 
-// "event_types" as a JSON list; repeated plain fields are read as well.
-std::optional<QStringList> eventTypes(const Exchange& exchange)
+// A list parameter of event types; JSON null or absent: every type.
+std::optional<QStringList> typesParam(Exchange& exchange, const QString& name, bool& present)
 {
-    const QStringList values = exchange.request().params(QStringLiteral("event_types"));
-    if (values.size() != 1 || !values.first().trimmed().startsWith(QLatin1Char('[')))
-        return values;
-    const QJsonDocument document = QJsonDocument::fromJson(values.first().toUtf8());
-    if (!document.isArray())
+    const std::optional<QJsonValue> value = jsonParam(exchange, name, QJsonValue());
+    if (!value)
         return std::nullopt;
-    QStringList types;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isString())
-            return std::nullopt;
-        types << value.toString();
-    }
-    return types;
+    present = !value->isNull();
+    return present ? textListParam(exchange, name) : QStringList();
 }
 
 void registerQueue(const ExchangePtr& exchange)
 {
-    const auto types = eventTypes(*exchange);
-    if (!types) {
-        chat_json::badRequest(*exchange, QStringLiteral("event_types is not a list"));
+    bool eventTypesGiven = false;
+    bool fetchTypesGiven = false;
+    const auto eventTypes = typesParam(*exchange, QStringLiteral("event_types"), eventTypesGiven);
+    const auto fetchTypes = eventTypes ? typesParam(*exchange, QStringLiteral("fetch_event_types"), fetchTypesGiven)
+                                       : std::nullopt;
+    const auto applyMarkdown = fetchTypes ? boolParam(*exchange, QStringLiteral("apply_markdown"), false) : std::nullopt;
+    const auto slim = applyMarkdown ? boolParam(*exchange, QStringLiteral("slim_presence"), false) : std::nullopt;
+    const auto subscribers = slim ? boolParam(*exchange, QStringLiteral("include_subscribers"), false) : std::nullopt;
+    const auto capabilities = subscribers ? jsonParam(*exchange, QStringLiteral("client_capabilities"), QJsonObject())
+                                          : std::nullopt;
+    if (!capabilities || !boolParam(*exchange, QStringLiteral("client_gravatar"), true))
+        return;
+    if (!capabilities->isObject()) {
+        chat_json::badRequest(*exchange, QStringLiteral("client_capabilities is not a dict"));
         return;
     }
+    RegisterOptions options;
+    options.stateTypes = fetchTypesGiven ? *fetchTypes : *eventTypes;
+    options.slimPresence = *slim;
+    options.includeSubscribers = *subscribers;
+    options.simplifiedPresence = capabilities->toObject().value(QStringLiteral("simplified_presence_events")).toBool();
+    // An empty list asks for nothing; only an absent or null one asks for everything.
+    if ((fetchTypesGiven || eventTypesGiven) && options.stateTypes.isEmpty())
+        options.stateTypes = QStringList{QString()};
     EventQueues& queues = EventQueues::of(exchange->server());
-    const bool applyMarkdown = chat_json::boolParam(*exchange, QStringLiteral("apply_markdown"), false);
-    const EventQueues::Queue& queue = queues.registerQueue(*exchange->userId, *types, applyMarkdown);
-    QJsonObject reply{{QStringLiteral("queue_id"), queue.id},
-                      {QStringLiteral("last_event_id"), queue.lastEventId},
-                      {QStringLiteral("user_topics"), QJsonArray()}};
-    if (queues.jitsiServerUrl) {
-        reply.insert(QStringLiteral("realm_jitsi_server_url"), *queues.jitsiServerUrl);
-        reply.insert(QStringLiteral("jitsi_server_url"), *queues.jitsiServerUrl);
-    }
-    if (queues.maxStreamNameLength)
-        reply.insert(QStringLiteral("max_stream_name_length"), *queues.maxStreamNameLength);
-    if (queues.maxStreamDescriptionLength)
-        reply.insert(QStringLiteral("max_stream_description_length"), *queues.maxStreamDescriptionLength);
+    // An empty list of event types asks for none (an empty queue filter means every type).
+    const QStringList queueTypes = eventTypesGiven && eventTypes->isEmpty() ? QStringList{QString()} : *eventTypes;
+    EventQueues::Queue& queue = queues.registerQueue(*exchange->userId, queueTypes, *applyMarkdown);
+    queue.simplifiedPresenceEvents = options.simplifiedPresence;
+    QJsonObject reply = registerState(exchange->server(), *exchange->userId, options);
+    reply.insert(QStringLiteral("queue_id"), queue.id);
+    reply.insert(QStringLiteral("last_event_id"), queue.lastEventId);
     exchange->respond(Response::success(reply));
 }
 
 void getEvents(const ExchangePtr& exchange)
 {
-    const auto queueId = exchange->request().param(QStringLiteral("queue_id"));
-    if (!queueId) {
-        chat_json::badRequest(*exchange, QStringLiteral("Missing 'queue_id' argument"),
-                              QStringLiteral("REQUEST_VARIABLE_MISSING"));
+    const auto queueId = requireParam(*exchange, QStringLiteral("queue_id"));
+    const auto lastEventId = queueId ? intParam(*exchange, QStringLiteral("last_event_id"), -1, -1) : std::nullopt;
+    const auto dontBlock = lastEventId ? boolParam(*exchange, QStringLiteral("dont_block"), false) : std::nullopt;
+    if (!dontBlock)
         return;
-    }
-    bool ok = true;
-    const qint64 lastEventId =
-        exchange->request().param(QStringLiteral("last_event_id")).value_or(QStringLiteral("-1")).toLongLong(&ok);
-    if (!ok) {
-        chat_json::badRequest(*exchange, QStringLiteral("Bad value for 'last_event_id'"));
-        return;
-    }
-    const bool dontBlock = chat_json::boolParam(*exchange, QStringLiteral("dont_block"), false);
-    EventQueues::of(exchange->server()).poll(exchange, *queueId, lastEventId, dontBlock);
+    EventQueues::of(exchange->server()).poll(exchange, *queueId, *lastEventId, *dontBlock);
 }
 
 void deleteQueue(const ExchangePtr& exchange)
 {
-    const QString queueId = exchange->request().param(QStringLiteral("queue_id")).value_or(QString());
+    const auto queueId = requireParam(*exchange, QStringLiteral("queue_id"));
+    if (!queueId)
+        return;
     EventQueues& queues = EventQueues::of(exchange->server());
-    const EventQueues::Queue* queue = queues.queue(queueId);
+    const EventQueues::Queue* queue = queues.queue(*queueId);
     if (!queue || queue->userId != *exchange->userId) {
-        exchange->respond(Response::error(400, QStringLiteral("Bad event queue ID: %1").arg(queueId),
-                                          QStringLiteral("BAD_EVENT_QUEUE_ID"), {{QStringLiteral("queue_id"), queueId}}));
+        exchange->respond(Response::error(400, QStringLiteral("Bad event queue ID: %1").arg(*queueId),
+                                          QStringLiteral("BAD_EVENT_QUEUE_ID"), {{QStringLiteral("queue_id"), *queueId}}));
         return;
     }
-    queues.remove(queueId);
+    queues.remove(*queueId);
     exchange->respond(Response::success());
 }
 
@@ -92,6 +92,14 @@ void addEventsEndpoints(Router& router)
     router.add("POST", QStringLiteral("/register"), Access::User, registerQueue);
     router.add("GET", QStringLiteral("/events"), Access::User, getEvents);
     router.add("DELETE", QStringLiteral("/events"), Access::User, deleteQueue);
+    router.accepts("POST", QStringLiteral("/register"),
+                   {QStringLiteral("apply_markdown"), QStringLiteral("client_gravatar"), QStringLiteral("include_subscribers"),
+                    QStringLiteral("slim_presence"), QStringLiteral("presence_history_limit_days"),
+                    QStringLiteral("event_types"), QStringLiteral("all_public_streams"),
+                    QStringLiteral("client_capabilities"), QStringLiteral("fetch_event_types"), QStringLiteral("narrow")});
+    router.accepts("GET", QStringLiteral("/events"),
+                   {QStringLiteral("queue_id"), QStringLiteral("last_event_id"), QStringLiteral("dont_block")});
+    router.accepts("DELETE", QStringLiteral("/events"), {QStringLiteral("queue_id")});
 }
 
 } // namespace devserver

@@ -27,6 +27,7 @@ void addFetchApiKey(Router& router)
                                              {QStringLiteral("email"), user->email},
                                              {QStringLiteral("user_id"), user->id}}));
     });
+    router.accepts("POST", QStringLiteral("/fetch_api_key"), {QStringLiteral("username"), QStringLiteral("password")});
 }
 
 } // namespace devserver

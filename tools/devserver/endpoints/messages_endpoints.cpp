@@ -6,6 +6,7 @@
 #include "devserver/endpoints/request_params.h"
 #include "core/utils/json_integer.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <algorithm>
 #include <functional>
@@ -101,15 +102,16 @@ std::optional<Filter> termFilter(Exchange& exchange, const QString& op, const QJ
 std::optional<QList<Filter>> narrowFilters(Exchange& exchange, qint64 viewer)
 {
     QList<Filter> filters;
-    const std::optional<QString> text = exchange.request().param(QStringLiteral("narrow"));
-    if (!text || *text == QLatin1String("null") || text->isEmpty())
+    const std::optional<QJsonValue> narrow = jsonParam(exchange, QStringLiteral("narrow"), QJsonArray());
+    if (!narrow)
+        return std::nullopt;
+    if (narrow->isNull())
         return filters;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
-    if (!document.isArray()) {
-        chat_json::badRequest(exchange, QStringLiteral("Invalid narrow"));
+    if (!narrow->isArray()) {
+        chat_json::badRequest(exchange, QStringLiteral("narrow is not a list"));
         return std::nullopt;
     }
-    for (const QJsonValue& term : document.array()) {
+    for (const QJsonValue& term : narrow->toArray()) {
         QString op;
         QJsonValue operand;
         bool negated = false;
@@ -175,18 +177,21 @@ std::optional<Window> window(Exchange& exchange, const QList<ChatMessage*>& all,
     } else {
         bool ok = false;
         result.anchor = anchorText.toLongLong(&ok);
-        if (!ok) {
+        if (!ok || result.anchor < 0) {
             chat_json::badRequest(exchange, QStringLiteral("Invalid anchor"));
             return std::nullopt;
         }
     }
-    const qint64 numBefore = exchange.request().param(QStringLiteral("num_before")).value_or(QStringLiteral("0")).toLongLong();
-    const qint64 numAfter = exchange.request().param(QStringLiteral("num_after")).value_or(QStringLiteral("0")).toLongLong();
-    if (numBefore < 0 || numAfter < 0 || numBefore + numAfter > 5000) {
+    const std::optional<qint64> numBefore = intParam(exchange, QStringLiteral("num_before"), 0);
+    const std::optional<qint64> numAfter = numBefore ? intParam(exchange, QStringLiteral("num_after"), 0) : std::nullopt;
+    const std::optional<bool> includeAnchor =
+        numAfter ? boolParam(exchange, QStringLiteral("include_anchor"), true) : std::nullopt;
+    if (!includeAnchor)
+        return std::nullopt;
+    if (*numBefore + *numAfter > 5000) {
         chat_json::badRequest(exchange, QStringLiteral("Too many messages requested (maximum 5000)."));
         return std::nullopt;
     }
-    const bool includeAnchor = chat_json::boolParam(exchange, QStringLiteral("include_anchor"), true);
     QList<ChatMessage*> before;
     QList<ChatMessage*> after;
     ChatMessage* anchorMessage = nullptr;
@@ -198,13 +203,13 @@ std::optional<Window> window(Exchange& exchange, const QList<ChatMessage*>& all,
         else
             after << message;
     }
-    result.foundOldest = before.size() <= numBefore;
-    result.foundNewest = after.size() <= numAfter;
-    result.foundAnchor = anchorMessage && includeAnchor;
-    result.messages = before.mid(std::max<qsizetype>(0, before.size() - numBefore));
+    result.foundOldest = before.size() <= *numBefore;
+    result.foundNewest = after.size() <= *numAfter;
+    result.foundAnchor = anchorMessage && *includeAnchor;
+    result.messages = before.mid(std::max<qsizetype>(0, before.size() - *numBefore));
     if (result.foundAnchor)
         result.messages << anchorMessage;
-    result.messages += after.mid(0, numAfter);
+    result.messages += after.mid(0, *numAfter);
     return result;
 }
 
@@ -212,7 +217,9 @@ void getMessages(const ExchangePtr& exchange)
 {
     Organization& organization = exchange->server().organization();
     const qint64 viewer = *exchange->userId;
-    const bool applyMarkdown = chat_json::boolParam(*exchange, QStringLiteral("apply_markdown"), true);
+    const std::optional<bool> applyMarkdown = boolParam(*exchange, QStringLiteral("apply_markdown"), true);
+    if (!applyMarkdown || !boolParam(*exchange, QStringLiteral("client_gravatar"), true))
+        return;
     const std::optional<QString> idsText = exchange->request().param(QStringLiteral("message_ids"));
     const std::optional<QList<Filter>> filters = narrowFilters(*exchange, viewer);
     if (!filters)
@@ -221,11 +228,9 @@ void getMessages(const ExchangePtr& exchange)
     QJsonObject reply;
     QList<ChatMessage*> chosen;
     if (idsText && *idsText != QLatin1String("null")) {
-        const std::optional<QList<qint64>> ids = chat_json::idList(*idsText);
-        if (!ids) {
-            chat_json::badRequest(*exchange, QStringLiteral("Invalid message_ids"));
+        const std::optional<QList<qint64>> ids = idListParam(*exchange, QStringLiteral("message_ids"));
+        if (!ids)
             return;
-        }
         for (ChatMessage* message : all) {
             if (ids->contains(message->id))
                 chosen << message;
@@ -245,7 +250,7 @@ void getMessages(const ExchangePtr& exchange)
     }
     QJsonArray messages;
     for (const ChatMessage* message : chosen)
-        messages.append(chat_json::message(organization, *message, viewer, applyMarkdown));
+        messages.append(chat_json::message(organization, *message, viewer, *applyMarkdown));
     reply.insert(QStringLiteral("messages"), messages);
     exchange->respond(Response::success(reply));
 }
@@ -262,6 +267,75 @@ ChatMessage* pathMessage(Exchange& exchange)
     return message;
 }
 
+// The channel a stream message goes to: `to` holds its name or id, alone or
+// as the one element of a JSON list. Nothing after answering 400.
+const Channel* recipientChannel(Exchange& exchange, const QString& to)
+{
+    Organization& organization = exchange.server().organization();
+    QJsonValue target = to;
+    const QJsonDocument document = QJsonDocument::fromJson("[" + to.toUtf8() + "]");
+    if (document.isArray() && document.array().size() == 1) {
+        target = document.array().first();
+        if (target.isArray() && target.toArray().size() == 1)
+            target = target.toArray().first();
+    }
+    if (target.isDouble()) {
+        const qint64 id = qint64(target.toDouble());
+        if (const Channel* channel = organization.chat.channel(id))
+            return channel;
+        chat_json::badRequest(exchange, QStringLiteral("Channel with ID '%1' does not exist").arg(id),
+                              QStringLiteral("STREAM_DOES_NOT_EXIST"), {{QStringLiteral("stream_id"), id}});
+        return nullptr;
+    }
+    if (!target.isString()) {
+        chat_json::badRequest(exchange, QStringLiteral("Invalid data type for channel"));
+        return nullptr;
+    }
+    if (const Channel* channel = organization.chat.channelByName(target.toString()))
+        return channel;
+    chat_json::badRequest(exchange, QStringLiteral("Channel '%1' does not exist").arg(target.toString()),
+                          QStringLiteral("STREAM_DOES_NOT_EXIST"), {{QStringLiteral("stream"), target.toString()}});
+    return nullptr;
+}
+
+// The users a direct message goes to: `to` holds a JSON list of ids or of
+// e-mails, or e-mails separated by commas. Nothing after answering 400.
+std::optional<QList<qint64>> recipientUsers(Exchange& exchange, const QString& to)
+{
+    Organization& organization = exchange.server().organization();
+    const QJsonDocument document = QJsonDocument::fromJson(to.toUtf8());
+    QJsonArray targets;
+    if (document.isArray()) {
+        targets = document.array();
+    } else {
+        for (const QString& email : to.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            targets.append(email.trimmed());
+    }
+    QList<qint64> ids;
+    for (const QJsonValue& target : targets) {
+        if (target.isDouble()) {
+            const qint64 id = qint64(target.toDouble());
+            if (!organization.userById(id)) {
+                chat_json::badRequest(exchange, QStringLiteral("Invalid user ID %1").arg(id));
+                return std::nullopt;
+            }
+            ids << id;
+            continue;
+        }
+        const User* user = organization.userByEmail(target.toString());
+        if (!user) {
+            chat_json::badRequest(exchange, QStringLiteral("Invalid email '%1'").arg(target.toString()));
+            return std::nullopt;
+        }
+        ids << user->id;
+    }
+    if (ids.isEmpty()) {
+        chat_json::badRequest(exchange, QStringLiteral("Message must have recipients"));
+        return std::nullopt;
+    }
+    return ids;
+}
+
 void sendMessage(const ExchangePtr& exchange)
 {
     Organization& organization = exchange->server().organization();
@@ -269,7 +343,8 @@ void sendMessage(const ExchangePtr& exchange)
     const auto type = requireParam(*exchange, QStringLiteral("type"));
     const auto to = type ? requireParam(*exchange, QStringLiteral("to")) : std::nullopt;
     const auto content = to ? requireParam(*exchange, QStringLiteral("content")) : std::nullopt;
-    if (!content)
+    const auto readBySender = content ? boolParam(*exchange, QStringLiteral("read_by_sender"), true) : std::nullopt;
+    if (!readBySender)
         return;
     if (content->trimmed().isEmpty()) {
         chat_json::badRequest(*exchange, QStringLiteral("Message must not be empty"));
@@ -277,53 +352,22 @@ void sendMessage(const ExchangePtr& exchange)
     }
     qint64 id = 0;
     if (*type == QLatin1String("stream") || *type == QLatin1String("channel")) {
-        const Channel* channel = nullptr;
-        if (const auto streamId = exchange->request().param(QStringLiteral("stream_id")))
-            channel = organization.chat.channel(streamId->toLongLong());
-        if (!channel) {
-            const std::optional<QList<qint64>> ids = chat_json::idList(*to);
-            bool numeric = false;
-            const qint64 number = to->toLongLong(&numeric);
-            channel = ids && ids->size() == 1 ? organization.chat.channel(ids->first())
-                    : numeric                 ? organization.chat.channel(number)
-                                              : organization.chat.channelByName(*to);
-        }
-        if (!channel) {
-            chat_json::badRequest(*exchange, QStringLiteral("Channel '%1' does not exist").arg(*to),
-                                  QStringLiteral("STREAM_DOES_NOT_EXIST"));
+        const Channel* channel = recipientChannel(*exchange, *to);
+        if (!channel)
             return;
-        }
         const QString topic = exchange->request().param(QStringLiteral("topic")).value_or(QString());
         id = organization.chat.addStreamMessage(organization, sender, channel->id, topic, *content).id;
     } else if (*type == QLatin1String("direct") || *type == QLatin1String("private")) {
-        QList<qint64> recipients;
-        if (const auto ids = chat_json::idList(*to)) {
-            recipients = *ids;
-        } else {
-            const QJsonDocument document = QJsonDocument::fromJson(to->toUtf8());
-            const QJsonArray emails = document.isArray() ? document.array() : QJsonArray{*to};
-            for (const QJsonValue& email : emails) {
-                if (const User* user = organization.userByEmail(email.toString()))
-                    recipients << user->id;
-            }
-        }
-        for (qint64 recipient : recipients) {
-            if (!organization.userById(recipient)) {
-                chat_json::badRequest(*exchange, QStringLiteral("Invalid user ID %1").arg(recipient));
-                return;
-            }
-        }
-        if (recipients.isEmpty()) {
-            chat_json::badRequest(*exchange, QStringLiteral("Message must have recipients"));
+        const std::optional<QList<qint64>> recipients = recipientUsers(*exchange, *to);
+        if (!recipients)
             return;
-        }
-        id = organization.chat.addDirectMessage(organization, sender, recipients, *content).id;
+        id = organization.chat.addDirectMessage(organization, sender, *recipients, *content).id;
     } else {
         chat_json::badRequest(*exchange, QStringLiteral("Invalid message type"));
         return;
     }
     ChatMessage* message = organization.chat.message(id);
-    if (!chat_json::boolParam(*exchange, QStringLiteral("read_by_sender"), true))
+    if (!*readBySender)
         message->flags[sender].remove(QStringLiteral("read"));
     event_hooks::messageSent(exchange->server(), *message);
     exchange->respond(Response::success({{QStringLiteral("id"), id}}));
@@ -334,11 +378,30 @@ void getMessage(const ExchangePtr& exchange)
     ChatMessage* message = pathMessage(*exchange);
     if (!message)
         return;
-    const bool applyMarkdown = chat_json::boolParam(*exchange, QStringLiteral("apply_markdown"), true);
+    const std::optional<bool> applyMarkdown = boolParam(*exchange, QStringLiteral("apply_markdown"), true);
+    if (!applyMarkdown)
+        return;
     Organization& organization = exchange->server().organization();
     exchange->respond(Response::success(
-        {{QStringLiteral("message"), chat_json::message(organization, *message, *exchange->userId, applyMarkdown)},
+        {{QStringLiteral("message"), chat_json::message(organization, *message, *exchange->userId, *applyMarkdown)},
          {QStringLiteral("raw_content"), message->raw}}));
+}
+
+// The messages a move takes along: the edited one alone, those of its topic
+// sent from it on, or the whole topic.
+QList<qint64> movedMessages(Organization& organization, const ChatMessage& edited, const QString& mode)
+{
+    if (mode == QLatin1String("change_one"))
+        return {edited.id};
+    QList<qint64> ids;
+    for (const ChatMessage& message : organization.chat.messages()) {
+        const bool sameTopic = message.isStream && message.streamId == edited.streamId
+                            && message.topic.compare(edited.topic, Qt::CaseInsensitive) == 0;
+        if (sameTopic && (mode == QLatin1String("change_all") || message.id >= edited.id))
+            ids << message.id;
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void editMessage(const ExchangePtr& exchange)
@@ -346,17 +409,76 @@ void editMessage(const ExchangePtr& exchange)
     ChatMessage* message = pathMessage(*exchange);
     if (!message)
         return;
-    if (message->senderId != *exchange->userId) {
+    Organization& organization = exchange->server().organization();
+    const Request& request = exchange->request();
+    const std::optional<QString> content = request.param(QStringLiteral("content"));
+    std::optional<QString> topic = request.param(QStringLiteral("topic"));
+    const QString mode = request.param(QStringLiteral("propagate_mode")).value_or(QStringLiteral("change_one"));
+    std::optional<qint64> streamId;
+    if (request.param(QStringLiteral("stream_id"))) {
+        streamId = intParam(*exchange, QStringLiteral("stream_id"), 0);
+        if (!streamId)
+            return;
+    }
+    if (!boolParam(*exchange, QStringLiteral("send_notification_to_old_thread"), false)
+        || !boolParam(*exchange, QStringLiteral("send_notification_to_new_thread"), true))
+        return;
+    static const QStringList modes{QStringLiteral("change_one"), QStringLiteral("change_later"), QStringLiteral("change_all")};
+    if (!modes.contains(mode)) {
+        chat_json::badRequest(*exchange, QStringLiteral("Invalid propagate_mode"));
+        return;
+    }
+    if (!message->isStream && (topic || streamId)) {
+        chat_json::badRequest(*exchange, streamId ? QStringLiteral("Direct messages cannot be moved to channels.")
+                                                  : QStringLiteral("Direct messages cannot have topics."));
+        return;
+    }
+    if (topic && message->topic == *topic)
+        topic.reset();
+    if (streamId && *streamId == message->streamId)
+        streamId.reset();
+    if (!content && !topic && !streamId) {
+        chat_json::badRequest(*exchange, QStringLiteral("Nothing to change"));
+        return;
+    }
+    if (content && message->senderId != *exchange->userId) {
         chat_json::badRequest(*exchange, QStringLiteral("You don't have permission to edit this message"));
         return;
     }
-    if (const auto content = exchange->request().param(QStringLiteral("content")))
+    if (streamId && !organization.chat.channel(*streamId)) {
+        chat_json::badRequest(*exchange, QStringLiteral("Invalid channel ID"));
+        return;
+    }
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    event_hooks::MessageUpdate update;
+    update.editorId = *exchange->userId;
+    update.messageId = message->id;
+    update.isStream = message->isStream;
+    update.origStreamId = message->streamId;
+    update.origTopic = message->topic;
+    update.newStreamId = streamId;
+    update.newTopic = topic;
+    update.propagateMode = mode;
+    update.messageIds = update.isMove() ? movedMessages(organization, *message, mode) : QList<qint64>{message->id};
+    if (content) {
+        update.origContent = qMakePair(message->raw, renderMarkdown(message->raw, organization));
         message->raw = *content;
-    if (const auto topic = exchange->request().param(QStringLiteral("topic")); topic && message->isStream)
-        message->topic = *topic;
-    ChatStore::applyMentions(exchange->server().organization(), *message);
-    event_hooks::messageEdited(exchange->server(), *message,
-                               renderMarkdown(message->raw, exchange->server().organization()));
+        message->lastEditTimestamp = now;
+        ChatStore::applyMentions(organization, *message);
+    }
+    for (qint64 id : update.messageIds) {
+        ChatMessage* moved = organization.chat.message(id);
+        if (!moved || !update.isMove())
+            continue;
+        if (topic)
+            moved->topic = *topic;
+        if (streamId) {
+            moved->streamId = *streamId;
+            moved->recipientId = organization.chat.channel(*streamId)->recipientId;
+        }
+        moved->lastMovedTimestamp = now;
+    }
+    event_hooks::messageUpdated(exchange->server(), update);
     exchange->respond(Response::success({{QStringLiteral("detached_uploads"), QJsonArray()}}));
 }
 
@@ -408,14 +530,11 @@ std::optional<std::pair<QString, QString>> opAndFlag(Exchange& exchange)
 
 void updateFlags(const ExchangePtr& exchange)
 {
-    const auto ids = requireParam(*exchange, QStringLiteral("messages"));
-    if (!ids)
+    if (!requireParam(*exchange, QStringLiteral("messages")))
         return;
-    const std::optional<QList<qint64>> list = chat_json::idList(*ids);
-    if (!list) {
-        chat_json::badRequest(*exchange, QStringLiteral("messages is not a list"));
+    const std::optional<QList<qint64>> list = idListParam(*exchange, QStringLiteral("messages"));
+    if (!list)
         return;
-    }
     const auto change = opAndFlag(*exchange);
     if (!change)
         return;
@@ -563,6 +682,30 @@ void addMessagesEndpoints(Router& router)
     router.add("DELETE", QStringLiteral("/messages/{message_id}/reactions"), Access::User,
                [](const ExchangePtr& exchange) { reaction(exchange, false); });
     router.add("GET", QStringLiteral("/messages/{message_id}/read_receipts"), Access::User, readReceipts);
+    const QStringList window{QStringLiteral("anchor"), QStringLiteral("include_anchor"), QStringLiteral("num_before"),
+                             QStringLiteral("num_after"), QStringLiteral("narrow")};
+    router.accepts("GET", QStringLiteral("/messages"),
+                   window + QStringList{QStringLiteral("client_gravatar"), QStringLiteral("apply_markdown"),
+                                        QStringLiteral("message_ids"), QStringLiteral("use_first_unread_anchor"),
+                                        QStringLiteral("allow_empty_topic_name")});
+    router.accepts("POST", QStringLiteral("/messages"),
+                   {QStringLiteral("type"), QStringLiteral("to"), QStringLiteral("content"), QStringLiteral("topic"),
+                    QStringLiteral("queue_id"), QStringLiteral("local_id"), QStringLiteral("read_by_sender")});
+    router.accepts("POST", QStringLiteral("/messages/flags"),
+                   {QStringLiteral("messages"), QStringLiteral("op"), QStringLiteral("flag")});
+    router.accepts("POST", QStringLiteral("/messages/flags/narrow"),
+                   window + QStringList{QStringLiteral("op"), QStringLiteral("flag")});
+    router.accepts("GET", QStringLiteral("/messages/{message_id}"),
+                   {QStringLiteral("apply_markdown"), QStringLiteral("allow_empty_topic_name")});
+    router.accepts("PATCH", QStringLiteral("/messages/{message_id}"),
+                   {QStringLiteral("topic"), QStringLiteral("propagate_mode"), QStringLiteral("send_notification_to_old_thread"),
+                    QStringLiteral("send_notification_to_new_thread"), QStringLiteral("content"),
+                    QStringLiteral("prev_content_sha256"), QStringLiteral("stream_id")});
+    router.accepts("DELETE", QStringLiteral("/messages/{message_id}"), {});
+    const QStringList emoji{QStringLiteral("emoji_name"), QStringLiteral("emoji_code"), QStringLiteral("reaction_type")};
+    router.accepts("POST", QStringLiteral("/messages/{message_id}/reactions"), emoji);
+    router.accepts("DELETE", QStringLiteral("/messages/{message_id}/reactions"), emoji);
+    router.accepts("GET", QStringLiteral("/messages/{message_id}/read_receipts"), {});
 }
 
 } // namespace devserver

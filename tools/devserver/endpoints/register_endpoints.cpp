@@ -13,6 +13,7 @@ void registerEndpoints(Router& router)
     addChannelsEndpoints(router);
     addDraftsEndpoints(router);
     addEventsEndpoints(router);
+    addTypingEndpoints(router);
     addBrowserLoginEndpoints(router);
 }
 

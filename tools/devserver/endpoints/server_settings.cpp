@@ -1,5 +1,6 @@
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/endpoints.h"
+#include "devserver/server_version.h"
 
 #include <QJsonArray>
 
@@ -26,9 +27,9 @@ void addServerSettings(Router& router)
         exchange->respond(Response::success({
             {QStringLiteral("authentication_methods"), methods},
             {QStringLiteral("external_authentication_methods"), QJsonArray{externalMethod}},
-            {QStringLiteral("zulip_feature_level"), 334},
-            {QStringLiteral("zulip_version"), QStringLiteral("10.0")},
-            {QStringLiteral("zulip_merge_base"), QStringLiteral("10.0")},
+            {QStringLiteral("zulip_feature_level"), zulipFeatureLevel},
+            {QStringLiteral("zulip_version"), QString::fromLatin1(zulipVersion)},
+            {QStringLiteral("zulip_merge_base"), QString::fromLatin1(zulipMergeBase)},
             {QStringLiteral("push_notifications_enabled"), false},
             {QStringLiteral("is_incompatible"), false},
             {QStringLiteral("email_auth_enabled"), true},
@@ -41,6 +42,7 @@ void addServerSettings(Router& router)
             {QStringLiteral("realm_web_public_access_enabled"), false},
         }));
     });
+    router.accepts("GET", QStringLiteral("/server_settings"), {});
 }
 
 } // namespace devserver

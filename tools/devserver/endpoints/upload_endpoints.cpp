@@ -285,6 +285,8 @@ void addUploadEndpoints(Router& router)
 {
     router.add("POST", QStringLiteral("/user_uploads"), Access::User, postUserUpload);
     router.add("GET", QStringLiteral("/attachments"), Access::User, getAttachments);
+    router.accepts("POST", QStringLiteral("/user_uploads"), {});
+    router.accepts("GET", QStringLiteral("/attachments"), {});
     router.add("GET", QStringLiteral("/user_uploads/{realm}/{hash}/{random}/{name}"), Access::Public, getUserUpload,
                Mount::Root);
     router.add("POST", QStringLiteral("/tus"), Access::User, createTus);

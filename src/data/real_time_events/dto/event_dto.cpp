@@ -7,6 +7,8 @@
 #include "data/messages/dto/wire_number.h"
 #include "data/users/dto/presence_dto.h"
 
+#include <QDebug>
+
 namespace {
 
 const QString kId = QStringLiteral("id");
@@ -98,8 +100,17 @@ EventPtr readDelete(const JsonReader& reader)
     return event;
 }
 
+EventPtr readUnsupported(const JsonReader& reader);
+
 EventPtr readUpdate(const JsonReader& reader)
 {
+    // The server sends the content only when an edit changed it; a move of
+    // messages to another topic or channel alone is not applied here.
+    if (!reader.object().contains(QStringLiteral("content"))) {
+        EventPtr skipped = readUnsupported(reader);
+        qDebug("update_message %lld without content (a move) is not applied", static_cast<long long>(skipped->id));
+        return skipped;
+    }
     auto event = start<UpdateMessageEventEntity>(reader, EventType::updateMessage);
     event->content = reader.requireString(QStringLiteral("content"));
     event->renderedContent = reader.requireString(QStringLiteral("rendered_content"));
