@@ -29,16 +29,18 @@ Item {
         Repeater {
             model: app.organizations
             OrganizationHorizontalItem {
-                required property var modelData
-                objectName: "drawerOrganization_" + modelData.id
+                id: organizationRow
+                required property int organizationId
+                required name
+                required imageUrl
+                required unreadCount
+                required selected
+                objectName: "drawerOrganization_" + organizationId
                 Layout.fillWidth: true
-                name: modelData.name
-                imageUrl: modelData.imageUrl
-                unreadCount: modelData.unreadCount
-                selected: modelData.selected
-                onTapped: drawer.selectOrganization(modelData.id)
+                onTapped: drawer.selectOrganization(organizationId)
                 onDeleteRequested: {
-                    confirm.organization = modelData
+                    confirm.organizationId = organizationRow.organizationId
+                    confirm.organizationName = organizationRow.name
                     confirm.open()
                 }
             }
@@ -90,7 +92,7 @@ Item {
     }
 
     // Closes the drawer once the selection has finished. Defined here, not
-    // in the row: the rows are rebuilt when the selection changes.
+    // in the row: a row may go while the selection runs.
     function selectOrganization(id) {
         app.selectOrganization(id, () => drawer.closeRequested())
     }
@@ -112,16 +114,17 @@ Item {
     ThemedDialog {
         id: confirm
         objectName: "deleteOrganizationDialog"
-        property var organization: null
+        property int organizationId: -1
+        property string organizationName: ""
         anchors.centerIn: Overlay.overlay
         modal: true
         title: texts.tr.organizations.deleteOrganization
         standardButtons: Dialog.Cancel | Dialog.Ok
         width: 320
         Label {
-            text: confirm.organization ? confirm.organization.name : ""
+            text: confirm.organizationName
             color: theme.colors.primaryText
         }
-        onAccepted: app.removeOrganization(organization.id)
+        onAccepted: app.removeOrganization(organizationId)
     }
 }

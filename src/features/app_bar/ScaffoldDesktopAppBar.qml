@@ -42,8 +42,9 @@ Item {
         dialog.open()
     }
 
-    function confirmDelete(organization) {
-        confirm.organization = organization
+    function confirmDelete(organizationId, name) {
+        confirm.organizationId = organizationId
+        confirm.organizationName = name
         confirm.open()
     }
 
@@ -104,13 +105,15 @@ Item {
                     Repeater {
                         model: app.organizations
                         OrganizationItem {
-                            required property var modelData
-                            objectName: "organizationItem_" + modelData.id
-                            unreadCount: modelData.unreadCount || 0
-                            imageUrl: modelData.imageUrl || ""
-                            selected: !!modelData.selected
-                            onTapped: app.selectOrganization(modelData.id)
-                            onDeleteRequested: bar.confirmDelete(modelData)
+                            id: organizationItem
+                            required property int organizationId
+                            required property string name
+                            required unreadCount
+                            required imageUrl
+                            required selected
+                            objectName: "organizationItem_" + organizationId
+                            onTapped: app.selectOrganization(organizationId)
+                            onDeleteRequested: bar.confirmDelete(organizationItem.organizationId, organizationItem.name)
                         }
                     }
                     TapEffectIcon {
@@ -215,7 +218,8 @@ Item {
     ThemedDialog {
         id: confirm
         objectName: "confirmDeleteOrganization"
-        property var organization: null
+        property int organizationId: -1
+        property string organizationName: ""
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -233,7 +237,7 @@ Item {
             objectName: "confirmDeleteText"
             width: parent.width
             wrapMode: Text.Wrap
-            text: texts.arg(texts.tr.organizations.deleteConfirm, { name: confirm.organization ? confirm.organization.name : "" })
+            text: texts.arg(texts.tr.organizations.deleteConfirm, { name: confirm.organizationName })
             color: theme.colors.primaryText
             font.family: theme.fontFamily
         }
@@ -253,6 +257,6 @@ Item {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
-        onAccepted: if (organization) app.removeOrganization(organization.id)
+        onAccepted: if (organizationId >= 0) app.removeOrganization(organizationId)
     }
 }

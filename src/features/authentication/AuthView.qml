@@ -26,14 +26,7 @@ Page {
     readonly property var externalMethods: settings && settings.externalAuthenticationMethods
         ? settings.externalAuthenticationMethods : []
     // The selection of the organizations holder: a change reloads the settings.
-    readonly property var selectedOrganizationId: {
-        const list = app.organizations || []
-        for (const row of list) {
-            if (row.selected)
-                return row.id
-        }
-        return null
-    }
+    readonly property real selectedOrganizationId: app.selectedOrganizationId
 
     background: Rectangle { color: theme.colors.scaffoldBackground }
 
