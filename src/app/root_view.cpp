@@ -5,7 +5,6 @@
 #include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
-#include "features/authentication/sign_in_form_support.h"
 #include "features/organizations/organizations_cubit.h"
 #include "features/theme/appearance_registration.h"
 #include "i18n/translation_provider.h"
@@ -15,7 +14,6 @@
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 namespace {
@@ -70,10 +68,8 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     m_texts = std::make_unique<TranslationProvider>();
     m_app = std::make_unique<App>(container, timings);
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->rootContext()->setContextProperty(QStringLiteral("appConstants"), &AppConstants::notifier());
     registerAppearanceTypes(*m_engine, m_app->animatedTheme(), m_texts.get());
     registerRootViewTypes(*m_engine, m_app.get());
-    registerSignInViews(*m_engine);
     registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
     m_engine->load(mainQmlUrl());
     if (!window())

@@ -32,7 +32,7 @@ private:
     QQuickItem* bar()
     {
         return f->make("Rectangle", false,
-                       "color: theme.colors.scaffoldBackground\n"
+                       "color: Theme.colors.scaffoldBackground\n"
                        "ScaffoldDesktopAppBar { objectName: 'bar'; width: parent.width; currentIndex: 1 }\n");
     }
 
