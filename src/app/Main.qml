@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // The main window the start-up loads.
 HalvoryApp {

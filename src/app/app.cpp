@@ -53,7 +53,7 @@ QCoro::Task<void> nothing()
 } // namespace
 
 App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
-    : QObject(parent), m_container(container), m_timings(timings)
+    : QObject(parent), m_container(container), m_timings(timings), m_organizationModel(this)
 {
     m_themeCubit = m_container.get<ThemeCubit>();
     m_animatedTheme = std::make_unique<AnimatedTheme>(m_themeCubit.get());
@@ -211,8 +211,11 @@ OrganizationList* App::organizationList()
 {
     const bool first = !m_lookedOrganizations;
     OrganizationList* list = lookup(m_organizations, m_lookedOrganizations);
-    if (first && list)
+    if (first && list) {
         follow(list->stateNotifier(), &App::organizationsChanged);
+        connect(list->stateNotifier(), &CubitBase::stateChanged, this, &App::showOrganizations);
+        showOrganizations();
+    }
     return list;
 }
 
@@ -261,21 +264,22 @@ void App::toggleProfilePanel()
     Q_EMIT profilePanelOpenChanged();
 }
 
-QVariantList App::organizations()
+OrganizationListModel* App::organizations()
 {
-    QVariantList rows;
+    organizationList();
+    return &m_organizationModel;
+}
+
+double App::selectedOrganizationId()
+{
     OrganizationList* list = organizationList();
-    if (!list)
-        return rows;
-    const std::optional<qint64> selected = list->selectedOrganizationId();
-    for (const OrganizationRow& row : list->organizations()) {
-        rows.append(QVariantMap{{QStringLiteral("id"), row.id},
-                                {QStringLiteral("name"), row.name},
-                                {QStringLiteral("imageUrl"), row.imageUrl},
-                                {QStringLiteral("unreadCount"), row.unreadCount},
-                                {QStringLiteral("selected"), selected == row.id}});
-    }
-    return rows;
+    return list ? double(list->selectedOrganizationId().value_or(-1)) : -1;
+}
+
+void App::showOrganizations()
+{
+    if (m_organizations)
+        m_organizationModel.show(m_organizations->organizations(), m_organizations->selectedOrganizationId());
 }
 
 int App::screenSize(qreal width) const

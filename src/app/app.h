@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/app_timings.h"
+#include "app/organization_list_model.h"
 
 #include <QJSValue>
 #include <QColor>
 #include <QObject>
-#include <QVariantList>
 #include <memory>
 
 class AnimatedTheme;
@@ -87,7 +87,10 @@ class App : public QObject {
     Q_PROPERTY(QString ownRoleLabel READ ownRoleLabel NOTIFY profileChanged)
     // Whether the profile panel beside the messenger is open.
     Q_PROPERTY(bool profilePanelOpen READ profilePanelOpen NOTIFY profilePanelOpenChanged)
-    Q_PROPERTY(QVariantList organizations READ organizations NOTIFY organizationsChanged)
+    // The app bar's and the drawer's organizations.
+    Q_PROPERTY(OrganizationListModel* organizations READ organizations CONSTANT)
+    // The selected organization's id (a QML number); -1 while none is.
+    Q_PROPERTY(double selectedOrganizationId READ selectedOrganizationId NOTIFY organizationsChanged)
     Q_PROPERTY(int splashDelayMs READ splashDelayMs CONSTANT)
     Q_PROPERTY(int splashAnimationMs READ splashAnimationMs CONSTANT)
 public:
@@ -130,7 +133,8 @@ public:
     bool profilePanelOpen() const { return m_profilePanelOpen; }
     // Opens the profile panel, or closes it when open.
     Q_INVOKABLE void toggleProfilePanel();
-    QVariantList organizations();
+    OrganizationListModel* organizations();
+    double selectedOrganizationId();
     int splashDelayMs() const { return m_timings.splashDelayMs; }
     int splashAnimationMs() const { return m_timings.splashAnimationMs; }
 
@@ -157,6 +161,7 @@ private:
     template <typename T>
     T* lookup(std::shared_ptr<T>& slot, bool& looked);
     void follow(class CubitBase* notifier, void (App::*signal)());
+    void showOrganizations();
 
     DependencyContainer& m_container;
     AppTimings m_timings;
@@ -184,6 +189,7 @@ private:
     std::shared_ptr<MessagesSelectCubit> m_messagesSelectCubit;
     std::shared_ptr<EmojiKeyboardCubit> m_emojiKeyboardCubit;
     std::shared_ptr<MessengerChats> m_messengerChats;
+    OrganizationListModel m_organizationModel;
     bool m_lookedAuthCubit = false;
     bool m_lookedMessagesCubit = false;
     bool m_lookedMessagesSelectCubit = false;

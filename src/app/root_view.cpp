@@ -6,7 +6,6 @@
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
 #include "core/utils/quick_file_picker.h"
-#include "features/authentication/sign_in_form_support.h"
 #include "features/organizations/organizations_cubit.h"
 #include "features/theme/appearance_registration.h"
 #include "i18n/translation_provider.h"
@@ -16,7 +15,6 @@
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 namespace {
@@ -71,11 +69,9 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     m_texts = std::make_unique<TranslationProvider>();
     m_app = std::make_unique<App>(container, timings);
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->rootContext()->setContextProperty(QStringLiteral("appConstants"), &AppConstants::notifier());
     m_app->setFilePicker(std::make_shared<QuickFilePicker>(*m_engine));
     registerAppearanceTypes(*m_engine, m_app->animatedTheme(), m_texts.get());
     registerRootViewTypes(*m_engine, m_app.get());
-    registerSignInViews(*m_engine);
     registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
     m_engine->load(mainQmlUrl());
     if (!window())

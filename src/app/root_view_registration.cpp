@@ -1,34 +1,13 @@
 #include "app/root_view_registration.h"
 
 #include "app/app.h"
+#include "core/utils/engine_singleton.h"
 #include "core/widgets/tinted_icon_provider.h"
-#include "features/emoji_keyboard/emoji_keyboard_cubit.h"
-#include "features/messages/conversation_opener.h"
-#include "features/messages/messages_cubit.h"
-#include "features/messages/messages_select_cubit.h"
-#include "navigation/app_router.h"
-#include "navigation/app_shell_controller.h"
-#include "navigation/app_shell_session.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 
 void registerRootViewTypes(QQmlEngine& engine, App* app)
 {
-    QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
-    engine.rootContext()->setContextProperty(QStringLiteral("app"), app);
+    EngineSingleton::provide(engine, app);
     engine.addImageProvider(QStringLiteral("icon"), new TintedIconProvider);
-    static const bool registered = [] {
-        const QString reason = QStringLiteral("Provided by the root view");
-        qmlRegisterUncreatableType<App>("Halvory.Root", 1, 0, "App", reason);
-        qmlRegisterUncreatableType<AppRouter>("Halvory.Root", 1, 0, "AppRouter", reason);
-        qmlRegisterUncreatableType<AppShellController>("Halvory.Root", 1, 0, "AppShellController", reason);
-        qmlRegisterUncreatableType<AppShellSession>("Halvory.Root", 1, 0, "AppShellSession", reason);
-        qmlRegisterUncreatableType<MessagesCubit>("Halvory.Root", 1, 0, "MessagesCubit", reason);
-        qmlRegisterUncreatableType<MessagesSelectCubit>("Halvory.Root", 1, 0, "MessagesSelectCubit", reason);
-        qmlRegisterUncreatableType<EmojiKeyboardCubit>("Halvory.Root", 1, 0, "EmojiKeyboardCubit", reason);
-        qmlRegisterUncreatableType<ConversationOpener>("Halvory.Root", 1, 0, "ConversationOpener", reason);
-        return true;
-    }();
-    Q_UNUSED(registered);
 }

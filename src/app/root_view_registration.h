@@ -3,8 +3,8 @@
 class App;
 class QQmlEngine;
 
-// Makes the root view's `app` object, the QML-facing types of the router and
-// the shell, and the "image://icon/..." provider of the bundled icons
-// available to the engine. Call after registerAppearanceTypes; `app` stays
-// owned by the caller and must outlive the engine.
+// Hands the root view's App to the engine (the `App` singleton of QML) and
+// adds the "image://icon/..." provider of the bundled icons. Call after
+// registerAppearanceTypes; `app` stays owned by the caller and must outlive
+// the engine.
 void registerRootViewTypes(QQmlEngine& engine, App* app);

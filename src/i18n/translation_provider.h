@@ -12,12 +12,14 @@
 // and arg(), which take the entry read from `tr` so they re-evaluate too.
 class TranslationProvider : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantMap tr READ tr NOTIFY translationsChanged)
+    // A plain QML object (a map's members are unknown to QML's tools).
+    Q_PROPERTY(QVariant tr READ trObject NOTIFY translationsChanged)
     Q_PROPERTY(QString languageCode READ currentLanguageCode NOTIFY translationsChanged)
 public:
     explicit TranslationProvider(QObject* parent = nullptr);
 
     QVariantMap tr() const { return m_tree; }
+    QVariant trObject() const { return m_tree; }
     QString currentLanguageCode() const { return languageCode(m_locale); }
     AppLocale locale() const { return m_locale; }
 

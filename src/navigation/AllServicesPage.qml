@@ -5,12 +5,12 @@ import Halvory
 // The route "/all-services": an app bar over the services page.
 Page {
     objectName: "allServicesPage"
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
     header: ThemedAppBar {
-        title: texts.tr.corvaneServices.allServices
+        title: Texts.tr.corvaneServices.allServices
         leading: TapEffectIcon {
-            source: app.icon("arrow_left", theme.colors.onBackground)
-            onTapped: app.router.pop()
+            source: App.icon("arrow_left", Theme.colors.onBackground)
+            onTapped: App.router.pop()
         }
     }
     Item {

@@ -7,13 +7,13 @@ import Halvory
 Page {
     objectName: "emptyPage"
     property string routeName
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
     header: ThemedAppBar {
-        visible: app.router.canPop()
+        visible: App.router.canPop()
         leading: TapEffectIcon {
             objectName: "emptyPageBack"
-            source: app.icon("arrow_left", theme.colors.onBackground)
-            onTapped: app.router.pop()
+            source: App.icon("arrow_left", Theme.colors.onBackground)
+            onTapped: App.router.pop()
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // The root navigator: splash, sign-in, the branch shell and every page
 // shown above it.

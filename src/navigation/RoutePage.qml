@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // One page of a navigator: builds the view its route names, by QML type,
 // and hands it the route's arguments. A type that is not part of the program
@@ -8,17 +9,19 @@ Item {
     id: page
     property var entry: ({})
     property Item view: null
-    readonly property bool wideLayout: app.screenSize(width) < 2
+    readonly property bool wideLayout: App.screenSize(width) < 2
     // "/chat" shows its conversation beside the chat list on wide layouts:
     // the pushed page steps back instead of staying blank.
     readonly property bool hiddenHere: !!(entry.arguments && entry.arguments.hiddenOnWideLayouts) && wideLayout
     objectName: "routePage_" + (entry.name || "")
 
-    onHiddenHereChanged: if (hiddenHere && width > 0) Qt.callLater(stepBack)
+    onHiddenHereChanged: if (hiddenHere && width > 0) stepBackLater.start()
+    // After the change that hid the page, not inside it.
+    Timer { id: stepBackLater; interval: 0; onTriggered: page.stepBack() }
 
     function stepBack() {
         if (page.hiddenHere && StackView.status === StackView.Active)
-            app.router.pop()
+            App.router.pop()
     }
 
     function create(typeName) {
@@ -47,6 +50,6 @@ Item {
         item.visible = Qt.binding(() => !page.hiddenHere)
         view = item
         if (hiddenHere)
-            Qt.callLater(stepBack)
+            stepBackLater.start()
     }
 }

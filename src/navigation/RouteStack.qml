@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A navigator kept in step with one of the router's page stacks: the root
 // stack (branch -1) or a branch's. Fade pages fade over 300 ms, pages
@@ -17,7 +18,7 @@ StackView {
     }
 
     function pages() {
-        return branch < 0 ? app.router.rootPages : app.router.branchPages(branch)
+        return branch < 0 ? App.router.rootPages : App.router.branchPages(branch)
     }
 
     function operation(kind, animated) {
@@ -58,12 +59,12 @@ StackView {
     }
 
     Connections {
-        target: app.router
+        target: App.router
         enabled: stack.branch < 0
         function onRootChanged(op) { stack.sync(op) }
     }
     Connections {
-        target: app.router
+        target: App.router
         enabled: stack.branch >= 0
         function onBranchChanged(branch, op) {
             if (branch === stack.branch)

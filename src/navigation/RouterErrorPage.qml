@@ -8,7 +8,7 @@ Page {
     id: errorPage
     objectName: "routerErrorPage"
     property string error
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
     ColumnLayout {
         anchors.centerIn: parent
         spacing: 16
@@ -16,13 +16,13 @@ Page {
             objectName: "routerErrorText"
             Layout.alignment: Qt.AlignHCenter
             text: errorPage.error
-            color: theme.colors.onBackground
+            color: Theme.colors.onBackground
         }
         ThemedButton {
             objectName: "routerErrorHome"
             Layout.alignment: Qt.AlignHCenter
             text: "Home"
-            onClicked: app.router.go("/")
+            onClicked: App.router.go("/")
         }
     }
 }

@@ -39,7 +39,7 @@ QList<RouteDefinition> buildTable()
         rootRoute("/", "/", PageKind::Fade, "Splash"),
         rootRoute("/paste-base-url", "/paste-base-url", PageKind::Standard, "PasteBaseUrl"),
         rootRoute("/auth", "/auth", PageKind::Fade, "Auth"),
-        rootRoute("/paste-token", "/auth/paste-token", PageKind::Standard, "PasteCodeView", RouteArguments::None,
+        rootRoute("/paste-token", "/auth/paste-token", PageKind::Standard, "PasteCode", RouteArguments::None,
                   "/auth"),
         rootRoute("/image-full-screen", "/image-full-screen", PageKind::Fade, "ImageFullScreen",
                   RouteArguments::ImageFullScreen),

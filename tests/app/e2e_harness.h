@@ -175,10 +175,9 @@ struct Harness {
     // The stored organization id of a base URL, from the app bar's list; -1 when absent.
     qint64 organizationId(const QString& name) const
     {
-        for (const QVariant& row : app()->organizations()) {
-            const QVariantMap map = row.toMap();
-            if (map.value(QStringLiteral("name")).toString() == name)
-                return map.value(QStringLiteral("id")).toLongLong();
+        for (const ShownOrganization& row : app()->organizations()->rows()) {
+            if (row.organization.name == name)
+                return row.organization.id;
         }
         return -1;
     }

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QTest::newRow("paste-base-url") << "/paste-base-url" << none << "/paste-base-url" << "PasteBaseUrl" << 0
                                         << QVariantMap{};
         QTest::newRow("auth") << "/auth" << none << "/auth" << "Auth" << 1 << QVariantMap{};
-        QTest::newRow("paste-token") << "/auth/paste-token" << none << "/paste-token" << "PasteCodeView" << 0
+        QTest::newRow("paste-token") << "/auth/paste-token" << none << "/paste-token" << "PasteCode" << 0
                                      << QVariantMap{};
         QTest::newRow("image") << "/image-full-screen" << QVariant(QVariantMap{{"imageUrl", "/user_uploads/a.png"}})
                                << "/image-full-screen" << "ImageFullScreen" << 1

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A full-window layer with a card that scales and fades in over 160 ms; a
 // tap or right-button press outside the card closes it after the reverse
@@ -51,7 +52,7 @@ Item {
         height: childrenRect.height
         radius: 8
         clip: true
-        color: theme.colors.surface
+        color: Theme.colors.surface
         opacity: 1 - Math.pow(1 - overlay.progress, 2)
         transform: Scale {
             origin.x: overlay.scaleOrigin.x * card.width

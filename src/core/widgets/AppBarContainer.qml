@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // Wraps an app bar with a preferred size: unlimited width and 76 px height
 // when none is given.

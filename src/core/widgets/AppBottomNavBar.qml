@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: theme.colors.surface
+        color: Theme.colors.surface
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
@@ -53,22 +55,22 @@ Item {
                     height: 56
                     radius: 12
                     color: !slot.selected ? "transparent"
-                        : slot.index < 5 ? theme.colors.primary
-                        : Qt.alpha(theme.colors.primaryText, 0.05)
+                        : slot.index < 5 ? Theme.colors.primary
+                        : Qt.alpha(Theme.colors.primaryText, 0.05)
 
                     Image {
                         objectName: "bottomBarIcon_" + slot.index
                         anchors.centerIn: parent
                         visible: slot.index < 5
-                        source: slot.index < 5 ? app.icon(bar.icons[slot.index],
-                            slot.selected ? theme.colors.onPrimary : theme.colors.inactiveIcon) : ""
+                        source: slot.index < 5 ? App.icon(bar.icons[slot.index],
+                            slot.selected ? Theme.colors.onPrimary : Theme.colors.inactiveIcon) : ""
                     }
                     UserAvatar {
                         objectName: "bottomBarAvatar"
                         anchors.centerIn: parent
                         visible: slot.index === 5
                         size: 36
-                        imageUrl: app.ownAvatarUrl
+                        imageUrl: App.ownAvatarUrl
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,25 +22,27 @@ Item {
 
         Label {
             objectName: "drawerTitle"
-            text: texts.tr.organizations.title
-            color: theme.colors.primaryText
-            font.family: theme.fontFamily
+            text: Texts.tr.organizations.title
+            color: Theme.colors.primaryText
+            font.family: Theme.fontFamily
             font.pixelSize: 16
         }
 
         Repeater {
-            model: app.organizations
+            model: App.organizations
             OrganizationHorizontalItem {
-                required property var modelData
-                objectName: "drawerOrganization_" + modelData.id
+                id: organizationRow
+                required property int organizationId
+                required name
+                required imageUrl
+                required unreadCount
+                required selected
+                objectName: "drawerOrganization_" + organizationId
                 Layout.fillWidth: true
-                name: modelData.name
-                imageUrl: modelData.imageUrl
-                unreadCount: modelData.unreadCount
-                selected: modelData.selected
-                onTapped: drawer.selectOrganization(modelData.id)
+                onTapped: drawer.selectOrganization(organizationId)
                 onDeleteRequested: {
-                    confirm.organization = modelData
+                    confirm.organizationId = organizationRow.organizationId
+                    confirm.organizationName = organizationRow.name
                     confirm.open()
                 }
             }
@@ -49,8 +53,8 @@ Item {
         ThemedOutlinedButton {
             objectName: "drawerAddOrganization"
             Layout.fillWidth: true
-            text: texts.tr.organizations.addDialog.title
-            icon.source: app.icon("add", theme.colors.primaryText)
+            text: Texts.tr.organizations.addDialog.title
+            icon.source: App.icon("add", Theme.colors.primaryText)
             onClicked: drawer.openAddDialog()
         }
 
@@ -61,18 +65,18 @@ Item {
             Layout.fillWidth: true
             implicitHeight: servicesRow.implicitHeight + 20
             radius: 8
-            color: servicesArea.pressed ? Qt.alpha(theme.colors.primaryText, 0.08) : "transparent"
+            color: servicesArea.pressed ? Qt.alpha(Theme.colors.primaryText, 0.08) : "transparent"
             Row {
                 id: servicesRow
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                Image { source: app.icon("dashboard_customize", theme.colors.inactiveIcon) }
+                Image { source: App.icon("dashboard_customize", Theme.colors.inactiveIcon) }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: texts.tr.services
-                    color: theme.colors.primaryText
-                    font.family: theme.fontFamily
+                    text: Texts.tr.services
+                    color: Theme.colors.primaryText
+                    font.family: Theme.fontFamily
                 }
             }
             MouseArea {
@@ -81,7 +85,7 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: {
                     drawer.closeRequested()
-                    app.router.pushNamed("/all-services")
+                    App.router.pushNamed("/all-services")
                 }
             }
         }
@@ -90,9 +94,9 @@ Item {
     }
 
     // Closes the drawer once the selection has finished. Defined here, not
-    // in the row: the rows are rebuilt when the selection changes.
+    // in the row: a row may go while the selection runs.
     function selectOrganization(id) {
-        app.selectOrganization(id, () => drawer.closeRequested())
+        App.selectOrganization(id, () => drawer.closeRequested())
     }
 
     // Opens AddOrganizationDialog when it is part of the program; its
@@ -104,7 +108,7 @@ Item {
         } catch (error) {
             return
         }
-        dialog.urlChosen.connect(url => { if (url) app.addOrganization(url) })
+        dialog.urlChosen.connect(url => { if (url) App.addOrganization(url) })
         dialog.closed.connect(() => dialog.destroy())
         dialog.open()
     }
@@ -112,16 +116,17 @@ Item {
     ThemedDialog {
         id: confirm
         objectName: "deleteOrganizationDialog"
-        property var organization: null
+        property int organizationId: -1
+        property string organizationName: ""
         anchors.centerIn: Overlay.overlay
         modal: true
-        title: texts.tr.organizations.deleteOrganization
+        title: Texts.tr.organizations.deleteOrganization
         standardButtons: Dialog.Cancel | Dialog.Ok
         width: 320
         Label {
-            text: confirm.organization ? confirm.organization.name : ""
-            color: theme.colors.primaryText
+            text: confirm.organizationName
+            color: Theme.colors.primaryText
         }
-        onAccepted: app.removeOrganization(organization.id)
+        onAccepted: App.removeOrganization(organizationId)
     }
 }

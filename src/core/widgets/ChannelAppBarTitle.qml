@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A channel conversation's title: the name, the topic and the member line;
 // wider text and one row for name and topic above 768 px.
@@ -9,14 +10,14 @@ Column {
     property var topicName: null
     property int memberCount: 0
     signal tapped()
-    readonly property bool desktop: app.screenSize(Window.width) < 3
+    readonly property bool desktop: App.screenSize(Window.width) < 3
 
     Row {
         spacing: 12
         Label {
             text: title.channelName
-            color: theme.colors.primaryText
-            font.family: theme.fontFamily
+            color: Theme.colors.primaryText
+            font.family: Theme.fontFamily
             font.pixelSize: title.desktop ? 16 : 14
             font.weight: Font.Medium
         }
@@ -26,9 +27,9 @@ Column {
     Item { width: 1; height: title.desktop ? 0 : 4 }
     Label {
         objectName: "memberLine"
-        text: title.memberCount + (texts.languageCode === "ru" ? " участников" : " members")
-        color: theme.colors.tertiaryText
-        font.family: theme.fontFamily
+        text: title.memberCount + (Texts.languageCode === "ru" ? " участников" : " members")
+        color: Theme.colors.tertiaryText
+        font.family: Theme.fontFamily
         font.pixelSize: 12
     }
     MouseArea {

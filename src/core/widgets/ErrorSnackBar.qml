@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // The error snack bar: show(error) displays the reply's "msg" when the error
 // carries a reply body map with a text "msg", else "Error".
@@ -12,13 +13,13 @@ Popup {
     padding: 14
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: "#F44336"; radius: 4 }
-    contentItem: Label { id: label; color: "white"; font.family: theme.fontFamily }
+    contentItem: Label { id: label; color: "white"; font.family: Theme.fontFamily }
 
     function messageOf(error) {
         const body = error && error.response ? error.response.data : undefined
         if (body && typeof body === "object" && !Array.isArray(body) && typeof body.msg === "string")
             return body.msg
-        return texts.tr.error
+        return Texts.tr.error
     }
 
     function show(error) {

@@ -1,8 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Halvory
 
 // Seven overlapping placeholder avatars with a ring, 15 px apart, the first
 // on top.
 Item {
+    id: group
     property color ringColor: "white"
     implicitWidth: Math.min(128, 6 * 15 + 28)
     implicitHeight: 28
@@ -17,7 +21,7 @@ Item {
             radius: 14
             color: "transparent"
             border.width: 1
-            border.color: parent.ringColor
+            border.color: group.ringColor
             UserAvatar { anchors.centerIn: parent; size: 26 }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // The activity lists' app bar: the title row on the surface colour, 56 px.
 ToolBar {
@@ -7,7 +8,7 @@ ToolBar {
     property bool centerTitle: false
     default property alias titleRow: row.data
     implicitHeight: 56
-    background: Rectangle { color: theme.colors.surface }
+    background: Rectangle { color: Theme.colors.surface }
     Row {
         id: row
         anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // Shown in place of the composer while no topic is chosen.
 Rectangle {
@@ -8,15 +9,15 @@ Rectangle {
     Rectangle {
         width: parent.width
         height: 1
-        color: theme.colors.onBackground
+        color: Theme.colors.onBackground
         opacity: 0.1
     }
     Label {
         objectName: "inputBannerText"
         anchors.centerIn: parent
-        text: texts.tr.input.selectTopicBanner
-        color: theme.colors.onBackground
-        font.family: theme.fontFamily
+        text: Texts.tr.input.selectTopicBanner
+        color: Theme.colors.onBackground
+        font.family: Theme.fontFamily
         font.pixelSize: 16
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // An organization's icon, stretched to the item's size. It loads through the
 // "organization" image provider, which sends credentials only to the
@@ -10,7 +11,7 @@ Item {
     property string imageUrl: ""
     property bool showPlaceholder: true
     readonly property string resolvedUrl: imageUrl === "" ? ""
-        : (imageUrl.startsWith("http") ? imageUrl : appConstants.baseUrl + imageUrl)
+        : (imageUrl.startsWith("http") ? imageUrl : AppConstants.baseUrl + imageUrl)
     readonly property bool failed: resolvedUrl === "" || image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
 
@@ -19,7 +20,8 @@ Item {
         objectName: "organizationImage"
         anchors.fill: parent
         source: root.resolvedUrl === "" ? "" : "image://organization/" + encodeURIComponent(root.resolvedUrl)
-        sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+        sourceSize.width: Math.round(Math.max(1, root.width * 2))
+        sourceSize.height: Math.round(Math.max(1, root.height * 2))
         fillMode: Image.Stretch
         asynchronous: true
         cache: false
@@ -28,11 +30,12 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: root.failed && root.showPlaceholder
-        color: theme.colors.primaryContainer
+        color: Theme.colors.primaryContainer
         Image {
             anchors.centerIn: parent
-            sourceSize: Qt.size(parent.width * 0.6, parent.height * 0.6)
-            source: app.icon("business_center", theme.colors.onPrimaryContainer)
+            sourceSize.width: Math.round(parent.width * 0.6)
+            sourceSize.height: Math.round(parent.height * 0.6)
+            source: App.icon("business_center", Theme.colors.onPrimaryContainer)
         }
     }
 }

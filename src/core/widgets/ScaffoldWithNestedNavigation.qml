@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,23 +12,23 @@ import Halvory
 Page {
     id: shell
     objectName: "scaffoldWithNestedNavigation"
-    readonly property bool mobile: app.screenSize(width) > 2
-    readonly property int currentIndex: app.router.currentBranch
-    readonly property bool loading: app.shell.loading
+    readonly property bool mobile: App.screenSize(width) > 2
+    readonly property int currentIndex: App.router.currentBranch
+    readonly property bool loading: App.shell.loading
     property var visited: [currentIndex]
 
-    background: Rectangle { color: theme.colors.background }
+    background: Rectangle { color: Theme.colors.background }
 
-    function goBranch(index) { app.appShellController.goToBranch(index) }
+    function goBranch(index) { App.appShellController.goToBranch(index) }
     function openDrawer() { drawer.open() }
 
     onCurrentIndexChanged: if (visited.indexOf(currentIndex) < 0) visited = visited.concat([currentIndex])
 
-    Component.onCompleted: app.shell.start()
-    Component.onDestruction: app.shell.stop()
+    Component.onCompleted: App.shell.start()
+    Component.onDestruction: App.shell.stop()
 
     Connections {
-        target: app.shell
+        target: App.shell
         function onDrawerRequested() { drawer.open() }
     }
 
@@ -42,7 +44,7 @@ Page {
         objectName: "appDrawer"
         width: Math.min(shell.width * 0.85, 360)
         height: shell.height
-        background: Rectangle { color: theme.colors.surface }
+        background: Rectangle { color: Theme.colors.surface }
         AppMobileDrawer {
             anchors.fill: parent
             onCloseRequested: drawer.close()
@@ -78,7 +80,7 @@ Page {
                 StackLayout {
                     objectName: "branches"
                     anchors.fill: parent
-                    visible: app.shell.authorized
+                    visible: App.shell.authorized
                     currentIndex: shell.currentIndex
                     Repeater {
                         model: 6
@@ -86,7 +88,10 @@ Page {
                             required property int index
                             // A branch is built on its first visit and kept.
                             active: shell.visited.indexOf(index) >= 0
-                            sourceComponent: BranchNavigator { branch: index }
+                            // By its file: a component declared here could only be
+                            // built where it was declared, not by the loader.
+                            Component.onCompleted: setSource("qrc:/Halvory/navigation/BranchNavigator.qml",
+                                                             { branch: index })
                         }
                     }
                 }
@@ -97,8 +102,9 @@ Page {
                     // Not before the session has started: until then `authorized`
                     // is unknown, and a signed-in start would build the login
                     // view (and ask the server for its settings) for nothing.
-                    active: app.shell.running && !app.shell.authorized
-                    sourceComponent: RoutePage { entry: ({ name: "/auth", view: "Auth", page: "fade", arguments: {} }) }
+                    active: App.shell.running && !App.shell.authorized
+                    Component.onCompleted: setSource("qrc:/Halvory/navigation/RoutePage.qml",
+                                                     { entry: { name: "/auth", view: "Auth", page: "fade", arguments: {} } })
                 }
             }
         }

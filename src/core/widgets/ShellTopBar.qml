@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,24 +32,25 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: !bar.desktopBar
-        color: theme.colors.surface
+        color: Theme.colors.surface
         RowLayout {
             anchors.centerIn: parent
             spacing: 12
             Repeater {
                 model: bar.branchIcons
                 Rectangle {
+                    id: slot
                     required property int index
                     required property string modelData
                     objectName: "topBarItem_" + index
                     implicitWidth: 44
                     implicitHeight: 44
                     radius: 12
-                    color: index === bar.currentIndex ? theme.colors.primary : "transparent"
+                    color: index === bar.currentIndex ? Theme.colors.primary : "transparent"
                     TapEffectIcon {
                         anchors.centerIn: parent
-                        source: app.icon(modelData, index === bar.currentIndex ? theme.colors.onPrimary : theme.colors.inactiveIcon)
-                        onTapped: bar.branchSelected(index)
+                        source: App.icon(slot.modelData, slot.index === bar.currentIndex ? Theme.colors.onPrimary : Theme.colors.inactiveIcon)
+                        onTapped: bar.branchSelected(slot.index)
                     }
                 }
             }

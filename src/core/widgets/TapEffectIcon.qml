@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // A clickable icon with press and hover feedback: pressed 90 % size and
 // 60 % opacity, hovered 105 % and 85 %, animated over 90 ms. Give it an

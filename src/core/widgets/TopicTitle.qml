@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // "# topic" after an orange bar; nothing without a topic.
 Row {
@@ -17,8 +18,8 @@ Row {
     }
     Label {
         text: "# " + (title.topicName || "")
-        color: theme.colors.tertiaryText
-        font.family: theme.fontFamily
-        font.pixelSize: app.screenSize(Window.width) >= 3 ? 14 : 16
+        color: Theme.colors.tertiaryText
+        font.family: Theme.fontFamily
+        font.pixelSize: App.screenSize(Window.width) >= 3 ? 14 : 16
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // The unread count as a pill: nothing below 1, "999+" from 1000 on unless
 // `capped` is off (the organization items show every count); grey when
@@ -22,7 +23,7 @@ Rectangle {
         anchors.centerIn: parent
         text: badge.text
         color: "white"
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Medium
     }

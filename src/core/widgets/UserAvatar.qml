@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Halvory
 
 // A round avatar: the image at `imageUrl` (a server-relative path gets the
 // current organization's base URL in front) over light grey, or the
@@ -8,10 +9,10 @@ Rectangle {
     id: avatar
     property string imageUrl: ""
     property real size: 40
-    property color fallbackColor: theme.colors.primaryContainer
+    property color fallbackColor: Theme.colors.primaryContainer
     property string fallbackIcon: "account_circle"
     readonly property string resolvedUrl: imageUrl === "" ? ""
-        : (imageUrl.startsWith("http") ? imageUrl : appConstants.baseUrl + imageUrl)
+        : (imageUrl.startsWith("http") ? imageUrl : AppConstants.baseUrl + imageUrl)
     width: size
     height: size
     implicitWidth: size
@@ -46,7 +47,8 @@ Rectangle {
         objectName: "avatarFallback"
         anchors.centerIn: parent
         visible: avatar.resolvedUrl === ""
-        sourceSize: Qt.size(avatar.size * 0.6, avatar.size * 0.6)
-        source: app.icon(avatar.fallbackIcon, theme.colors.onPrimaryContainer)
+        sourceSize.width: Math.round(avatar.size * 0.6)
+        sourceSize.height: Math.round(avatar.size * 0.6)
+        source: App.icon(avatar.fallbackIcon, Theme.colors.onPrimaryContainer)
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // A branch button of the desktop app bar: a 64 x 64 square, filled with the
 // primary colour and the icon in onPrimary while selected, else transparent
@@ -11,12 +12,13 @@ Rectangle {
     implicitWidth: 64
     implicitHeight: 64
     radius: 12
-    color: selected ? theme.colors.primary : (area.containsMouse ? Qt.alpha(theme.colors.primaryText, 0.05) : "transparent")
+    color: selected ? Theme.colors.primary : (area.containsMouse ? Qt.alpha(Theme.colors.primaryText, 0.05) : "transparent")
 
     Image {
         anchors.centerIn: parent
-        sourceSize: Qt.size(24, 24)
-        source: app.icon(item.iconName, item.selected ? theme.colors.onPrimary : theme.colors.inactiveIcon)
+        sourceSize.width: 24
+        sourceSize.height: 24
+        source: App.icon(item.iconName, item.selected ? Theme.colors.onPrimary : Theme.colors.inactiveIcon)
     }
     MouseArea {
         id: area

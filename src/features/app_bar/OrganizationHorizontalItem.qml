@@ -18,7 +18,7 @@ Rectangle {
     radius: 8
     color: "transparent"
     border.width: selected ? 2 : 0
-    border.color: theme.colors.primary
+    border.color: Theme.colors.primary
 
     RowLayout {
         anchors.fill: parent
@@ -46,8 +46,8 @@ Rectangle {
             text: item.name
             maximumLineCount: 1
             elide: Text.ElideRight
-            color: theme.colors.primaryText
-            font.family: theme.fontFamily
+            color: Theme.colors.primaryText
+            font.family: Theme.fontFamily
         }
     }
     OrganizationPointerArea {

@@ -26,7 +26,7 @@ Item {
         visible: item.selected
         color: "transparent"
         border.width: 2
-        border.color: theme.colors.primary
+        border.color: Theme.colors.primary
     }
     UnreadBadge {
         x: parent.width - width / 2 - 4

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // The popup of an organization item: one "Delete organization" entry in the
 // error colour. Opened next to the item that owns it.
@@ -9,11 +10,11 @@ Menu {
     MenuItem {
         id: item
         objectName: "deleteOrganizationEntry"
-        text: texts.tr.organizations.deleteOrganization
+        text: Texts.tr.organizations.deleteOrganization
         contentItem: Label {
             text: item.text
-            color: theme.colors.error
-            font.family: theme.fontFamily
+            color: Theme.colors.error
+            font.family: Theme.fontFamily
             leftPadding: 8
             rightPadding: 8
             verticalAlignment: Text.AlignVCenter
@@ -23,8 +24,8 @@ Menu {
     background: Rectangle {
         implicitWidth: 200
         radius: 8
-        color: theme.colors.surface
+        color: Theme.colors.surface
         border.width: 1
-        border.color: theme.colors.divider
+        border.color: Theme.colors.divider
     }
 }

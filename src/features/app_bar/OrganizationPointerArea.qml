@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // The input of an organization item: a click runs `tapped`; a right click,
 // or on the mobile layout a long press, asks for the popup at the pointer.
@@ -15,7 +16,7 @@ MouseArea {
             tapped()
     }
     onPressAndHold: mouse => {
-        if (app.screenSize(Window.width) > 2)
+        if (App.screenSize(Window.width) > 2)
             popupRequested(mouse.x, mouse.y)
     }
 }

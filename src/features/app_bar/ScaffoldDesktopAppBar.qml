@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,15 +22,15 @@ Item {
 
     // Position = shell branch index; position 0 has no button.
     readonly property var branchModels: [
-        { icon: "home", title: () => texts.tr.myActivity, shown: false },
-        { icon: "chat_bubble", title: () => texts.tr.chats, shown: true },
-        { icon: "calendar_month", title: () => texts.tr.calendar, shown: true },
-        { icon: "mail", title: () => texts.tr.email, shown: true },
-        { icon: "group", title: () => texts.tr.corvaneServices.allServices, shown: true },
-        { icon: "call", title: () => texts.tr.calls, shown: true }
+        { icon: "home", title: () => Texts.tr.myActivity, shown: false },
+        { icon: "chat_bubble", title: () => Texts.tr.chats, shown: true },
+        { icon: "calendar_month", title: () => Texts.tr.calendar, shown: true },
+        { icon: "mail", title: () => Texts.tr.email, shown: true },
+        { icon: "group", title: () => Texts.tr.corvaneServices.allServices, shown: true },
+        { icon: "call", title: () => Texts.tr.calls, shown: true }
     ]
 
-    function resetTitle() { title = texts.tr.messenger }
+    function resetTitle() { title = Texts.tr.messenger }
 
     function selectBranch(index) {
         title = branchModels[index].title()
@@ -37,28 +39,29 @@ Item {
 
     function openAddDialog() {
         const dialog = addDialogComponent.createObject(bar)
-        dialog.urlChosen.connect(url => { if (url) app.addOrganization(url) })
+        dialog.urlChosen.connect(url => { if (url) App.addOrganization(url) })
         dialog.closed.connect(() => dialog.destroy())
         dialog.open()
     }
 
-    function confirmDelete(organization) {
-        confirm.organization = organization
+    function confirmDelete(organizationId, name) {
+        confirm.organizationId = organizationId
+        confirm.organizationName = name
         confirm.open()
     }
 
     function toggleProfilePanel() {
-        if (typeof app.toggleProfilePanel === "function")
-            app.toggleProfilePanel()
+        if (typeof App.toggleProfilePanel === "function")
+            App.toggleProfilePanel()
     }
 
     Component.onCompleted: resetTitle()
     Connections {
-        target: texts
+        target: Texts
         function onTranslationsChanged() { bar.resetTitle() }
     }
     Connections {
-        target: theme
+        target: Theme
         function onDarkChanged() { bar.resetTitle() }
         function onColorsChanged() { bar.resetTitle() }
     }
@@ -79,8 +82,8 @@ Item {
                 objectName: "appBarTitleStrip"
                 anchors.centerIn: parent
                 text: bar.title
-                color: theme.colors.primaryText
-                font.family: theme.fontFamily
+                color: Theme.colors.primaryText
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Medium
             }
@@ -89,7 +92,7 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 64
-            color: theme.colors.surface
+            color: Theme.colors.surface
 
             RowLayout {
                 anchors.fill: parent
@@ -102,15 +105,17 @@ Item {
                     spacing: 16
                     Layout.alignment: Qt.AlignVCenter
                     Repeater {
-                        model: app.organizations
+                        model: App.organizations
                         OrganizationItem {
-                            required property var modelData
-                            objectName: "organizationItem_" + modelData.id
-                            unreadCount: modelData.unreadCount || 0
-                            imageUrl: modelData.imageUrl || ""
-                            selected: !!modelData.selected
-                            onTapped: app.selectOrganization(modelData.id)
-                            onDeleteRequested: bar.confirmDelete(modelData)
+                            id: organizationItem
+                            required property int organizationId
+                            required property string name
+                            required unreadCount
+                            required imageUrl
+                            required selected
+                            objectName: "organizationItem_" + organizationId
+                            onTapped: App.selectOrganization(organizationId)
+                            onDeleteRequested: bar.confirmDelete(organizationItem.organizationId, organizationItem.name)
                         }
                     }
                     TapEffectIcon {
@@ -120,11 +125,12 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: 8
-                            color: Qt.alpha(theme.colors.primaryText, 0.06)
+                            color: Qt.alpha(Theme.colors.primaryText, 0.06)
                             Image {
                                 anchors.centerIn: parent
-                                sourceSize: Qt.size(24, 24)
-                                source: app.icon("add", theme.colors.primaryText)
+                                sourceSize.width: 24
+                                sourceSize.height: 24
+                                source: App.icon("add", Theme.colors.primaryText)
                             }
                         }
                         onTapped: bar.openAddDialog()
@@ -155,21 +161,22 @@ Item {
                     objectName: "appBarSearch"
                     Layout.preferredWidth: 220
                     Layout.alignment: Qt.AlignVCenter
-                    placeholderText: texts.tr.general.find
+                    placeholderText: Texts.tr.general.find
                     rightPadding: 40
                     Image {
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        sourceSize: Qt.size(20, 20)
-                        source: app.icon("search", theme.colors.inactiveIcon)
+                        sourceSize.width: 20
+                        sourceSize.height: 20
+                        source: App.icon("search", Theme.colors.inactiveIcon)
                     }
                 }
 
                 TapEffectIcon {
                     objectName: "notificationIcon"
                     Layout.alignment: Qt.AlignVCenter
-                    source: app.icon("notif", theme.colors.inactiveIcon)
+                    source: App.icon("notif", Theme.colors.inactiveIcon)
                 }
 
                 Item {
@@ -182,22 +189,22 @@ Item {
                         spacing: 10
                         UserAvatar {
                             size: 40
-                            imageUrl: app.ownAvatarUrl || ""
+                            imageUrl: App.ownAvatarUrl || ""
                         }
                         ColumnLayout {
                             spacing: 0
                             Label {
                                 objectName: "profileName"
-                                text: app.ownFullName || ""
-                                color: theme.colors.primaryText
-                                font.family: theme.fontFamily
+                                text: App.ownFullName || ""
+                                color: Theme.colors.primaryText
+                                font.family: Theme.fontFamily
                                 font.weight: Font.Medium
                             }
                             Label {
                                 objectName: "profileRole"
-                                text: app.ownRoleLabel || ""
-                                color: theme.colors.tertiaryText
-                                font.family: theme.fontFamily
+                                text: App.ownRoleLabel || ""
+                                color: Theme.colors.tertiaryText
+                                font.family: Theme.fontFamily
                                 font.pixelSize: 12
                             }
                         }
@@ -215,17 +222,18 @@ Item {
     ThemedDialog {
         id: confirm
         objectName: "confirmDeleteOrganization"
-        property var organization: null
+        property int organizationId: -1
+        property string organizationName: ""
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
         width: 360
         header: Label {
-            text: texts.tr.organizations.deleteOrganization
+            text: Texts.tr.organizations.deleteOrganization
             padding: 24
             bottomPadding: 0
-            color: theme.colors.onSurface
-            font.family: theme.fontFamily
+            color: Theme.colors.onSurface
+            font.family: Theme.fontFamily
             font.pixelSize: 18
             font.weight: Font.Medium
         }
@@ -233,26 +241,26 @@ Item {
             objectName: "confirmDeleteText"
             width: parent.width
             wrapMode: Text.Wrap
-            text: texts.arg(texts.tr.organizations.deleteConfirm, { name: confirm.organization ? confirm.organization.name : "" })
-            color: theme.colors.primaryText
-            font.family: theme.fontFamily
+            text: Texts.arg(Texts.tr.organizations.deleteConfirm, { name: confirm.organizationName })
+            color: Theme.colors.primaryText
+            font.family: Theme.fontFamily
         }
         footer: DialogButtonBox {
             background: null
             Button {
                 objectName: "confirmDeleteCancel"
                 flat: true
-                text: texts.tr.general.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                text: Texts.tr.general.cancel
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
             Button {
                 objectName: "confirmDeleteOk"
                 flat: true
-                text: texts.tr.organizations.deleteOrganization
-                Material.foreground: theme.colors.error
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                text: Texts.tr.organizations.deleteOrganization
+                Material.foreground: Theme.colors.error
+                DialogButtonBox.buttonRole: Dialog.AcceptRole
             }
         }
-        onAccepted: if (organization) app.removeOrganization(organization.id)
+        onAccepted: if (organizationId >= 0) App.removeOrganization(organizationId)
     }
 }

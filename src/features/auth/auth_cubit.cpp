@@ -64,31 +64,6 @@ QString loginMessage(std::exception_ptr error)
     }
 }
 
-QVariantMap organizationMap(const OrganizationEntity& organization)
-{
-    return {{QStringLiteral("id"), organization.id},
-            {QStringLiteral("name"), organization.name},
-            {QStringLiteral("icon"), organization.icon},
-            {QStringLiteral("baseUrl"), organization.baseUrl},
-            {QStringLiteral("imageUrl"), organization.imageUrl()}};
-}
-
-QVariantMap settingsMap(const ServerSettingsEntity& settings)
-{
-    QVariantList methods;
-    for (const ExternalAuthenticationMethodEntity& method : settings.externalAuthenticationMethods) {
-        methods.append(QVariantMap{{QStringLiteral("name"), method.name},
-                                   {QStringLiteral("displayName"), method.displayName},
-                                   {QStringLiteral("displayIcon"), method.displayIcon.value_or(QString())},
-                                   {QStringLiteral("loginUrl"), method.loginUrl},
-                                   {QStringLiteral("signupUrl"), method.signupUrl}});
-    }
-    return {{QStringLiteral("realmName"), settings.realmName},
-            {QStringLiteral("realmUri"), settings.realmUri},
-            {QStringLiteral("realmIcon"), settings.realmIcon},
-            {QStringLiteral("externalAuthenticationMethods"), methods}};
-}
-
 // The value of one cookie in a Set-Cookie header text that begins with its name.
 std::optional<QString> cookieValue(const QString& header, const QString& name)
 {
@@ -103,8 +78,12 @@ std::optional<QString> cookieValue(const QString& header, const QString& name)
 } // namespace
 
 AuthCubit::AuthCubit(AuthCubitDependencies dependencies, QObject* parent)
-    : Cubit<AuthState>(AuthState{}, parent), m_deps(std::move(dependencies))
+    : Cubit<AuthState>(AuthState{}, parent), m_deps(std::move(dependencies)), m_externalMethods(this)
 {
+    connect(this, &CubitBase::stateChanged, this, [this] {
+        m_externalMethods.setRows(state().serverSettings ? state().serverSettings->externalAuthenticationMethods
+                                                         : QList<ExternalAuthenticationMethodEntity>());
+    });
 }
 
 AuthCubit::~AuthCubit() = default;
@@ -549,16 +528,6 @@ QCoro::Task<void> AuthCubit::parsePastedZulipCodeAsync(QString code)
     update([](AuthState& s) { s.isParseTokenPending = false; });
     if (passOn)
         std::rethrow_exception(passOn);
-}
-
-QVariant AuthCubit::serverSettings() const
-{
-    return state().serverSettings ? QVariant(settingsMap(*state().serverSettings)) : QVariant();
-}
-
-QVariant AuthCubit::selectedOrganization() const
-{
-    return state().selectedOrganization ? QVariant(organizationMap(*state().selectedOrganization)) : QVariant();
 }
 
 void AuthCubit::login(const QString& email, const QString& password)

@@ -3,9 +3,11 @@
 #include "navigation/holders/authorization_source.h"
 #include "core/state/cubit.h"
 #include "features/auth/auth_state.h"
+#include "features/auth/external_method_list_model.h"
+#include "features/auth/selected_organization_value.h"
+#include "features/auth/server_settings_value.h"
 
 #include <QJSValue>
-#include <QVariant>
 #include <memory>
 
 class AddOrganizationUseCase;
@@ -68,8 +70,9 @@ class AuthCubit : public Cubit<AuthState>, public AuthorizationSource {
     Q_PROPERTY(bool isParseTokenPending READ isParseTokenPending NOTIFY stateChanged)
     Q_PROPERTY(QString parseTokenError READ parseTokenError NOTIFY stateChanged)
     Q_PROPERTY(QString otp READ otp NOTIFY stateChanged)
-    Q_PROPERTY(QVariant serverSettings READ serverSettings NOTIFY stateChanged)
-    Q_PROPERTY(QVariant selectedOrganization READ selectedOrganization NOTIFY stateChanged)
+    Q_PROPERTY(ServerSettingsValue serverSettings READ serverSettings NOTIFY stateChanged)
+    Q_PROPERTY(ExternalMethodListModel* externalMethods READ externalMethods CONSTANT)
+    Q_PROPERTY(SelectedOrganizationValue selectedOrganization READ selectedOrganization NOTIFY stateChanged)
 
 public:
     static constexpr auto isWebAuthKey = "isWebAuth";
@@ -103,13 +106,14 @@ public:
     // The login token of a pasted code (trimmed, hexadecimal) under the key.
     static QString decryptLoginCode(const QString& code, const QByteArray& key);
 
-    // QML
-    Q_INVOKABLE void login(const QString& email, const QString& password);
-    Q_INVOKABLE void saveBaseUrl(const QString& link);
-    Q_INVOKABLE void clearBaseUrl();
-    Q_INVOKABLE void getServerSettings();
-    Q_INVOKABLE void startOidcMobileFlow(const QString& loginUrl, const QString& realmUri, const QJSValue& done = {});
-    Q_INVOKABLE void parsePastedZulipCode(const QString& code);
+    // QML; virtual so that a screen test's stand-in of this type answers them.
+    Q_INVOKABLE virtual void login(const QString& email, const QString& password);
+    Q_INVOKABLE virtual void saveBaseUrl(const QString& link);
+    Q_INVOKABLE virtual void clearBaseUrl();
+    Q_INVOKABLE virtual void getServerSettings();
+    Q_INVOKABLE virtual void startOidcMobileFlow(const QString& loginUrl, const QString& realmUri,
+                                                 const QJSValue& done = {});
+    Q_INVOKABLE virtual void parsePastedZulipCode(const QString& code);
 
 private:
     bool isPendingProperty() const { return state().isPending; }
@@ -121,8 +125,12 @@ private:
     bool isParseTokenPending() const { return state().isParseTokenPending; }
     QString parseTokenError() const { return state().parseTokenError.value_or(QString()); }
     QString otp() const { return state().otp.value_or(QString()); }
-    QVariant serverSettings() const;
-    QVariant selectedOrganization() const;
+    ServerSettingsValue serverSettings() const { return ServerSettingsValue::from(state().serverSettings); }
+    ExternalMethodListModel* externalMethods() { return &m_externalMethods; }
+    SelectedOrganizationValue selectedOrganization() const
+    {
+        return SelectedOrganizationValue::from(state().selectedOrganization);
+    }
 
     template <typename Change>
     void update(Change change)
@@ -141,4 +149,5 @@ private:
     QCoro::Task<void> exchangeLoginToken(QString token);
 
     AuthCubitDependencies m_deps;
+    ExternalMethodListModel m_externalMethods;
 };

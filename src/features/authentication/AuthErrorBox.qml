@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Halvory
 
 // A failure message of a sign-in step: an error icon and the text on a tint
 // of the error colour. Hidden while `message` is "".
@@ -10,9 +11,9 @@ Rectangle {
     visible: message !== ""
     implicitHeight: visible ? row.implicitHeight + 20 : 0
     radius: 8
-    color: Qt.alpha(theme.colors.error, 0.1)
+    color: Qt.alpha(Theme.colors.error, 0.1)
     border.width: 1
-    border.color: Qt.alpha(theme.colors.error, 0.4)
+    border.color: Qt.alpha(Theme.colors.error, 0.4)
     RowLayout {
         id: row
         anchors.fill: parent
@@ -20,16 +21,17 @@ Rectangle {
         spacing: 8
         Image {
             Layout.alignment: Qt.AlignTop
-            sourceSize: Qt.size(20, 20)
-            source: app.icon("error", theme.colors.error)
+            sourceSize.width: 20
+            sourceSize.height: 20
+            source: App.icon("error", Theme.colors.error)
         }
         Label {
             objectName: "errorBoxText"
             Layout.fillWidth: true
             text: box.message
             wrapMode: Text.Wrap
-            color: theme.colors.error
-            font.family: theme.fontFamily
+            color: Theme.colors.error
+            font.family: Theme.fontFamily
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -5,12 +7,13 @@ import Halvory
 
 // The sign-in screen of the current organization: e-mail and password, one
 // button per external login method of the server, and leaving the
-// organization. A view over the authorization holder (`auth`, app.authCubit
-// unless given); failures show through its `errorMessage`.
+// organization. A view over the authorization holder (`auth`); failures
+// show through its `errorMessage`.
 Page {
     id: view
     objectName: "authView"
-    property var auth: app.authCubit ? app.authCubit : null
+    // Null while the accounts subsystem is absent.
+    required property AuthCubit auth
     property bool passwordHidden: true
     property string emailError: ""
     property bool passwordMissing: false
@@ -19,28 +22,22 @@ Page {
     // The organization whose server settings were last asked for.
     property var settingsLoadedFor: undefined
 
-    readonly property var organization: auth ? auth.selectedOrganization : null
-    readonly property var settings: auth ? auth.serverSettings : null
+    readonly property bool hasOrganization: !!auth && auth.selectedOrganization.present
+    readonly property string organizationImageUrl: auth ? auth.selectedOrganization.imageUrl : ""
+    readonly property string organizationBaseUrl: auth ? auth.selectedOrganization.baseUrl : ""
+    readonly property bool settingsLoaded: !!auth && auth.serverSettings.loaded
     readonly property bool loadingSettings: !!auth && auth.serverSettingsPending
     readonly property bool loginPending: !!auth && auth.isPending
-    readonly property var externalMethods: settings && settings.externalAuthenticationMethods
-        ? settings.externalAuthenticationMethods : []
     // The selection of the organizations holder: a change reloads the settings.
-    readonly property var selectedOrganizationId: {
-        const list = app.organizations || []
-        for (const row of list) {
-            if (row.selected)
-                return row.id
-        }
-        return null
-    }
+    readonly property real selectedOrganizationId: App.selectedOrganizationId
 
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     Component.onCompleted: loadSettings()
     onSelectedOrganizationIdChanged: loadSettings()
     // Later, not inside the holder's state signal (see PasteBaseUrlView).
-    onLoginPendingChanged: if (!loginPending && awaitingLogin) Qt.callLater(loginEnded)
+    onLoginPendingChanged: if (!loginPending && awaitingLogin) loginEndedLater.start()
+    Timer { id: loginEndedLater; interval: 0; onTriggered: view.loginEnded() }
 
     function loadSettings() {
         if (!auth || settingsLoadedFor === selectedOrganizationId)
@@ -52,7 +49,7 @@ Page {
     function submit() {
         if (!auth || loginPending)
             return
-        emailError = signInForms.emailError(emailField.text)
+        emailError = SignInForms.emailError(emailField.text)
         passwordMissing = passwordField.text === ""
         if (emailError !== "" || passwordMissing)
             return
@@ -66,23 +63,23 @@ Page {
         awaitingLogin = false
         if (auth && auth.isAuthorized) {
             view.forceActiveFocus()
-            app.router.go("/messenger")
+            App.router.go("/messenger")
         }
     }
 
-    function signInWith(method) {
-        if (!auth || !settings)
+    function signInWith(loginUrl) {
+        if (!auth || !settingsLoaded)
             return
-        auth.startOidcMobileFlow(method.loginUrl, settings.realmUri, ok => {
+        auth.startOidcMobileFlow(loginUrl, auth.serverSettings.realmUri, ok => {
             if (ok)
-                app.router.pushNamed("/paste-token")
+                App.router.pushNamed("/paste-token")
         })
     }
 
     function leaveOrganization() {
         if (auth)
             auth.clearBaseUrl()
-        app.router.go("/paste-base-url")
+        App.router.go("/paste-base-url")
     }
 
     // A press outside the fields takes the keyboard focus away from them.
@@ -103,7 +100,7 @@ Page {
             y: Math.max(24, (parent.height - implicitHeight) / 2)
             implicitHeight: column.implicitHeight + 48
             radius: 16
-            color: theme.colors.cardBackground
+            color: Theme.colors.cardBackground
 
             ColumnLayout {
                 id: column
@@ -133,7 +130,7 @@ Page {
                         id: orgImage
                         objectName: "authOrganizationImage"
                         anchors.fill: parent
-                        imageUrl: view.organization && view.organization.imageUrl ? view.organization.imageUrl : ""
+                        imageUrl: view.organizationImageUrl
                         showPlaceholder: false
                     }
                     CorvaneLogo {
@@ -147,29 +144,29 @@ Page {
                 RowLayout {
                     objectName: "currentServerRow"
                     Layout.fillWidth: true
-                    visible: !!view.organization
+                    visible: view.hasOrganization
                     Label {
-                        text: texts.tr.auth.currentServer
-                        color: theme.colors.primaryText
-                        font.family: theme.fontFamily
+                        text: Texts.tr.auth.currentServer
+                        color: Theme.colors.primaryText
+                        font.family: Theme.fontFamily
                     }
                     Label {
                         objectName: "currentServerUrl"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignRight
-                        text: view.organization && view.organization.baseUrl ? view.organization.baseUrl : ""
+                        text: view.organizationBaseUrl
                         elide: Text.ElideMiddle
-                        color: theme.colors.tertiaryText
-                        font.family: theme.fontFamily
+                        color: Theme.colors.tertiaryText
+                        font.family: Theme.fontFamily
                         font.pixelSize: 12
                     }
                 }
 
                 Label {
                     objectName: "authTitle"
-                    text: texts.tr.login
-                    color: theme.colors.onSurface
-                    font.family: theme.fontFamily
+                    text: Texts.tr.login
+                    color: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
                     font.pixelSize: 24
                     font.weight: Font.DemiBold
                 }
@@ -177,12 +174,12 @@ Page {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    FormLabel { text: texts.tr.auth.email }
+                    FormLabel { text: Texts.tr.auth.email }
                     ThemedTextField {
                         id: emailField
                         objectName: "emailField"
                         Layout.fillWidth: true
-                        placeholderText: texts.tr.auth.emailHint
+                        placeholderText: Texts.tr.auth.emailHint
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         KeyNavigation.tab: passwordField
                         onAccepted: passwordField.forceActiveFocus()
@@ -197,12 +194,12 @@ Page {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    FormLabel { text: texts.tr.password }
+                    FormLabel { text: Texts.tr.password }
                     ThemedTextField {
                         id: passwordField
                         objectName: "passwordField"
                         Layout.fillWidth: true
-                        placeholderText: texts.tr.auth.passwordHint
+                        placeholderText: Texts.tr.auth.passwordHint
                         echoMode: view.passwordHidden ? TextInput.Password : TextInput.Normal
                         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData
                         rightPadding: toggle.width + 8
@@ -214,14 +211,14 @@ Page {
                             anchors.rightMargin: 4
                             anchors.verticalCenter: parent.verticalCenter
                             iconName: view.passwordHidden ? "visibility_off" : "visibility"
-                            tooltip: view.passwordHidden ? texts.tr.auth.showPassword : texts.tr.auth.hidePassword
+                            tooltip: view.passwordHidden ? Texts.tr.auth.showPassword : Texts.tr.auth.hidePassword
                             onClicked: view.passwordHidden = !view.passwordHidden
                         }
                     }
                     FieldError {
                         objectName: "passwordError"
                         Layout.fillWidth: true
-                        text: view.passwordMissing ? texts.tr.passwordCannotBeEmpty : ""
+                        text: view.passwordMissing ? Texts.tr.passwordCannotBeEmpty : ""
                     }
                 }
 
@@ -237,23 +234,24 @@ Page {
                     Layout.preferredHeight: 48
                     topInset: 0
                     bottomInset: 0
-                    text: texts.tr.login
+                    text: Texts.tr.login
                     pending: view.loginPending
                     onClicked: view.submit()
                 }
 
                 Repeater {
-                    model: view.loadingSettings ? [] : view.externalMethods
+                    model: view.loadingSettings || !view.auth ? null : view.auth.externalMethods
                     ThemedOutlinedButton {
-                        required property var modelData
+                        required property string displayName
+                        required property string loginUrl
                         required property int index
                         objectName: "externalLogin_" + index
                         Layout.fillWidth: true
                         Layout.preferredHeight: 44
                         topInset: 0
                         bottomInset: 0
-                        text: texts.arg(texts.tr.auth.loginWith, { method: modelData.displayName })
-                        onClicked: view.signInWith(modelData)
+                        text: Texts.arg(Texts.tr.auth.loginWith, { method: displayName })
+                        onClicked: view.signInWith(loginUrl)
                     }
                 }
 
@@ -265,26 +263,26 @@ Page {
                     topInset: 0
                     bottomInset: 0
                     flat: true
-                    font.family: theme.fontFamily
-                    icon.source: app.icon("logout", theme.colors.error)
+                    font.family: Theme.fontFamily
+                    icon.source: App.icon("logout", Theme.colors.error)
                     icon.color: "transparent"
-                    text: texts.tr.auth.logoutFromOrganization
+                    text: Texts.tr.auth.logoutFromOrganization
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
-                        Image { sourceSize: Qt.size(20, 20); source: leave.icon.source }
+                        Image { sourceSize.width: 20; sourceSize.height: 20; source: leave.icon.source }
                         Label {
                             text: leave.text
-                            color: theme.colors.error
+                            color: Theme.colors.error
                             font: leave.font
                         }
                         Item { Layout.fillWidth: true }
                     }
                     background: Rectangle {
-                        radius: theme.buttonRadius
-                        color: leave.down ? Qt.alpha(theme.colors.error, 0.08) : "transparent"
+                        radius: Theme.buttonRadius
+                        color: leave.down ? Qt.alpha(Theme.colors.error, 0.08) : "transparent"
                         border.width: 1
-                        border.color: theme.colors.error
+                        border.color: Theme.colors.error
                     }
                     onClicked: view.leaveOrganization()
                 }

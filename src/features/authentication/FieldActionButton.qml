@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A small icon button at the end of a text field, with a tooltip that is
 // also its accessible name.
@@ -10,7 +11,7 @@ ToolButton {
     implicitWidth: 40
     implicitHeight: 40
     focusPolicy: Qt.NoFocus
-    icon.source: app.icon(iconName, theme.colors.inactiveIcon)
+    icon.source: App.icon(iconName, Theme.colors.inactiveIcon)
     icon.width: 20
     icon.height: 20
     icon.color: "transparent"

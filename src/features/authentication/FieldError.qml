@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A field's validation message under it; takes no space while "".
 Label {
     visible: text !== ""
     wrapMode: Text.Wrap
-    color: theme.colors.error
-    font.family: theme.fontFamily
+    color: Theme.colors.error
+    font.family: Theme.fontFamily
     font.pixelSize: 12
 }

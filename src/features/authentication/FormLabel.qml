@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // The caption above a form field.
 Label {
-    color: theme.colors.secondaryText
-    font.family: theme.fontFamily
+    color: Theme.colors.secondaryText
+    font.family: Theme.fontFamily
     font.pixelSize: 13
 }

@@ -5,25 +5,26 @@ import Halvory
 
 // The page of the route "/paste-token": the login code that the browser
 // sign-in showed is pasted or typed here and handed to the authorization
-// holder (`auth`, app.authCubit unless given), which shows its failures in
+// holder (`auth`), which shows its failures in
 // `parseTokenError`.
 Page {
     id: view
     objectName: "pasteCodeView"
-    property var auth: app.authCubit ? app.authCubit : null
+    // Null while the accounts subsystem is absent.
+    required property AuthCubit auth
     property bool submitting: false
     property bool awaitingParse: false
     readonly property string code: codeField.text.trim()
     readonly property bool parsePending: !!auth && auth.isParseTokenPending
 
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
     header: ThemedAppBar {
-        title: texts.tr.auth.pasteCodeHere
+        title: Texts.tr.auth.pasteCodeHere
         leading: TapEffectIcon {
             objectName: "pasteCodeBack"
             padding: 8
-            source: app.icon("arrow_left", theme.colors.onSurface)
-            onTapped: app.router.pop()
+            source: App.icon("arrow_left", Theme.colors.onSurface)
+            onTapped: App.router.pop()
         }
     }
 
@@ -33,12 +34,12 @@ Page {
     // The clipboard's trimmed text fills the field; the clipboard is emptied
     // either way, so the code does not stay there.
     function paste() {
-        const clip = signInForms.clipboardText()
+        const clip = SignInForms.clipboardText()
         if (clip !== "") {
             codeField.text = clip
             codeField.cursorPosition = clip.length
         }
-        signInForms.clearClipboard()
+        SignInForms.clearClipboard()
     }
 
     function submit() {
@@ -56,7 +57,7 @@ Page {
         awaitingParse = false
         submitting = false
         if (auth && auth.isAuthorized)
-            app.router.go("/messenger")
+            App.router.go("/messenger")
     }
 
     MouseArea {
@@ -76,7 +77,7 @@ Page {
             y: Math.max(24, (parent.height - implicitHeight) / 2)
             implicitHeight: column.implicitHeight + 48
             radius: 16
-            color: theme.colors.cardBackground
+            color: Theme.colors.cardBackground
 
             ColumnLayout {
                 id: column
@@ -87,29 +88,29 @@ Page {
                 Label {
                     objectName: "pasteCodeHeading"
                     Layout.fillWidth: true
-                    text: texts.tr.auth.enterOrPasteCode
+                    text: Texts.tr.auth.enterOrPasteCode
                     wrapMode: Text.Wrap
-                    color: theme.colors.onSurface
-                    font.family: theme.fontFamily
+                    color: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: texts.tr.auth.pasteCodeExplanation
+                    text: Texts.tr.auth.pasteCodeExplanation
                     wrapMode: Text.Wrap
-                    color: theme.colors.secondaryText
-                    font.family: theme.fontFamily
+                    color: Theme.colors.secondaryText
+                    font.family: Theme.fontFamily
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    FormLabel { text: texts.tr.auth.token }
+                    FormLabel { text: Texts.tr.auth.token }
                     ThemedTextField {
                         id: codeField
                         objectName: "codeField"
                         Layout.fillWidth: true
-                        placeholderText: texts.tr.auth.codeHint
+                        placeholderText: Texts.tr.auth.codeHint
                         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                         rightPadding: actions.width + 8
                         onAccepted: view.submit()
@@ -121,14 +122,14 @@ Page {
                             FieldActionButton {
                                 objectName: "pasteCodeButton"
                                 iconName: "content_paste"
-                                tooltip: texts.tr.auth.paste
+                                tooltip: Texts.tr.auth.paste
                                 onClicked: view.paste()
                             }
                             FieldActionButton {
                                 objectName: "clearCodeButton"
                                 visible: view.code !== ""
                                 iconName: "close"
-                                tooltip: texts.tr.auth.clear
+                                tooltip: Texts.tr.auth.clear
                                 onClicked: codeField.text = ""
                             }
                         }
@@ -145,7 +146,7 @@ Page {
                     Layout.preferredHeight: 48
                     topInset: 0
                     bottomInset: 0
-                    text: texts.tr.login
+                    text: Texts.tr.login
                     actionEnabled: view.code !== "" && !view.submitting
                     pending: view.submitting || view.parsePending
                     onClicked: view.submit()

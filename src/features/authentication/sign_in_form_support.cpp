@@ -6,8 +6,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlContext>
-#include <QQmlEngine>
 
 SignInFormSupport::SignInFormSupport(QObject* parent) : QObject(parent) {}
 
@@ -36,11 +34,4 @@ void SignInFormSupport::clearClipboard() const
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString());
-}
-
-void registerSignInViews(QQmlEngine& engine)
-{
-    auto* support = new SignInFormSupport(&engine);
-    QJSEngine::setObjectOwnership(support, QJSEngine::CppOwnership);
-    engine.rootContext()->setContextProperty(QStringLiteral("signInForms"), support);
 }

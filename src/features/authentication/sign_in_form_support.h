@@ -3,11 +3,10 @@
 #include <QObject>
 #include <QString>
 
-class QQmlEngine;
-
 // What the sign-in screens, the link screen and the add-organization dialog
 // need beyond the authorization holder: the field rules, the system clipboard
-// and the public server's address. Reaches QML as `signInForms`.
+// and the public server's address. Reaches QML as the `SignInForms`
+// singleton, one per engine.
 class SignInFormSupport : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString publicServerUrl READ publicServerUrl CONSTANT)
@@ -24,6 +23,3 @@ public:
     // Leaves the clipboard empty (a pasted login code is not kept there).
     Q_INVOKABLE void clearClipboard() const;
 };
-
-// Sets the `signInForms` context property of the engine (owned by the engine).
-void registerSignInViews(QQmlEngine& engine);

@@ -30,7 +30,7 @@ ThemedDialog {
     }
 
     function addPublicServer() {
-        dialog.urlChosen(signInForms.publicServerUrl)
+        dialog.urlChosen(SignInForms.publicServerUrl)
         dialog.close()
     }
 
@@ -42,9 +42,9 @@ ThemedDialog {
             Label {
                 objectName: "addDialogTitle"
                 Layout.fillWidth: true
-                text: texts.tr.organizations.addDialog.title
-                color: theme.colors.onSurface
-                font.family: theme.fontFamily
+                text: Texts.tr.organizations.addDialog.title
+                color: Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.weight: Font.Medium
                 elide: Text.ElideRight
@@ -52,17 +52,17 @@ ThemedDialog {
             FieldActionButton {
                 objectName: "addDialogClose"
                 iconName: "close"
-                tooltip: texts.tr.general.close
+                tooltip: Texts.tr.general.close
                 onClicked: dialog.close()
             }
         }
 
         Label {
             Layout.fillWidth: true
-            text: texts.tr.organizations.addDialog.description
+            text: Texts.tr.organizations.addDialog.description
             wrapMode: Text.Wrap
-            color: theme.colors.tertiaryText
-            font.family: theme.fontFamily
+            color: Theme.colors.tertiaryText
+            font.family: Theme.fontFamily
         }
 
         OrganizationLinkField {
@@ -77,7 +77,7 @@ ThemedDialog {
             Layout.preferredHeight: 48
             topInset: 0
             bottomInset: 0
-            text: texts.tr.organizations.addDialog.add
+            text: Texts.tr.organizations.addDialog.add
             enabled: link.canSubmit
             onClicked: dialog.submit()
         }
@@ -86,10 +86,10 @@ ThemedDialog {
 
         Label {
             Layout.fillWidth: true
-            text: texts.tr.organizations.addDialog.orPublicServer
+            text: Texts.tr.organizations.addDialog.orPublicServer
             wrapMode: Text.Wrap
-            color: theme.colors.secondaryText
-            font.family: theme.fontFamily
+            color: Theme.colors.secondaryText
+            font.family: Theme.fontFamily
         }
 
         PublicServerTile {

@@ -18,13 +18,13 @@ ColumnLayout {
 
     function validate(text) {
         const link = text.trim()
-        invalid = link !== "" && !signInForms.isValidOrganizationLink(link)
+        invalid = link !== "" && !SignInForms.isValidOrganizationLink(link)
     }
 
     // The clipboard's trimmed text replaces the field's, caret at its end;
     // an empty clipboard changes nothing. The clipboard keeps its content.
     function paste() {
-        const clip = signInForms.clipboardText()
+        const clip = SignInForms.clipboardText()
         if (clip === "")
             return
         field.text = clip
@@ -35,14 +35,14 @@ ColumnLayout {
     function focusField() { field.forceActiveFocus() }
 
     FormLabel {
-        text: texts.tr.organizations.addDialog.linkLabel
+        text: Texts.tr.organizations.addDialog.linkLabel
     }
 
     ThemedTextField {
         id: field
         objectName: "organizationLinkField"
         Layout.fillWidth: true
-        placeholderText: texts.tr.organizations.addDialog.linkHint
+        placeholderText: Texts.tr.organizations.addDialog.linkHint
         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
         rightPadding: actions.width + 8
         onTextChanged: root.validate(text)
@@ -56,14 +56,14 @@ ColumnLayout {
             FieldActionButton {
                 objectName: "pasteLinkButton"
                 iconName: "content_paste"
-                tooltip: texts.tr.auth.paste
+                tooltip: Texts.tr.auth.paste
                 onClicked: root.paste()
             }
             FieldActionButton {
                 objectName: "clearLinkButton"
                 visible: root.trimmed !== ""
                 iconName: "close"
-                tooltip: texts.tr.auth.clear
+                tooltip: Texts.tr.auth.clear
                 onClicked: root.clear()
             }
         }
@@ -72,6 +72,6 @@ ColumnLayout {
     FieldError {
         objectName: "linkError"
         Layout.fillWidth: true
-        text: root.invalid ? texts.tr.organizations.addDialog.linkInvalid : ""
+        text: root.invalid ? Texts.tr.organizations.addDialog.linkInvalid : ""
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Halvory
 
 // The maker's public organization as a tappable tile: the raster logo with
 // rounded corners and its name. Tappable whatever the form holds.
@@ -10,9 +11,9 @@ Rectangle {
     objectName: "publicServerTile"
     implicitHeight: 56
     radius: 8
-    color: area.containsMouse ? Qt.alpha(theme.colors.primaryText, 0.06) : "transparent"
+    color: area.containsMouse ? Qt.alpha(Theme.colors.primaryText, 0.06) : "transparent"
     border.width: 1
-    border.color: theme.colors.divider
+    border.color: Theme.colors.divider
 
     RowLayout {
         anchors.fill: parent
@@ -28,15 +29,16 @@ Rectangle {
             Image {
                 anchors.fill: parent
                 source: "qrc:/Halvory/assets/images/corvane_logo.png"
-                sourceSize: Qt.size(72, 72)
+                sourceSize.width: 72
+                sourceSize.height: 72
                 fillMode: Image.PreserveAspectCrop
             }
         }
         Label {
             Layout.fillWidth: true
-            text: texts.tr.organizations.addDialog.publicServerName
-            color: theme.colors.primaryText
-            font.family: theme.fontFamily
+            text: Texts.tr.organizations.addDialog.publicServerName
+            color: Theme.colors.primaryText
+            font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.Medium
             elide: Text.ElideRight

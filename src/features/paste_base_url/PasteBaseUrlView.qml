@@ -4,28 +4,30 @@ import QtQuick.Layouts
 import Halvory
 
 // Names the first organization: its https link, typed or pasted, or the
-// public server. Saving goes through the authorization holder (`auth`,
-// app.authCubit unless given); afterwards the sign-in route opens, whatever
+// public server. Saving goes through the authorization holder (`auth`);
+// afterwards the sign-in route opens, whatever
 // the outcome, since the holder reports it through its state.
 Page {
     id: view
     objectName: "pasteBaseUrlView"
-    property var auth: app.authCubit ? app.authCubit : null
+    // Null while the accounts subsystem is absent.
+    required property AuthCubit auth
     property bool submitting: false
     // A save this screen waits for: set while the holder's pending flag runs.
     property bool awaitingSave: false
     readonly property bool savePending: !!auth && auth.pasteBaseUrlPending
 
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
     header: ThemedAppBar {
-        title: texts.tr.organizations.addDialog.title
+        title: Texts.tr.organizations.addDialog.title
     }
 
     Component.onCompleted: link.focusField()
 
     // Later, not inside the holder's state signal: the next route reads the
     // same holder while this binding is still being updated.
-    onSavePendingChanged: if (!savePending && awaitingSave) Qt.callLater(finishSave)
+    onSavePendingChanged: if (!savePending && awaitingSave) finishSaveLater.start()
+    Timer { id: finishSaveLater; interval: 0; onTriggered: view.finishSave() }
 
     function save(url) {
         if (!auth)
@@ -40,7 +42,7 @@ Page {
     function finishSave() {
         awaitingSave = false
         submitting = false
-        app.router.go("/auth")
+        App.router.go("/auth")
     }
 
     function submit() {
@@ -69,7 +71,7 @@ Page {
             y: Math.max(24, (parent.height - implicitHeight) / 2)
             implicitHeight: column.implicitHeight + 48
             radius: 16
-            color: theme.colors.cardBackground
+            color: Theme.colors.cardBackground
 
             ColumnLayout {
                 id: column
@@ -80,18 +82,18 @@ Page {
                 Label {
                     objectName: "pasteBaseUrlTitle"
                     Layout.fillWidth: true
-                    text: texts.tr.organizations.addDialog.title
-                    color: theme.colors.onSurface
-                    font.family: theme.fontFamily
+                    text: Texts.tr.organizations.addDialog.title
+                    color: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
                     font.pixelSize: 22
                     font.weight: Font.DemiBold
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: texts.tr.organizations.addDialog.description
+                    text: Texts.tr.organizations.addDialog.description
                     wrapMode: Text.Wrap
-                    color: theme.colors.secondaryText
-                    font.family: theme.fontFamily
+                    color: Theme.colors.secondaryText
+                    font.family: Theme.fontFamily
                 }
                 OrganizationLinkField {
                     id: link
@@ -104,7 +106,7 @@ Page {
                     Layout.preferredHeight: 48
                     topInset: 0
                     bottomInset: 0
-                    text: texts.tr.organizations.addDialog.add
+                    text: Texts.tr.organizations.addDialog.add
                     actionEnabled: link.canSubmit && !view.submitting
                     pending: view.submitting || view.savePending
                     onClicked: view.submit()
@@ -112,14 +114,14 @@ Page {
                 ThemedDivider { Layout.fillWidth: true; Layout.topMargin: 4 }
                 Label {
                     Layout.fillWidth: true
-                    text: texts.tr.organizations.addDialog.orPublicServer
+                    text: Texts.tr.organizations.addDialog.orPublicServer
                     wrapMode: Text.Wrap
-                    color: theme.colors.secondaryText
-                    font.family: theme.fontFamily
+                    color: Theme.colors.secondaryText
+                    font.family: Theme.fontFamily
                 }
                 PublicServerTile {
                     Layout.fillWidth: true
-                    onTapped: view.save(signInForms.publicServerUrl)
+                    onTapped: view.save(SignInForms.publicServerUrl)
                 }
             }
         }

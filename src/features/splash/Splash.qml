@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // The page of "/": after the splash time it goes to "/messenger" when signed
 // in, to "/auth" when a base URL is known, else to "/paste-base-url". While
@@ -6,19 +7,19 @@ import QtQuick
 SplashView {
     id: splash
     objectName: "splash"
-    animationMs: app.splashAnimationMs
-    delay: app.splashDelayMs
+    animationMs: App.splashAnimationMs
+    delay: App.splashDelayMs
     property bool timeUp: false
     property bool departed: false
 
     // Reading the sign-in state starts the credential check.
-    Component.onCompleted: app.isAuthorized
+    Component.onCompleted: App.isAuthorized
     onFinished: {
         timeUp = true
         leave()
     }
     Connections {
-        target: app
+        target: App
         function onAuthorizationChanged() {
             if (splash.timeUp)
                 splash.leave()
@@ -27,9 +28,9 @@ SplashView {
 
     function leave() {
         // A splash on its way out (the location already changed) stays quiet.
-        if (departed || app.authorizationPending || app.router.location !== "/")
+        if (departed || App.authorizationPending || App.router.location !== "/")
             return
         departed = true
-        app.router.go(app.isAuthorized ? "/messenger" : app.hasBaseUrl ? "/auth" : "/paste-base-url")
+        App.router.go(App.isAuthorized ? "/messenger" : App.hasBaseUrl ? "/auth" : "/paste-base-url")
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // "Halvory" fading and springing in over the animation time; `finished`
 // comes once, `delay` after the view started, never after it is gone.
@@ -9,15 +10,15 @@ Rectangle {
     property int animationMs: 1500
     property int delay: 3000
     signal finished()
-    color: theme.colors.surface
+    color: Theme.colors.surface
 
     Label {
         id: title
         objectName: "splashTitle"
         anchors.centerIn: parent
         text: "Halvory"
-        color: theme.colors.onSurface
-        font.family: theme.fontFamily
+        color: Theme.colors.onSurface
+        font.family: Theme.fontFamily
         font.pixelSize: 48
         font.weight: Font.DemiBold
         font.letterSpacing: 1.5

@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // A filled circle with a check mark cut out of it.
 Canvas {

@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // An outlined moon (dark) or sun (light), drawn so no icon font is needed.
 Canvas {

@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Halvory
 
 // The theme settings screen: dark-mode switch and palette choice. Its texts
 // are the same in every interface language. `themeCubit` is the app-wide
@@ -8,9 +11,9 @@ import QtQuick.Layouts
 Page {
     id: view
     objectName: "themeSettingsView"
-    property var themeCubit: null
+    required property ThemeCubit themeCubit
 
-    background: Rectangle { color: theme.colors.scaffoldBackground }
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: ThemedAppBar {
         title: "Theme Settings"
@@ -21,10 +24,10 @@ Page {
         leftPadding: 16
         topPadding: 16
         bottomPadding: 8
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 14
         font.weight: Font.DemiBold
-        color: theme.colors.primary
+        color: Theme.colors.primary
     }
 
     ScrollView {
@@ -50,15 +53,15 @@ Page {
                     OutlinedModeIcon {
                         objectName: "darkModeIcon"
                         moon: modeRow.dark
-                        iconColor: theme.colors.onSurface
+                        iconColor: Theme.colors.onSurface
                     }
                     Label {
                         objectName: "darkModeTitle"
                         Layout.fillWidth: true
                         text: modeRow.dark ? "Dark mode" : "Light mode"
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 16
-                        color: theme.colors.onSurface
+                        color: Theme.colors.onSurface
                     }
                     Switch {
                         id: darkSwitch
@@ -110,15 +113,15 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: paletteRow.modelData.label
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 16
-                            color: theme.colors.onSurface
+                            color: Theme.colors.onSurface
                         }
                         FilledCheckCircleIcon {
                             objectName: "paletteCheck_" + paletteRow.modelData.id
                             visible: paletteRow.modelData.selected
-                            iconColor: theme.colors.primary
-                            checkColor: theme.colors.scaffoldBackground
+                            iconColor: Theme.colors.primary
+                            checkColor: Theme.colors.scaffoldBackground
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Halvory
 
 // An app bar without surface tint, corner radius 12: a title and an optional
 // leading item.
@@ -10,8 +11,8 @@ ToolBar {
     property alias leading: leadingSlot.data
     implicitHeight: 56
     background: Rectangle {
-        radius: theme.appBarRadius
-        color: theme.colors.scaffoldBackground
+        radius: Theme.appBarRadius
+        color: Theme.colors.scaffoldBackground
     }
     RowLayout {
         anchors.fill: parent
@@ -27,10 +28,10 @@ ToolBar {
             id: titleLabel
             objectName: "appBarTitle"
             Layout.fillWidth: true
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 20
             font.weight: Font.Medium
-            color: theme.colors.onSurface
+            color: Theme.colors.onSurface
             elide: Text.ElideRight
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A count badge: white text of size 12 on red.
 Rectangle {
@@ -7,12 +8,12 @@ Rectangle {
     implicitHeight: 18
     implicitWidth: Math.max(implicitHeight, label.implicitWidth + 8)
     radius: height / 2
-    color: theme.colors.badgeBackground
+    color: Theme.colors.badgeBackground
     Label {
         id: label
         anchors.centerIn: parent
-        color: theme.colors.badgeText
-        font.family: theme.fontFamily
-        font.pixelSize: theme.badgeTextSize
+        color: Theme.colors.badgeText
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.badgeTextSize
     }
 }

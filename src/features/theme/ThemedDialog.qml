@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Halvory
 
 // A dialog with corner radius 12 on the theme's surface.
 Dialog {
-    font.family: theme.fontFamily
+    font.family: Theme.fontFamily
     background: Rectangle {
-        radius: theme.dialogRadius
-        color: theme.colors.surface
+        radius: Theme.dialogRadius
+        color: Theme.colors.surface
     }
 }

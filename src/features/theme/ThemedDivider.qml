@@ -1,7 +1,8 @@
 import QtQuick
+import Halvory
 
 // A horizontal divider in onSurface at 10%.
 Rectangle {
     implicitHeight: 1
-    color: theme.colors.divider
+    color: Theme.colors.divider
 }

@@ -1,22 +1,23 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Halvory
 
 // A filled input: no visible line until focused, corner radius 8.
 TextField {
     id: field
-    leftPadding: theme.inputHorizontalPadding
-    rightPadding: theme.inputHorizontalPadding
-    topPadding: theme.inputVerticalPadding
-    bottomPadding: theme.inputVerticalPadding
-    color: theme.colors.onSurface
-    placeholderTextColor: theme.colors.inputHint
-    font.family: theme.fontFamily
+    leftPadding: Theme.inputHorizontalPadding
+    rightPadding: Theme.inputHorizontalPadding
+    topPadding: Theme.inputVerticalPadding
+    bottomPadding: Theme.inputVerticalPadding
+    color: Theme.colors.onSurface
+    placeholderTextColor: Theme.colors.inputHint
+    font.family: Theme.fontFamily
     background: Rectangle {
         implicitHeight: 48
-        radius: theme.inputRadius
-        color: theme.colors.inputFill
-        border.width: field.activeFocus ? theme.focusedBorderWidth : 0
-        border.color: theme.colors.inputFocusedBorder
+        radius: Theme.inputRadius
+        color: Theme.colors.inputFill
+        border.width: field.activeFocus ? Theme.focusedBorderWidth : 0
+        border.color: Theme.colors.inputFocusedBorder
     }
 }

@@ -16,7 +16,8 @@ class ThemeCubit;
 // theme to the new one. Sizes and radii of our style components are constant.
 class AnimatedTheme : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantMap colors READ colors NOTIFY colorsChanged)
+    // The colours by name; a plain QML object (a map's members are unknown to QML's tools).
+    Q_PROPERTY(QVariant colors READ colorsObject NOTIFY colorsChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(qreal letterSpacing READ letterSpacing CONSTANT)
@@ -36,6 +37,7 @@ public:
     ~AnimatedTheme() override;
 
     QVariantMap colors() const;
+    QVariant colorsObject() const { return colors(); }
     bool isDark() const { return m_target.brightness == Brightness::dark; }
     // The theme being shown once the animation ends.
     const AppTheme& targetTheme() const { return m_target; }

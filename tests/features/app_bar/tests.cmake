@@ -1,1 +1,1 @@
-halvory_add_test(NAME tst_desktop_app_bar SOURCES tst_desktop_app_bar.cpp LABELS accounts-ui SCREEN)
+halvory_add_test(NAME tst_desktop_app_bar SOURCES tst_desktop_app_bar.cpp ../authentication/fake_auth_cubit.h LABELS accounts-ui house SCREEN)

@@ -32,7 +32,7 @@ private:
     QQuickItem* bar()
     {
         return f->make("Rectangle", false,
-                       "color: theme.colors.scaffoldBackground\n"
+                       "color: Theme.colors.scaffoldBackground\n"
                        "ScaffoldDesktopAppBar { objectName: 'bar'; width: parent.width; currentIndex: 1 }\n");
     }
 
@@ -85,6 +85,36 @@ private Q_SLOTS:
         QVERIFY(ShellHarness::findIn(f->find("organizationItem_2"), "selectionBorder")->isVisible());
         QVERIFY(!ShellHarness::findIn(f->find("organizationItem_1"), "selectionBorder")->isVisible());
         f->shootAll("app_bar");
+    }
+
+    // An unread count of one organization changes one row of the model, and
+    // the other organizations keep their delegates.
+    void oneUnreadChangeUpdatesOneRow()
+    {
+        QVERIFY(bar());
+        QList<QPointer<QQuickItem>> items;
+        for (const char* name : {"organizationItem_1", "organizationItem_2", "organizationItem_3"})
+            items.append(f->find(QString::fromLatin1(name)));
+        OrganizationListModel* model = f->h->app()->organizations();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+        orgs->rows[1].unreadCount = 8;
+        Q_EMIT orgs->stateChanged();
+
+        QTRY_COMPARE(badgeText("organizationItem_2"), QStringLiteral("8"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), 1);
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{OrganizationListModel::UnreadCountRole});
+        QCOMPARE(inserted.size() + removed.size() + reset.size(), 0);
+        for (const QPointer<QQuickItem>& item : items)
+            QVERIFY(item);
+        QCOMPARE(f->find("organizationItem_1"), items[0].data());
+        QCOMPARE(f->find("organizationItem_2"), items[1].data());
+        QCOMPARE(f->find("organizationItem_3"), items[2].data());
     }
 
     void clickSelects()

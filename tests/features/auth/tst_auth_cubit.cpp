@@ -153,7 +153,7 @@ private slots:
         runTask(rig.cubit->saveBaseUrlAsync(server.url() + QStringLiteral("/ ")));
         QVERIFY(rig.cubit->hasBaseUrl());
         QCOMPARE(AppConstants::baseUrl(), server.url());
-        QCOMPARE(rig.cubit->property("serverSettings").toMap().value("realmName").toString(),
+        QCOMPARE(rig.cubit->property("serverSettings").value<ServerSettingsValue>().realmName,
                  server.server->organization().realmName);
 
         runTask(rig.cubit->loginAsync(QStringLiteral("DEMO@halvory.local"), QString::fromLatin1(DevServerFixture::demoPassword)));
@@ -279,11 +279,10 @@ private slots:
         Rig rig(dbPath());
         auto& login = devserver::BrowserLoginStore::of(*server.server);
         runTask(rig.cubit->saveBaseUrlAsync(server.url()));
-        const QVariantMap settings = rig.cubit->property("serverSettings").toMap();
-        const QVariantList methods = settings.value("externalAuthenticationMethods").toList();
-        QCOMPARE(methods.size(), 1);
-        runTask(rig.cubit->startOidcMobileFlowAsync(methods[0].toMap().value("loginUrl").toString(),
-                                                   settings.value("realmUri").toString()));
+        const auto settings = rig.cubit->property("serverSettings").value<ServerSettingsValue>();
+        const auto* methods = rig.cubit->property("externalMethods").value<ExternalMethodListModel*>();
+        QCOMPARE(methods->rowCount(), 1);
+        runTask(rig.cubit->startOidcMobileFlowAsync(methods->rows().first().loginUrl, settings.realmUri));
 
         QCOMPARE(rig.launcher->launched.size(), 1);
         const QUrl launched = rig.launcher->launched.first();

@@ -1,11 +1,10 @@
 #pragma once
 
 // One view of the accounts screens over the root view's engine, filling the
-// window above the splash, with a stand-in for the authorization holder that
-// has its QML surface and writes each call into `log` (one line per call,
-// arguments joined by "|").
+// window above the splash, with a stand-in for the authorization holder.
 
 #include "app/shell_harness.h"
+#include "features/authentication/fake_auth_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/locale_settings.h"
 #include "support/task_helpers.h"
@@ -18,42 +17,10 @@
 #include <QQmlEngine>
 #include <functional>
 
-inline QByteArray fakeAuthQml()
-{
-    return "QtObject {\n"
-           "  objectName: 'fakeAuth'\n"
-           "  property string log: ''\n"
-           "  property bool isPending: false\n"
-           "  property bool isAuthorized: false\n"
-           "  property string errorMessage: ''\n"
-           "  property bool hasBaseUrl: false\n"
-           "  property bool pasteBaseUrlPending: false\n"
-           "  property bool serverSettingsPending: false\n"
-           "  property bool isParseTokenPending: false\n"
-           "  property string parseTokenError: ''\n"
-           "  property string otp: ''\n"
-           "  property var serverSettings: null\n"
-           "  property var selectedOrganization: null\n"
-           "  property var oidcDone: null\n"
-           "  function record(line) { log = log + line + '\\n' }\n"
-           "  function login(email, password) { record('login|' + email + '|' + password); isPending = true }\n"
-           "  function saveBaseUrl(link) { record('saveBaseUrl|' + link); pasteBaseUrlPending = true }\n"
-           "  function clearBaseUrl() { record('clearBaseUrl') }\n"
-           "  function getServerSettings() { record('getServerSettings') }\n"
-           "  function startOidcMobileFlow(loginUrl, realmUri, done) {\n"
-           "    record('startOidcMobileFlow|' + loginUrl + '|' + realmUri); oidcDone = done }\n"
-           "  function parsePastedZulipCode(code) { record('parsePastedZulipCode|' + code); isParseTokenPending = true }\n"
-           "  function finishOidc(ok) { oidcDone(ok) }\n"
-           "  function setSettings(methods) {\n"
-           "    serverSettings = { realmName: 'Demo', realmIcon: '', realmUri: 'https://demo.example.org',\n"
-           "                       externalAuthenticationMethods: methods } }\n"
-           "}\n";
-}
-
 struct ScreenFixture {
     std::unique_ptr<ShellHarness> h;
     std::unique_ptr<QQuickItem> view;
-    QObject* auth = nullptr;
+    std::unique_ptr<FakeAuthCubit> auth = std::make_unique<FakeAuthCubit>();
 
     // `setup` registers fake holders before the window shows.
     explicit ScreenFixture(const std::function<void(ShellHarness&)>& setup = {})
@@ -72,19 +39,20 @@ struct ScreenFixture {
     {
         view.reset();
         h.reset();
+        auth.reset();
     }
 
-    // `type` with the fake holder as its `auth` (when `withAuth`) and `body`,
+    // `type` with the stand-in holder as its `auth` (when `withAuth`) and `body`,
     // filling the window when `fill`.
     QQuickItem* make(const QByteArray& type, bool withAuth = true, const QByteArray& body = {}, bool fill = true)
     {
         QQmlComponent component(h->root.engine());
-        QByteArray qml = "import QtQuick\nimport Halvory\n" + type + " {\n" + body;
+        component.setData("import QtQuick\nimport Halvory\n" + type + " {\n" + body + "}\n",
+                          QUrl(QStringLiteral("qrc:/tst/Screen.qml")));
+        QVariantMap properties;
         if (withAuth)
-            qml += "auth: " + fakeAuthQml();
-        qml += "}\n";
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst/Screen.qml")));
-        auto* item = qobject_cast<QQuickItem*>(component.create());
+            properties.insert(QStringLiteral("auth"), QVariant::fromValue(auth.get()));
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         if (!item) {
             qWarning() << component.errorString();
             return nullptr;
@@ -94,15 +62,10 @@ struct ScreenFixture {
         if (fill)
             item->setSize(h->window()->size());
         view.reset(item);
-        if (withAuth)
-            auth = item->property("auth").value<QObject*>();
         return item;
     }
 
-    QStringList calls() const
-    {
-        return auth->property("log").toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList calls() const { return auth->log; }
 
     // In the view first (the router's own pages may hold items of the same
     // name), then anywhere in the window (popups sit in its overlay).

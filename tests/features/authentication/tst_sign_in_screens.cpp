@@ -18,7 +18,11 @@ private:
     QString text(const QString& name) const { return f->find(name)->property("text").toString(); }
     bool shown(const QString& name) const { return f->findShown(name) != nullptr; }
     QString location() const { return f->h->app()->router()->location(); }
-    void setAuth(const char* name, const QVariant& value) const { f->auth->setProperty(name, value); }
+    template <typename Change>
+    void setAuth(Change change) const
+    {
+        f->auth->change(change);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -60,7 +64,7 @@ private Q_SLOTS:
         f->shootAll("link_screen_pending");
         QVERIFY(location() != QStringLiteral("/auth"));
 
-        setAuth("pasteBaseUrlPending", false);
+        setAuth([](AuthState& s) { s.pasteBaseUrlPending = false; });
         QTRY_COMPARE(location(), QStringLiteral("/auth"));
     }
 
@@ -125,58 +129,63 @@ private Q_SLOTS:
         f->h->click(login);
         QCOMPARE(f->calls().size(), 2);
 
-        setAuth("errorMessage", QStringLiteral("Invalid credentials"));
-        setAuth("isPending", false);
+        setAuth([](AuthState& s) { s.errorMessage = QStringLiteral("Invalid credentials"); });
+        setAuth([](AuthState& s) { s.isPending = false; });
         QTRY_VERIFY(shown("authErrorBox"));
         QCOMPARE(ShellHarness::findIn(f->find("authErrorBox"), "errorBoxText")->property("text").toString(),
                  QStringLiteral("Invalid credentials"));
         QVERIFY(location() != QStringLiteral("/messenger"));
 
-        setAuth("errorMessage", QString());
+        setAuth([](AuthState& s) { s.errorMessage = std::nullopt; });
         f->click("loginButton");
-        setAuth("isAuthorized", true);
-        setAuth("isPending", false);
+        setAuth([](AuthState& s) { s.isAuthorized = true; });
+        setAuth([](AuthState& s) { s.isPending = false; });
         QTRY_COMPARE(location(), QStringLiteral("/messenger"));
     }
 
     void externalMethodsOpenTheCodeScreenOnlyWhenTheBrowserOpened()
     {
         QVERIFY(f->make("AuthView"));
-        setAuth("serverSettingsPending", true);
-        QVariantList methods;
+        setAuth([](AuthState& s) { s.serverSettingsPending = true; });
+        ServerSettingsEntity settings{QStringLiteral("Demo"), QStringLiteral("https://demo.example.org"), QString(), {}};
         for (const char* name : {"Google", "GitHub"}) {
             const QString lower = QString::fromLatin1(name).toLower();
-            methods.append(QVariantMap{{"name", lower}, {"displayName", QString::fromLatin1(name)},
-                                       {"displayIcon", QString()},
-                                       {"loginUrl", "/accounts/login/social/" + lower},
-                                       {"signupUrl", "/accounts/register/social/" + lower}});
+            settings.externalAuthenticationMethods.append({lower, QString::fromLatin1(name), QString(),
+                                                           "/accounts/login/social/" + lower,
+                                                           "/accounts/register/social/" + lower});
         }
-        QMetaObject::invokeMethod(f->auth, "setSettings", Q_ARG(QVariant, QVariant(methods)));
-        setAuth("selectedOrganization",
-                QVariantMap{{"id", 1}, {"name", "Demo"}, {"icon", ""}, {"baseUrl", "https://demo.example.org"},
-                            {"imageUrl", ""}});
+        setAuth([&](AuthState& s) {
+            s.serverSettings = settings;
+            // An icon that fails at once (nothing listens there): the product logo shows.
+            OrganizationEntity organization;
+            organization.id = 1;
+            organization.name = QStringLiteral("Demo");
+            organization.icon = QStringLiteral("http://127.0.0.1:1/icon.png");
+            organization.baseUrl = QStringLiteral("https://demo.example.org");
+            s.selectedOrganization = organization;
+        });
         QVERIFY(!f->find("externalLogin_0"));
         QVERIFY(shown("settingsLoadIndicator"));
 
-        setAuth("serverSettingsPending", false);
+        setAuth([](AuthState& s) { s.serverSettingsPending = false; });
         QTRY_VERIFY(shown("externalLogin_1"));
         QCOMPARE(text("externalLogin_0"), QStringLiteral("Login with Google"));
         QCOMPARE(text("externalLogin_1"), QStringLiteral("Login with GitHub"));
         QVERIFY(!shown("settingsLoadIndicator"));
         QVERIFY(shown("currentServerRow"));
         QCOMPARE(text("currentServerUrl"), QStringLiteral("https://demo.example.org"));
-        QVERIFY(shown("authProductLogo"));
+        QTRY_VERIFY(shown("authProductLogo"));
         f->shootAll("sign_in");
 
         f->click("externalLogin_1");
         QCOMPARE(f->calls().last(),
                  QStringLiteral("startOidcMobileFlow|/accounts/login/social/github|https://demo.example.org"));
-        QMetaObject::invokeMethod(f->auth, "finishOidc", Q_ARG(QVariant, false));
+        f->auth->finishOidc(false);
         QTest::qWait(50);
         QVERIFY(location() != QStringLiteral("/auth/paste-token"));
 
         f->click("externalLogin_0");
-        QMetaObject::invokeMethod(f->auth, "finishOidc", Q_ARG(QVariant, true));
+        f->auth->finishOidc(true);
         QTRY_COMPARE(location(), QStringLiteral("/auth/paste-token"));
     }
 
@@ -221,16 +230,16 @@ private Q_SLOTS:
         QTest::keyClick(f->h->window(), Qt::Key_Return);
         QCOMPARE(f->calls().size(), 1);
 
-        setAuth("parseTokenError", QStringLiteral("Invalid or expired login session. Try again."));
-        setAuth("isParseTokenPending", false);
+        setAuth([](AuthState& s) { s.parseTokenError = QStringLiteral("Invalid or expired login session. Try again."); });
+        setAuth([](AuthState& s) { s.isParseTokenPending = false; });
         QTRY_VERIFY(shown("parseTokenErrorBox"));
         QVERIFY(login->isEnabled());
         f->shootAll("code_screen_error");
         QVERIFY(location() != QStringLiteral("/messenger"));
 
         f->click("pasteCodeLogin");
-        setAuth("isAuthorized", true);
-        setAuth("isParseTokenPending", false);
+        setAuth([](AuthState& s) { s.isAuthorized = true; });
+        setAuth([](AuthState& s) { s.isParseTokenPending = false; });
         QTRY_COMPARE(location(), QStringLiteral("/messenger"));
     }
 

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -29,6 +28,7 @@ import QtQuick.Controls
 import Halvory
 
 ThemedApplicationWindow {
+    required property ThemeCubit testThemeCubit
     width: 480
     height: 420
     visible: true
@@ -41,7 +41,7 @@ ThemedApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 8
-        text: texts.tr.settings.language + " · " + texts.plural(texts.tr.general.messagesCount, 5)
+        text: Texts.tr.settings.language + " · " + Texts.plural(Texts.tr.general.messagesCount, 5)
     }
 }
 )";
@@ -112,10 +112,9 @@ private Q_SLOTS:
         m_texts = std::make_unique<TranslationProvider>();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         registerAppearanceTypes(*m_engine, m_theme.get(), m_texts.get());
-        m_engine->rootContext()->setContextProperty(QStringLiteral("testThemeCubit"), m_cubit.get());
         QQmlComponent component(m_engine.get());
         component.setData(screenQml, QUrl(QStringLiteral("qrc:/tst/Screen.qml")));
-        m_window.reset(component.create());
+        m_window.reset(component.createWithInitialProperties({{"testThemeCubit", QVariant::fromValue(m_cubit.get())}}));
         QVERIFY2(m_window, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }

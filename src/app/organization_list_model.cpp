@@ -1,0 +1,33 @@
+#include "app/organization_list_model.h"
+
+OrganizationListModel::OrganizationListModel(QObject* parent) : DiffingListModel(parent) {}
+
+QHash<int, QByteArray> OrganizationListModel::roleNames() const
+{
+    return {{IdRole, "organizationId"},
+            {NameRole, "name"},
+            {ImageUrlRole, "imageUrl"},
+            {UnreadCountRole, "unreadCount"},
+            {SelectedRole, "selected"}};
+}
+
+void OrganizationListModel::show(const QList<OrganizationRow>& rows, std::optional<qint64> selectedId)
+{
+    QList<ShownOrganization> shown;
+    shown.reserve(rows.size());
+    for (const OrganizationRow& row : rows)
+        shown.append({row, selectedId == row.id});
+    setRows(shown);
+}
+
+QVariant OrganizationListModel::roleData(const ShownOrganization& row, int role) const
+{
+    switch (role) {
+    case IdRole: return row.organization.id;
+    case NameRole: return row.organization.name;
+    case ImageUrlRole: return row.organization.imageUrl;
+    case UnreadCountRole: return int(row.organization.unreadCount);
+    case SelectedRole: return row.selected;
+    default: return {};
+    }
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+// The C++ types the Halvory QML module knows, declared to it from here (the
+// classes themselves carry no QML macros): the type registrar of the module
+// registers each under its QML name and writes it into the module's type
+// information, which qmllint reads. Singletons read their one instance from
+// the engine (see EngineSingleton); holders and models are handed to views,
+// never created by QML; records are value types.
+
+#include "app/app.h"
+#include "app/organization_list_model.h"
+#include "core/config/app_constants.h"
+#include "features/auth/auth_cubit.h"
+#include "features/auth/external_method_list_model.h"
+#include "features/auth/selected_organization_value.h"
+#include "features/auth/server_settings_value.h"
+#include "features/channel_chat/channel_chat_cubit.h"
+#include "features/chat/chat_cubit.h"
+#include "features/emoji_keyboard/emoji_keyboard_cubit.h"
+#include "features/messages/conversation_opener.h"
+#include "features/messages/messages_cubit.h"
+#include "features/messages/messages_select_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/authentication/sign_in_form_support.h"
+#include "features/settings/settings_cubit.h"
+#include "features/theme/animated_theme.h"
+#include "features/theme/theme_cubit.h"
+#include "i18n/translation_provider.h"
+#include "navigation/app_router.h"
+#include "navigation/app_shell_controller.h"
+#include "navigation/app_shell_session.h"
+
+#include <QtQml/qqml.h>
+
+// The app-wide holders, the router and the shell, as the root view built them.
+struct AppQmlType {
+    Q_GADGET
+    QML_FOREIGN(App)
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+public:
+    static App* create(QQmlEngine* engine, QJSEngine*);
+};
+
+// Colours, radii and font of the current theme.
+struct ThemeQmlType {
+    Q_GADGET
+    QML_FOREIGN(AnimatedTheme)
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+public:
+    static AnimatedTheme* create(QQmlEngine* engine, QJSEngine*);
+};
+
+// The current text table.
+struct TextsQmlType {
+    Q_GADGET
+    QML_FOREIGN(TranslationProvider)
+    QML_NAMED_ELEMENT(Texts)
+    QML_SINGLETON
+public:
+    static TranslationProvider* create(QQmlEngine* engine, QJSEngine*);
+};
+
+// The process-wide values: one object for every engine.
+struct AppConstantsQmlType {
+    Q_GADGET
+    QML_FOREIGN(AppConstants)
+    QML_NAMED_ELEMENT(AppConstants)
+    QML_SINGLETON
+public:
+    static AppConstants* create(QQmlEngine*, QJSEngine*);
+};
+
+// The sign-in forms' rules and clipboard: one per engine, owned by it.
+struct SignInFormsQmlType {
+    Q_GADGET
+    QML_FOREIGN(SignInFormSupport)
+    QML_NAMED_ELEMENT(SignInForms)
+    QML_SINGLETON
+public:
+    static SignInFormSupport* create(QQmlEngine*, QJSEngine*);
+};
+
+struct AuthCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(AuthCubit)
+    QML_NAMED_ELEMENT(AuthCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ThemeCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ThemeCubit)
+    QML_NAMED_ELEMENT(ThemeCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct SettingsCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(SettingsCubit)
+    QML_NAMED_ELEMENT(SettingsCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct AppRouterQmlType {
+    Q_GADGET
+    QML_FOREIGN(AppRouter)
+    QML_NAMED_ELEMENT(AppRouter)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct AppShellControllerQmlType {
+    Q_GADGET
+    QML_FOREIGN(AppShellController)
+    QML_NAMED_ELEMENT(AppShellController)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct AppShellSessionQmlType {
+    Q_GADGET
+    QML_FOREIGN(AppShellSession)
+    QML_NAMED_ELEMENT(AppShellSession)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MessengerCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessengerCubit)
+    QML_NAMED_ELEMENT(MessengerCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ChatCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChatCubit)
+    QML_NAMED_ELEMENT(ChatCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ChannelChatCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChannelChatCubit)
+    QML_NAMED_ELEMENT(ChannelChatCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MessagesCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessagesCubit)
+    QML_NAMED_ELEMENT(MessagesCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MessagesSelectCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessagesSelectCubit)
+    QML_NAMED_ELEMENT(MessagesSelectCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct EmojiKeyboardCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(EmojiKeyboardCubit)
+    QML_NAMED_ELEMENT(EmojiKeyboardCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ConversationOpenerQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConversationOpener)
+    QML_NAMED_ELEMENT(ConversationOpener)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct OrganizationListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(OrganizationListModel)
+    QML_NAMED_ELEMENT(OrganizationListModel)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ExternalMethodListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ExternalMethodListModel)
+    QML_NAMED_ELEMENT(ExternalMethodListModel)
+    QML_UNCREATABLE("Provided by AuthCubit")
+};
+
+struct ServerSettingsQmlType {
+    Q_GADGET
+    QML_FOREIGN(ServerSettingsValue)
+    QML_VALUE_TYPE(serverSettings)
+};
+
+struct SelectedOrganizationQmlType {
+    Q_GADGET
+    QML_FOREIGN(SelectedOrganizationValue)
+    QML_VALUE_TYPE(selectedOrganization)
+};

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "core/models/diffing_list_model_base.h"
+
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+
+// A list model over an immutable list of rows. Each setRows() compares the
+// new list with the one shown, row by row through their keys, and tells the
+// views only what changed: removed, moved and inserted rows, then for each
+// kept row the roles whose values differ. Delegates of untouched rows live
+// on. Only a wholesale change resets the model: a list sharing no key with
+// the one shown, a key twice, or a new order that would move more than half
+// of many kept rows (a re-sort). The diff hashes the keys (O(n)) and finds
+// the rows to move as those outside a longest run already in order
+// (O(n log n)); each moved row costs one shift of the stored list.
+//
+// A subclass names its roles (roleNames), reads one role of a row (roleData)
+// and gives a row's key (keyOf).
+template <typename Row, typename Key = qint64>
+class DiffingListModel : public DiffingListModelBase {
+public:
+    using DiffingListModelBase::DiffingListModelBase;
+
+    const QList<Row>& rows() const { return m_rows; }
+
+    void setRows(const QList<Row>& next)
+    {
+        const qsizetype before = m_rows.size();
+        QHash<Key, qsizetype> nextIndex;
+        nextIndex.reserve(next.size());
+        for (qsizetype i = 0; i < next.size(); ++i)
+            nextIndex.insert(keyOf(next[i]), i);
+        if (nextIndex.size() != next.size() || sharesNoKey(nextIndex, next)) {
+            reset(next);
+        } else {
+            removeGone(nextIndex);
+            if (!moveKept(next, nextIndex)) {
+                reset(next);
+            } else {
+                insertNew(next);
+                updateChanged(next);
+            }
+        }
+        if (before != m_rows.size())
+            Q_EMIT countChanged();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        return roleData(m_rows[index.row()], role);
+    }
+
+protected:
+    virtual Key keyOf(const Row& row) const = 0;
+    virtual QVariant roleData(const Row& row, int role) const = 0;
+
+    // The roles whose values differ between two rows of one key; by default
+    // every named role is compared.
+    virtual QList<int> changedRoles(const Row& before, const Row& after) const
+    {
+        QList<int> roles;
+        const QHash<int, QByteArray> names = roleNames();
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (roleData(before, it.key()) != roleData(after, it.key()))
+                roles.append(it.key());
+        }
+        std::sort(roles.begin(), roles.end());
+        return roles;
+    }
+
+private:
+    // A wholesale change: both lists have rows and none is kept.
+    bool sharesNoKey(const QHash<Key, qsizetype>& nextIndex, const QList<Row>& next) const
+    {
+        if (m_keys.isEmpty() || next.isEmpty())
+            return false;
+        return std::none_of(m_keys.cbegin(), m_keys.cend(), [&](const Key& key) { return nextIndex.contains(key); });
+    }
+
+    void reset(const QList<Row>& next)
+    {
+        beginResetModel();
+        m_rows = next;
+        m_keys.clear();
+        m_keys.reserve(next.size());
+        for (const Row& row : next)
+            m_keys.append(keyOf(row));
+        endResetModel();
+    }
+
+    // Runs of rows absent from the new list, from the end so earlier rows keep their places.
+    void removeGone(const QHash<Key, qsizetype>& nextIndex)
+    {
+        qsizetype end = m_keys.size();
+        while (end > 0) {
+            if (nextIndex.contains(m_keys[end - 1])) {
+                --end;
+                continue;
+            }
+            qsizetype start = end - 1;
+            while (start > 0 && !nextIndex.contains(m_keys[start - 1]))
+                --start;
+            beginRemoveRows({}, int(start), int(end - 1));
+            m_rows.remove(start, end - start);
+            m_keys.remove(start, end - start);
+            endRemoveRows();
+            end = start;
+        }
+    }
+
+    // Puts the kept rows in the new list's order. Rows outside the longest
+    // run already in order move, each right behind the kept row that
+    // precedes it in the new list, so the run itself never moves. False for
+    // a re-sort, which is left to a reset.
+    bool moveKept(const QList<Row>& next, const QHash<Key, qsizetype>& nextIndex)
+    {
+        std::vector<int> order;
+        order.reserve(std::size_t(m_keys.size()));
+        for (const Key& key : std::as_const(m_keys))
+            order.push_back(int(nextIndex.value(key)));
+        const std::vector<bool> stays = staysInPlace(order);
+        QHash<Key, bool> kept;
+        kept.reserve(m_keys.size());
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            kept.insert(m_keys[i], stays[std::size_t(i)]);
+        const auto moving = std::count(stays.cbegin(), stays.cend(), false);
+        if (moving == 0)
+            return true;
+        if (moving > kResortRows && moving * 2 > qsizetype(stays.size()))
+            return false;
+
+        const Key* previous = nullptr;
+        for (const Row& row : next) {
+            const Key key = keyOf(row);
+            const auto found = kept.constFind(key);
+            if (found == kept.cend())
+                continue;
+            if (!found.value())
+                moveBehind(key, previous);
+            previous = &found.key();
+        }
+        return true;
+    }
+
+    void moveBehind(const Key& key, const Key* previous)
+    {
+        const qsizetype from = m_keys.indexOf(key);
+        const qsizetype to = previous ? m_keys.indexOf(*previous) + 1 : 0;
+        if (from == to || from + 1 == to)
+            return;
+        beginMoveRows({}, int(from), int(from), {}, int(to));
+        const qsizetype landing = from < to ? to - 1 : to;
+        m_rows.move(from, landing);
+        m_keys.move(from, landing);
+        endMoveRows();
+    }
+
+    // Runs of new rows, in the new list's order: every row before each run is already in place.
+    void insertNew(const QList<Row>& next)
+    {
+        QHash<Key, bool> shown;
+        shown.reserve(m_keys.size());
+        for (const Key& key : std::as_const(m_keys))
+            shown.insert(key, true);
+        qsizetype start = 0;
+        while (start < next.size()) {
+            if (shown.contains(keyOf(next[start]))) {
+                ++start;
+                continue;
+            }
+            qsizetype end = start + 1;
+            while (end < next.size() && !shown.contains(keyOf(next[end])))
+                ++end;
+            beginInsertRows({}, int(start), int(end - 1));
+            QList<Row> rows = m_rows.first(start);
+            QList<Key> keys = m_keys.first(start);
+            rows.reserve(m_rows.size() + end - start);
+            keys.reserve(rows.capacity());
+            for (qsizetype i = start; i < end; ++i) {
+                rows.append(next[i]);
+                keys.append(keyOf(next[i]));
+            }
+            rows.append(m_rows.sliced(start));
+            keys.append(m_keys.sliced(start));
+            m_rows = std::move(rows);
+            m_keys = std::move(keys);
+            endInsertRows();
+            start = end;
+        }
+    }
+
+    void updateChanged(const QList<Row>& next)
+    {
+        for (qsizetype i = 0; i < next.size(); ++i) {
+            const QList<int> roles = changedRoles(m_rows[i], next[i]);
+            m_rows[i] = next[i];
+            if (!roles.isEmpty())
+                Q_EMIT dataChanged(index(int(i)), index(int(i)), roles);
+        }
+    }
+
+    // Below this many moved rows a reorder is always told row by row.
+    static constexpr qsizetype kResortRows = 32;
+
+    QList<Row> m_rows;
+    QList<Key> m_keys;
+};

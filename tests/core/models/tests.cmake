@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_diffing_list_model SOURCES tst_diffing_list_model.cpp LABELS house)
