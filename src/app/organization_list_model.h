@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/holders/organization_list.h"
+#include "navigation/holders/organization_list.h"
 #include "core/models/diffing_list_model.h"
 
 

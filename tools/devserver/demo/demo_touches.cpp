@@ -4,6 +4,7 @@
 #include "devserver/dev_markdown.h"
 #include "devserver/dev_server.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 
 namespace devserver {
@@ -46,8 +47,17 @@ void react(DevServer& server, const DemoOrganization& demo, ChatMessage& message
 
 void edit(DevServer& server, ChatMessage& message)
 {
+    event_hooks::MessageUpdate update;
+    update.editorId = message.senderId;
+    update.messageId = message.id;
+    update.messageIds = {message.id};
+    update.isStream = message.isStream;
+    update.origStreamId = message.streamId;
+    update.origTopic = message.topic;
+    update.origContent = qMakePair(message.raw, renderMarkdown(message.raw, server.organization()));
     message.raw += QStringLiteral(" (edited)");
-    event_hooks::messageEdited(server, message, renderMarkdown(message.raw, server.organization()));
+    message.lastEditTimestamp = QDateTime::currentSecsSinceEpoch();
+    event_hooks::messageUpdated(server, update);
 }
 
 void remove(DevServer& server, const ChatMessage& message)
