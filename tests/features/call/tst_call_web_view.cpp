@@ -1,6 +1,7 @@
 #include "support/process_maps.h"
 #include "support/quick_items.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,6 +65,9 @@ private slots:
         QVERIFY(address);
         QCOMPARE(address->property("text").toString(), QString("https://meet.example.org/room-1"));
         QVERIFY(!webEngineMapped());
+        const QString dir = qEnvironmentVariable("HALVORY_SCREENSHOT_DIR", QDir::temp().filePath("halvory-screens"));
+        QDir().mkpath(dir);
+        QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/call_stand_in_page.png")));
     }
 
     // What the call pages will build on: a page that imports the web engine,
