@@ -29,8 +29,11 @@
 //   splash's first frame plus 3 s (the sign-in hand-off: the fade to the
 //   shell and its initial data). It is not put in the ratio, which would
 //   otherwise measure a deliberate wait.
-// - memory: resident set 1.5 s after the shell (the bare window: after its
-//   first frame), as a ratio to the bare window's.
+// - memory: resident set and proportional set (shared pages divided among
+//   the processes that map them) 1.5 s after the first frame (the first
+//   screen, still the splash) and 1.5 s after the shell (signed in), each as
+//   a ratio to the bare window's 1.5 s after its first frame. "memory ratio:"
+//   is the signed-in resident ratio.
 
 #include "app/app_main.h"
 #include "app/root_view.h"
@@ -58,6 +61,7 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -87,25 +91,33 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
-qint64 residentKib()
+// "<resident KiB> <proportional KiB>" of this process.
+QByteArray memoryKib()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return "-1 -1";
+    QByteArray rss = "-1";
+    QByteArray pss = "-1";
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2 && fields.at(0) == "Rss:")
+            rss = fields.at(1);
+        else if (fields.size() >= 2 && fields.at(0) == "Pss:")
+            pss = fields.at(1);
     }
-    return -1;
+    return rss + ' ' + pss;
 }
 
-// Prints "rss <KiB>" once the window has settled, and quits.
-void reportMemoryLater()
+// Prints "<label> <resident KiB> <proportional KiB>" once the window has
+// settled; quits after it when `last`.
+void reportMemoryLater(const char* label, bool last)
 {
-    QTimer::singleShot(settleMs, [] {
-        std::printf("rss %lld\n", static_cast<long long>(residentKib()));
+    QTimer::singleShot(settleMs, [label, last] {
+        std::printf("%s %s\n", label, memoryKib().constData());
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        if (last)
+            QCoreApplication::exit(0);
     });
 }
 
@@ -132,7 +144,7 @@ int runBare(int argc, char** argv)
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return 2;
-    reportFirstFrame(window, reportMemoryLater);
+    reportFirstFrame(window, [] { reportMemoryLater("first", true); });
     return QGuiApplication::exec();
 }
 
@@ -201,10 +213,10 @@ int runApp(int argc, char** argv)
         };
         context.showRootView = [&rootView, &container, &app] {
             rootView.show(container);
-            reportFirstFrame(rootView.window(), [] {});
+            reportFirstFrame(rootView.window(), [] { reportMemoryLater("first", false); });
             new ShellWatch(rootView, [] {
                 say("shell");
-                reportMemoryLater();
+                reportMemoryLater("signed", true);
             }, &app);
         };
         QTimer::singleShot(0, &app, [&context] {
@@ -216,11 +228,30 @@ int runApp(int argc, char** argv)
     return code;
 }
 
+struct Memory {
+    double rssKib = 0;
+    double pssKib = 0;
+};
+
 struct Sample {
     double seconds = 0;
     double shellSeconds = 0;
-    double rssKib = 0;
+    Memory first;
+    Memory signedIn;
 };
+
+// The figures of a "<label> <rss> <pss>" line of a child's output.
+std::optional<Memory> memoryLine(const QByteArray& out, const QByteArray& label)
+{
+    const qsizetype at = out.indexOf(label + ' ');
+    const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = out.mid(at, end - at).split(' ');
+    if (fields.size() != 3)
+        return std::nullopt;
+    return Memory{fields.at(1).toDouble(), fields.at(2).toDouble()};
+}
 
 // Starts a child and waits for its report; a child that fails stops the run.
 Sample runChild(const QString& kind, benchmark::State& state)
@@ -232,6 +263,7 @@ Sample runChild(const QString& kind, benchmark::State& state)
     child.start(g_self, {QStringLiteral("--child=") + kind});
     Sample sample;
     QByteArray out;
+    const bool needsShell = kind == QStringLiteral("app");
     while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
         child.waitForReadyRead(20);
         out += child.readAllStandardOutput();
@@ -239,27 +271,29 @@ Sample runChild(const QString& kind, benchmark::State& state)
             sample.seconds = clock.nsecsElapsed() / 1e9;
         if (sample.shellSeconds == 0 && out.contains("shell\n"))
             sample.shellSeconds = clock.nsecsElapsed() / 1e9;
-        if (out.contains("rss "))
+        if (memoryLine(out, needsShell ? "signed" : "first"))
             break;
         if (clock.elapsed() > 30000)
             break;
     }
     child.waitForFinished(10000);
-    const qsizetype at = out.indexOf("rss ");
-    const bool needsShell = kind == QStringLiteral("app");
-    if (sample.seconds == 0 || at < 0 || (needsShell && sample.shellSeconds == 0)) {
+    const std::optional<Memory> first = memoryLine(out, "first");
+    const std::optional<Memory> signedIn = memoryLine(out, "signed");
+    if (sample.seconds == 0 || !first || (needsShell && (sample.shellSeconds == 0 || !signedIn))) {
         state.SkipWithError(("child " + kind.toStdString() + " did not report: " + out.toStdString()
                              + child.readAllStandardError().toStdString()).c_str());
         return {};
     }
-    sample.rssKib = out.mid(at + 4).trimmed().split('\n').constFirst().toDouble();
+    sample.first = *first;
+    sample.signedIn = signedIn.value_or(Memory{});
     return sample;
 }
 
 struct Figures {
     double time = 0;
     double shellTime = 0;
-    double rss = 0;
+    Memory first;
+    Memory signedIn;
 };
 Figures g_figures[2];
 
@@ -274,14 +308,24 @@ void measure(benchmark::State& state, const QString& kind, int slot)
         state.SetIterationTime(sample.seconds);
         total.time += sample.seconds;
         total.shellTime += sample.shellSeconds;
-        total.rss += sample.rssKib;
+        total.first.rssKib += sample.first.rssKib;
+        total.first.pssKib += sample.first.pssKib;
+        total.signedIn.rssKib += sample.signedIn.rssKib;
+        total.signedIn.pssKib += sample.signedIn.pssKib;
         ++runs;
     }
     if (runs == 0)
         return;
     Figures& mean = g_figures[slot];
-    mean = {total.time / runs, total.shellTime / runs, total.rss / runs};
-    state.counters["rss_MiB"] = mean.rss / 1024;
+    mean = {total.time / runs, total.shellTime / runs,
+            Memory{total.first.rssKib / runs, total.first.pssKib / runs},
+            Memory{total.signedIn.rssKib / runs, total.signedIn.pssKib / runs}};
+    state.counters["first_rss_MiB"] = mean.first.rssKib / 1024;
+    state.counters["first_pss_MiB"] = mean.first.pssKib / 1024;
+    if (mean.signedIn.rssKib > 0) {
+        state.counters["signed_rss_MiB"] = mean.signedIn.rssKib / 1024;
+        state.counters["signed_pss_MiB"] = mean.signedIn.pssKib / 1024;
+    }
     state.counters["first_frame_ms"] = mean.time * 1000;
     if (mean.shellTime > 0)
         state.counters["shell_ms"] = mean.shellTime * 1000;
@@ -389,14 +433,18 @@ int main(int argc, char** argv)
 
     const Figures& bare = g_figures[0];
     const Figures& program = g_figures[1];
-    if (bare.time > 0 && bare.rss > 0 && program.time > 0) {
+    if (bare.time > 0 && bare.first.rssKib > 0 && bare.first.pssKib > 0 && program.time > 0) {
         std::printf("first frame (splash), signed in: %.0f ms; bare window: %.0f ms\n", program.time * 1000,
                     bare.time * 1000);
         std::printf("signed-in shell shown: %.0f ms; without the splash's fixed %d ms: %.0f ms "
                     "(%.0f ms after the splash's first frame plus its %d ms)\n",
                     program.shellTime * 1000, splashMs, program.shellTime * 1000 - splashMs,
                     (program.shellTime - program.time) * 1000 - splashMs, splashMs);
-        std::printf("memory ratio: %.2f (target at most 1.6)\n", program.rss / bare.rss);
+        std::printf("memory at the first screen: resident %.2f (target at most 1.2), proportional %.2f\n",
+                    program.first.rssKib / bare.first.rssKib, program.first.pssKib / bare.first.pssKib);
+        std::printf("memory signed in: resident %.2f (target at most 1.3), proportional %.2f\n",
+                    program.signedIn.rssKib / bare.first.rssKib, program.signedIn.pssKib / bare.first.pssKib);
+        std::printf("memory ratio: %.2f\n", program.signedIn.rssKib / bare.first.rssKib);
         std::printf("ratio: %.2f\n", program.time / bare.time);
     }
     return 0;

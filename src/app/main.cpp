@@ -19,6 +19,10 @@ int main(int argc, char* argv[])
 {
     Flavor::setCurrent(Flavor::prod);
 
+    // The web engine of the call window is mapped by the first call, not at
+    // start-up; loaded that late it needs only OpenGL contexts shared from
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Halvory"));
     QGuiApplication::setApplicationVersion(QStringLiteral(HALVORY_VERSION));

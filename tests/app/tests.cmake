@@ -8,3 +8,4 @@ halvory_add_test(NAME tst_e2e_demo_process SOURCES tst_e2e_demo_process.cpp e2e_
 # The devserver binary as scripts/run starts it.
 add_dependencies(tst_e2e_demo_process halvory-devserver)
 target_compile_definitions(tst_e2e_demo_process PRIVATE HALVORY_DEVSERVER_BINARY="$<TARGET_FILE:halvory-devserver>")
+halvory_add_test(NAME tst_startup_maps SOURCES tst_startup_maps.cpp e2e_harness.h LABELS startup SCREEN)

@@ -1,0 +1,69 @@
+#include "app/e2e_harness.h"
+#include "core/config/theme/bundled_fonts.h"
+#include "i18n/locale_settings.h"
+#include "services/video/video_engine.h"
+#include "support/process_maps.h"
+
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;
+
+// Libraries a start must not map: the video engine, the codecs it pulls in,
+// and the web engine of the call window.
+const QStringList heavyLibraries{QStringLiteral("libmpv"), QStringLiteral("libavcodec"),
+                                 QStringLiteral("libavformat"), QStringLiteral("libQt6WebEngine")};
+
+QStringList mappedHeavyLibraries()
+{
+    QStringList found;
+    for (const QString& name : heavyLibraries)
+        found += ProcessMaps::mappedMatching(name);
+    return found;
+}
+
+} // namespace
+
+// The program's own memory map at its first screen and signed in to the demo
+// organization: what is used only for a video or a call is not mapped yet.
+class TestStartupMaps : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        loadBundledFonts();
+        LocaleSettings::instance().resetToDefaults();
+    }
+
+    void heavyLibrariesWaitForTheirFirstUse()
+    {
+        DemoServer server;
+        Profile profile;
+        Harness h(profile);
+        h.start(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/auth"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h.text("currentServerUrl"), server.url(), slow);
+        QCOMPARE(mappedHeavyLibraries(), QStringList());
+
+        h.signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/messenger"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h.organizationId(server.realmName()) > 0, slow);
+        h.settle();
+        QCOMPARE(mappedHeavyLibraries(), QStringList());
+
+        // The first video maps the engine and its codecs.
+        QVERIFY2(VideoEngine::functions(), qPrintable(VideoEngine::unavailableMessage()));
+        QVERIFY(!ProcessMaps::mappedMatching(QStringLiteral("libmpv")).isEmpty());
+        QVERIFY(!ProcessMaps::mappedMatching(QStringLiteral("libavcodec")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStartupMaps)
+#include "tst_startup_maps.moc"

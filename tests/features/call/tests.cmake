@@ -1,0 +1,3 @@
+halvory_add_test(NAME tst_call_web_view SOURCES tst_call_web_view.cpp LABELS startup SCREEN)
+target_compile_definitions(tst_call_web_view PRIVATE
+                           HALVORY_WEB_ENGINE_TEST_PAGE="${CMAKE_CURRENT_LIST_DIR}/WebEngineTestPage.qml")
