@@ -12,6 +12,7 @@
 #include "core/state/cubit_base.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "features/download_files/download_files_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -99,6 +100,11 @@ AppShellController* App::appShellController()
                                                                            : std::make_shared<AppShellController>();
     }
     return m_shellController.get();
+}
+
+DownloadFilesCubit* App::downloadFilesCubit()
+{
+    return lookup(m_downloadFilesCubit, m_lookedDownloadFilesCubit);
 }
 
 AuthCubit* App::authCubit()

@@ -15,6 +15,7 @@ class AppShellSession;
 class AuthCubit;
 class AuthorizationSource;
 class DependencyContainer;
+class DownloadFilesCubit;
 class DraftsLoader;
 class OrganizationList;
 class OwnProfile;
@@ -42,6 +43,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("navigation/app_shell_controller.h")
     Q_MOC_INCLUDE("navigation/app_shell_session.h")
     Q_MOC_INCLUDE("features/auth/auth_cubit.h")
+    Q_MOC_INCLUDE("features/download_files/download_files_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -49,6 +51,8 @@ class App : public QObject {
     Q_PROPERTY(AppShellSession* shell READ shell CONSTANT)
     // The sign-in screens' holder; null while the accounts subsystem is absent.
     Q_PROPERTY(AuthCubit* authCubit READ authCubit CONSTANT)
+    // The downloads of this run; null while downloads are not in the program.
+    Q_PROPERTY(DownloadFilesCubit* downloadFilesCubit READ downloadFilesCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -73,6 +77,7 @@ public:
     AppShellSession* shell() const { return m_shell.get(); }
 
     AuthCubit* authCubit();
+    DownloadFilesCubit* downloadFilesCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -134,7 +139,9 @@ private:
     std::shared_ptr<OwnProfile> m_profile;
     std::shared_ptr<DraftsLoader> m_drafts;
     std::shared_ptr<OrganizationList> m_organizations;
+    std::shared_ptr<DownloadFilesCubit> m_downloadFilesCubit;
     bool m_lookedAuthCubit = false;
+    bool m_lookedDownloadFilesCubit = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

@@ -1,5 +1,8 @@
 #include "app/root_view.h"
 
+#include "services/authorized_media/authorized_fetcher.h"
+#include "services/authorized_media/authorized_image_provider.h"
+
 #include "app/app.h"
 #include "app/root_view_registration.h"
 #include "core/config/app_constants.h"
@@ -75,6 +78,8 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     registerRootViewTypes(*m_engine, m_app.get());
     registerSignInViews(*m_engine);
     registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
+    if (container.isRegistered<AuthorizedFetcher>())
+        registerAuthorizedImages(*m_engine, container.get<AuthorizedFetcher>());
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());

@@ -1,5 +1,7 @@
 #include "core/dependency_injection/injection.h"
 
+#include "app/registrations/message_content_registrations.h"
+
 #include "app/holders/real_time_connections.h"
 #include "data/auth/datasources/auth_remote_data_source_impl.h"
 #include "data/auth/repositories_impl/auth_repository_impl.h"
@@ -436,4 +438,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerOrganizationHolders(container);
     registerRealTime(container);
     registerHolders(container);
+    registerMessageContent(container);
 }
