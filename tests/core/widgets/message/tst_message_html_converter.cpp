@@ -119,14 +119,14 @@ private Q_SLOTS:
     void hostileMarkupWritesNothingActive()
     {
         const QString html = QStringLiteral(
-            R"(<script>alert(1)</script><style>p{background:url(https://evil.example/x)}</style>)"
-            R"(<iframe src="https://evil.example/frame"></iframe>)"
-            R"(<p onclick="steal()" style="background:url(https://evil.example/y)" onmouseover="x()">hi)"
-            R"(<a href="javascript:alert(2)">js</a><a href=" JaVaScRiPt:alert(3)">js2</a>)"
-            R"(<a href="file:///etc/passwd">local</a><a href="data:text/html,x">data</a>)"
-            R"(<img src="https://evil.example/track.png" onerror="x()"><img src="file:///etc/hosts">)"
-            R"(<object data="x.swf"></object><embed src="x"><svg><script>1</script></svg>)"
-            R"(<a href="https://ok.example/" onclick="x()" style="color:red" target="_blank">ok</a></p>)");
+            "<script>alert(1)</script><style>p{background:url(https://evil.example/x)}</style>"
+            "<iframe src=\"https://evil.example/frame\"></iframe>"
+            "<p onclick=\"steal()\" style=\"background:url(https://evil.example/y)\" onmouseover=\"x()\">hi"
+            "<a href=\"javascript:alert(2)\">js</a><a href=\" JaVaScRiPt:alert(3)\">js2</a>"
+            "<a href=\"file:///etc/passwd\">local</a><a href=\"data:text/html,x\">data</a>"
+            "<img src=\"https://evil.example/track.png\" onerror=\"x()\"><img src=\"file:///etc/hosts\">"
+            "<object data=\"x.swf\"></object><embed src=\"x\"><svg><script>1</script></svg>"
+            "<a href=\"https://ok.example/\" onclick=\"x()\" style=\"color:red\" target=\"_blank\">ok</a></p>");
         const MessageDocument document = MessageHtmlConverter::convertHtml(html, base);
         const QString all = compactText(document);
         for (const char* banned : {"script", "style", "iframe", "onclick", "onmouseover", "onerror", "javascript",

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QTest::newRow("en another year") << "en" << QDateTime(QDate(2025, 12, 31), QTime(12, 0)) << "December 31, 2025";
         QTest::newRow("ru today") << "ru" << now << "Сегодня";
         QTest::newRow("ru yesterday") << "ru" << now.addSecs(-3600) << "Вчера";
-        QTest::newRow("ru older") << "ru" << QDateTime(QDate(2026, 3, 8), QTime(12, 0)) << "8 марта 2026 г.";
+        QTest::newRow("ru older") << "ru" << QDateTime(QDate(2026, 3, 8), QTime(12, 0)) << QStringLiteral("8 марта 2026\u202Fг.");
         QTest::newRow("future days are dates") << "en" << QDateTime(QDate(2026, 3, 11), QTime(9, 0)) << "March 11, 2026";
     }
 
