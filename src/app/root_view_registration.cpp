@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/widgets/tinted_icon_provider.h"
+#include "features/download_files/download_files_cubit.h"
 #include "navigation/app_router.h"
 #include "navigation/app_shell_controller.h"
 #include "navigation/app_shell_session.h"
@@ -20,6 +21,7 @@ void registerRootViewTypes(QQmlEngine& engine, App* app)
         qmlRegisterUncreatableType<AppRouter>("Halvory.Root", 1, 0, "AppRouter", reason);
         qmlRegisterUncreatableType<AppShellController>("Halvory.Root", 1, 0, "AppShellController", reason);
         qmlRegisterUncreatableType<AppShellSession>("Halvory.Root", 1, 0, "AppShellSession", reason);
+        qmlRegisterUncreatableType<DownloadFilesCubit>("Halvory.Root", 1, 0, "DownloadFilesCubit", reason);
         return true;
     }();
     Q_UNUSED(registered);

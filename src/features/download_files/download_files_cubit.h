@@ -3,7 +3,6 @@
 #include "core/state/cubit.h"
 #include "features/download_files/download_files_state.h"
 
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 
@@ -14,8 +13,6 @@ class DownloadFilesService;
 // failed one is tried again), reports its progress, and opens saved files.
 class DownloadFilesCubit : public Cubit<DownloadFilesState> {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The app's download holder")
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY stateChanged)
     Q_PROPERTY(int duplicateRequestTick READ duplicateRequestTick NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)

@@ -200,6 +200,24 @@ private Q_SLOTS:
         QCOMPARE(readFile(state().files.first().filePath), QByteArray("content"));
     }
 
+    // A large body arrives in pieces: the entry reports its progress while
+    // it runs, and the file gets its name once complete.
+    void slowBodyStreamsToDiskWithProgress()
+    {
+        const QString href = QStringLiteral("/user_uploads/1/ab/slow/big.bin");
+        const QByteArray data(256 * 1024, 'z');
+        MediaFixtures::of(*m_server->server).slowFiles.insert(href, {data, 16 * 1024, 50});
+        m_cubit->download(href);
+        QTRY_VERIFY(!state().files.isEmpty() && state().files.first().receivedBytes >= 96 * 1024
+                    && state().files.first().receivedBytes < data.size());
+        QVERIFY(state().files.first().isDownloading());
+        QCOMPARE(state().files.first().totalBytes, qint64(data.size()));
+        QCOMPARE(state().isFinished, false);
+        QTRY_VERIFY(state().files.first().isFinished());
+        QCOMPARE(readFile(state().files.first().filePath), data);
+        QCOMPARE(QFileInfo(state().files.first().filePath).fileName(), QStringLiteral("big.bin"));
+    }
+
     void noBaseUrlFails()
     {
         m_organization = {1, QString()};

@@ -6,8 +6,53 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <QTimer>
+#include <cstring>
 
 namespace devserver {
+
+namespace {
+
+// A body that becomes readable a chunk at a time.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray data, qint64 chunkBytes, int intervalMs)
+        : m_data(std::move(data)), m_chunkBytes(std::max<qint64>(1, chunkBytes))
+    {
+        open(QIODevice::ReadOnly);
+        m_timer.setInterval(intervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_released = std::min<qint64>(m_data.size(), m_released + m_chunkBytes);
+            if (m_released == m_data.size())
+                m_timer.stop();
+            Q_EMIT readyRead();
+        });
+        m_timer.start();
+    }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_read >= m_data.size(); }
+    qint64 bytesAvailable() const override { return m_released - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 count = std::min(max, m_released - m_read);
+        std::memcpy(out, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_chunkBytes;
+    qint64 m_released = 0;
+    qint64 m_read = 0;
+    QTimer m_timer;
+};
+
+} // namespace
 
 MediaFixtures& MediaFixtures::of(DevServer& server)
 {
@@ -30,6 +75,14 @@ bool MediaFixtures::answer(const ExchangePtr& exchange)
     if (forbidden.contains(path)) {
         exchange->respond(Response::error(403, QStringLiteral("You are not allowed to read this file"),
                                           QStringLiteral("UNAUTHORIZED")));
+        return true;
+    }
+    if (const auto slow = slowFiles.constFind(path); slow != slowFiles.constEnd()) {
+        Response response;
+        response.setHeader("Content-Type", "application/octet-stream");
+        response.bodyDevice = std::make_shared<TrickleDevice>(slow->data, slow->chunkBytes, slow->intervalMs);
+        response.bodyLength = slow->data.size();
+        exchange->respond(response);
         return true;
     }
     if (const auto file = publicFiles.constFind(path); file != publicFiles.constEnd()) {

@@ -28,6 +28,13 @@ public:
     QHash<QString, Redirect> redirects;      // path -> where it points
     QHash<QString, QByteArray> publicFiles;  // path -> bytes served without credentials
     QSet<QString> forbidden;                 // paths answered 403
+    // Paths whose bytes are sent a chunk at a time, one chunk per interval.
+    struct SlowFile {
+        QByteArray data;
+        qint64 chunkBytes = 16 * 1024;
+        int intervalMs = 20;
+    };
+    QHash<QString, SlowFile> slowFiles;
 
     // Answers the request when its path is a fixture; false otherwise.
     bool answer(const ExchangePtr& exchange);
