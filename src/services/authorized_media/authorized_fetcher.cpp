@@ -109,8 +109,10 @@ QCoro::Task<QByteArray> AuthorizedFetcher::fetchBytes(QString link)
 QCoro::Task<AuthorizedFetcher::MediaSource> AuthorizedFetcher::resolveMedia(QString link)
 {
     const QUrl url = resolveWebLink(link);
-    // One byte is enough to learn where the chain ends.
-    const Result result = co_await fetch({.url = url, .headers = {{"Range", "bytes=0-0"}}, .onData = {}, .onProgress = {}});
+    // One byte is enough to learn where the chain ends; a server that
+    // ignores the range sends the whole file, which is dropped as it comes.
+    const Result result = co_await fetch(
+        {.url = url, .headers = {{"Range", "bytes=0-0"}}, .onData = [](const QByteArray&) {}, .onProgress = {}});
     MediaSource source{result.finalUrl, {}};
     if (OriginPolicy::shouldUseAuthorizedClient(result.finalUrl, m_baseUrl()))
         source.headers = co_await organizationHeaders();
