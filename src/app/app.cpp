@@ -15,6 +15,7 @@
 #include "features/auth/auth_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
+#include "features/download_files/download_files_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
@@ -109,6 +110,11 @@ AppShellController* App::appShellController()
                                                                            : std::make_shared<AppShellController>();
     }
     return m_shellController.get();
+}
+
+DownloadFilesCubit* App::downloadFilesCubit()
+{
+    return lookup(m_downloadFilesCubit, m_lookedDownloadFilesCubit);
 }
 
 AuthCubit* App::authCubit()

@@ -18,6 +18,7 @@ class ChannelChatCubit;
 class ChatCubit;
 class ConversationOpener;
 class DependencyContainer;
+class DownloadFilesCubit;
 class DraftsLoader;
 class EmojiKeyboardCubit;
 class FilePicker;
@@ -53,6 +54,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/auth/auth_cubit.h")
     Q_MOC_INCLUDE("features/channel_chat/channel_chat_cubit.h")
     Q_MOC_INCLUDE("features/chat/chat_cubit.h")
+    Q_MOC_INCLUDE("features/download_files/download_files_cubit.h")
     Q_MOC_INCLUDE("features/emoji_keyboard/emoji_keyboard_cubit.h")
     Q_MOC_INCLUDE("features/messages/conversation_opener.h")
     Q_MOC_INCLUDE("features/messages/messages_cubit.h")
@@ -78,6 +80,8 @@ class App : public QObject {
     Q_PROPERTY(MessagesSelectCubit* messagesSelectCubit READ messagesSelectCubit CONSTANT)
     Q_PROPERTY(EmojiKeyboardCubit* emojiKeyboardCubit READ emojiKeyboardCubit CONSTANT)
     Q_PROPERTY(ConversationOpener* conversationOpener READ conversationOpener CONSTANT)
+    // The downloads of this run; null while downloads are not in the program.
+    Q_PROPERTY(DownloadFilesCubit* downloadFilesCubit READ downloadFilesCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -114,6 +118,7 @@ public:
     MessagesSelectCubit* messagesSelectCubit();
     EmojiKeyboardCubit* emojiKeyboardCubit();
     ConversationOpener* conversationOpener() const { return m_conversationOpener.get(); }
+    DownloadFilesCubit* downloadFilesCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -190,11 +195,13 @@ private:
     std::shared_ptr<EmojiKeyboardCubit> m_emojiKeyboardCubit;
     std::shared_ptr<MessengerChats> m_messengerChats;
     OrganizationListModel m_organizationModel;
-    bool m_lookedAuthCubit = false;
     bool m_lookedMessagesCubit = false;
     bool m_lookedMessagesSelectCubit = false;
     bool m_lookedEmojiKeyboardCubit = false;
     bool m_lookedMessengerChats = false;
+    std::shared_ptr<DownloadFilesCubit> m_downloadFilesCubit;
+    bool m_lookedAuthCubit = false;
+    bool m_lookedDownloadFilesCubit = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

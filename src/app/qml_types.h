@@ -16,6 +16,7 @@
 #include "features/auth/server_settings_value.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
+#include "features/download_files/download_files_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
@@ -170,6 +171,13 @@ struct ConversationOpenerQmlType {
     Q_GADGET
     QML_FOREIGN(ConversationOpener)
     QML_NAMED_ELEMENT(ConversationOpener)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct DownloadFilesCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(DownloadFilesCubit)
+    QML_NAMED_ELEMENT(DownloadFilesCubit)
     QML_UNCREATABLE("Provided by the app")
 };
 

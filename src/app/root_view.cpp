@@ -7,6 +7,8 @@
 #include "core/errors/state_error.h"
 #include "core/utils/quick_file_picker.h"
 #include "features/organizations/organizations_cubit.h"
+#include "services/authorized_media/authorized_fetcher.h"
+#include "services/authorized_media/authorized_image_provider.h"
 #include "features/theme/appearance_registration.h"
 #include "i18n/translation_provider.h"
 #include "services/images/organization_image_provider.h"
@@ -73,6 +75,8 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     registerAppearanceTypes(*m_engine, m_app->animatedTheme(), m_texts.get());
     registerRootViewTypes(*m_engine, m_app.get());
     registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
+    if (container.isRegistered<AuthorizedFetcher>())
+        registerAuthorizedImages(*m_engine, container.get<AuthorizedFetcher>());
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());

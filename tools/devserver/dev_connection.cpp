@@ -133,6 +133,11 @@ void Connection::pump()
     while (m_streamLeft > 0 && m_socket->bytesToWrite() < 4 * chunkBytes) {
         const QByteArray chunk = m_streaming->read(qMin(chunkBytes, m_streamLeft));
         if (chunk.isEmpty()) {
+            // A body still being produced (a slow file) resumes when it has more.
+            if (m_streaming->isSequential() && !m_streaming->atEnd()) {
+                connect(m_streaming.get(), &QIODevice::readyRead, this, &Connection::pump, Qt::UniqueConnection);
+                return;
+            }
             drop();  // the device ended early: the client sees a short body
             return;
         }

@@ -28,6 +28,27 @@ bool isImagePath(const QString& url)
     return image.match(url).hasMatch();
 }
 
+// The inline preview of an uploaded image as the chat server writes it: a
+// thumbnail in "src" that carries the full-size content type, inside a
+// link to the upload.
+QString inlineImage(const QString& url, const QString& label)
+{
+    static const QHash<QString, QString> types{
+        {QStringLiteral("png"), QStringLiteral("image/png")},  {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")}, {QStringLiteral("gif"), QStringLiteral("image/gif")},
+        {QStringLiteral("webp"), QStringLiteral("image/webp")}};
+    const QString type = types.value(url.section(QLatin1Char('.'), -1).toLower());
+    if (type.isEmpty()) {
+        return QStringLiteral("<div class=\"message_inline_image\"><a href=\"%1\" title=\"%2\"><img src=\"%1\"></a></div>")
+            .arg(url, label);
+    }
+    const QString thumbnail = QStringLiteral("/user_uploads/thumbnail/") + url.mid(QStringLiteral("/user_uploads/").size())
+                            + QStringLiteral("/840x560.webp");
+    return QStringLiteral("<div class=\"message_inline_image\"><a href=\"%1\" title=\"%2\">"
+                          "<img data-original-content-type=\"%3\" src=\"%4\"></a></div>")
+        .arg(url, label, type, thumbnail);
+}
+
 struct InlineResult {
     QString html;
     QStringList images;  // inline image blocks that follow the paragraph
@@ -53,8 +74,7 @@ InlineResult renderInline(const QString& text, const Organization& organization)
         const QString url = match.captured(2);
         anchors << QStringLiteral("<a href=\"%1\">%2</a>").arg(url, label);
         if (url.startsWith(QLatin1String("/user_uploads/")) && isImagePath(url)) {
-            result.images << QStringLiteral("<div class=\"message_inline_image\"><a href=\"%1\" title=\"%2\"><img src=\"%1\"></a></div>")
-                                 .arg(url, label);
+            result.images << inlineImage(url, label);
         }
         html.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("\x03%1\x02").arg(anchors.size() - 1));
     }

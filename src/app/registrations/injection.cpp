@@ -9,6 +9,7 @@
 #include "app/registrations/holders_registrations.h"
 #include "app/registrations/local_store_registrations.h"
 #include "app/registrations/message_actions_registrations.h"
+#include "app/registrations/message_content_registrations.h"
 #include "app/registrations/messenger_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
@@ -39,4 +40,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerConversations(container);
     registerMessenger(container);
     registerMessageActions(container);
+    registerMessageContent(container);
 }

@@ -65,6 +65,12 @@ QHttpMultiPart* buildMultipart(const HttpBody& body, const QUrl& url)
     return multipart;
 }
 
+bool isStreamedStatus(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status <= 299;
+}
+
 HttpHeaders replyHeaders(const QNetworkReply& reply)
 {
     HttpHeaders headers;
@@ -177,6 +183,12 @@ QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOption
     }
     if (options->onReceiveProgress)
         connect(raw, &QNetworkReply::downloadProgress, raw, options->onReceiveProgress);
+    if (options->onReceiveData) {
+        connect(raw, &QNetworkReply::readyRead, raw, [raw, sink = options->onReceiveData] {
+            if (isStreamedStatus(*raw))
+                sink(raw->readAll());
+        });
+    }
 
     if (!raw->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
@@ -199,6 +211,11 @@ QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOption
     response.statusCode = statusAttribute.toInt();
     response.headers = replyHeaders(*raw);
     response.body = raw->readAll();
+    if (options->onReceiveData && isStreamedStatus(*raw)) {
+        if (!response.body.isEmpty())
+            options->onReceiveData(response.body);
+        response.body.clear();
+    }
     response.url = url;
     response.request = *options;
     const auto validate = options->validateStatus ? options->validateStatus : defaultValidateStatus;

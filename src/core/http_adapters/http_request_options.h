@@ -37,6 +37,9 @@ struct HttpRequestOptions {
     // (bytes so far, total or -1)
     std::function<void(qint64, qint64)> onSendProgress;
     std::function<void(qint64, qint64)> onReceiveProgress;
+    // Set: the body of a 2xx reply is handed over as it arrives (large files
+    // go to disk) and the response's body stays empty.
+    std::function<void(const QByteArray&)> onReceiveData;
     // Which statuses count as success; unset: 200 to 299.
     std::function<bool(int)> validateStatus;
 

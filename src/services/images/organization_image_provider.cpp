@@ -2,6 +2,7 @@
 
 #include "core/http_adapters/http_client.h"
 #include "core/utils/spawn_guarded.h"
+#include "services/images/async_image_job.h"
 
 #include <QImage>
 #include <QMutex>
@@ -25,55 +26,7 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
 
-// What the reader thread's response and the UI thread's fetch share. The
-// mutex keeps the response alive while the fetch reports to it.
-struct ImageJob {
-    QMutex mutex;
-    QQuickImageResponse* response = nullptr;
-    QImage image;
-    QString error;
-    QSize requestedSize;
-};
-
-class OrganizationImageResponse : public QQuickImageResponse {
-public:
-    explicit OrganizationImageResponse(std::shared_ptr<ImageJob> job) : m_job(std::move(job))
-    {
-        m_job->response = this;
-    }
-
-    ~OrganizationImageResponse() override
-    {
-        QMutexLocker lock(&m_job->mutex);
-        m_job->response = nullptr;
-    }
-
-    QQuickTextureFactory* textureFactory() const override
-    {
-        QMutexLocker lock(&m_job->mutex);
-        return QQuickTextureFactory::textureFactoryForImage(m_job->image);
-    }
-
-    QString errorString() const override
-    {
-        QMutexLocker lock(&m_job->mutex);
-        return m_job->error;
-    }
-
-private:
-    std::shared_ptr<ImageJob> m_job;
-};
-
-void finish(const std::shared_ptr<ImageJob>& job, QImage image, QString error)
-{
-    QMutexLocker lock(&job->mutex);
-    job->image = std::move(image);
-    job->error = std::move(error);
-    if (job->response)
-        Q_EMIT job->response->finished();
-}
-
-QCoro::Task<void> fetchImage(std::shared_ptr<ImageJob> job, OrganizationImageSources sources, QUrl url)
+QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationImageSources sources, QUrl url)
 {
     try {
         std::shared_ptr<HttpClient> client;
@@ -86,16 +39,9 @@ QCoro::Task<void> fetchImage(std::shared_ptr<ImageJob> job, OrganizationImageSou
         options.path = url.toString(QUrl::FullyEncoded);
         options.receiveTimeout = imageTimeout;
         const HttpResponse response = co_await client->send(std::move(options));
-        QImage image = QImage::fromData(response.body);
-        if (image.isNull()) {
-            finish(job, {}, QStringLiteral("Not an image: ") + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-            co_return;
-        }
-        if (job->requestedSize.isValid() && !job->requestedSize.isEmpty())
-            image = image.scaled(job->requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        finish(job, std::move(image), {});
+        AsyncImageJob::finishWithBytes(job, response.body, url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     } catch (const std::exception& error) {
-        finish(job, {}, QString::fromUtf8(error.what()));
+        AsyncImageJob::finish(job, {}, QString::fromUtf8(error.what()));
     }
 }
 
@@ -118,15 +64,15 @@ std::optional<QString> OrganizationImageProvider::owningOrganization(const QUrl&
 
 QQuickImageResponse* OrganizationImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
-    auto job = std::make_shared<ImageJob>();
+    auto job = std::make_shared<AsyncImageJob>();
     job->requestedSize = requestedSize;
-    auto* response = new OrganizationImageResponse(job);
+    QQuickImageResponse* response = AsyncImageJob::makeResponse(job);
     const QUrl url(QUrl::fromPercentEncoding(id.toUtf8()), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         // Reported once the reader has connected to the response.
         QMetaObject::invokeMethod(
-            m_uiThread.get(), [job] { finish(job, {}, QStringLiteral("Not a web image link")); },
+            m_uiThread.get(), [job] { AsyncImageJob::finish(job, {}, QStringLiteral("Not a web image link")); },
             Qt::QueuedConnection);
         return response;
     }

@@ -1,8 +1,10 @@
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/endpoints.h"
+#include "devserver/endpoints/media_fixtures.h"
 #include "devserver/endpoints/upload_store.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QTimer>
 
@@ -155,6 +157,8 @@ bool mayRead(Exchange& exchange)
 
 void getUserUpload(const ExchangePtr& exchange)
 {
+    if (MediaFixtures::of(exchange->server()).answer(exchange))
+        return;
     if (!mayRead(*exchange)) {
         exchange->respond(Response::error(401, QStringLiteral("Not logged in: API authentication or user session required"),
                                           QStringLiteral("UNAUTHORIZED")));
@@ -166,15 +170,33 @@ void getUserUpload(const ExchangePtr& exchange)
         exchange->respond(Response::error(404, QStringLiteral("File not found"), QStringLiteral("NOT_FOUND")));
         return;
     }
-    Response response;
-    response.setHeader("Content-Type", attachment->contentType.isEmpty() ? "application/octet-stream"
-                                                                         : attachment->contentType);
-    auto buffer = std::make_shared<QBuffer>();
-    buffer->setData(attachment->data);
-    buffer->open(QIODevice::ReadOnly);
-    response.bodyDevice = buffer;
-    response.bodyLength = attachment->data.size();
-    exchange->respond(response);
+    serveFileBytes(exchange, attachment->data, attachment->contentType);
+}
+
+// "/user_uploads/thumbnail/<path id>/<W>x<H>.webp": the upload's image
+// within that size, as the chat server serves its thumbnails.
+void getThumbnail(const ExchangePtr& exchange)
+{
+    if (!mayRead(*exchange)) {
+        exchange->respond(Response::error(401, QStringLiteral("Not logged in: API authentication or user session required"),
+                                          QStringLiteral("UNAUTHORIZED")));
+        return;
+    }
+    const QHash<QString, QString>& parameters = exchange->request().pathParameters;
+    const QString pathId = QStringList{parameters.value(QStringLiteral("realm")), parameters.value(QStringLiteral("hash")),
+                                       parameters.value(QStringLiteral("random")), parameters.value(QStringLiteral("name"))}
+                               .join(u'/');
+    static const QRegularExpression format(QStringLiteral(R"(^(\d+)x(\d+)\.webp$)"));
+    const QRegularExpressionMatch size = format.match(parameters.value(QStringLiteral("format")));
+    const UploadStore::Attachment* attachment = UploadStore::of(exchange->server()).attachmentByPath(pathId);
+    const QByteArray bytes = attachment && size.hasMatch()
+        ? thumbnailBytes(attachment->data, QSize(size.captured(1).toInt(), size.captured(2).toInt()))
+        : QByteArray();
+    if (bytes.isEmpty()) {
+        exchange->respond(Response::error(404, QStringLiteral("File not found"), QStringLiteral("NOT_FOUND")));
+        return;
+    }
+    serveFileBytes(exchange, bytes, "image/webp");
 }
 
 void createTus(const ExchangePtr& exchange)
@@ -289,6 +311,8 @@ void addUploadEndpoints(Router& router)
     router.accepts("GET", QStringLiteral("/attachments"), {});
     router.add("GET", QStringLiteral("/user_uploads/{realm}/{hash}/{random}/{name}"), Access::Public, getUserUpload,
                Mount::Root);
+    router.add("GET", QStringLiteral("/user_uploads/thumbnail/{realm}/{hash}/{random}/{name}/{format}"), Access::Public,
+               getThumbnail, Mount::Root);
     router.add("POST", QStringLiteral("/tus"), Access::User, createTus);
     router.add("HEAD", QStringLiteral("/tus/{id}"), Access::User, headTus);
     router.add("PATCH", QStringLiteral("/tus/{id}"), Access::User, patchTus);

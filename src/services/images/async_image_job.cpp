@@ -1,0 +1,59 @@
+#include "services/images/async_image_job.h"
+
+#include <QQuickTextureFactory>
+
+namespace {
+
+class AsyncImageResponse : public QQuickImageResponse {
+public:
+    explicit AsyncImageResponse(std::shared_ptr<AsyncImageJob> job) : m_job(std::move(job)) { m_job->response = this; }
+
+    ~AsyncImageResponse() override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        m_job->response = nullptr;
+    }
+
+    QQuickTextureFactory* textureFactory() const override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        return QQuickTextureFactory::textureFactoryForImage(m_job->image);
+    }
+
+    QString errorString() const override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        return m_job->error;
+    }
+
+private:
+    std::shared_ptr<AsyncImageJob> m_job;
+};
+
+} // namespace
+
+QQuickImageResponse* AsyncImageJob::makeResponse(const std::shared_ptr<AsyncImageJob>& job)
+{
+    return new AsyncImageResponse(job);
+}
+
+void AsyncImageJob::finishWithBytes(const std::shared_ptr<AsyncImageJob>& job, const QByteArray& bytes, const QString& what)
+{
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        finish(job, {}, QStringLiteral("Not an image: ") + what);
+        return;
+    }
+    if (job->requestedSize.isValid() && !job->requestedSize.isEmpty())
+        image = image.scaled(job->requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    finish(job, std::move(image), {});
+}
+
+void AsyncImageJob::finish(const std::shared_ptr<AsyncImageJob>& job, QImage image, QString error)
+{
+    QMutexLocker lock(&job->mutex);
+    job->image = std::move(image);
+    job->error = std::move(error);
+    if (job->response)
+        Q_EMIT job->response->finished();
+}

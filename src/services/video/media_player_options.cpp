@@ -1,0 +1,38 @@
+#include "services/video/media_player_options.h"
+
+MediaPlayerOptions mediaPlayerOptions()
+{
+    return {
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"input-default-bindings", "no"},
+        {"demuxer-max-bytes", "32MiB"},
+        {"msg-level", "all=error"},
+    };
+}
+
+QStringList allowedProtocols(const QUrl& media)
+{
+    QStringList protocols{QStringLiteral("udp"), QStringLiteral("rtp"), QStringLiteral("tcp"), QStringLiteral("tls"),
+                          QStringLiteral("data"), QStringLiteral("http"), QStringLiteral("https"),
+                          QStringLiteral("crypto")};
+    if (media.isLocalFile())
+        protocols.insert(5, QStringLiteral("file"));
+    return protocols;
+}
+
+MediaPlayerOptions mediaFileOptions(const QUrl& media)
+{
+    return {{"demuxer-lavf-o", "protocol_whitelist=[" + allowedProtocols(media).join(u',').toUtf8() + "]"}};
+}
+
+QStringList playerHeaderFields(const HttpHeaders& headers)
+{
+    QStringList fields;
+    for (const auto& [name, value] : headers)
+        fields << QString::fromUtf8(name + ": " + value);
+    return fields;
+}
