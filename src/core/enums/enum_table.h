@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors/argument_error.h"
+#include "core/utils/json_integer.h"
 
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -56,12 +57,10 @@ template <typename E>
 std::optional<E> lookupWire(const QJsonValue& value)
 {
     if constexpr (EnumTraits<E>::integerWire) {
-        if (!value.isDouble())
+        const std::optional<qint64> number = JsonInteger::whole(value);
+        if (!number)
             return std::nullopt;
-        const double number = value.toDouble();
-        if (std::trunc(number) != number)
-            return std::nullopt;
-        const QByteArray text = QByteArray::number(qint64(number));
+        const QByteArray text = QByteArray::number(*number);
         for (const auto& entry : EnumTraits<E>::entries) {
             if (std::string_view(text.constData(), size_t(text.size())) == entry.wire)
                 return entry.value;

@@ -1,3 +1,4 @@
+#include "core/enums/topic_visibility_policy.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/json_lenient.h"
 #include "core/utils/json_reader.h"
@@ -59,6 +60,17 @@ private:
     }
 
 private slots:
+    // An enum with integer wire values: no number out of range matches, and
+    // none is converted on the way to the comparison.
+    void integerEnum_data() { rangeTable(); }
+    void integerEnum()
+    {
+        QFETCH(QByteArray, number);
+        const QJsonValue value = objectWith("policy", number).value(QStringLiteral("policy"));
+        const QString thrown = thrownMessage([&] { enumFromJson<TopicVisibilityPolicy>(value); });
+        QVERIFY2(!thrown.isEmpty(), "an out-of-table number must be refused");
+    }
+
     void strictReader_data() { rangeTable(); }
     void strictReader()
     {
