@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 import QtQuick.Controls
 
 // Shown in the call window until the meeting page is built: the meeting's

@@ -1,4 +1,5 @@
 import QtQuick
+import Halvory
 
 // The meeting page of a call, for the call window and the call page. The
 // page is loaded from `pageSource` when the view is created, so whatever it

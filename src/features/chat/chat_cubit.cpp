@@ -124,13 +124,20 @@ QCoro::Task<void> ChatCubit::loadUsers(quint64 generation, qint64 myUserId, QLis
                 co_return;
             DmUserEntity dmUser = user.toDmUser();
             if (!user.isBot) {
-                auto getPresence = m_deps.getUserPresence;
-                const UserPresenceResponseEntity presence = co_await getPresence->call(partnerId);
+                // A server has no presence for a user who has never been
+                // online and answers 400: the partner still shows, without one.
+                std::optional<UserPresenceResponseEntity> presence;
+                try {
+                    auto getPresence = m_deps.getUserPresence;
+                    presence = co_await getPresence->call(partnerId);
+                } catch (...) {
+                    DebugInspection::report(kWhere, std::current_exception());
+                }
                 if (stale())
                     co_return;
-                if (presence.presence.aggregated)
-                    dmUser = dmUser.copyWith(presence.presence.aggregated->status,
-                                             presence.presence.aggregated->timestamp);
+                if (presence && presence->presence.aggregated)
+                    dmUser = dmUser.copyWith(presence->presence.aggregated->status,
+                                             presence->presence.aggregated->timestamp);
             }
             ChatState next = state();
             next.userEntity = dmUser;
