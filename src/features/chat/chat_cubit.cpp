@@ -214,16 +214,7 @@ QCoro::Task<void> ChatCubit::loadMoreMessages()
         if (!self || !isCurrent(generation))
             co_return;
         ChatState next = state();
-        if (reply.messages.isEmpty()) {
-            // Nothing older exists: no further request at the top.
-            if (!reply.foundOldest)
-                throw StateError(QStringLiteral("The older page is empty"));
-            next.isAllMessagesLoaded = true;
-        } else {
-            next.lastMessageId = reply.messages.constFirst().id;
-            next.messages = message_merging::prependOlder(reply.messages, next.messages);
-            next.isAllMessagesLoaded = reply.foundOldest;
-        }
+        message_merging::applyOlderPage(next, reply);
         setState(std::move(next));
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());

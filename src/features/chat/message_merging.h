@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/errors/state_error.h"
 #include "domain/messages/entities/message_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
 
 #include <QList>
 #include <optional>
@@ -15,5 +17,22 @@ QList<MessageEntity> mergeInIdOrder(const QList<MessageEntity>& loaded, const QL
 QList<MessageEntity> prependOlder(const QList<MessageEntity>& older, const QList<MessageEntity>& loaded);
 // The first page's size: 25, or the unread run plus `extra` read messages before it.
 qint64 firstPageSize(std::optional<qint64> unreadCount, qint64 extra);
+
+// An older page applied to a conversation's state. An empty page is the top
+// only when the server says so (no further request at the top then); an
+// empty page that is not the oldest is an error.
+template <typename State>
+void applyOlderPage(State& state, const MessagesResponseEntity& reply)
+{
+    if (reply.messages.isEmpty()) {
+        if (!reply.foundOldest)
+            throw StateError(QStringLiteral("The older page is empty"));
+        state.isAllMessagesLoaded = true;
+        return;
+    }
+    state.lastMessageId = reply.messages.constFirst().id;
+    state.messages = prependOlder(reply.messages, state.messages);
+    state.isAllMessagesLoaded = reply.foundOldest;
+}
 
 } // namespace message_merging
