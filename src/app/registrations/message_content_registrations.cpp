@@ -6,7 +6,7 @@
 #include "features/download_files/download_files_cubit.h"
 #include "services/authorized_media/authorized_fetcher.h"
 #include "services/download_files/download_files_service.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 #include <QDesktopServices>
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 #include "core/http_adapters/http_client.h"
 #include "core/http_interceptors/authorized_headers.h"
 #include "core/utils/origin_policy.h"
-#include "services/token_storage/token_storage.h"
+#include "core/token_storage/token_storage.h"
 
 namespace {
 
