@@ -1,6 +1,6 @@
 #include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
-#include "core/dependency_injection/injection.h"
+#include "app/registrations/injection.h"
 #include "core/shortcuts/select_mode_control.h"
 #include "features/direct_messages/direct_messages_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
