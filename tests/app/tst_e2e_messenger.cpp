@@ -103,8 +103,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h->findShown("chatList")->property("count").toInt(), model->rowCount(), slow);
         const QList<ChatEntity> chats = holder->state().chats;
         QCOMPARE(titles(*model), demoChats(*holder));
-        for (const QString& channel : {"general", "engineering", "дизайн"})
-            QVERIFY2(titles(*model).contains(QString::fromUtf8(channel)), channel);
+        const QStringList channels{QStringLiteral("general"), QStringLiteral("engineering"), QStringLiteral("дизайн")};
+        for (const QString& channel : channels)
+            QVERIFY2(titles(*model).contains(channel), qPrintable(channel));
         for (qsizetype i = 1; i < chats.size(); ++i) {
             if (chats[i - 1].isPinned != chats[i].isPinned) {
                 QVERIFY2(chats[i - 1].isPinned, "pinned chats come first");

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halvory
 
-// One chat of the list: avatar or initial, title and time, then the plain
-// preview of the newest message and the unread count.
+// One chat of the list: the title's initial, title and time, then the plain
+// preview of the newest message and the unread count. (Avatars need the
+// organization's authorized image loading; the row gets them later.)
 Item {
     id: row
     required property int index
@@ -28,18 +29,10 @@ Item {
         color: Theme.colors.inputFill
         Label {
             anchors.centerIn: parent
-            visible: image.status !== Image.Ready
             text: row.title.length > 0 ? row.title.charAt(0).toUpperCase() : ""
             color: Theme.colors.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 16
-        }
-        Image {
-            id: image
-            anchors.fill: parent
-            source: row.avatarUrl
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
         }
     }
 

@@ -27,10 +27,12 @@ Page {
     // Loads once the selected organization is signed in; the holder loads
     // each organization once and starts afresh on a switch.
     function follow() {
-        if (!App.isAuthorized || App.selectedOrganizationId === organizationId)
+        if (!App.isAuthorized)
             return
-        organizationId = App.selectedOrganizationId
-        searchField.text = ""
+        if (App.selectedOrganizationId !== organizationId) {
+            organizationId = App.selectedOrganizationId
+            searchField.text = ""
+        }
         holder.loadChatList()
     }
 
@@ -70,7 +72,7 @@ Page {
                 objectName: "chatListEmpty"
                 anchors.centerIn: parent
                 visible: chatList.count === 0
-                text: Texts.tr.folderIsEmpty
+                text: Texts.tr.folders.folderIsEmpty
                 color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
             }

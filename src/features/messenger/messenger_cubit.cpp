@@ -150,13 +150,19 @@ void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr&) {}
 void MessengerCubit::loadChatList()
 {
     const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
-    if (!organizationId || organizationId == m_chatListOrganizationId)
+    if (!organizationId)
         return;
-    if (m_chatListOrganizationId) {
+    const bool sameOrganization = organizationId == m_chatListOrganizationId;
+    // The same organization loads again only when its last load ended with
+    // nothing (say, it ran before the sign-in).
+    if (sameOrganization && (m_chatListLoadGeneration == generation() || !state().messages.isEmpty()))
+        return;
+    if (m_chatListOrganizationId && !sameOrganization) {
         resetState();
         searchChats(QString());
     }
     m_chatListOrganizationId = organizationId;
+    m_chatListLoadGeneration = generation();
     spawnGuarded(loadChatListTask(), QStringLiteral("chat list load"));
 }
 
@@ -170,12 +176,12 @@ QCoro::Task<void> MessengerCubit::loadChatListTask()
     QCoro::Task<void> firstPage = getInitialMessages();
     co_await std::move(folders);
     co_await std::move(firstPage);
-    if (!stillCurrent(self, generation))
-        co_return;
-    co_await getUnreadMessages();
-    if (!stillCurrent(self, generation))
-        co_return;
-    co_await lazyLoadAllMessages();
+    if (stillCurrent(self, generation))
+        co_await getUnreadMessages();
+    if (stillCurrent(self, generation))
+        co_await lazyLoadAllMessages();
+    if (self && m_chatListLoadGeneration == generation)
+        m_chatListLoadGeneration.reset();
 }
 
 QCoro::Task<void> MessengerCubit::getInitialMessages()

@@ -189,4 +189,6 @@ private:
     QSet<qint64> m_loadingTopicsChannelIds;
     ChatListModel* m_chatList = nullptr;
     std::optional<qint64> m_chatListOrganizationId;
+    // The generation whose chat list load runs.
+    std::optional<quint64> m_chatListLoadGeneration;
 };
