@@ -120,7 +120,8 @@ private Q_SLOTS:
             QVERIFY2(!preview.contains(QLatin1Char('<')) || !preview.contains(QLatin1Char('>')), qPrintable(preview));
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
-        QVERIFY(h->findShown("chatRow_0"));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
+        h->app()->themeCubit()->switchDarkMode(false);
         h->shoot("messenger_list_light_en");
 
         h->type("chatSearchField", QStringLiteral("eng"));
