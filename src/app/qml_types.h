@@ -21,6 +21,7 @@
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
+#include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/settings/settings_cubit.h"
@@ -186,6 +187,13 @@ struct OrganizationListModelQmlType {
     QML_FOREIGN(OrganizationListModel)
     QML_NAMED_ELEMENT(OrganizationListModel)
     QML_UNCREATABLE("Provided by the app")
+};
+
+struct ChatListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChatListModel)
+    QML_NAMED_ELEMENT(ChatListModel)
+    QML_UNCREATABLE("Provided by MessengerCubit")
 };
 
 struct ExternalMethodListModelQmlType {

@@ -90,6 +90,7 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
         track(connect(hub, &MultiPollingService::updateMessageEvent, this, &MessengerCubit::onUpdateMessageEvents));
         track(connect(hub, &MultiPollingService::userTopicEvent, this, &MessengerCubit::onUserTopicEvents));
     }
+    m_chatList = new ChatListModel(this, this);
 }
 
 MessengerCubit::~MessengerCubit() = default;
@@ -145,6 +146,43 @@ void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr&) {}
 void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr&) {}
 
 // ---- loading
+
+void MessengerCubit::loadChatList()
+{
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    if (!organizationId)
+        return;
+    const bool sameOrganization = organizationId == m_chatListOrganizationId;
+    // The same organization loads again only when its last load ended with
+    // nothing (say, it ran before the sign-in).
+    if (sameOrganization && (m_chatListLoadGeneration == generation() || !state().messages.isEmpty()))
+        return;
+    if (m_chatListOrganizationId && !sameOrganization) {
+        resetState();
+        searchChats(QString());
+    }
+    m_chatListOrganizationId = organizationId;
+    m_chatListLoadGeneration = generation();
+    spawnGuarded(loadChatListTask(), QStringLiteral("chat list load"));
+}
+
+QCoro::Task<void> MessengerCubit::loadChatListTask()
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    getUser();
+    // Both start at once; the unread load folds into the chats the first page built.
+    QCoro::Task<void> folders = loadFolders();
+    QCoro::Task<void> firstPage = getInitialMessages();
+    co_await std::move(folders);
+    co_await std::move(firstPage);
+    if (stillCurrent(self, generation))
+        co_await getUnreadMessages();
+    if (stillCurrent(self, generation))
+        co_await lazyLoadAllMessages();
+    if (self && m_chatListLoadGeneration == generation)
+        m_chatListLoadGeneration.reset();
+}
 
 QCoro::Task<void> MessengerCubit::getInitialMessages()
 {

@@ -3,6 +3,7 @@
 #include "core/shortcuts/chat_selection.h"
 #include "core/state/cubit.h"
 #include "domain/real_time_events/entities/event_entities.h"
+#include "features/messenger/chat_list_model.h"
 #include "features/messenger/chat_order.h"
 #include "features/messenger/messenger_indexes.h"
 #include "features/messenger/messenger_state.h"
@@ -67,11 +68,21 @@ struct MessengerCubitDependencies {
 // or anchors reach the new organization's state or server.
 class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, public MessengerChats {
     Q_OBJECT
+    Q_PROPERTY(ChatListModel* chatList READ chatList CONSTANT)
 public:
     explicit MessengerCubit(MessengerCubitDependencies dependencies,
                             std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60),
                             QObject* parent = nullptr);
     ~MessengerCubit() override;
+
+    // The chat list of the selected organization, for the messenger screen
+    // when it shows and whenever the selection changes: the own user, the
+    // folders and the first page together, the unread messages, then the
+    // older pages in the background. Another organization than the one
+    // loaded resets the state (and the search) first; the one loaded or
+    // loading already is left alone, so the screen may call this freely.
+    Q_INVOKABLE void loadChatList();
+    ChatListModel* chatList() const { return m_chatList; }
 
     // Loading.
     QCoro::Task<void> getInitialMessages();
@@ -86,7 +97,7 @@ public:
 
     // Order and search.
     void applyChatSortingPreferences(bool prioritizePersonalUnread, bool prioritizeUnmutedUnreadChannels);
-    void searchChats(const QString& query);
+    Q_INVOKABLE void searchChats(const QString& query);
     static int comparePinnedMeta(const PinnedChatEntity* a, const PinnedChatEntity* b)
     {
         return ChatOrder::comparePinnedMeta(a, b);
@@ -159,6 +170,8 @@ private:
     QCoro::Task<void> loadFoldersMembers(quint64 generation);
     void startLoadFoldersShortPolling();
 
+    QCoro::Task<void> loadChatListTask();
+
     // One older page; false when the chain ends.
     QCoro::Task<bool> loadOlderPage(quint64 generation);
     void endOlderPages();
@@ -174,4 +187,8 @@ private:
     // organization does not hold back the new one's.
     std::optional<quint64> m_foldersLoadGeneration;
     QSet<qint64> m_loadingTopicsChannelIds;
+    ChatListModel* m_chatList = nullptr;
+    std::optional<qint64> m_chatListOrganizationId;
+    // The generation whose chat list load runs.
+    std::optional<quint64> m_chatListLoadGeneration;
 };

@@ -13,3 +13,4 @@ halvory_add_test(NAME tst_messenger_switch SOURCES tst_messenger_switch.cpp mess
     LABELS messenger-store)
 halvory_add_test(NAME tst_messenger_order SOURCES tst_messenger_order.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-store)
+halvory_add_test(NAME tst_chat_list_model SOURCES tst_chat_list_model.cpp LABELS messenger-store)

@@ -1,0 +1,182 @@
+#include "app/e2e_harness.h"
+#include "core/config/theme/bundled_fonts.h"
+#include "features/messenger/chat_list_model.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/theme/theme_cubit.h"
+#include "i18n/app_locale.h"
+#include "i18n/locale_settings.h"
+
+#include <QAbstractItemModelTester>
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;  // sign-in, queue registration and first loads on a loaded machine
+
+QStringList titles(const ChatListModel& model)
+{
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.data(model.index(row), ChatListModel::TitleRole).toString();
+    return shown;
+}
+
+} // namespace
+
+// The messenger branch of the real program against a demo devserver: the
+// page loads the chat list, shows it newest first and filters it by the
+// search field.
+class TstE2eMessenger : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<Harness> h;
+
+    void signInTo(DemoServer& server)
+    {
+        h = std::make_unique<Harness>(*profile);
+        h->start(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("messengerPage"), slow);
+    }
+
+    // A channel only this server has, with a message from a colleague.
+    static void addOwnChannel(DemoServer& server, const QString& name)
+    {
+        devserver::Organization& organization = server.server->organization();
+        const qint64 channelId = organization.chat.addChannel(name).id;
+        organization.chat.addStreamMessage(organization, server.demo.colleagues().constFirst().id, channelId,
+                                           QStringLiteral("hello"), QStringLiteral("Only here"));
+    }
+
+    // The demo's channels and direct chats, every one of them once.
+    static QStringList demoChats(const MessengerCubit& holder)
+    {
+        QStringList shown;
+        for (const ChatEntity& chat : holder.state().chats)
+            shown << chat.displayTitle;
+        return shown;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        loadBundledFonts();
+        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
+            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
+    }
+
+    void init()
+    {
+        LocaleSettings::instance().resetToDefaults();
+        profile = std::make_unique<Profile>();
+        QVERIFY(profile->dir.isValid());
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        QTest::qWait(300);
+        profile.reset();
+        LocaleSettings::instance().resetToDefaults();
+    }
+
+    void listsTheDemoChatsNewestFirstAndSearches()
+    {
+        DemoServer server;
+        signInTo(server);
+        MessengerCubit* holder = h->app()->messengerCubit();
+        ChatListModel* model = holder->chatList();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QTRY_VERIFY_WITH_TIMEOUT(titles(*model).contains(QStringLiteral("engineering")), slow);
+        // Older pages and the pins settle; then the list is the holder's, newest first after the pins.
+        QTRY_VERIFY_WITH_TIMEOUT(holder->state().foundOldestMessage, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(h->findShown("chatList")->property("count").toInt(), model->rowCount(), slow);
+        const QList<ChatEntity> chats = holder->state().chats;
+        QCOMPARE(titles(*model), demoChats(*holder));
+        const QStringList channels{QStringLiteral("general"), QStringLiteral("engineering"), QStringLiteral("дизайн")};
+        for (const QString& channel : channels)
+            QVERIFY2(titles(*model).contains(channel), qPrintable(channel));
+        for (qsizetype i = 1; i < chats.size(); ++i) {
+            if (chats[i - 1].isPinned != chats[i].isPinned) {
+                QVERIFY2(chats[i - 1].isPinned, "pinned chats come first");
+                continue;
+            }
+            QVERIFY2(chats[i - 1].lastMessageDate >= chats[i].lastMessageDate,
+                     qPrintable(chats[i - 1].displayTitle + " before " + chats[i].displayTitle));
+        }
+        // Rows show plain text and a time.
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString preview = model->data(model->index(row), ChatListModel::PreviewRole).toString();
+            QVERIFY2(!preview.contains(QLatin1Char('<')) || !preview.contains(QLatin1Char('>')), qPrintable(preview));
+            QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
+        h->app()->themeCubit()->switchDarkMode(false);
+        h->shoot("messenger_list_light_en");
+
+        h->type("chatSearchField", QStringLiteral("eng"));
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*model), QStringList{QStringLiteral("engineering")}, slow);
+        QTRY_COMPARE(h->findShown("chatList")->property("count").toInt(), 1);
+        h->shoot("messenger_search_light_en");
+
+        h->type("chatSearchField", QStringLiteral("zzz"));
+        QTRY_COMPARE(model->rowCount(), 0);
+        QTRY_VERIFY(h->findShown("chatListEmpty"));
+
+        // Cleared: every chat is back.
+        h->type("chatSearchField", QString());
+        QTRY_COMPARE(titles(*model), demoChats(*holder));
+
+        h->app()->themeCubit()->switchDarkMode(true);
+        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        h->shoot("messenger_list_dark_ru");
+        h->type("chatSearchField", QStringLiteral("eng"));
+        QTRY_COMPARE(titles(*model), QStringList{QStringLiteral("engineering")});
+        h->shoot("messenger_search_dark_ru");
+    }
+
+    // The second organization's list replaces the first's: nothing of the first stays.
+    void switchingTheOrganizationShowsOnlyItsChats()
+    {
+        DemoServer first;
+        DemoServer second;
+        second.server->organization().realmName = QStringLiteral("Second Demo");
+        addOwnChannel(first, QStringLiteral("first-only"));
+        addOwnChannel(second, QStringLiteral("second-only"));
+        signInTo(first);
+        MessengerCubit* holder = h->app()->messengerCubit();
+        ChatListModel* model = holder->chatList();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_VERIFY_WITH_TIMEOUT(titles(*model).contains(QStringLiteral("first-only")), slow);
+        h->type("chatSearchField", QStringLiteral("only"));
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*model), QStringList{QStringLiteral("first-only")}, slow);
+
+        h->app()->addOrganization(second.url(), QJSValue());
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
+        h->app()->selectOrganization(h->organizationId(second.realmName()));
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second.url(), slow);
+        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("messengerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(titles(*model).contains(QStringLiteral("second-only")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(holder->state().foundOldestMessage, slow);
+        QVERIFY(!titles(*model).contains(QStringLiteral("first-only")));
+        QCOMPARE(titles(*model), demoChats(*holder));
+        // The search went with the switch.
+        QCOMPARE(h->text("chatSearchField"), QString());
+        QCOMPARE(holder->searchQuery(), QString());
+        h->shoot("messenger_second_organization");
+    }
+};
+
+QTEST_MAIN(TstE2eMessenger)
+#include "tst_e2e_messenger.moc"
