@@ -7,8 +7,8 @@
 HttpHeaders buildAuthorizedHeaders(const StoredCredentials& credentials, const QString& baseUrl)
 {
     HttpHeaders headers;
-    if (credentials.token && credentials.token->contains(QLatin1Char(':'))) {
-        headers.append({"Authorization", "Basic " + credentials.token->toUtf8().toBase64()});
+    if (const std::optional<QByteArray> authorization = CredentialHeaders::basicAuthorization(credentials.token)) {
+        headers.append({"Authorization", *authorization});
         headers.append({QByteArray("Accept"), QByteArray(CredentialHeaders::acceptValue)});
     }
     const bool hasCsrf = CredentialHeaders::isPresent(credentials.csrfToken);

@@ -12,11 +12,19 @@ bool targetsScopeOrigin(const HttpRequestOptions& options, const QString& scope)
     return isSameOrigin(QUrl(options.urlWithoutQuery()), QUrl(scope.trimmed()));
 }
 
-void applyToken(HttpRequestOptions& options, const std::optional<QString>& token)
+std::optional<QByteArray> basicAuthorization(const std::optional<QString>& token)
 {
     if (!token || !token->contains(QLatin1Char(':')))
+        return std::nullopt;
+    return "Basic " + token->toUtf8().toBase64();
+}
+
+void applyToken(HttpRequestOptions& options, const std::optional<QString>& token)
+{
+    const std::optional<QByteArray> authorization = basicAuthorization(token);
+    if (!authorization)
         return;
-    options.setHeader("Authorization", "Basic " + token->toUtf8().toBase64());
+    options.setHeader("Authorization", *authorization);
     options.setHeader("Accept", acceptValue);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,10 @@ inline constexpr auto acceptValue = "application/json, text/javascript, */*; q=0
 // Whether the request goes to the origin of the organization whose
 // credentials are kept under `scope`; credentials never go anywhere else.
 bool targetsScopeOrigin(const HttpRequestOptions& options, const QString& scope);
+
+// The "Authorization" value for a token "email:apiKey"; none for a token
+// without ":".
+std::optional<QByteArray> basicAuthorization(const std::optional<QString>& token);
 
 // "Authorization: Basic ..." and "Accept" for a token "email:apiKey"; a
 // token without ":" adds nothing.
