@@ -3,9 +3,11 @@
 #include "devserver/dev_connection.h"
 #include "devserver/endpoints/endpoints.h"
 
+#include <QDateTime>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cmath>
 
 using namespace devserver;
 
@@ -138,6 +140,18 @@ void DevServer::dropNext(const QString& path, int count)
 void DevServer::forceAuthError(const QString& path, int count, int status)
 {
     m_faults.append({Fault::Kind::Fail, path, count, authErrorResponse(status)});
+}
+
+void DevServer::rateLimitNext(const QString& path, int count, double retryAfterSeconds)
+{
+    Response response = Response::error(429, QStringLiteral("API usage exceeded rate limit"),
+                                        QStringLiteral("RATE_LIMIT_HIT"),
+                                        QJsonObject{{QStringLiteral("retry-after"), retryAfterSeconds}});
+    const double resetAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 + retryAfterSeconds;
+    response.setHeader("X-RateLimit-Limit", "200");
+    response.setHeader("X-RateLimit-Remaining", "0");
+    response.setHeader("X-RateLimit-Reset", QByteArray::number(qint64(std::ceil(resetAt))));
+    m_faults.append({Fault::Kind::Fail, path, count, response});
 }
 
 void DevServer::acceptConnections()

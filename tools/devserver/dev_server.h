@@ -62,6 +62,9 @@ public:
     void dropNext(const QString& path, int count);
     // 401, 403 or 419 with the server's error body for it.
     void forceAuthError(const QString& path, int count, int status);
+    // 429 "RATE_LIMIT_HIT" as the API answers it: "retry-after" (seconds) in
+    // the body and the X-RateLimit-Limit, -Remaining and -Reset headers.
+    void rateLimitNext(const QString& path, int count, double retryAfterSeconds);
     void clearFaults() { m_faults.clear(); }
     // Requests kept unanswered until the test releases them.
     devserver::RequestHold& holds() { return m_holds; }

@@ -4,14 +4,17 @@
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/http_adapters/http_interceptor.h"
 #include "core/http_adapters/null_cookie_jar.h"
+#include "core/http_adapters/rate_limit_wait.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -112,7 +115,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequestOptions options)
     std::optional<HttpException> failure;
     HttpResponse response;
     try {
-        response = co_await transmit(std::make_shared<HttpRequestOptions>(options));
+        response = co_await transmitHonouringRateLimit(options);
     } catch (HttpException& error) {
         error.setRequest(sent);
         failure = error;
@@ -130,6 +133,35 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequestOptions options)
     for (const auto& interceptor : chain)
         co_await interceptor->onResponse(response);
     co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::transmitHonouringRateLimit(const HttpRequestOptions& options)
+{
+    std::optional<std::chrono::milliseconds> wait;
+    try {
+        co_return co_await transmit(std::make_shared<HttpRequestOptions>(options));
+    } catch (const HttpException& error) {
+        wait = RateLimitWait::of(error);
+        if (!wait || *wait > m_options.longestRateLimitWait)
+            throw;
+    }
+    co_await waitOut(*wait, options.cancelToken);
+    co_return co_await transmit(std::make_shared<HttpRequestOptions>(options));
+}
+
+QCoro::Task<void> HttpClient::waitOut(std::chrono::milliseconds wait, std::shared_ptr<HttpCancelToken> cancelToken)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    // A coarse timer may fire early, and early is what the server refuses.
+    timer.setTimerType(Qt::PreciseTimer);
+    if (cancelToken) {
+        if (cancelToken->isCancelled())
+            co_return;
+        connect(cancelToken.get(), &HttpCancelToken::cancelled, &timer, [&timer] { timer.start(0); });
+    }
+    timer.start(wait);
+    co_await qCoro(&timer, &QTimer::timeout);
 }
 
 QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOptions> options)

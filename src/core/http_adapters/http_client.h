@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class HttpCancelToken;
 class HttpInterceptor;
 class QNetworkAccessManager;
 
@@ -17,6 +18,9 @@ struct HttpClientOptions {
     std::chrono::milliseconds receiveTimeout{0};
     // false: 3xx replies come back as they are (Location readable).
     bool followRedirects = true;
+    // A 429 asking for a longer wait than this fails at once with the
+    // server's reply instead of holding the request.
+    std::chrono::milliseconds longestRateLimitWait{60000};
 };
 
 // The program's HTTP client over QNetworkAccessManager. Each request runs
@@ -25,6 +29,9 @@ struct HttpClientOptions {
 // the accepted range, with status, headers and body), ReceiveTimeout,
 // Cancelled, Connection, or whatever an interceptor rejected it with.
 // Cookies are never stored or added by the client itself.
+// A 429 is honoured: the request waits what the server asks (see
+// RateLimitWait) and is sent once more; only the last outcome reaches the
+// interceptors' reply and error hooks.
 // The client must outlive its requests. UI thread only.
 class HttpClient : public QObject {
     Q_OBJECT
@@ -49,6 +56,10 @@ public:
 
 private:
     QCoro::Task<HttpResponse> transmit(std::shared_ptr<HttpRequestOptions> options);
+    // Sends once, and once more after the server's wait when it answered 429.
+    QCoro::Task<HttpResponse> transmitHonouringRateLimit(const HttpRequestOptions& options);
+    // Resumes after `wait`, or early when the request is cancelled.
+    static QCoro::Task<void> waitOut(std::chrono::milliseconds wait, std::shared_ptr<HttpCancelToken> cancelToken);
 
     HttpClientOptions m_options;
     QNetworkAccessManager* m_network;

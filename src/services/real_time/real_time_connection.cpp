@@ -2,6 +2,7 @@
 
 #include "core/errors/http_exception.h"
 #include "core/http_adapters/http_cancel_token.h"
+#include "core/http_adapters/rate_limit_wait.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/organizations/usecases/update_organization_meeting_url_use_case.h"
@@ -61,6 +62,8 @@ RealTimeConnection::RealTimeConnection(QString baseUrl, std::shared_ptr<Register
       m_sleepTimer(new QTimer(this))
 {
     m_sleepTimer->setSingleShot(true);
+    // Precise, so a rate limit's wait is never cut short.
+    m_sleepTimer->setTimerType(Qt::PreciseTimer);
     connect(m_sleepTimer, &QTimer::timeout, this, &RealTimeConnection::wake);
 }
 
@@ -88,7 +91,7 @@ QCoro::Task<void> RealTimeConnection::start()
             co_return;
         emitStatus(ConnectionStatus::inactive);
         DebugInspection::report(kWhere, std::current_exception());
-        launchLoop(true);
+        launchLoop(std::current_exception());
         co_return;
     }
     if (m_stopRequested) {
@@ -101,10 +104,10 @@ QCoro::Task<void> RealTimeConnection::start()
     launchLoop(false);
 }
 
-void RealTimeConnection::launchLoop(bool startFailed)
+void RealTimeConnection::launchLoop(std::exception_ptr startError)
 {
     m_loopRunning = true;
-    spawnGuarded(pollLoop(shared_from_this(), startFailed), kWhere);
+    spawnGuarded(pollLoop(shared_from_this(), std::move(startError)), kWhere);
 }
 
 QCoro::Task<void> RealTimeConnection::registerQueue()
@@ -150,12 +153,12 @@ QCoro::Task<void> RealTimeConnection::deleteOrphanQueue()
     }
 }
 
-QCoro::Task<void> RealTimeConnection::pollLoop(std::shared_ptr<RealTimeConnection> self, bool startFailed)
+QCoro::Task<void> RealTimeConnection::pollLoop(std::shared_ptr<RealTimeConnection> self, std::exception_ptr startError)
 {
     auto delay = m_timings.initialDelay;
-    m_failed = startFailed;
-    if (startFailed && !m_stopRequested) {
-        co_await sleepWithJitter(delay);
+    m_failed = bool(startError);
+    if (startError && !m_stopRequested) {
+        co_await sleepWithJitter(backOff(delay, startError));
         delay = nextDelay(delay);
     }
     while (!m_stopRequested) {
@@ -198,7 +201,7 @@ QCoro::Task<void> RealTimeConnection::pollLoop(std::shared_ptr<RealTimeConnectio
                 break;
         }
         DebugInspection::report(kWhere, error);
-        co_await sleepWithJitter(delay);
+        co_await sleepWithJitter(backOff(delay, error));
         delay = nextDelay(delay);
         m_failed = true;
     }
@@ -267,6 +270,11 @@ QCoro::Task<void> RealTimeConnection::sleepWithJitter(std::chrono::milliseconds 
     m_sleepTimer->start(delay + jitter);
     co_await qCoro(this, &RealTimeConnection::wake);
     m_sleepTimer->stop();
+}
+
+std::chrono::milliseconds RealTimeConnection::backOff(std::chrono::milliseconds delay, const std::exception_ptr& error)
+{
+    return std::max(delay, RateLimitWait::of(error).value_or(std::chrono::milliseconds(0)));
 }
 
 std::chrono::milliseconds RealTimeConnection::nextDelay(std::chrono::milliseconds delay) const

@@ -83,14 +83,17 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> registerQueue();
-    QCoro::Task<void> pollLoop(std::shared_ptr<RealTimeConnection> self, bool startFailed);
+    QCoro::Task<void> pollLoop(std::shared_ptr<RealTimeConnection> self, std::exception_ptr startError);
     QCoro::Task<void> fetchAndDispatch();
     QCoro::Task<void> sleepWithJitter(std::chrono::milliseconds delay);
     std::chrono::milliseconds nextDelay(std::chrono::milliseconds delay) const;
     QCoro::Task<void> deleteOrphanQueue();
     void dispatch(const EventPtr& event);
     void emitStatus(ConnectionStatus status);
-    void launchLoop(bool startFailed);
+    // A start that failed hands its error on, so the first wait honours it.
+    void launchLoop(std::exception_ptr startError);
+    // The back-off step, never shorter than a rate limit's asked wait.
+    static std::chrono::milliseconds backOff(std::chrono::milliseconds delay, const std::exception_ptr& error);
 
     qint64 m_organizationId;
     QString m_baseUrl;

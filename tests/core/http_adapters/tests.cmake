@@ -1,1 +1,2 @@
 halvory_add_test(NAME tst_http_client SOURCES tst_http_client.cpp LABELS http)
+halvory_add_test(NAME tst_rate_limit_wait SOURCES tst_rate_limit_wait.cpp LABELS http)

@@ -6,6 +6,7 @@
 #include "support/http_test_helpers.h"
 #include "support/task_helpers.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -218,6 +219,72 @@ private Q_SLOTS:
         failure = httpFailure(m_client->get(QStringLiteral("/echo")));
         QVERIFY(failure);
         QCOMPARE(failure->type(), HttpException::Type::Connection);
+    }
+
+    void aRateLimitIsWaitedOutAndTheRequestSentOnce_data()
+    {
+        QTest::addColumn<int>("limitedReplies");
+        QTest::addColumn<double>("retryAfter");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("requestsSent");
+        QTest::newRow("one 429: waited, sent again") << 1 << 0.3 << true << 2;
+        QTest::newRow("429 twice: sent again once only") << 2 << 0.2 << false << 2;
+        QTest::newRow("wait above the cap: fails at once") << 1 << 5.0 << false << 1;
+    }
+    void aRateLimitIsWaitedOutAndTheRequestSentOnce()
+    {
+        QFETCH(int, limitedReplies);
+        QFETCH(double, retryAfter);
+        QFETCH(bool, succeeds);
+        QFETCH(int, requestsSent);
+        m_client = std::make_unique<HttpClient>(HttpClientOptions{m_fixture->url(), 0ms, true, 1s});
+        QStringList journal;
+        m_client->addInterceptor(std::make_shared<RecordingInterceptor>(journal, QStringLiteral("hook")));
+        server().rateLimitNext(QStringLiteral("/echo"), limitedReplies, retryAfter);
+
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<HttpException> failure;
+        try {
+            runTask(m_client->post(QStringLiteral("/echo"), HttpBody::form({{QStringLiteral("content"), QStringLiteral("hi")}})));
+        } catch (const HttpException& error) {
+            failure = error;
+        }
+        const qint64 elapsed = clock.elapsed();
+
+        QCOMPARE(int(server().requestsTo(QStringLiteral("/echo")).size()), requestsSent);
+        QCOMPARE(!failure, succeeds);
+        // Only the last outcome reaches the hooks.
+        QCOMPARE(journal.size(), 2);
+        if (requestsSent == 2) {
+            const auto log = server().requestsTo(QStringLiteral("/echo"));
+            QVERIFY2(log[0].arrivedAt.msecsTo(log[1].arrivedAt) >= qint64(retryAfter * 1000) - 20,
+                     qPrintable(QString::number(log[0].arrivedAt.msecsTo(log[1].arrivedAt))));
+            QCOMPARE(log[1].body, log[0].body);
+        } else {
+            QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        }
+        if (failure) {
+            QCOMPARE(failure->status(), 429);
+            QVERIFY(failure->body().contains("API usage exceeded rate limit"));
+        }
+    }
+
+    void aCancelEndsTheRateLimitWait()
+    {
+        server().rateLimitNext(QStringLiteral("/echo"), 1, 30.0);
+        HttpRequestOptions cancellable;
+        cancellable.cancelToken = std::make_shared<HttpCancelToken>();
+        QTimer::singleShot(100ms, cancellable.cancelToken.get(), [token = cancellable.cancelToken] {
+            token->cancel(QStringLiteral("closed"));
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const auto failure = httpFailure(m_client->get(QStringLiteral("/echo"), {}, cancellable));
+        QVERIFY(failure);
+        QCOMPARE(failure->type(), HttpException::Type::Cancelled);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(int(server().requestsTo(QStringLiteral("/echo")).size()), 1);
     }
 
     void interceptorsRunInOrderAndARejectionSkipsErrorHooks()

@@ -84,6 +84,24 @@ private Q_SLOTS:
         runTask(connection->stop());
     }
 
+    void aRateLimitHoldsThePollAtLeastItsWait()
+    {
+        RealTimeTestRig rig;
+        DevServer& server = rig.addServer();
+        auto connection = rig.makeConnection(server, 1);
+        // The client's own resend meets the second 429; the loop's back-off
+        // (40 ms) must then still wait the server's 0.4 s.
+        server.rateLimitNext(QStringLiteral("/events"), 2, 0.4);
+        runTask(connection->start());
+        QTRY_VERIFY_WITH_TIMEOUT(pollTimes(server).size() >= 3, 5000);
+        const auto times = pollTimes(server);
+        for (int i = 0; i < 2; ++i) {
+            const qint64 gap = times[i].msecsTo(times[i + 1]);
+            QVERIFY2(gap >= 395, qPrintable(QString::number(gap)));
+        }
+        runTask(connection->stop());
+    }
+
     void badQueueReregistersAtOnce()
     {
         RealTimeTestRig rig;
