@@ -18,9 +18,14 @@ class UpdateHostServer : public QObject {
 public:
     enum class Mode { Normal, NoContentLength, StallHalfway };
     struct Route {
-        int status = 200;
+        Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Normal, QByteArray location = {})
+            : status(status), body(std::move(body)), mode(mode), location(std::move(location))
+        {
+        }
+
+        int status;
         QByteArray body;
-        Mode mode = Mode::Normal;
+        Mode mode;
         QByteArray location;  // a redirect's target
     };
 
