@@ -1,6 +1,8 @@
 #include "data/common/repositories_impl/version_index_repository_impl.h"
 #include "domain/common/usecases/get_version_config_sha_use_case.h"
 #include "domain/common/usecases/get_version_config_use_case.h"
+#include "devserver/endpoints/update_host.h"
+#include "support/dev_server_fixture.h"
 #include "support/task_helpers.h"
 #include "update_test_support.h"
 #include "version_index_fixture.h"
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void aFailedCheckKeepsTheLastIndex();
     void aCheckForgetsAFailedInstall();
     void anInsecureHostIsRefusedBeforeAnyRequest();
+    void theDemoServerOffersTheRunningVersion();
 };
 
 void TstUpdateCheck::versions_data()
@@ -191,6 +194,29 @@ void TstUpdateCheck::anInsecureHostIsRefusedBeforeAnyRequest()
 
     QCOMPARE(cubit.state().status, UpdateStatus::failure);
     QCOMPARE(cubit.state().errorMessage.value_or(QString()), QStringLiteral("Download URL must use https."));
+}
+
+// The demo organization's server is also an update host listing the
+// program's own build: the check succeeds with nothing to install.
+void TstUpdateCheck::theDemoServerOffersTheRunningVersion()
+{
+    DevServerFixture fixture;
+    devserver::UpdateHost::of(*fixture.server)
+        .publishIndex(devserver::demoVersionIndex(QStringLiteral(HALVORY_VERSION), fixture.url()));
+    auto repository = std::make_shared<VersionIndexRepositoryImpl>(fixture.url());
+    UpdateCubit cubit(UpdateCubitDependencies{std::make_shared<GetVersionConfigUseCase>(repository),
+                                              std::make_shared<GetVersionConfigShaUseCase>(repository),
+                                              std::make_shared<FakeProcessHost>(), {}});
+
+    runTask(cubit.checkUpdateNeed());
+
+    const UpdateState& state = cubit.state();
+    QCOMPARE(state.status, UpdateStatus::success);
+    QVERIFY(state.isUpdateSecured);
+    QVERIFY(!state.isNewUpdateAvailable);
+    QVERIFY(!state.isUpdateRequired);
+    QCOMPARE(state.versionConfigEntity->versions.stable.at(0).version, QStringLiteral(HALVORY_VERSION));
+    QCOMPARE(fixture.server->requestsTo(QStringLiteral("/corvane_halvory/halvory-index.json")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstUpdateCheck)
