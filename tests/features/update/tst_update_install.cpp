@@ -193,10 +193,12 @@ void TstUpdateInstall::oneRunAtATime()
     const VersionEntryEntity entry = entryFor(harness.bundleUrl(QStringLiteral("b.zip")));
 
     bool firstDone = false;
-    auto first = [&]() -> QCoro::Task<void> {
+    // Named, so the coroutine's captures outlive its first suspension.
+    auto runFirst = [&]() -> QCoro::Task<void> {
         co_await harness.cubit->installVersion(entry);
         firstDone = true;
-    }();
+    };
+    auto first = runFirst();
     QTRY_VERIFY(harness.cubit->state().downloadedBytes > 0);
 
     runTask(harness.cubit->installVersion(entry));

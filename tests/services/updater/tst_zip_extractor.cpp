@@ -56,8 +56,7 @@ void TstZipExtractor::unpack_data()
     QTest::newRow("link to ../../x") << Entries{{QStringLiteral("p"), "../../x", K::Link}, ok} << onlyOk;
     QTest::newRow("link climbing from a folder")
         << Entries{{QStringLiteral("d/p"), "../../bundle2", K::Link}, ok}
-        << QStringList{QStringLiteral("archive.zip"), QStringLiteral("bundle"), QStringLiteral("bundle/d"),
-                       QStringLiteral("bundle/ok.txt")};
+        << onlyOk;
     QTest::newRow("a/../b lands inside") << Entries{{QStringLiteral("a/../b"), "fine"}, ok}
                                          << QStringList{QStringLiteral("archive.zip"), QStringLiteral("bundle"),
                                                         QStringLiteral("bundle/b"), QStringLiteral("bundle/ok.txt")};
