@@ -52,7 +52,18 @@ void copyFileBytes(const fs::path& from, const fs::path& to)
     target.setPermissions(source.permissions());
 }
 
-void copyTree(const fs::path& source, const fs::path& destination)
+// A link whose target stays inside the copied tree; anything else would
+// point out of the install folder once the tree replaces it.
+bool staysInside(const fs::path& root, const fs::path& link, const fs::path& target)
+{
+    if (target.is_absolute())
+        return false;
+    const QString rootText = QDir::cleanPath(QString::fromStdU16String(root.u16string()));
+    const QString resolved = QDir::cleanPath(QString::fromStdU16String((link.parent_path() / target).u16string()));
+    return resolved == rootText || resolved.startsWith(rootText + QLatin1Char('/'));
+}
+
+void copyTree(const fs::path& root, const fs::path& source, const fs::path& destination)
 {
     std::error_code error;
     fs::directory_iterator it(source, error);
@@ -65,6 +76,11 @@ void copyTree(const fs::path& source, const fs::path& destination)
             const fs::path linkText = fs::read_symlink(entry.path(), error);
             if (error)
                 fail(QStringLiteral("Cannot read link"), entry.path(), error);
+            if (!staysInside(root, entry.path(), linkText)) {
+                qCWarning(lcUpdater) << "Skipped a link pointing outside the bundle:"
+                                     << QString::fromStdU16String(entry.path().u16string());
+                continue;
+            }
             makeFolder(target.parent_path());
             removeIfPresent(target);
             fs::create_symlink(linkText, target, error);
@@ -72,7 +88,7 @@ void copyTree(const fs::path& source, const fs::path& destination)
                 fail(QStringLiteral("Cannot create link"), target, error);
         } else if (fs::is_directory(status)) {
             makeFolder(target);
-            copyTree(entry.path(), target);
+            copyTree(root, entry.path(), target);
         } else if (fs::is_regular_file(status)) {
             makeFolder(target.parent_path());
             removeIfPresent(target);
@@ -91,5 +107,6 @@ void applyBundle(const QString& source, const QString& destination)
         qCWarning(lcUpdater) << "Bundle source and destination are identical, skipping copy.";
         return;
     }
-    copyTree(fsPath(source), fsPath(destination));
+    const fs::path root = fsPath(QDir::cleanPath(QDir(source).absolutePath()));
+    copyTree(root, root, fsPath(destination));
 }
