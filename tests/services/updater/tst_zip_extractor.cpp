@@ -1,3 +1,4 @@
+#include "services/updater/bundle_copy.h"
 #include "services/updater/bundle_root.h"
 #include "services/updater/zip_extractor.h"
 #include "support/task_helpers.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void limits();
     void bundleRoot_data();
     void bundleRoot();
+    void stagedCopyKeepsInnerLinksOnly();
 };
 
 void TstZipExtractor::unpack_data()
@@ -144,6 +146,29 @@ void TstZipExtractor::bundleRoot()
 
     QCOMPARE(QDir::cleanPath(detectBundleRoot(folder.path(), QStringLiteral("halvory"))),
              QDir::cleanPath(folder.filePath(root)));
+}
+
+// A link that resolves inside the unpack folder but outside the program
+// tree would leave the install folder once the tree replaces it.
+void TstZipExtractor::stagedCopyKeepsInnerLinksOnly()
+{
+    QTemporaryDir parent;
+    const QString archive = parent.filePath(QStringLiteral("archive.zip"));
+    QVERIFY(writeZip(archive, {{QStringLiteral("App/halvory"), "program", K::File, true},
+                               {QStringLiteral("App/data/lib.so.1"), "library"},
+                               {QStringLiteral("App/data/lib.so"), "lib.so.1", K::Link},
+                               {QStringLiteral("App/readme"), "../README", K::Link},
+                               {QStringLiteral("README"), "outside the tree"}}));
+    const QString unpack = parent.filePath(QStringLiteral("bundle"));
+    ZipExtractor().extractNow(archive, unpack);
+    const QString staging = parent.filePath(QStringLiteral("staging"));
+
+    applyBundle(detectBundleRoot(unpack, QStringLiteral("halvory")), staging);
+
+    QCOMPARE(walk(staging), (QStringList{QStringLiteral("data"), QStringLiteral("data/lib.so"),
+                                         QStringLiteral("data/lib.so.1"), QStringLiteral("halvory")}));
+    QVERIFY(QFileInfo(staging + QStringLiteral("/data/lib.so")).isSymLink());
+    QVERIFY(QFileInfo(staging + QStringLiteral("/halvory")).isExecutable());
 }
 
 QTEST_GUILESS_MAIN(TstZipExtractor)
