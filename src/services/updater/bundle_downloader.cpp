@@ -86,6 +86,10 @@ QCoro::Task<bool> BundleDownloader::fetchOnce(QUrl& url, const QString& archiveP
         url = url.resolved(QUrl::fromEncoded(location));
         co_return false;
     }
+    // Qt's last report of a body without a length gives the received count
+    // as its total; the total was never announced, so it is 0 after all.
+    if (response.header("Content-Length").isEmpty() && onProgress)
+        onProgress(received, 0);
     if (!file.flush())
         throw AppError(QStringLiteral("Cannot write the update bundle: ") + file.errorString());
     co_return true;

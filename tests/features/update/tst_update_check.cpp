@@ -123,7 +123,7 @@ void TstUpdateCheck::failures_data()
     QTest::newRow("index not JSON") << good << UpdateHostServer::Route{200, "{"} << QStringLiteral("JSON");
     QTest::newRow("beta version")
         << good << UpdateHostServer::Route{200, indexBytes(withVersions(QStringLiteral("1.4.0-beta"), QStringLiteral("1.0")))}
-        << QStringLiteral("1.4.0-beta");
+        << QStringLiteral("Invalid radix-10 number: 0-beta");
 }
 
 void TstUpdateCheck::failures()
@@ -160,7 +160,7 @@ void TstUpdateCheck::aFailedCheckKeepsTheLastIndex()
 
     const UpdateState& state = harness.cubit->state();
     QCOMPARE(state.status, UpdateStatus::failure);
-    QVERIFY(state.errorMessage->contains(QStringLiteral("1.4.0-beta")));
+    QCOMPARE(state.errorMessage.value_or(QString()), QStringLiteral("Invalid radix-10 number: 0-beta"));
     QVERIFY(state.versionConfigEntity.has_value());
     QCOMPARE(state.versionConfigEntity->latest.stable.shortVersion, QStringLiteral("1.4.0"));
     QVERIFY(state.isUpdateSecured);

@@ -33,8 +33,10 @@ QString sha256Of(const QByteArray& bytes)
 VersionEntryEntity entryFor(const std::optional<QString>& url, const std::optional<QString>& sha256 = std::nullopt)
 {
     VersionEntryEntity entry{QStringLiteral("1.4.0"), QStringLiteral("1.4.0"), std::nullopt, {}};
-    if (url)
+    if (url) {
         entry.win = PlatformEntity{*url, sha256};
+        entry.linuxPlatform = PlatformEntity{*url, sha256};
+    }
     return entry;
 }
 
@@ -187,7 +189,9 @@ void TstUpdateInstall::install()
 // leaves the run's status, chosen build and error alone.
 void TstUpdateInstall::oneRunAtATime()
 {
-    UpdateHarness harness(testSettings());
+    UpdateCubitSettings settings = testSettings();
+    settings.download.stallTimeout = std::chrono::milliseconds(2000);
+    UpdateHarness harness(settings);
     secure(harness);
     harness.server.set(QStringLiteral("/bundles/b.zip"), Route{200, programBundle(), Mode::StallHalfway});
     const VersionEntryEntity entry = entryFor(harness.bundleUrl(QStringLiteral("b.zip")));
@@ -199,7 +203,9 @@ void TstUpdateInstall::oneRunAtATime()
         firstDone = true;
     };
     auto first = runFirst();
-    QTRY_VERIFY(harness.cubit->state().downloadedBytes > 0);
+    // Qt holds back progress reports, so the request reaching the host is the sign.
+    QTRY_COMPARE(harness.server.hits(QStringLiteral("/bundles/b.zip")), 1);
+    QCOMPARE(harness.cubit->state().operationStatus, UpdateOperationStatus::downloading);
 
     runTask(harness.cubit->installVersion(entry));
     runTask(harness.cubit->checkUpdateNeed());
