@@ -143,7 +143,8 @@ void TstUpdateInstall::install()
     else
         harness.publish(versionIndex(), checksumFileFor("other"));
     harness.server.set(QStringLiteral("/bundles/b.zip"), route);
-    const QByteArray bundle = programBundle();
+    // The served bytes themselves: a zip made a second later differs in its times.
+    const QByteArray bundle = route.body;
     const std::optional<QString> bundleUrl =
         url == QLatin1String("-") ? std::nullopt
                                   : std::optional<QString>(url.startsWith(QLatin1Char('/')) ? harness.server.url() + url : url);
