@@ -1,5 +1,6 @@
 #include "devserver/demo/demo_organization.h"
 #include "devserver/demo/demo_trickle.h"
+#include "devserver/endpoints/update_host.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/browser_login_store.h"
 
@@ -95,6 +96,9 @@ int main(int argc, char* argv[])
     }
     if (trickle)
         trickle->start();
+    // The update host lists the program's own version: nothing to install.
+    devserver::UpdateHost::of(server).publishIndex(
+        devserver::demoVersionIndex(QStringLiteral(HALVORY_PROGRAM_VERSION), server.url()));
     QTextStream out(stdout);
     out << "Halvory devserver listening on " << server.url() << '\n'
         << (parser.isSet(demoOption) ? "Demo organization: \"" : "Organization: \"")

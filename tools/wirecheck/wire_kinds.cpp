@@ -17,6 +17,7 @@
 #include "data/channels/dto/topic_dto.h"
 #include "data/common/dto/response_dto.h"
 #include "data/common/dto/server_exception_dto.h"
+#include "data/common/dto/version_config_dto.h"
 #include "data/corvane/api/corvane_replies.h"
 #include "data/corvane/dto/corvane_service_dto.h"
 #include "data/drafts/dto/draft_dto.h"
@@ -34,6 +35,7 @@
 #include "domain/real_time_events/entities/event_type.h"
 #include "core/logger/credential_masking.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -360,6 +362,40 @@ QByteArray checkFetchApiKey(const HttpResponse& response)
 
 QByteArray checkError(const HttpResponse& response) { return print(ServerExceptionDto::fromBody(response.body).toJson()); }
 
+J platformJson(const PlatformEntity& platform)
+{
+    return J::object({{QStringLiteral("url"), platform.url}}).insert(QStringLiteral("sha256"), optional(platform.sha256));
+}
+
+J versionEntryJson(const VersionEntryEntity& entry)
+{
+    return J::object({{QStringLiteral("version"), entry.version}, {QStringLiteral("short_version"), entry.shortVersion}})
+        .insert(QStringLiteral("win"), entry.win ? platformJson(*entry.win) : J())
+        .insert(QStringLiteral("linux"), platformJson(entry.linuxPlatform));
+}
+
+J releaseJson(const ReleaseChannelEntity& channel)
+{
+    return J::object({{QStringLiteral("version"), channel.version}, {QStringLiteral("short_version"), channel.shortVersion}});
+}
+
+// The index as the updater keeps it, with the digest of the file's bytes.
+QByteArray checkVersionIndex(const HttpResponse& response)
+{
+    const VersionConfigEntity index = VersionConfigDto::fromBytes(response.body).toEntity();
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex());
+    const MinVersionEntity& min = index.policy.update.minVersion;
+    return print(J::object({{QStringLiteral("index_sha256"), digest}})
+                     .insert(QStringLiteral("min_short_stable"), min.minShortStable)
+                     .insert(QStringLiteral("min_short_dev"), min.minShortDev)
+                     .insert(QStringLiteral("latest"), J::object({{QStringLiteral("stable"), releaseJson(index.latest.stable)}})
+                                                           .insert(QStringLiteral("dev"), releaseJson(index.latest.dev)))
+                     .insert(QStringLiteral("versions"),
+                             J::object({{QStringLiteral("stable"), listOf(index.versions.stable, versionEntryJson)}})
+                                 .insert(QStringLiteral("dev"), listOf(index.versions.dev, versionEntryJson))));
+}
+
 } // namespace
 
 const QList<WireKind>& wireKinds()
@@ -389,6 +425,7 @@ const QList<WireKind>& wireKinds()
         {"server-settings", "a GET /server_settings reply (name, address, login methods)", checkServerSettings},
         {"fetch-api-key", "a POST /fetch_api_key reply (password sign-in; the key masked)", checkFetchApiKey},
         {"error", "an error body, read as ServerExceptionDto", checkError},
+        {"version-index", "the update host's halvory-index.json (builds, minimums, its digest)", checkVersionIndex},
     };
     return kinds;
 }

@@ -55,6 +55,9 @@ set(_wirecheck_cases
     "fetch_api_key_missing_key|fetch-api-key|fetch_api_key_missing_key.json|1|Missing required key \"api_key\" (expected a string)"
     "error_good|error|error_good.json|0|\"code\": \"INVALID_API_KEY\""
     "error_missing_key|error|error_missing_key.json|1|Missing required key \"msg\" (expected a string)"
+    "version_index_good|version-index|version_index_good.json|0|\"win\": null"
+    "version_index_digest|version-index|version_index_good.json|0|\"index_sha256\": \"337ed4d2bb95cc9418074ced758b123c729af016aa086cb3e877504e3d3168cb\""
+    "version_index_missing_key|version-index|version_index_missing_key.json|1|Missing required key \"versions.stable[0].linux\" (expected an object)"
     "object_kind_given_array|stream|services_good.json|1|is not a JSON object"
     "unknown_kind|bogus|error_good.json|2|unknown kind \"bogus\""
     "missing_file|error|no_such_file.json|2|cannot read"
@@ -64,7 +67,7 @@ set(_wirecheck_cases
 # The help lists every kind on a line of its own.
 foreach(_kind IN ITEMS messages message send events register users user own-user presence realm-presence
                        subscriptions stream members topics drafts drafts-created attachments upload folders
-                       folder-items services server-settings fetch-api-key error)
+                       folder-items services server-settings fetch-api-key error version-index)
     list(APPEND _wirecheck_cases "help_${_kind}|--help||0|  ${_kind} ")
 endforeach()
 set(_wirecheck_script [=[out=$("$0" $1 2>&1); rc=$?; printf '%s\n' "$out"; [ "$rc" -eq "$2" ] && printf '%s' "$out" | grep -qF -- "$3"]=])

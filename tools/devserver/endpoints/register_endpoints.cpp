@@ -1,4 +1,5 @@
 #include "devserver/endpoints/endpoints.h"
+#include "devserver/endpoints/update_host.h"
 
 namespace devserver {
 
@@ -15,6 +16,7 @@ void registerEndpoints(Router& router)
     addEventsEndpoints(router);
     addTypingEndpoints(router);
     addBrowserLoginEndpoints(router);
+    addUpdateHostEndpoints(router);
 }
 
 } // namespace devserver

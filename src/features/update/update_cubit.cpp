@@ -1,0 +1,294 @@
+#include "features/update/update_cubit.h"
+
+#include "core/errors/app_error.h"
+#include "core/utils/debug_inspection.h"
+#include "core/utils/file_sha256.h"
+#include "core/utils/versions.h"
+#include "domain/common/usecases/get_version_config_sha_use_case.h"
+#include "domain/common/usecases/get_version_config_use_case.h"
+#include "domain/common/usecases/index_checksum.h"
+#include "services/updater/bundle_copy.h"
+#include "services/updater/bundle_root.h"
+#include "services/updater/posix_shell_script.h"
+#include "services/updater/process_host.h"
+#include "services/updater/updater_log.h"
+#include "services/updater/windows_batch_script.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const QString stagingFolderName = QStringLiteral("_update_staging");
+const QString scriptBaseName = QStringLiteral("_corvane_update_");
+
+// The error's own text, as the state shows it.
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+QString normalised(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw AppError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
+}
+
+} // namespace
+
+UpdateCubit::UpdateCubit(UpdateCubitDependencies dependencies, QObject* parent)
+    : CubitBase(parent),
+      m_deps(std::move(dependencies)),
+      m_downloader(m_deps.settings.download),
+      m_extractor(m_deps.settings.unpack)
+{
+}
+
+UpdateCubit::~UpdateCubit() = default;
+
+void UpdateCubit::emitState(UpdateState next)
+{
+    if (isClosed())
+        return;
+    m_state = std::move(next);
+    Q_EMIT stateChanged();
+}
+
+bool UpdateCubit::isInstallRunning() const
+{
+    return m_state.operationStatus == UpdateOperationStatus::downloading
+        || m_state.operationStatus == UpdateOperationStatus::installing;
+}
+
+QCoro::Task<void> UpdateCubit::checkUpdateNeed()
+{
+    UpdateStateChange start;
+    start.status = UpdateStatus::loading;
+    start.errorMessage = cleared<QString>();
+    // A running install keeps its fields: two runs must never share the
+    // staging folder, and its guard is the operation status.
+    if (!isInstallRunning()) {
+        start.updateError = cleared<QString>();
+        start.operationStatus = UpdateOperationStatus::idle;
+        start.selectedVersion = cleared<VersionEntryEntity>();
+    }
+    change(start);
+    try {
+        const QString running = m_deps.settings.currentVersion;
+        const QString checksum = co_await m_deps.getVersionConfigSha->call();
+        const VersionConfigEntity index = co_await m_deps.getVersionConfig->call();
+        const bool secured = isIndexChecksumMatching(checksum, index.indexSha256);
+        const MinVersionEntity& minimum = index.policy.update.minVersion;
+        const QString minVersion = m_deps.settings.isStage ? minimum.minShortDev : minimum.minShortStable;
+        const bool newer = compareVersions(running, index.latest.stable.shortVersion) < 0;
+        // An index that failed its checksum never forces an update: installs
+        // are refused then, so forcing would lock the user out.
+        const bool required = compareVersions(running, minVersion) < 0 && secured;
+        UpdateStateChange done;
+        done.versionConfigEntity = std::optional<VersionConfigEntity>(index);
+        done.status = UpdateStatus::success;
+        done.isNewUpdateAvailable = newer;
+        done.isUpdateRequired = required;
+        done.currentVersion = running;
+        done.actualVersion = index.latest.stable.version;
+        done.isUpdateSecured = secured;
+        change(done);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        qCWarning(lcUpdater).noquote() << "Failed to check update need" << DebugInspection::describe(error);
+        UpdateStateChange failed;
+        failed.status = UpdateStatus::failure;
+        failed.errorMessage = std::optional<QString>(errorText(error));
+        change(failed);
+    }
+}
+
+QCoro::Task<void> UpdateCubit::installVersion(VersionEntryEntity entry)
+{
+    if (!m_state.isUpdateSecured) {
+        UpdateStateChange refused;
+        refused.operationStatus = UpdateOperationStatus::failure;
+        refused.updateError = std::optional<QString>(QStringLiteral("Could not install unsecured update."));
+        change(refused);
+        co_return;
+    }
+    if (isInstallRunning())
+        co_return;
+    co_await installBundle(std::move(entry));
+}
+
+std::optional<PlatformEntity> UpdateCubit::bundlePlatform(const VersionEntryEntity& entry) const
+{
+    if (m_deps.settings.scriptKind == UpdateScriptKind::windows)
+        return entry.win;
+    return entry.linuxPlatform;
+}
+
+QCoro::Task<void> UpdateCubit::installBundle(VersionEntryEntity entry)
+{
+    const std::optional<PlatformEntity> platform = bundlePlatform(entry);
+    if (!platform || platform->url.isEmpty()) {
+        UpdateStateChange missing;
+        missing.operationStatus = UpdateOperationStatus::failure;
+        missing.updateError = std::optional<QString>(QStringLiteral("Download URL is missing for the selected version."));
+        missing.selectedVersion = std::optional<VersionEntryEntity>(entry);
+        change(missing);
+        co_return;
+    }
+    UpdateStateChange downloading;
+    downloading.operationStatus = UpdateOperationStatus::downloading;
+    downloading.downloadedBytes = 0;
+    downloading.totalBytes = 0;
+    downloading.updateError = cleared<QString>();
+    downloading.selectedVersion = std::optional<VersionEntryEntity>(entry);
+    change(downloading);
+
+    QString temporaryFolder;
+    try {
+        temporaryFolder = createTemporaryFolder();
+        co_await runInstall(*platform, temporaryFolder);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        qCWarning(lcUpdater).noquote() << "Failed to install update" << DebugInspection::describe(error);
+        UpdateStateChange failed;
+        failed.operationStatus = UpdateOperationStatus::failure;
+        failed.updateError = std::optional<QString>(errorText(error));
+        change(failed);
+    }
+    if (!temporaryFolder.isEmpty())
+        removeTemporaryFolder(temporaryFolder);
+}
+
+QCoro::Task<void> UpdateCubit::runInstall(PlatformEntity platform, QString temporaryFolder)
+{
+    const QString archive = temporaryFolder + QStringLiteral("/bundle.zip");
+    const QString unpackFolder = temporaryFolder + QStringLiteral("/bundle");
+    co_await downloadBundle(platform.url, archive);
+    verifyBundle(platform, archive);
+
+    UpdateStateChange installing;
+    installing.operationStatus = UpdateOperationStatus::installing;
+    change(installing);
+
+    if (!QDir().mkpath(unpackFolder))
+        throw AppError(QStringLiteral("Cannot create folder ") + unpackFolder);
+    co_await m_extractor.extract(archive, unpackFolder);
+    const QString executableName = QFileInfo(m_deps.processHost->executablePath()).fileName();
+    const QString bundleRoot = detectBundleRoot(unpackFolder, executableName);
+    const QString installFolder = resolveInstallDirectory();
+    const QString staging = installFolder + QLatin1Char('/') + stagingFolderName;
+    if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively())
+        throw AppError(QStringLiteral("Cannot remove the old staging folder ") + staging);
+    if (!QDir().mkpath(staging))
+        throw AppError(QStringLiteral("Cannot create folder ") + staging);
+    applyBundle(bundleRoot, staging);
+    m_pendingScript = createUpdateScript(staging, installFolder);
+
+    UpdateStateChange ready;
+    ready.operationStatus = UpdateOperationStatus::readyToRestart;
+    if (m_state.totalBytes > 0)
+        ready.downloadedBytes = m_state.totalBytes;
+    change(ready);
+}
+
+QString UpdateCubit::createTemporaryFolder() const
+{
+    const QString parent = m_deps.settings.temporaryParent.isEmpty() ? QDir::tempPath() : m_deps.settings.temporaryParent;
+    QTemporaryDir folder(parent + QStringLiteral("/corvane_update_XXXXXX"));
+    if (!folder.isValid())
+        throw AppError(QStringLiteral("Cannot create a temporary folder: ") + folder.errorString());
+    folder.setAutoRemove(false);
+    return folder.path();
+}
+
+void UpdateCubit::removeTemporaryFolder(const QString& folder) const
+{
+    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
+        qCWarning(lcUpdater).noquote() << "Failed to clean temporary update directory" << folder;
+}
+
+QCoro::Task<void> UpdateCubit::downloadBundle(const QString& url, const QString& archive)
+{
+    co_await m_downloader.download(QUrl(url), archive, [this](qint64 received, qint64 total) {
+        UpdateStateChange progress;
+        progress.downloadedBytes = received;
+        progress.totalBytes = total;
+        change(progress);
+    });
+}
+
+// With a published digest, the bundle must match it before anything of it
+// is unpacked; a malformed digest counts as a mismatch.
+void UpdateCubit::verifyBundle(const PlatformEntity& platform, const QString& archive) const
+{
+    if (platform.sha256 && fileSha256(archive) != *platform.sha256)
+        throw AppError(QStringLiteral("Bundle checksum mismatch."));
+}
+
+QString UpdateCubit::resolveInstallDirectory() const
+{
+    return QFileInfo(m_deps.processHost->executablePath()).absolutePath();
+}
+
+QString UpdateCubit::createUpdateScript(const QString& staging, const QString& installFolder) const
+{
+    const QString base = installFolder + QLatin1Char('/') + scriptBaseName
+                       + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const qint64 pid = m_deps.processHost->processId();
+    const QString executableName = QFileInfo(m_deps.processHost->executablePath()).fileName();
+    if (m_deps.settings.scriptKind == UpdateScriptKind::posix) {
+        const QString script = base + QStringLiteral(".sh");
+        writeWhole(script, PosixShellScript::text(pid, QDir::cleanPath(staging), QDir::cleanPath(installFolder),
+                                                  executableName, script));
+        return script;
+    }
+    const QString batch = base + QStringLiteral(".bat");
+    const QString scriptHost = base + QStringLiteral(".vbs");
+    writeWhole(batch, WindowsBatchScript::batchText(pid, normalised(staging), normalised(installFolder), executableName));
+    writeWhole(scriptHost, WindowsBatchScript::scriptHostText(normalised(batch)));
+    return scriptHost;
+}
+
+void UpdateCubit::restartApplication()
+{
+    if (m_state.operationStatus != UpdateOperationStatus::readyToRestart)
+        return;
+    IProcessHost& host = *m_deps.processHost;
+    try {
+        if (!m_pendingScript) {
+            host.startDetached(host.executablePath(), host.arguments(), host.workingFolder());
+        } else {
+            const QString script = *m_pendingScript;
+            m_pendingScript.reset();
+            const QString program = m_deps.settings.scriptKind == UpdateScriptKind::windows ? QStringLiteral("wscript")
+                                                                                           : QStringLiteral("/bin/sh");
+            host.startDetached(program, {script}, resolveInstallDirectory());
+        }
+        host.exit(0);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        qCWarning(lcUpdater).noquote() << "Failed to restart application" << DebugInspection::describe(error);
+        UpdateStateChange failed;
+        failed.operationStatus = UpdateOperationStatus::failure;
+        failed.updateError = std::optional<QString>(QStringLiteral("Failed to restart: ") + errorText(error));
+        change(failed);
+    }
+}

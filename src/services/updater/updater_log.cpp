@@ -1,0 +1,3 @@
+#include "services/updater/updater_log.h"
+
+Q_LOGGING_CATEGORY(lcUpdater, "halvory.updater")

@@ -1,0 +1,8 @@
+set(HALVORY_UPDATE_TEST_SUPPORT version_index_fixture.cpp version_index_fixture.h fake_process_host.cpp
+    fake_process_host.h update_test_support.cpp update_test_support.h)
+halvory_add_test(NAME tst_version_index SOURCES tst_version_index.cpp version_index_fixture.cpp version_index_fixture.h
+    LABELS updater)
+halvory_add_test(NAME tst_update_check SOURCES tst_update_check.cpp ${HALVORY_UPDATE_TEST_SUPPORT} LABELS updater)
+halvory_add_test(NAME tst_update_install SOURCES tst_update_install.cpp ${HALVORY_UPDATE_TEST_SUPPORT} LABELS updater)
+halvory_add_test(NAME tst_update_restart_posix SOURCES tst_update_restart_posix.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
+    LABELS updater)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// A complete version index for the updater's tests: latest stable 1.4.0,
+// dev 1.5.0, minimum 1.0.0 (dev 1.1.0); versions.stable holds "1.4.0" with a
+// "win" and a "linux" download at `bundleUrl`.
+QJsonObject versionIndex(const QString& bundleUrl = QStringLiteral("https://updates.example/b.zip"));
+QJsonObject versionEntry(const QString& version, const QString& bundleUrl);
+QByteArray indexBytes(const QJsonObject& index);
+// "<digits>  halvory-index.json\n" for those bytes.
+QByteArray checksumFileFor(const QByteArray& bytes);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class DevServer;
+
+namespace devserver {
+
+class Router;
+
+// The maker's update host, served without credentials under
+// "/corvane_halvory/": the version index, its ".sha256" checksum file and
+// bundles under "bundles/<name>". Nothing is published until a test or the
+// demo sets it; an unpublished file answers 404. Tests reach it with of(server).
+class UpdateHost : public QObject {
+    Q_OBJECT
+public:
+    static UpdateHost& of(DevServer& server);
+    explicit UpdateHost(QObject* parent = nullptr);
+
+    // The index and a checksum file matching its bytes.
+    void publishIndex(const QByteArray& index);
+
+    QByteArray index;
+    QByteArray checksum;
+    QHash<QString, QByteArray> bundles;  // name -> zip bytes
+};
+
+// An index whose only build, the newest and the minimum are `version`:
+// a program of that version finds nothing to install.
+QByteArray demoVersionIndex(const QString& version, const QString& serverUrl);
+
+void addUpdateHostEndpoints(Router& router);
+
+} // namespace devserver
