@@ -48,6 +48,8 @@ private:
     DevServer& server() { return m_chat->server(); }
     devserver::ChannelState& channelState() { return m_chat->organization().chat.channelState; }
     QByteArray lastBody(const QString& path) { return server().requestsTo(path).last().body; }
+    // The query of the last request to `path` (the topic change is sent as one).
+    QByteArray lastQuery(const QString& path) { return m_chat->lastQuery(path); }
 
     std::unique_ptr<CreateChatCubit> createChatCubit()
     {
@@ -198,10 +200,10 @@ private Q_SLOTS:
         const QString topic = QStringLiteral("Релиз 2");
         runTask(cubit.muteTopic(m_chat->generalId, topic));
         QCOMPARE(channelState().visibilityPolicy(m_chat->demoId, m_chat->generalId, topic), 1);
-        QCOMPARE(formValue(lastBody(QStringLiteral("/user_topics")), QStringLiteral("topic")), topic);
+        QCOMPARE(formValue(lastQuery(QStringLiteral("/user_topics")), QStringLiteral("topic")), topic);
         runTask(cubit.unmuteTopic(m_chat->generalId, topic));
         QCOMPARE(channelState().visibilityPolicy(m_chat->demoId, m_chat->generalId, topic), 2);
-        QCOMPARE(formValue(lastBody(QStringLiteral("/user_topics")), QStringLiteral("visibility_policy")),
+        QCOMPARE(formValue(lastQuery(QStringLiteral("/user_topics")), QStringLiteral("visibility_policy")),
                  QStringLiteral("2"));
     }
 

@@ -329,20 +329,21 @@ private:
     {
         if (!hasClass(node.v.element, "katex"))
             return false;
-        if (const GumboNode* annotation = find(node, GUMBO_TAG_ANNOTATION))
+        if (const GumboNode* annotation = findTex(node))
             m_writer.text(textOf(*annotation), false);
         return true;
     }
 
-    static const GumboNode* find(const GumboNode& node, GumboTag tag)
+    // The formula's annotation that carries its TeX.
+    static const GumboNode* findTex(const GumboNode& node)
     {
         for (unsigned i = 0; i < node.v.element.children.length; ++i) {
             const GumboNode* next = child(node, i);
             if (!isElement(next))
                 continue;
-            if (next->v.element.tag == tag)
+            if (attribute(next->v.element, "encoding") == "application/x-tex")
                 return next;
-            if (const GumboNode* found = find(*next, tag))
+            if (const GumboNode* found = findTex(*next))
                 return found;
         }
         return nullptr;
