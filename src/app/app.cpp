@@ -20,7 +20,9 @@
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
+#include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/messenger/mute_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -264,10 +266,14 @@ QString App::ownRoleLabel()
     return userRoleHumanReadable(*role, *LocaleSettings::instance().currentTranslations());
 }
 
-void App::toggleProfilePanel()
+InfoPanelCubit* App::infoPanelCubit()
 {
-    m_profilePanelOpen = !m_profilePanelOpen;
-    Q_EMIT profilePanelOpenChanged();
+    return lookup(m_infoPanelCubit, m_lookedInfoPanelCubit);
+}
+
+MuteCubit* App::muteCubit()
+{
+    return lookup(m_muteCubit, m_lookedMuteCubit);
 }
 
 OrganizationListModel* App::organizations()

@@ -22,10 +22,12 @@ class DownloadFilesCubit;
 class DraftsLoader;
 class EmojiKeyboardCubit;
 class FilePicker;
+class InfoPanelCubit;
 class MessagesCubit;
 class MessagesSelectCubit;
 class MessengerChats;
 class MessengerCubit;
+class MuteCubit;
 class OrganizationList;
 class OwnProfile;
 class RealTimeConnections;
@@ -60,6 +62,8 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/messages/messages_cubit.h")
     Q_MOC_INCLUDE("features/messages/messages_select_cubit.h")
     Q_MOC_INCLUDE("features/messenger/messenger_cubit.h")
+    Q_MOC_INCLUDE("features/messenger/info_panel_cubit.h")
+    Q_MOC_INCLUDE("features/messenger/mute_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -89,8 +93,10 @@ class App : public QObject {
     Q_PROPERTY(QString ownFullName READ ownFullName NOTIFY profileChanged)
     // The role label in the current language; "" while no user is loaded.
     Q_PROPERTY(QString ownRoleLabel READ ownRoleLabel NOTIFY profileChanged)
-    // Whether the profile panel beside the messenger is open.
-    Q_PROPERTY(bool profilePanelOpen READ profilePanelOpen NOTIFY profilePanelOpenChanged)
+    // What the information panel beside the conversation shows, and the
+    // mute requests of the row menus; one each for the whole program.
+    Q_PROPERTY(InfoPanelCubit* infoPanelCubit READ infoPanelCubit CONSTANT)
+    Q_PROPERTY(MuteCubit* muteCubit READ muteCubit CONSTANT)
     // The app bar's and the drawer's organizations.
     Q_PROPERTY(OrganizationListModel* organizations READ organizations CONSTANT)
     // The selected organization's id (a QML number); -1 while none is.
@@ -135,9 +141,8 @@ public:
     QString ownAvatarUrl();
     QString ownFullName();
     QString ownRoleLabel();
-    bool profilePanelOpen() const { return m_profilePanelOpen; }
-    // Opens the profile panel, or closes it when open.
-    Q_INVOKABLE void toggleProfilePanel();
+    InfoPanelCubit* infoPanelCubit();
+    MuteCubit* muteCubit();
     OrganizationListModel* organizations();
     double selectedOrganizationId();
     int splashDelayMs() const { return m_timings.splashDelayMs; }
@@ -159,7 +164,6 @@ public:
 Q_SIGNALS:
     void authorizationChanged();
     void profileChanged();
-    void profilePanelOpenChanged();
     void organizationsChanged();
 
 private:
@@ -209,5 +213,8 @@ private:
     bool m_lookedDrafts = false;
     bool m_lookedOrganizations = false;
     bool m_lookedMessenger = false;
-    bool m_profilePanelOpen = false;
+    std::shared_ptr<InfoPanelCubit> m_infoPanelCubit;
+    std::shared_ptr<MuteCubit> m_muteCubit;
+    bool m_lookedInfoPanelCubit = false;
+    bool m_lookedMuteCubit = false;
 };

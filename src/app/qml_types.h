@@ -22,7 +22,9 @@
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
+#include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/messenger/mute_cubit.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
@@ -130,6 +132,26 @@ struct MessengerCubitQmlType {
     Q_GADGET
     QML_FOREIGN(MessengerCubit)
     QML_NAMED_ELEMENT(MessengerCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct InfoPanelCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(InfoPanelCubit)
+    QML_NAMED_ELEMENT(InfoPanelCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+namespace InfoPanelStatusQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(InfoPanel)
+QML_NAMED_ELEMENT(InfoPanelStatus)
+} // namespace InfoPanelStatusQmlType
+
+struct MuteCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(MuteCubit)
+    QML_NAMED_ELEMENT(MuteCubit)
     QML_UNCREATABLE("Provided by the app")
 };
 

@@ -3,6 +3,7 @@
 #include "core/config/theme/bundled_fonts.h"
 #include "core/utils/debug_inspection.h"
 #include "domain/users/entities/user_role.h"
+#include "features/messenger/info_panel_cubit.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "support/debug_hook_recorder.h"
@@ -102,9 +103,9 @@ private Q_SLOTS:
         QVERIFY(demoUser);
         QTRY_COMPARE_WITH_TIMEOUT(h->text("profileName"), demoUser->fullName, slow);
         QCOMPARE(h->text("profileRole"), userRoleHumanReadable(userRoleFromCode(demoUser->role), Translations()));
-        QVERIFY(!h->app()->profilePanelOpen());
+        QCOMPARE(h->app()->infoPanelCubit()->status(), InfoPanelStatus::closed);
         h->click("profileArea");
-        QTRY_VERIFY(h->app()->profilePanelOpen());
+        QTRY_COMPARE(h->app()->infoPanelCubit()->status(), InfoPanelStatus::profileInfo);
 
         // Wait for the organization's event queue, then a colleague writes.
         QTRY_VERIFY_WITH_TIMEOUT(!server.server->requestsTo("/events").isEmpty(), slow);

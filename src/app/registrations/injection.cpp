@@ -10,6 +10,7 @@
 #include "app/registrations/local_store_registrations.h"
 #include "app/registrations/message_actions_registrations.h"
 #include "app/registrations/message_content_registrations.h"
+#include "app/registrations/messenger_parts_registrations.h"
 #include "app/registrations/messenger_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
@@ -43,4 +44,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerMessageActions(container);
     registerMessageContent(container);
     registerUpdater(container);
+    registerMessengerParts(container);
 }

@@ -51,8 +51,8 @@ Item {
     }
 
     function toggleProfilePanel() {
-        if (typeof App.toggleProfilePanel === "function")
-            App.toggleProfilePanel()
+        if (App.infoPanelCubit)
+            App.infoPanelCubit.toggleProfilePanel()
     }
 
     Component.onCompleted: resetTitle()
