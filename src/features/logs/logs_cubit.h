@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/cubit.h"
+#include "features/logs/log_file_writer.h"
 #include "features/logs/logs_state.h"
 
 #include <QCoro/QCoroTask>
@@ -8,7 +9,6 @@
 #include <optional>
 
 class AppLogger;
-class LogFileWriter;
 struct LogRecord;
 
 // Writes the logger's route and HTTP records to the log file for the whole

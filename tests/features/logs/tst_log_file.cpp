@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(LogRecord)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
