@@ -88,7 +88,7 @@ private Q_SLOTS:
             << text("http-request", "a b c");
         QTest::newRow("nested object body")
             << record(K::HttpResponse, "https://h/api/v1/users/me",
-                      R"({"a":{"b":[1,"x, y: {z}"],"c":{}},"d":[],"e":"q\"}"})", true)
+                      "{\"a\":{\"b\":[1,\"x, y: {z}\"],\"c\":{}},\"d\":[],\"e\":\"q\\\"}\"}", true)
             << text("http-response", "https://h/api/v1/users/me\nresponse: {\n"
                                      "  \"a\": {\n    \"b\": [\n      1,\n      \"x, y: {z}\"\n    ],\n"
                                      "    \"c\": {}\n  },\n  \"d\": [],\n  \"e\": \"q\\\"}\"\n}");
@@ -125,7 +125,8 @@ private Q_SLOTS:
     void indentationAgreesWithQt()
     {
         const QByteArray compact =
-            R"({"drafts":[{"content":"a\nb","id":7,"to":[1,2],"topic":"t"}],"msg":"","result":"success"})";
+            "{\"drafts\":[{\"content\":\"a\\nb\",\"id\":7,\"to\":[1,2],\"topic\":\"t\"}],"
+            "\"msg\":\"\",\"result\":\"success\"}";
         QString qt = QString::fromUtf8(QJsonDocument::fromJson(compact).toJson(QJsonDocument::Indented)).trimmed();
         static const QRegularExpression leading(QStringLiteral("^((?:    )+)"), QRegularExpression::MultilineOption);
         QString halved;
