@@ -49,6 +49,16 @@ qsizetype stringEnd(QStringView json, qsizetype start)
     return json.size();
 }
 
+// The position after a number or literal starting at `start`.
+qsizetype tokenEnd(QStringView json, qsizetype start)
+{
+    static const QString stops = QStringLiteral("\"{}[],:");
+    qsizetype i = start + 1;
+    while (i < json.size() && !json[i].isSpace() && !stops.contains(json[i]))
+        ++i;
+    return i;
+}
+
 qsizetype skipSpace(QStringView json, qsizetype i)
 {
     while (i < json.size() && json[i].isSpace())
@@ -149,7 +159,11 @@ QString indentJson(QStringView json)
         } else if (c == QLatin1Char(':')) {
             out += QLatin1String(": ");
         } else {
-            out += c;
+            // A number or literal: copied in one piece.
+            const qsizetype end = tokenEnd(json, i);
+            out += json.mid(i, end - i);
+            i = end;
+            continue;
         }
         ++i;
     }
