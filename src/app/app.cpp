@@ -13,10 +13,13 @@
 #include "core/state/cubit_base.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "features/call/call_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/download_files/download_files_cubit.h"
+#include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
+#include "features/logs/logs_cubit.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
@@ -117,6 +120,22 @@ AppShellController* App::appShellController()
 DownloadFilesCubit* App::downloadFilesCubit()
 {
     return lookup(m_downloadFilesCubit, m_lookedDownloadFilesCubit);
+}
+
+// CallCubit is a factory: the first instance read is the app-wide one.
+CallCubit* App::callCubit()
+{
+    return lookup(m_callCubit, m_lookedCallCubit);
+}
+
+DraftsCubit* App::draftsCubit()
+{
+    return lookup(m_draftsCubit, m_lookedDraftsCubit);
+}
+
+LogsCubit* App::logsCubit()
+{
+    return lookup(m_logsCubit, m_lookedLogsCubit);
 }
 
 AuthCubit* App::authCubit()

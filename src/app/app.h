@@ -14,15 +14,18 @@ class AppShellController;
 class AppShellSession;
 class AuthCubit;
 class AuthorizationSource;
+class CallCubit;
 class ChannelChatCubit;
 class ChatCubit;
 class ConversationOpener;
 class DependencyContainer;
 class DownloadFilesCubit;
+class DraftsCubit;
 class DraftsLoader;
 class EmojiKeyboardCubit;
 class FilePicker;
 class InfoPanelCubit;
+class LogsCubit;
 class MessagesCubit;
 class MessagesSelectCubit;
 class MessengerChats;
@@ -64,6 +67,9 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/messenger/messenger_cubit.h")
     Q_MOC_INCLUDE("features/messenger/info_panel_cubit.h")
     Q_MOC_INCLUDE("features/messenger/mute_cubit.h")
+    Q_MOC_INCLUDE("features/call/call_cubit.h")
+    Q_MOC_INCLUDE("features/drafts/drafts_cubit.h")
+    Q_MOC_INCLUDE("features/logs/logs_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -86,6 +92,10 @@ class App : public QObject {
     Q_PROPERTY(ConversationOpener* conversationOpener READ conversationOpener CONSTANT)
     // The downloads of this run; null while downloads are not in the program.
     Q_PROPERTY(DownloadFilesCubit* downloadFilesCubit READ downloadFilesCubit CONSTANT)
+    // The call window, the server drafts and the log file; null while absent.
+    Q_PROPERTY(CallCubit* callCubit READ callCubit CONSTANT)
+    Q_PROPERTY(DraftsCubit* draftsCubit READ draftsCubit CONSTANT)
+    Q_PROPERTY(LogsCubit* logsCubit READ logsCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -125,6 +135,9 @@ public:
     EmojiKeyboardCubit* emojiKeyboardCubit();
     ConversationOpener* conversationOpener() const { return m_conversationOpener.get(); }
     DownloadFilesCubit* downloadFilesCubit();
+    CallCubit* callCubit();
+    DraftsCubit* draftsCubit();
+    LogsCubit* logsCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -206,6 +219,12 @@ private:
     std::shared_ptr<DownloadFilesCubit> m_downloadFilesCubit;
     bool m_lookedAuthCubit = false;
     bool m_lookedDownloadFilesCubit = false;
+    std::shared_ptr<CallCubit> m_callCubit;
+    std::shared_ptr<DraftsCubit> m_draftsCubit;
+    std::shared_ptr<LogsCubit> m_logsCubit;
+    bool m_lookedCallCubit = false;
+    bool m_lookedDraftsCubit = false;
+    bool m_lookedLogsCubit = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

@@ -14,10 +14,14 @@
 #include "features/auth/external_method_list_model.h"
 #include "features/auth/selected_organization_value.h"
 #include "features/auth/server_settings_value.h"
+#include "features/call/call_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/download_files/download_files_cubit.h"
+#include "features/drafts/draft_list_model.h"
+#include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
+#include "features/logs/logs_cubit.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
@@ -201,6 +205,34 @@ struct DownloadFilesCubitQmlType {
     Q_GADGET
     QML_FOREIGN(DownloadFilesCubit)
     QML_NAMED_ELEMENT(DownloadFilesCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct CallCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(CallCubit)
+    QML_NAMED_ELEMENT(CallCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct DraftsCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(DraftsCubit)
+    QML_NAMED_ELEMENT(DraftsCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct DraftListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(DraftListModel)
+    QML_NAMED_ELEMENT(DraftListModel)
+    QML_UNCREATABLE("Provided by DraftsCubit")
+};
+
+struct LogsCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(LogsCubit)
+    QML_NAMED_ELEMENT(LogsCubit)
     QML_UNCREATABLE("Provided by the app")
 };
 

@@ -1,6 +1,7 @@
 #include "app/registrations/injection.h"
 
 #include "app/registrations/accounts_registrations.h"
+#include "app/registrations/app_wide_holders_registrations.h"
 #include "app/registrations/channels_and_drafts_registrations.h"
 #include "app/registrations/chat_server_registrations.h"
 #include "app/registrations/core_registrations.h"
@@ -45,4 +46,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerMessageContent(container);
     registerUpdater(container);
     registerMessengerParts(container);
+    registerAppWideHolders(container);
 }

@@ -88,8 +88,11 @@ QList<QPair<QByteArray, QByteArray>> headers(const QList<QPair<QByteArray, QByte
     return out;
 }
 
-QString url(const QUrl& source)
+QString url(const QUrl& original)
 {
+    // A user name and password in the address never reach a record.
+    QUrl source = original;
+    source.setUserInfo(QString());
     if (!source.hasQuery())
         return source.toString(QUrl::FullyEncoded);
     QStringList pieces;

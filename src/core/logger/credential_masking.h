@@ -15,7 +15,7 @@ inline constexpr auto mask = "***";
 bool isSecretField(const QString& name);
 // Authorization, X-CSRFToken: masked; Cookie and Set-Cookie: each value masked.
 QList<QPair<QByteArray, QByteArray>> headers(const QList<QPair<QByteArray, QByteArray>>& headers);
-// The URL's secret query values masked.
+// The URL without its user info, its secret query values masked.
 QString url(const QUrl& url);
 // A form body with secret fields masked.
 QString formBody(const QByteArray& encoded);

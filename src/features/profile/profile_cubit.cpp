@@ -34,7 +34,16 @@ QCoro::Task<void> ProfileCubit::getOwnUser()
         setState(ProfileState{std::move(user), organizationId});
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
+        if (self && load == m_userLoads && organizationId == AppConstants::selectedOrganizationId())
+            forgetOtherOrganizationsUser(organizationId);
     }
+}
+
+void ProfileCubit::forgetOtherOrganizationsUser(std::optional<qint64> organizationId)
+{
+    // Another server's user must not pass for this organization's.
+    if (state().user && state().organizationId != organizationId)
+        setState(ProfileState{std::nullopt, organizationId});
 }
 
 QCoro::Task<void> ProfileCubit::updatePresence(UpdatePresenceRequestEntity request)

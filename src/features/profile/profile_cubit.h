@@ -23,8 +23,9 @@ public:
     ~ProfileCubit() override;
 
     // Loads the own user of the current organization. Errors reach the debug
-    // hook only; a reply that a later load or an organization switch has
-    // overtaken is dropped.
+    // hook only; a failure leaves the user as it was unless that user belongs
+    // to another organization, which leaves none. A reply that a later load
+    // or an organization switch has overtaken is dropped.
     QCoro::Task<void> getOwnUser() override;
     // Sends the request unless its status equals the last one sent; the
     // request's last update id is replaced by the stored one. Errors reach the
@@ -40,6 +41,8 @@ public:
     qint64 presenceLastUpdateId() const { return m_presenceLastUpdateId; }
 
 private:
+    void forgetOtherOrganizationsUser(std::optional<qint64> organizationId);
+
     std::shared_ptr<GetOwnUserUseCase> m_getOwnUser;
     std::shared_ptr<UpdatePresenceUseCase> m_updatePresence;
     PresenceStatus m_myPresence = PresenceStatus::idle;

@@ -6,7 +6,8 @@
 
 // The signed-in user of the current organization, as last loaded, and the
 // organization it was loaded for (a user id means nothing in another one).
-// The user is only ever replaced, never cleared.
+// The user is replaced by each load, and cleared only when a load for
+// another organization fails.
 struct ProfileState {
     std::optional<UserEntity> user;
     std::optional<qint64> organizationId;

@@ -14,6 +14,11 @@
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "features/auth/auth_cubit.h"
+#include "features/call/call_cubit.h"
+#include "features/channels/channels_cubit.h"
+#include "features/drafts/drafts_cubit.h"
+#include "features/logs/logs_cubit.h"
+#include "services/real_time/real_time_service.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/organizations/organizations_cubit.h"
 #include "features/profile/profile_cubit.h"
@@ -75,12 +80,13 @@ class TestRegistrations : public QObject {
     Q_OBJECT
 
 private slots:
-    void registrationBuildsNothingButThePreferenceStore()
+    void registrationBuildsOnlyThePreferenceStoreAndTheLogFile()
     {
         DevServerFixture server;
         Wiring wiring(server.url());
 
-        QCOMPARE(wiring.container.creationOrder(), QStringList{QStringLiteral("PreferencesStore")});
+        QCOMPARE(wiring.container.creationOrder(),
+                 (QStringList{QStringLiteral("PreferencesStore"), QStringLiteral("AppLogger"), QStringLiteral("LogsCubit")}));
         QCOMPARE(wiring.container.get<PreferencesStore>().get(), wiring.preferences.get());
         QTest::qWait(50);
         QVERIFY(server.server->requestLog().isEmpty());
@@ -127,6 +133,11 @@ private slots:
             {"ChatCubit", Kind::Factory, kindOf<ChatCubit>},
             {"ChannelChatCubit", Kind::Factory, kindOf<ChannelChatCubit>},
             {"MessengerCubit", Kind::LazySingleton, kindOf<MessengerCubit>},
+            {"LogsCubit", Kind::EagerSingleton, kindOf<LogsCubit>},
+            {"CallCubit", Kind::Factory, kindOf<CallCubit>},
+            {"DraftsCubit", Kind::LazySingleton, kindOf<DraftsCubit>},
+            {"ChannelsCubit", Kind::Factory, kindOf<ChannelsCubit>},
+            {"RealTimeService", Kind::LazySingleton, kindOf<RealTimeService>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);
@@ -140,6 +151,16 @@ private slots:
         QCOMPARE(static_cast<ChatSelection*>(messenger.get()), wiring.container.get<ChatSelection>().get());
         QCOMPARE(static_cast<MessengerChats*>(messenger.get()), wiring.container.get<MessengerChats>().get());
         QCOMPARE(wiring.container.get<MessengerCubit>().get(), messenger.get());
+    }
+
+    // The shell's start-up load fills the list the drafts page shows.
+    void draftsLoaderIsTheDraftsHolder()
+    {
+        Wiring wiring;
+        auto drafts = wiring.container.get<DraftsCubit>();
+        QCOMPARE(static_cast<DraftsLoader*>(drafts.get()), wiring.container.get<DraftsLoader>().get());
+        QVERIFY(wiring.container.get<CallCubit>() != wiring.container.get<CallCubit>());
+        QVERIFY(wiring.container.get<ChannelsCubit>());
     }
 
     void tokenStorageIsTheSecureOne()

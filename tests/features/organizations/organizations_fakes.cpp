@@ -155,6 +155,11 @@ QCoro::Task<PresencesResponseEntity> FakeUsersRepository::getAllPresences()
 QCoro::Task<UpdatePresenceResponseEntity> FakeUsersRepository::updatePresence(UpdatePresenceRequestEntity request)
 {
     presenceRequests.append(request);
+    if (presenceDelayMs > 0) {
+        QTimer timer;
+        timer.start(std::chrono::milliseconds(presenceDelayMs));
+        co_await timer;
+    }
     if (failPresence)
         throw StateError(QStringLiteral("presence refused"));
     UpdatePresenceResponseEntity reply;

@@ -81,6 +81,7 @@ public:
     QList<UpdatePresenceRequestEntity> presenceRequests;
     std::optional<qint64> nextPresenceLastUpdateId;
     bool failPresence = false;
+    int presenceDelayMs = 0;
 
 private:
     CallLog m_log;

@@ -122,6 +122,45 @@ private Q_SLOTS:
         QCOMPARE(rig.cubit.state().user->userId, 22);
         QCOMPARE(rig.cubit.state().organizationId, std::optional<qint64>(2));
     }
+
+    void failedLoadAfterASwitchLeavesNoUser()
+    {
+        ProfileRig rig;
+        runTask(rig.cubit.getOwnUser());
+        QCOMPARE(rig.cubit.state().user->userId, 11);
+        AppConstants::setSelectedOrganizationId(2);
+        rig.users->failOwnUser = true;
+        DebugHookRecorder hook;
+        QSignalSpy changes(&rig.cubit, &CubitBase::stateChanged);
+        runTask(rig.cubit.getOwnUser());
+        // Organization 1's user 11 would pass for a user of organization 2.
+        QVERIFY(!rig.cubit.state().user);
+        QCOMPARE(rig.cubit.fullName(), QString());
+        QCOMPARE(rig.cubit.state().organizationId, std::optional<qint64>(2));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(hook.reports().size(), 1);
+        // A later success fills it again.
+        rig.users->failOwnUser = false;
+        runTask(rig.cubit.getOwnUser());
+        QCOMPARE(rig.cubit.state().user->userId, 22);
+    }
+
+    void userLoadDuringAPendingPresenceReportKeepsTheRepliedId()
+    {
+        ProfileRig rig;
+        rig.users->presenceDelayMs = 80;
+        rig.users->nextPresenceLastUpdateId = 9;
+        QCoro::Task<void> pending = rig.cubit.updatePresence(report(PresenceStatus::active));
+        runTask(rig.cubit.getOwnUser());
+        QCOMPARE(rig.cubit.state().user->userId, 11);
+        QCOMPARE(rig.cubit.myPresence(), PresenceStatus::active);
+        runTask(std::move(pending));
+        QCOMPARE(rig.cubit.presenceLastUpdateId(), 9);
+        // The new state carries the sent status and the replied id on.
+        rig.users->presenceDelayMs = 0;
+        runTask(rig.cubit.updatePresence(report(PresenceStatus::idle)));
+        QCOMPARE(rig.users->presenceRequests.last().lastUpdateId, std::optional<qint64>(9));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProfileCubit)

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/state/cubit.h"
+#include "features/drafts/drafts_state.h"
+#include "navigation/holders/drafts_loader.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+class CreateDraftsUseCase;
+class DeleteDraftUseCase;
+class DraftListModel;
+class EditDraftUseCase;
+class GetDraftsUseCase;
+struct CreateDraftsRequestEntity;
+
+// The one place the program reads and changes the server drafts of the
+// current organization. Request failures are swallowed and the last good
+// list stays; the busy mark is always cleared. Drafts belong to their
+// organization: a switch empties the list at once, and replies to requests
+// started before it are dropped.
+class DraftsCubit : public Cubit<DraftsState>, public DraftsLoader {
+    Q_OBJECT
+    Q_MOC_INCLUDE("features/drafts/draft_list_model.h")
+    Q_PROPERTY(DraftListModel* draftList READ draftList CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY stateChanged)
+    // The busy draft's id (a QML number); -1 while none is.
+    Q_PROPERTY(double pendingDraftId READ pendingDraftIdOrNone NOTIFY stateChanged)
+public:
+    DraftsCubit(std::shared_ptr<CreateDraftsUseCase> create, std::shared_ptr<GetDraftsUseCase> get,
+                std::shared_ptr<DeleteDraftUseCase> remove, std::shared_ptr<EditDraftUseCase> edit,
+                QObject* parent = nullptr);
+    ~DraftsCubit() override;
+
+    // Replaces the list with the server's.
+    QCoro::Task<void> getDrafts() override;
+    // Creates the request's drafts and reloads, unless a stored draft
+    // belongs to the first draft's conversation. An empty request throws
+    // StateError.
+    QCoro::Task<void> saveDraft(CreateDraftsRequestEntity request);
+    // Sends the new text and reloads; an unchanged text does nothing, an
+    // empty one deletes the draft. An id not in the list throws StateError
+    // before anything is sent.
+    QCoro::Task<void> editDraft(qint64 draftId, QString content);
+    // Deletes the draft and, once the server confirms, drops it from the list.
+    QCoro::Task<void> deleteDraft(qint64 draftId);
+    // The first stored draft of a conversation: by user ids when given,
+    // else by channel (any topic when none is given); none otherwise.
+    std::optional<DraftEntity> getDraftForChat(std::optional<qint64> channelId = std::nullopt,
+                                               std::optional<QString> topicName = std::nullopt,
+                                               std::optional<QList<qint64>> userIds = std::nullopt) const;
+
+    // For the drafts page.
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void edit(double draftId, const QString& content);
+    Q_INVOKABLE void remove(double draftId);
+
+    DraftListModel* draftList() const { return m_model.get(); }
+    int count() const { return int(state().drafts.size()); }
+    double pendingDraftIdOrNone() const { return double(state().pendingDraftId.value_or(-1)); }
+
+private:
+    void onOrganizationChanged();
+    void setPending(std::optional<qint64> draftId);
+
+    std::shared_ptr<CreateDraftsUseCase> m_create;
+    std::shared_ptr<GetDraftsUseCase> m_get;
+    std::shared_ptr<DeleteDraftUseCase> m_delete;
+    std::shared_ptr<EditDraftUseCase> m_edit;
+    std::unique_ptr<DraftListModel> m_model;
+};
