@@ -59,9 +59,17 @@ private:
     {
         return store().addFolder(server().demoId, title, 0xFF112233, type).uuid;
     }
+    // Pins the chat's item in the folder, made when the chat has none there.
     void pin(const QString& folder, qint64 chatId, qint64 order)
     {
-        ExtensionStore::Item* item = store().addItem(folder, chatId, order);
+        ExtensionStore::Item* item = nullptr;
+        for (const ExtensionStore::Item& known : store().items(folder)) {
+            if (known.chatId == chatId)
+                item = store().item(folder, known.uuid);
+        }
+        if (!item)
+            item = store().addItem(folder, chatId);
+        item->orderIndex = order;
         item->pinnedAt = store().now();
     }
     QList<qint64> pinnedChatIds()
@@ -200,7 +208,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(cubit().state().folders.size(), added ? 3 : 2);
         QTRY_COMPARE(pinnedChatIds(), QList<qint64>{m_chats[1]});
-        QCOMPARE(cubit().state().chats.first().chatId, m_chats[1]);
+        QTRY_COMPARE(cubit().state().chats.first().chatId, m_chats[1]);
         QVERIFY(cubit().state().chats.first().isPinned);
         QCOMPARE(folderNamed(QStringLiteral("Work")).folderItems, OrderedIdSet{m_chats[2]});
         QCOMPARE(folderNamed(QStringLiteral("Work")).unreadMessages, QList<qint64>{m_unread[2]});
@@ -232,8 +240,8 @@ private Q_SLOTS:
         makeCubit(std::chrono::milliseconds(20));
         addFolder(QStringLiteral("All"), QStringLiteral("all"));
         runTask(cubit().loadFolders());
-        server().server().clearRequestLog();
         server().server().holds().holdNext(QStringLiteral("/halvory/v1/folders/"));
+        server().server().clearRequestLog();
         QTRY_COMPARE(server().server().holds().heldCount(), 1);
         QSignalSpy ticks(pollingTimer(), &QTimer::timeout);
         QTRY_VERIFY(ticks.count() >= 3);
