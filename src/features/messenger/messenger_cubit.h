@@ -196,14 +196,16 @@ private:
     void onDeleteEvents(const DeleteMessageEventPtr& event);
     void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
     void onUserTopicEvents(const UserTopicEventPtr& event);
-    // Keeps an event's topic visibility (for the later topic loads of its
-    // organization) and shows it on the topic when it is the selected one's.
+    // Keeps an event's topic visibility for the later topic loads of its
+    // organization, and shows it on the loaded topic when that organization
+    // is the selected one.
     void applyUserTopicEvent(const UserTopicEventPtr& event);
     // After a change of one chat's unread set (the chat as the state holds
     // it now; a chat that is gone counts as none unread): the folders that
     // hold it follow, the others stay as they are.
     void chatUnreadChanged(qint64 chatId);
-    // Starts the channel's topic load unless one runs.
+    // Starts the channel's topic load unless one runs (for a message in a
+    // topic the chat does not list yet).
     void loadTopicsInBackground(qint64 channelId);
     std::optional<UserEntity> profileUserOfSelectedOrganization() const;
 
