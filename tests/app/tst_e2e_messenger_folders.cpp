@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(holder->state().foundOldestMessage, slow);
         QTRY_COMPARE_WITH_TIMEOUT(holder->state().pinnedChats.size(), 2, slow);
         QTRY_COMPARE_WITH_TIMEOUT(column(*chats, ChatListModel::TitleRole).mid(0, 2),
-                                  (QStringList{QStringLiteral("general"), QStringLiteral("Анна Смирнова")}), slow);
+                                  (QStringList{QStringLiteral("Анна Смирнова"), QStringLiteral("general")}), slow);
         QTRY_VERIFY(h->findShown("folderChip_2"));
         QCOMPARE(h->findIn(h->findShown("folderChip_0"), QStringLiteral("folderTitle"))->property("text").toString(),
                  QStringLiteral("All"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         h->click("folderChip_0");
         QTRY_COMPARE_WITH_TIMEOUT(holder->state().selectedFolderIndex, 0, slow);
         QTRY_COMPARE_WITH_TIMEOUT(column(*chats, ChatListModel::TitleRole).mid(0, 2),
-                                  (QStringList{QStringLiteral("general"), QStringLiteral("Анна Смирнова")}), slow);
+                                  (QStringList{QStringLiteral("Анна Смирнова"), QStringLiteral("general")}), slow);
         h->shoot("messenger_folders_all_dark_ru");
     }
 };

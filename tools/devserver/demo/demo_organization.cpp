@@ -326,7 +326,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
     // The system folder, as a client made it, with two chats pinned there.
     const QString all =
         extensions.addFolder(demo.m_demoUserId, QStringLiteral("All"), 0xFFFF8438, QStringLiteral("all")).uuid;
-    for (const qint64 chatId : {channelChat(General), directChat({Me, Anna})}) {
+    for (const qint64 chatId : {directChat({Me, Anna}), channelChat(General)}) {
         if (ExtensionStore::Item* pinned = extensions.addItem(all, chatId, qint64(extensions.items(all).size())))
             pinned->pinnedAt = pinned->updatedAt = extensions.now();
     }
