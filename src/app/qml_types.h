@@ -26,9 +26,11 @@
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
+#include "features/messenger/folder_list_model.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/mute_cubit.h"
+#include "features/messenger/topic_list_model.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
@@ -247,6 +249,20 @@ struct ChatListModelQmlType {
     Q_GADGET
     QML_FOREIGN(ChatListModel)
     QML_NAMED_ELEMENT(ChatListModel)
+    QML_UNCREATABLE("Provided by MessengerCubit")
+};
+
+struct FolderListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(FolderListModel)
+    QML_NAMED_ELEMENT(FolderListModel)
+    QML_UNCREATABLE("Provided by MessengerCubit")
+};
+
+struct TopicListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(TopicListModel)
+    QML_NAMED_ELEMENT(TopicListModel)
     QML_UNCREATABLE("Provided by MessengerCubit")
 };
 

@@ -3,20 +3,29 @@
 #include "core/config/app_constants.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
+#include "domain/all_chats/entities/delete_folder_entity.h"
+#include "domain/all_chats/entities/update_folder_entity.h"
 #include "domain/all_chats/usecases/add_folder_use_case.h"
+#include "domain/all_chats/usecases/delete_folder_use_case.h"
 #include "domain/all_chats/usecases/get_all_folders_items_use_case.h"
+#include "domain/all_chats/usecases/get_folder_ids_for_chat_use_case.h"
 #include "domain/all_chats/usecases/get_folders_use_case.h"
 #include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
 #include "domain/all_chats/usecases/pin_chat_use_case.h"
+#include "domain/all_chats/usecases/set_folders_for_chat_use_case.h"
 #include "domain/all_chats/usecases/unpin_chat_use_case.h"
+#include "domain/all_chats/usecases/update_folder_use_case.h"
 #include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
+#include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
 #include "features/messenger/chat_fold.h"
 #include "features/profile/profile_cubit.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 
+#include <QCoro/QCoroSignal>
 #include <QTimer>
 #include <algorithm>
 
@@ -73,7 +82,8 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
                                QObject* parent)
     : Cubit<MessengerState>(MessengerState::initial(), parent),
       m_deps(std::move(dependencies)),
-      m_foldersPollInterval(foldersPollInterval)
+      m_foldersPollInterval(foldersPollInterval),
+      m_topicVisibility(m_deps.hub)
 {
     MultiPollingService* hub = m_deps.hub.get();
     if (hub) {
@@ -91,6 +101,8 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
         track(connect(hub, &MultiPollingService::userTopicEvent, this, &MessengerCubit::onUserTopicEvents));
     }
     m_chatList = new ChatListModel(this, this);
+    m_folderList = new FolderListModel(this, this);
+    m_topicList = new TopicListModel(this, this);
 }
 
 MessengerCubit::~MessengerCubit() = default;
@@ -143,7 +155,10 @@ void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr&) {}
 void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr&) {}
 void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr&) {}
 void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr&) {}
-void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr&) {}
+void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
+{
+    applyUserTopicEvent(event);
+}
 
 // ---- loading
 
@@ -228,11 +243,13 @@ QCoro::Task<void> MessengerCubit::getUnreadMessages()
             co_return;
         MessengerState next = state();
         if (reply.messages.isEmpty()) {
-            // Nothing is unread any more: every chat's count goes, folders stay as they are.
+            // Nothing is unread any more: every chat's count goes, and the
+            // folders' counts with them.
             for (ChatEntity& chat : next.chats) {
                 if (!chat.unreadMessages.isEmpty())
                     chat.unreadMessages.clear();
             }
+            recountFolders(next);
             publish(std::move(next));
             co_return;
         }
@@ -370,6 +387,7 @@ void MessengerCubit::createChatsFromMessages(const QList<MessagePtr>& messages)
     MessengerState next = current;
     next.chats = fold.takeChats();
     next.unreadMessages = fold.takeUnread();
+    recountFolders(next);
     publish(std::move(next));
 }
 
@@ -434,8 +452,26 @@ const FolderEntity* MessengerCubit::selectedFolder() const
 
 void MessengerCubit::loadUnreadMessagesForFolders()
 {
-    // Each folder's unread ids are recounted here over the chats once the
-    // folder rail shows them; until then the counts stay as loaded.
+    if (state().folders.isEmpty())
+        return;
+    MessengerState next = state();
+    recountFolders(next);
+    publish(std::move(next));
+}
+
+void MessengerCubit::recountFolders(MessengerState& next)
+{
+    m_folderUnread.reset(next.chats, next.folders);
+}
+
+void MessengerCubit::chatUnreadChanged(qint64 chatId)
+{
+    if (state().folders.isEmpty())
+        return;
+    const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
+    MessengerState next = state();
+    m_folderUnread.chatChanged(chatId, row ? next.chats[*row].unreadMessages : OrderedIdSet(), next.folders);
+    publish(std::move(next));
 }
 
 QCoro::Task<void> MessengerCubit::loadFolders()
@@ -482,13 +518,27 @@ QCoro::Task<void> MessengerCubit::refreshFolders(qint64 organizationId, quint64 
     // The same folders with new titles or in a new order are not taken over.
     if (sameUuids(folders, state().folders))
         co_return;
-    MessengerState next = state();
-    next.folders = folders;
-    publish(std::move(next));
+    applyFolderList(folders);
     co_await loadFoldersMembers(generation);
-    if (!stillCurrent(self, generation) || !co_await loadPinnedChats(generation))
+    if (!stillCurrent(self, generation))
         co_return;
+    // The members may have changed under the selected folder.
+    filterChatsByFolder();
+    if (!co_await loadPinnedChats(generation))
+        co_return;
+    sortChats();
     loadUnreadMessagesForFolders();
+}
+
+void MessengerCubit::applyFolderList(QList<FolderEntity> folders)
+{
+    MessengerState next = state();
+    const FolderEntity* selected = selectedFolder();
+    qsizetype index = selected ? folders.indexOf(*selected) : -1;
+    next.selectedFolderIndex = index < 0 ? 0 : int(index);
+    next.folders = std::move(folders);
+    recountFolders(next);
+    publish(std::move(next));
 }
 
 QCoro::Task<void> MessengerCubit::loadFoldersMembers(quint64 generation)
@@ -498,19 +548,15 @@ QCoro::Task<void> MessengerCubit::loadFoldersMembers(quint64 generation)
     const QList<FolderItemEntity> items = co_await getItems->call();
     if (!stillCurrent(self, generation))
         co_return;
-    QHash<QString, QList<qint64>> chatsByFolder;
+    QHash<QString, OrderedIdSet> chatsByFolder;
     for (const FolderItemEntity& item : items)
-        chatsByFolder[item.folderUuid].append(item.chatId);
+        chatsByFolder[item.folderUuid].insert(item.chatId);
+    // The server's items are the members: a chat taken out of a folder
+    // elsewhere leaves it here too.
     MessengerState next = state();
-    for (FolderEntity& folder : next.folders) {
-        const auto members = chatsByFolder.constFind(folder.uuid);
-        if (members == chatsByFolder.constEnd())
-            continue;
-        OrderedIdSet union_ = folder.folderItems;
-        for (qint64 chatId : *members)
-            union_.insert(chatId);
-        folder.folderItems = union_;
-    }
+    for (FolderEntity& folder : next.folders)
+        folder.folderItems = chatsByFolder.value(folder.uuid);
+    recountFolders(next);
     publish(std::move(next));
 }
 
@@ -537,6 +583,131 @@ QCoro::Task<void> MessengerCubit::selectFolder(int index)
     if (!co_await loadPinnedChats(generation))
         co_return;
     sortChats();
+}
+
+void MessengerCubit::chooseFolder(int index)
+{
+    if (index < 0 || index >= state().folders.size())
+        return;
+    spawnGuarded(selectFolder(index), QStringLiteral("folder selection"));
+}
+
+QCoro::Task<void> MessengerCubit::addFolder(CreateFolderEntity folder)
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<AddFolderUseCase> add = m_deps.addFolder;
+    setFolderSaving(true);
+    try {
+        const FolderEntity created = co_await add->call(std::move(folder));
+        if (stillCurrent(self, generation)) {
+            MessengerState next = state();
+            next.folders.append(created);
+            recountFolders(next);
+            publish(std::move(next));
+        }
+    } catch (...) {
+    }
+    if (self)
+        setFolderSaving(false);
+}
+
+QCoro::Task<void> MessengerCubit::updateFolder(UpdateFolderEntity folder)
+{
+    if (!std::any_of(state().folders.cbegin(), state().folders.cend(),
+                     [&](const FolderEntity& known) { return known.uuid == folder.uuid; }))
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<UpdateFolderUseCase> update = m_deps.updateFolder;
+    setFolderSaving(true);
+    try {
+        const FolderEntity updated = co_await update->call(folder);
+        if (stillCurrent(self, generation)) {
+            MessengerState next = state();
+            for (FolderEntity& known : next.folders) {
+                // The reply carries no members; the folder keeps its own and its unread ids.
+                if (known.uuid == updated.uuid)
+                    known = updated.copyWith(known.folderItems, known.unreadMessages);
+            }
+            publish(std::move(next));
+        }
+    } catch (...) {
+    }
+    if (self)
+        setFolderSaving(false);
+}
+
+QCoro::Task<void> MessengerCubit::deleteFolder(FolderEntity folder)
+{
+    if (isSystemFolder(folder) || !state().folders.contains(folder))
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<DeleteFolderUseCase> remove = m_deps.deleteFolder;
+    setFolderDeleting(true);
+    try {
+        co_await remove->call(DeleteFolderEntity{folder.uuid});
+        if (stillCurrent(self, generation)) {
+            MessengerState next = state();
+            next.folders.removeAll(folder);
+            m_folderUnread.folderRemoved(folder.uuid);
+            publish(std::move(next));
+            spawnGuarded(selectFolder(0), QStringLiteral("folder selection"));
+        }
+    } catch (...) {
+    }
+    if (self)
+        setFolderDeleting(false);
+}
+
+QCoro::Task<void> MessengerCubit::setFoldersForChat(QStringList folderUuids, qint64 chatId)
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<SetFoldersForChatUseCase> set = m_deps.setFoldersForChat;
+    try {
+        co_await set->call(chatId, folderUuids);
+        if (!stillCurrent(self, generation))
+            co_return;
+        MessengerState next = state();
+        for (FolderEntity& folder : next.folders) {
+            if (isSystemFolder(folder))
+                continue;
+            const bool member = folderUuids.contains(folder.uuid);
+            if (member == folder.folderItems.contains(chatId))
+                continue;
+            if (member)
+                folder.folderItems.insert(chatId);
+            else
+                folder.folderItems.remove(chatId);
+            m_folderUnread.membershipChanged(chatId, member, folder);
+        }
+        publish(std::move(next));
+        filterChatsByFolder();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<QStringList> MessengerCubit::getFolderIdsForChat(qint64 chatId)
+{
+    const std::shared_ptr<GetFolderIdsForChatUseCase> get = m_deps.getFolderIdsForChat;
+    const QStringList uuids = co_await get->call(chatId);
+    co_return QStringList(uuids);
+}
+
+void MessengerCubit::setFolderSaving(bool saving)
+{
+    MessengerState next = state();
+    next.isFolderSaving = saving;
+    publish(std::move(next));
+}
+
+void MessengerCubit::setFolderDeleting(bool deleting)
+{
+    MessengerState next = state();
+    next.isFolderDeleting = deleting;
+    publish(std::move(next));
 }
 
 // ---- pins
@@ -634,6 +805,223 @@ QCoro::Task<void> MessengerCubit::reorderPinnedChats(QString folderUuid, QList<P
     }
 }
 
+// ---- topics and read-all
+
+const ChatEntity* MessengerCubit::chatOfChannel(qint64 channelId) const
+{
+    const std::optional<qsizetype> row = m_indexes.channelRow(channelId);
+    return row ? &state().chats[*row] : nullptr;
+}
+
+void MessengerCubit::loadTopicsInBackground(qint64 channelId)
+{
+    if (!m_loadingTopicsChannelIds.contains(channelId))
+        spawnGuarded(getChannelTopics(channelId), QStringLiteral("topic load"));
+}
+
+QCoro::Task<void> MessengerCubit::getChannelTopics(qint64 channelId)
+{
+    QPointer<MessengerCubit> self(this);
+    if (m_loadingTopicsChannelIds.contains(channelId)) {
+        // One request per channel at a time: wait for the running one.
+        while (self && m_loadingTopicsChannelIds.contains(channelId))
+            co_await qCoro(this, &MessengerCubit::topicLoadEnded);
+        co_return;
+    }
+    m_loadingTopicsChannelIds.insert(channelId);
+    co_await runTopicLoad(channelId, generation());
+    if (!self)
+        co_return;
+    m_loadingTopicsChannelIds.remove(channelId);
+    Q_EMIT topicLoadEnded(channelId);
+}
+
+QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generation)
+{
+    QPointer<MessengerCubit> self(this);
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    const std::shared_ptr<GetTopicsUseCase> getTopics = m_deps.getTopics;
+    try {
+        QList<TopicEntity> topics = co_await getTopics->call(channelId);
+        if (!stillCurrent(self, generation))
+            co_return;
+        const MessengerState& current = state();
+        QHash<QString, qsizetype> byName;
+        QHash<qint64, qsizetype> byLastId;
+        for (qsizetype i = 0; i < topics.size(); ++i) {
+            if (!byName.contains(topics[i].topicName))
+                byName.insert(topics[i].topicName, i);
+            byLastId.insert(topics[i].maxId, i);
+        }
+        std::vector<bool> lastFound(std::size_t(topics.size()), false);
+        for (const MessagePtr& message : current.messages) {
+            const auto topic = byLastId.constFind(message->id);
+            if (topic == byLastId.constEnd() || lastFound[std::size_t(*topic)])
+                continue;
+            lastFound[std::size_t(*topic)] = true;
+            topics[*topic].lastMessageSenderName = message->senderFullName;
+            topics[*topic].lastMessagePreview = message->content;
+        }
+        for (qsizetype i = 0; i < topics.size(); ++i) {
+            if (lastFound[std::size_t(i)])
+                continue;
+            topics[i].lastMessageSenderName = QStringLiteral("Sender");
+            topics[i].lastMessagePreview = QStringLiteral("Last message not found...");
+        }
+        for (const MessagePtr& message : current.unreadMessages) {
+            if (message->streamId != channelId)
+                continue;
+            const auto topic = byName.constFind(message->subject);
+            if (topic != byName.constEnd())
+                topics[*topic].unreadMessages.insert(message->id);
+        }
+        if (organizationId) {
+            const QHash<QString, TopicVisibilityPolicy> policies = m_topicVisibility.policies(*organizationId, channelId);
+            for (auto policy = policies.cbegin(); policy != policies.cend(); ++policy) {
+                const auto topic = byName.constFind(policy.key());
+                if (topic != byName.constEnd())
+                    topics[*topic].visibilityPolicy = policy.value();
+            }
+        }
+        const std::optional<qsizetype> row = m_indexes.channelRow(channelId);
+        if (!row)
+            co_return;
+        MessengerState next = current;
+        next.chats[*row].topics = topics;
+        publish(std::move(next));
+    } catch (...) {
+        // The channel is free for a later load.
+    }
+}
+
+QCoro::Task<void> MessengerCubit::loadTopics(qint64 channelId)
+{
+    const ChatEntity* chat = chatOfChannel(channelId);
+    if (!chat)
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    MessengerState next = state();
+    next.selectedChat = *chat;
+    next.openedSection = OpenedSection::chat;
+    publish(std::move(next));
+    co_await getChannelTopics(channelId);
+    if (!stillCurrent(self, generation))
+        co_return;
+    chat = chatOfChannel(channelId);
+    if (!chat)
+        co_return;
+    MessengerState refreshed = state();
+    refreshed.selectedChat = *chat;
+    refreshed.openedSection = OpenedSection::chat;
+    publish(std::move(refreshed));
+}
+
+void MessengerCubit::openChatTopics(double chatId)
+{
+    const std::optional<qsizetype> row = m_indexes.chatRow(qint64(chatId));
+    if (!row)
+        return;
+    const ChatEntity chat = state().chats[*row];
+    m_topicList->showChannel(chat.channelId);
+    if (chat.channelId)
+        spawnGuarded(loadTopics(*chat.channelId), QStringLiteral("topic selection"));
+    else
+        selectChat(chat);
+}
+
+void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr& event)
+{
+    m_topicVisibility.apply(event->organizationId, event->streamId, event->topicName, event->visibilityPolicy);
+    const std::optional<qint64> selected = AppConstants::selectedOrganizationId();
+    if (!selected || *selected != event->organizationId)
+        return;
+    const std::optional<qsizetype> row = m_indexes.channelRow(event->streamId);
+    if (!row || !state().chats[*row].topics)
+        return;
+    MessengerState next = state();
+    QList<TopicEntity>& topics = *next.chats[*row].topics;
+    const qsizetype index = topics.indexOf(TopicEntity::newTopic(event->topicName));
+    if (index < 0)
+        return;
+    topics[index].visibilityPolicy = event->visibilityPolicy;
+    publish(std::move(next));
+}
+
+QCoro::Task<void> MessengerCubit::readAllMessages(qint64 chatId, std::optional<QString> topicName)
+{
+    const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
+    if (!row)
+        co_return;
+    const ChatEntity& chat = state().chats[*row];
+    UpdateMessagesFlagsNarrowRequestEntity first;
+    first.anchor = MessageAnchor::oldest();
+    first.includeAnchor = false;
+    first.numBefore = 0;
+    first.numAfter = 1000;
+    first.op = UpdateMessageFlagsOp::add;
+    first.flag = MessageFlag::read;
+    first.narrow.append({NarrowOperator::isFilter, QStringLiteral("unread")});
+    if (chat.dmIds)
+        first.narrow.append({NarrowOperator::dm, *chat.dmIds});
+    if (chat.channelId)
+        first.narrow.append({NarrowOperator::channel, *chat.channelId});
+    if (topicName)
+        first.narrow.append({NarrowOperator::topic, *topicName});
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<UpdateMessagesFlagsNarrowUseCase> markRead = m_deps.updateMessagesFlagsNarrow;
+    try {
+        // The narrow holds this organization's ids: a switch ends the windows.
+        co_await markRead->callUntilNewest(std::move(first), UpdateMessagesFlagsNarrowUseCase::defaultMaxRounds,
+                                           [self, generation] { return stillCurrent(self, generation); });
+    } catch (...) {
+        // The counts are cleared all the same.
+    }
+    if (stillCurrent(self, generation))
+        clearReadAll(chatId, topicName);
+}
+
+void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& topicName)
+{
+    const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
+    if (!row)
+        return;
+    MessengerState next = state();
+    ChatEntity& chat = next.chats[*row];
+    const auto leaves = [&](const MessagePtr& message) {
+        return message->recipientId == chatId && (!topicName || message->subject == *topicName);
+    };
+    if (!topicName) {
+        chat.unreadMessages.clear();
+        if (chat.topics) {
+            for (TopicEntity& topic : *chat.topics)
+                topic.unreadMessages.clear();
+        }
+    } else {
+        OrderedIdSet cleared;
+        for (const MessagePtr& message : std::as_const(next.unreadMessages)) {
+            if (leaves(message))
+                cleared.insert(message->id);
+        }
+        if (chat.topics) {
+            const qsizetype index = chat.topics->indexOf(TopicEntity::newTopic(*topicName));
+            if (index >= 0) {
+                for (qint64 id : (*chat.topics)[index].unreadMessages)
+                    cleared.insert(id);
+                (*chat.topics)[index].unreadMessages.clear();
+            }
+        }
+        OrderedIdSet unread = chat.unreadMessages;
+        for (qint64 id : cleared)
+            unread.remove(id);
+        chat.unreadMessages = unread;
+    }
+    next.unreadMessages.removeIf(leaves);
+    m_folderUnread.chatChanged(chatId, chat.unreadMessages, next.folders);
+    publish(std::move(next));
+}
+
 // ---- selection, sections and reset
 
 void MessengerCubit::selectChat(const ChatEntity& chat, const std::optional<QString>& selectedTopic)
@@ -688,6 +1076,8 @@ void MessengerCubit::resetState()
     nextGeneration();
     m_searchQuery.clear();
     m_anchors = Anchors{};
+    m_folderUnread = FolderUnreadCounter();
+    m_topicList->showChannel(std::nullopt);
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {
         MessengerState next = state();

@@ -5,9 +5,13 @@
 #include "domain/real_time_events/entities/event_entities.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/chat_order.h"
+#include "features/messenger/folder_list_model.h"
+#include "features/messenger/folder_unread_counter.h"
 #include "features/messenger/messenger_indexes.h"
 #include "features/messenger/messenger_state.h"
 #include "features/messenger/pinned_chat_order_update.h"
+#include "features/messenger/topic_list_model.h"
+#include "features/messenger/topic_visibility.h"
 #include "navigation/holders/messenger_chats.h"
 
 #include <QCoro/QCoroTask>
@@ -33,8 +37,10 @@ class UnpinChatUseCase;
 class UpdateFolderUseCase;
 class UpdateMessagesFlagsNarrowUseCase;
 class UpdatePinnedChatOrderUseCase;
+struct CreateFolderEntity;
 struct MessagesRequestEntity;
 struct MessagesResponseEntity;
+struct UpdateFolderEntity;
 
 // The collaborators of MessengerCubit, in the order it takes them.
 struct MessengerCubitDependencies {
@@ -69,6 +75,8 @@ struct MessengerCubitDependencies {
 class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, public MessengerChats {
     Q_OBJECT
     Q_PROPERTY(ChatListModel* chatList READ chatList CONSTANT)
+    Q_PROPERTY(FolderListModel* folderList READ folderList CONSTANT)
+    Q_PROPERTY(TopicListModel* topicList READ topicList CONSTANT)
 public:
     explicit MessengerCubit(MessengerCubitDependencies dependencies,
                             std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60),
@@ -112,6 +120,38 @@ public:
     // Folders.
     QCoro::Task<void> loadFolders();
     QCoro::Task<void> selectFolder(int index);
+    QCoro::Task<void> addFolder(CreateFolderEntity folder);
+    QCoro::Task<void> updateFolder(UpdateFolderEntity folder);
+    // Never the system folder.
+    QCoro::Task<void> deleteFolder(FolderEntity folder);
+    // Makes the chat a member of exactly these user folders.
+    QCoro::Task<void> setFoldersForChat(QStringList folderUuids, qint64 chatId);
+    // Its failures reach the caller.
+    QCoro::Task<QStringList> getFolderIdsForChat(qint64 chatId);
+    // The full count of the folders' unread ids, in chat order.
+    static QList<FolderEntity> recalculateUnreadMessagesForFolders(const QList<ChatEntity>& chats,
+                                                                   const QList<FolderEntity>& folders)
+    {
+        return FolderUnreadCounter::recalculate(chats, folders);
+    }
+    FolderListModel* folderList() const { return m_folderList; }
+    // The folder strip's tap.
+    Q_INVOKABLE void chooseFolder(int index);
+
+    // Topics and read-all.
+    // Loads the channel's topics into its chat row; a call while the
+    // channel's topics load waits for that load instead of asking again.
+    QCoro::Task<void> getChannelTopics(qint64 channelId);
+    // Selects the channel's chat, loads its topics, selects the refreshed chat.
+    QCoro::Task<void> loadTopics(qint64 channelId);
+    QCoro::Task<void> readAllMessages(qint64 chatId, std::optional<QString> topicName = std::nullopt);
+    bool isLoadingTopics(qint64 channelId) const { return m_loadingTopicsChannelIds.contains(channelId); }
+    // The chat row of the channel; null when the list has none.
+    const ChatEntity* chatOfChannel(qint64 channelId) const;
+    TopicListModel* topicList() const { return m_topicList; }
+    // A tapped chat row: a channel shows its topics (and loads them), any
+    // other chat is selected.
+    Q_INVOKABLE void openChatTopics(double chatId);
 
     // Selection and sections.
     void selectChat(const ChatEntity& chat, const std::optional<QString>& selectedTopic = std::nullopt) override;
@@ -127,6 +167,10 @@ public:
     bool hasUsersIds() const override { return !state().usersIds.isEmpty(); }
 
     const QString& searchQuery() const { return m_searchQuery; }
+
+Q_SIGNALS:
+    // A channel's topic load ended (a waiting second load goes on then).
+    void topicLoadEnded(qint64 channelId);
 
 private:
     struct Anchors {
@@ -152,6 +196,17 @@ private:
     void onDeleteEvents(const DeleteMessageEventPtr& event);
     void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
     void onUserTopicEvents(const UserTopicEventPtr& event);
+    // Keeps an event's topic visibility for the later topic loads of its
+    // organization, and shows it on the loaded topic when that organization
+    // is the selected one.
+    void applyUserTopicEvent(const UserTopicEventPtr& event);
+    // After a change of one chat's unread set (the chat as the state holds
+    // it now; a chat that is gone counts as none unread): the folders that
+    // hold it follow, the others stay as they are.
+    void chatUnreadChanged(qint64 chatId);
+    // Starts the channel's topic load unless one runs (for a message in a
+    // topic the chat does not list yet).
+    void loadTopicsInBackground(qint64 channelId);
     std::optional<UserEntity> profileUserOfSelectedOrganization() const;
 
     void createChatsFromMessages(const QList<MessagePtr>& messages);
@@ -159,6 +214,15 @@ private:
     void applySearchFilter();
     void filterChatsByFolder();
     void loadUnreadMessagesForFolders();
+    // Counts the folders' unread ids afresh over the chats of `next`.
+    void recountFolders(MessengerState& next);
+    QCoro::Task<void> runTopicLoad(qint64 channelId, quint64 generation);
+    // Applies a new folder list: the selection follows its folder.
+    void applyFolderList(QList<FolderEntity> folders);
+    void setFolderSaving(bool saving);
+    // Read-all's change of the list: the chat's (or the topic's) unread ids go.
+    void clearReadAll(qint64 chatId, const std::optional<QString>& topicName);
+    void setFolderDeleting(bool deleting);
     const FolderEntity* selectedFolder() const;
 
     // Loads the selected folder's pins for the given generation; false when
@@ -187,7 +251,11 @@ private:
     // organization does not hold back the new one's.
     std::optional<quint64> m_foldersLoadGeneration;
     QSet<qint64> m_loadingTopicsChannelIds;
+    FolderUnreadCounter m_folderUnread;
+    TopicVisibility m_topicVisibility;
     ChatListModel* m_chatList = nullptr;
+    FolderListModel* m_folderList = nullptr;
+    TopicListModel* m_topicList = nullptr;
     std::optional<qint64> m_chatListOrganizationId;
     // The generation whose chat list load runs.
     std::optional<quint64> m_chatListLoadGeneration;

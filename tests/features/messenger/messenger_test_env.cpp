@@ -168,9 +168,10 @@ MessengerCubitDependencies MessengerTestEnv::dependencies(std::shared_ptr<MultiP
     };
 }
 
-std::unique_ptr<MessengerCubit> MessengerTestEnv::makeCubit(std::shared_ptr<MultiPollingService> hub)
+std::unique_ptr<MessengerCubit> MessengerTestEnv::makeCubit(std::shared_ptr<MultiPollingService> hub,
+                                                            std::chrono::milliseconds foldersPollInterval)
 {
-    return std::make_unique<MessengerCubit>(dependencies(std::move(hub)));
+    return std::make_unique<MessengerCubit>(dependencies(std::move(hub)), foldersPollInterval);
 }
 
 QList<qint64> chatIds(const QList<ChatEntity>& chats)

@@ -57,7 +57,8 @@ public:
     void loadProfile();
 
     MessengerCubitDependencies dependencies(std::shared_ptr<MultiPollingService> hub = nullptr);
-    std::unique_ptr<MessengerCubit> makeCubit(std::shared_ptr<MultiPollingService> hub = nullptr);
+    std::unique_ptr<MessengerCubit> makeCubit(std::shared_ptr<MultiPollingService> hub = nullptr,
+                                              std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60));
 
     std::shared_ptr<ProfileCubit> profile;
     std::shared_ptr<HttpClient> http;

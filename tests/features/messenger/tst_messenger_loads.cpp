@@ -166,8 +166,9 @@ private Q_SLOTS:
         QCOMPARE(cubit().state().messages.size(), loaded);
     }
 
-    // An empty unread reply empties every chat's unread set and leaves the
-    // folders' unread lists alone; a reply with messages lists each once.
+    // An empty unread reply empties every chat's unread set, and the
+    // folders' unread lists follow the chats; a reply with messages lists
+    // each once.
     void unreadLoad()
     {
         MessengerServer& s = server();
@@ -192,7 +193,7 @@ private Q_SLOTS:
         runTask(cubit().getUnreadMessages());
         for (const ChatEntity& chat : cubit().state().chats)
             QVERIFY(chat.unreadMessages.isEmpty());
-        QCOMPARE(cubit().state().folders.first().unreadMessages, QList<qint64>{unread});
+        QVERIFY(cubit().state().folders.first().unreadMessages.isEmpty());
         QCOMPARE(messageIds(cubit().state().unreadMessages), (QList<qint64>{direct, unread}));
     }
 

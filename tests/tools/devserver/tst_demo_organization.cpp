@@ -228,12 +228,18 @@ private Q_SLOTS:
 
     void foldersHoldChatsWithAPin()
     {
+        // Two folders of the user's own with one pin each, and the system
+        // folder (as a client made it) with two.
         const QJsonArray folders = get(QStringLiteral("/halvory/v1/folders/")).toArray();
-        QCOMPARE(folders.size(), 2);
+        QCOMPARE(folders.size(), 3);
         const QSet<qint64> chats = recipientIds();
+        int systemFolders = 0;
         for (const QJsonValue& folder : folders) {
             const QString uuid = folder.toObject().value(QStringLiteral("uuid")).toString();
-            QCOMPARE(folder.toObject().value(QStringLiteral("system_type")).toString(), QStringLiteral("created"));
+            const bool system = folder.toObject().value(QStringLiteral("system_type")).toString() == QLatin1String("all");
+            if (!system)
+                QCOMPARE(folder.toObject().value(QStringLiteral("system_type")).toString(), QStringLiteral("created"));
+            systemFolders += system;
             const QJsonArray items = get(QStringLiteral("/halvory/v1/folders/%1/items/").arg(uuid)).toArray();
             QVERIFY(items.size() >= 2);
             int pinned = 0;
@@ -242,8 +248,9 @@ private Q_SLOTS:
                 QVERIFY(chats.contains(item.toObject().value(QStringLiteral("chat_id")).toInteger()));
                 pinned += item.toObject().value(QStringLiteral("pinned_at")).isString();
             }
-            QCOMPARE(pinned, 1);
+            QCOMPARE(pinned, system ? 2 : 1);
         }
+        QCOMPARE(systemFolders, 1);
     }
 
     void servicesWithTheirIcons()

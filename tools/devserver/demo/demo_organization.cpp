@@ -247,6 +247,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         demo.m_channels.append({id, seed.topics});
     }
     chat.channelState.setVisibilityPolicy(demo.m_demoUserId, channelIds.at(Engineering), QStringLiteral("CI flakes"), 3);
+    chat.channelState.setVisibilityPolicy(demo.m_demoUserId, channelIds.at(Engineering), QStringLiteral("release 2.4"), 1);
 
     // Attachments, uploaded by who posts them.
     UploadStore& uploads = UploadStore::of(server);
@@ -324,6 +325,13 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         pinned->pinnedAt = pinned->updatedAt = extensions.now();
     extensions.addItem(people, directChat({Me, Sophie}));
     extensions.addItem(people, directChat({Me, Oliver}));
+    // The system folder, as a client made it, with two chats pinned there.
+    const QString all =
+        extensions.addFolder(demo.m_demoUserId, QStringLiteral("All"), 0xFFFF8438, QStringLiteral("all")).uuid;
+    for (const qint64 chatId : {directChat({Me, Anna}), channelChat(General)}) {
+        if (ExtensionStore::Item* pinned = extensions.addItem(all, chatId, qint64(extensions.items(all).size())))
+            pinned->pinnedAt = pinned->updatedAt = extensions.now();
+    }
 
     // Two more services beside the built-in ones, and icons for all of them.
     extensions.services().append({QStringLiteral("3b9e2a61-7c4d-4f0e-8a52-91d6c0e4b702"), QStringLiteral("Tasks"),

@@ -6,17 +6,24 @@ QCoro::Task<UpdateMessagesFlagsNarrowResponseEntity> UpdateMessagesFlagsNarrowUs
 }
 
 QCoro::Task<int> UpdateMessagesFlagsNarrowUseCase::callUntilNewest(UpdateMessagesFlagsNarrowRequestEntity first,
-                                                                   int maxRounds)
+                                                                   int maxRounds, std::function<bool()> keepGoing)
 {
     UpdateMessagesFlagsNarrowRequestEntity request = std::move(first);
+    std::optional<qint64> previousId;
     int rounds = 0;
     while (rounds < maxRounds) {
+        if (rounds > 0 && keepGoing && !keepGoing())
+            break;
         UpdateMessagesFlagsNarrowRequestEntity window = request;
         const UpdateMessagesFlagsNarrowResponseEntity response = co_await call(std::move(window));
         ++rounds;
         // Nothing matched (null processed ids): every message is done already.
         if (response.foundNewest || !response.lastProcessedId)
             break;
+        // A server that answers the same window again would loop to the cap.
+        if (previousId && *response.lastProcessedId <= *previousId)
+            break;
+        previousId = response.lastProcessedId;
         request.anchor = MessageAnchor::id(*response.lastProcessedId);
     }
     co_return rounds;

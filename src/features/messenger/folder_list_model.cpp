@@ -1,0 +1,45 @@
+#include "features/messenger/folder_list_model.h"
+
+#include "features/messenger/messenger_cubit.h"
+
+FolderListModel::FolderListModel(const MessengerCubit* holder, QObject* parent)
+    : DiffingListModel(parent), m_holder(holder)
+{
+    connect(holder, &CubitBase::stateChanged, this, &FolderListModel::follow);
+    follow();
+}
+
+void FolderListModel::follow()
+{
+    show(m_holder->state().folders, m_holder->state().selectedFolderIndex);
+}
+
+QHash<int, QByteArray> FolderListModel::roleNames() const
+{
+    return {{UuidRole, "uuid"}, {TitleRole, "title"}, {UnreadCountRole, "unreadCount"}, {SelectedRole, "selected"},
+            {SystemRole, "system"}};
+}
+
+void FolderListModel::show(const QList<FolderEntity>& folders, int selectedIndex)
+{
+    QList<ShownFolder> rows;
+    rows.reserve(folders.size());
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const FolderEntity& folder = folders[i];
+        rows.append({folder.uuid, folder.title, int(folder.unreadMessages.size()), i == selectedIndex,
+                     folder.systemType == FolderSystemType::all});
+    }
+    setRows(rows);
+}
+
+QVariant FolderListModel::roleData(const ShownFolder& row, int role) const
+{
+    switch (role) {
+    case UuidRole: return row.uuid;
+    case TitleRole: return row.title;
+    case UnreadCountRole: return row.unreadCount;
+    case SelectedRole: return row.selected;
+    case SystemRole: return row.system;
+    default: return {};
+    }
+}
