@@ -22,6 +22,7 @@
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
+#include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/settings/settings_cubit.h"
@@ -193,6 +194,13 @@ struct ChatListModelQmlType {
     Q_GADGET
     QML_FOREIGN(ChatListModel)
     QML_NAMED_ELEMENT(ChatListModel)
+    QML_UNCREATABLE("Provided by MessengerCubit")
+};
+
+struct PinnedEditModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(PinnedEditModel)
+    QML_NAMED_ELEMENT(PinnedEditModel)
     QML_UNCREATABLE("Provided by MessengerCubit")
 };
 

@@ -11,3 +11,5 @@ target_compile_definitions(tst_e2e_demo_process PRIVATE HALVORY_DEVSERVER_BINARY
 halvory_add_test(NAME tst_startup_maps SOURCES tst_startup_maps.cpp e2e_harness.h LABELS startup SCREEN)
 halvory_add_test(NAME tst_e2e_messenger SOURCES tst_e2e_messenger.cpp e2e_harness.h LABELS messenger-store SCREEN
                  TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.cpp e2e_harness.h
+                 LABELS messenger-events SCREEN TIMEOUT 600)

@@ -64,8 +64,9 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: page.holder.chatList
-            delegate: ChatListRow {
+            delegate: ChatListEntry {
                 width: chatList.width
+                rows: page.holder.chatList
             }
 
             Label {

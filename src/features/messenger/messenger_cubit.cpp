@@ -12,13 +12,18 @@
 #include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
+#include "domain/channels/usecases/get_topics_use_case.h"
+#include "features/messenger/chat_events.h"
 #include "features/messenger/chat_fold.h"
+#include "features/messenger/chat_placement.h"
 #include "features/profile/profile_cubit.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 
 #include <QTimer>
 #include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -91,6 +96,7 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
         track(connect(hub, &MultiPollingService::userTopicEvent, this, &MessengerCubit::onUserTopicEvents));
     }
     m_chatList = new ChatListModel(this, this);
+    m_pinnedEdit = new PinnedEditModel(this, this);
 }
 
 MessengerCubit::~MessengerCubit() = default;
@@ -100,7 +106,62 @@ void MessengerCubit::publish(MessengerState next)
     if (isClosed())
         return;
     m_indexes.sync(state(), next);
+    const ChatListChange change = changeBetween(state(), next);
+    publishSynced(std::move(next), change);
+}
+
+void MessengerCubit::publishSynced(MessengerState next, const ChatListChange& change)
+{
+    if (isClosed())
+        return;
+    if (m_batchDepth == 0) {
+        m_lastChange = change;
+        setState(std::move(next));
+        return;
+    }
+    // Within one event the changes add up to what the one emission tells.
+    if (change.whole) {
+        m_lastChange = ChatListChange::everything();
+    } else if (!m_lastChange.whole) {
+        for (qint64 chatId : change.chatIds) {
+            if (!m_lastChange.chatIds.contains(chatId))
+                m_lastChange.chatIds.append(chatId);
+        }
+    }
+    // Signals are blocked for the batch: the state is set, the emission waits.
     setState(std::move(next));
+    m_batchDirty = true;
+}
+
+ChatListChange MessengerCubit::changeBetween(const MessengerState& previous, const MessengerState& next)
+{
+    const auto sameList = [](const auto& a, const auto& b) {
+        return a.has_value() == b.has_value() && (!a || a->isSharedWith(*b));
+    };
+    const bool sameRows = next.chats.isSharedWith(previous.chats) && sameList(previous.filteredChats, next.filteredChats)
+        && previous.filteredChatIds.has_value() == next.filteredChatIds.has_value()
+        && (!next.filteredChatIds || *previous.filteredChatIds == *next.filteredChatIds);
+    return sameRows ? ChatListChange::of({}) : ChatListChange::everything();
+}
+
+void MessengerCubit::beginBatch()
+{
+    if (m_batchDepth++ == 0) {
+        m_lastChange = ChatListChange::of({});
+        m_batchDirty = false;
+        m_signalsWereBlocked = blockSignals(true);
+    }
+}
+
+void MessengerCubit::endBatch()
+{
+    if (--m_batchDepth > 0)
+        return;
+    blockSignals(m_signalsWereBlocked);
+    if (!m_batchDirty || isClosed())
+        return;
+    m_batchDirty = false;
+    Q_EMIT stateChanged();
 }
 
 // ---- the own user
@@ -138,12 +199,192 @@ void MessengerCubit::getUser()
     publish(std::move(next));
 }
 
-void MessengerCubit::onMessageEvents(const MessageEventPtr&) {}
-void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr&) {}
-void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr&) {}
-void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr&) {}
-void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr&) {}
-void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr&) {}
+// ---- real-time events
+
+bool MessengerCubit::isSelectedOrganization(qint64 organizationId) const
+{
+    const std::optional<qint64> selected = AppConstants::selectedOrganizationId();
+    return selected && *selected == organizationId;
+}
+
+std::optional<qint64> MessengerCubit::selfUserId() const
+{
+    return state().selfUser ? std::optional<qint64>(state().selfUser->userId) : std::nullopt;
+}
+
+void MessengerCubit::applyEvent(MessengerState next, const ChatEvents& events, bool sorts)
+{
+    QList<qint64> changed = events.changedChats();
+    for (qint64 chatId : events.redatedChats()) {
+        if (!m_displaced.contains(chatId))
+            m_displaced.append(chatId);
+    }
+    if (sorts) {
+        // The changed chats and those left out of place since the last sort.
+        QList<qint64> moving = changed;
+        for (qint64 chatId : std::as_const(m_displaced)) {
+            if (!moving.contains(chatId))
+                moving.append(chatId);
+        }
+        ChatPlacement(next.pinnedChats, m_preferences).place(next.chats, moving, m_indexes);
+        m_displaced.clear();
+        changed = moving;
+    }
+    // A search shows copies of the rows: it follows every change of them.
+    if (!m_searchQuery.isEmpty() && !changed.isEmpty())
+        next.filteredChats = ChatOrder::search(next.folderChats(), m_searchQuery);
+    beginBatch();
+    publishSynced(std::move(next), ChatListChange::of(changed));
+    for (qint64 chatId : events.unreadChangedChats())
+        chatUnreadChanged(chatId);
+    endBatch();
+}
+
+void MessengerCubit::onMessageEvents(const MessageEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessageEntity message = event->message;
+    message.flags = event->flags;
+    m_anchors.newestLoadedMessageId = message.id;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    std::optional<qint64> topicLoad;
+    events.message(message, topicLoad);
+    applyEvent(std::move(next), events, true);
+    if (topicLoad)
+        startTopicLoad(*topicLoad);
+}
+
+void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.flags(*event))
+        applyEvent(std::move(next), events, false);
+}
+
+void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.subscription(*event))
+        applyEvent(std::move(next), events, !events.changedChats().isEmpty());
+}
+
+void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.deletion(event->messageId, m_anchors.newestLoadedMessageId))
+        applyEvent(std::move(next), events, false);
+}
+
+void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.edit(*event))
+        applyEvent(std::move(next), events, false);
+}
+
+void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    beginBatch();
+    applyUserTopicEvent(event);
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.userTopic(*event))
+        applyEvent(std::move(next), events, false);
+    endBatch();
+}
+
+void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr&) {}
+
+void MessengerCubit::chatUnreadChanged(qint64)
+{
+    // Every folder's unread ids anew, over the chats that have any.
+    if (state().folders.isEmpty())
+        return;
+    MessengerState next = state();
+    std::vector<OrderedIdSet> unread(size_t(next.folders.size()));
+    for (const ChatEntity& chat : std::as_const(next.chats)) {
+        if (chat.unreadMessages.isEmpty())
+            continue;
+        for (qsizetype i = 0; i < next.folders.size(); ++i) {
+            const FolderEntity& folder = next.folders[i];
+            if (folder.systemType != FolderSystemType::all && !folder.folderItems.contains(chat.chatId))
+                continue;
+            for (qint64 id : chat.unreadMessages)
+                unread[size_t(i)].insert(id);
+        }
+    }
+    for (qsizetype i = 0; i < next.folders.size(); ++i)
+        next.folders[i].unreadMessages = unread[size_t(i)].toList();
+    publish(std::move(next));
+}
+
+void MessengerCubit::startTopicLoad(qint64 channelId)
+{
+    // One load per channel at a time; the load frees the channel when it ends.
+    if (m_loadingTopicsChannelIds.contains(channelId))
+        return;
+    m_loadingTopicsChannelIds.insert(channelId);
+    spawnGuarded(getChannelTopics(channelId), QStringLiteral("topic load"));
+}
+
+QCoro::Task<void> MessengerCubit::getChannelTopics(qint64 channelId)
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    const std::shared_ptr<GetTopicsUseCase> getTopics = m_deps.getTopics;
+    m_loadingTopicsChannelIds.insert(channelId);
+    try {
+        if (!getTopics)
+            throw std::runtime_error("no topics source");
+        QList<TopicEntity> topics = co_await getTopics->call(channelId);
+        if (stillCurrent(self, generation)) {
+            QHash<qint64, MessagePtr> loaded;
+            for (const MessagePtr& message : state().messages)
+                loaded.insert(message->id, message);
+            for (TopicEntity& topic : topics) {
+                const MessagePtr last = loaded.value(topic.maxId);
+                topic.lastMessageSenderName = last ? last->senderFullName : QStringLiteral("Sender");
+                topic.lastMessagePreview = last ? last->content : QStringLiteral("Last message not found...");
+            }
+            for (const MessagePtr& message : state().unreadMessages) {
+                if (message->streamId != channelId)
+                    continue;
+                for (TopicEntity& topic : topics) {
+                    if (topic.topicName == message->subject)
+                        topic.unreadMessages.insert(message->id);
+                }
+            }
+            if (const std::optional<qsizetype> row = m_indexes.channelRow(channelId)) {
+                MessengerState next = state();
+                next.chats[*row].topics = topics;
+                const qint64 chatId = next.chats[*row].chatId;
+                if (!m_searchQuery.isEmpty())
+                    next.filteredChats = ChatOrder::search(next.folderChats(), m_searchQuery);
+                publishSynced(std::move(next), ChatListChange::of({chatId}));
+            }
+        }
+    } catch (...) {
+        // The topics stay as they were.
+    }
+    if (self)
+        m_loadingTopicsChannelIds.remove(channelId);
+}
 
 // ---- loading
 
@@ -394,6 +635,7 @@ void MessengerCubit::sortChats()
 {
     MessengerState next = state();
     next.chats = ChatOrder::sorted(next.chats, next.pinnedChats, m_preferences);
+    m_displaced.clear();
     publish(std::move(next));
     applySearchFilter();
 }
@@ -656,8 +898,11 @@ void MessengerCubit::unselectChat()
 
 void MessengerCubit::openChatFromMessage(const MessageEntity& message)
 {
-    if (!m_indexes.chatRow(message.recipientId))
+    if (!m_indexes.chatRow(message.recipientId)) {
         createChatsFromMessages({std::make_shared<const MessageEntity>(message)});
+        // Appended unsorted: the next sorting event places it.
+        m_displaced.append(message.recipientId);
+    }
     const std::optional<qsizetype> row = m_indexes.chatRow(message.recipientId);
     if (!row)
         return;
@@ -688,6 +933,7 @@ void MessengerCubit::resetState()
     nextGeneration();
     m_searchQuery.clear();
     m_anchors = Anchors{};
+    m_displaced.clear();
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {
         MessengerState next = state();

@@ -3,11 +3,13 @@
 #include "core/shortcuts/chat_selection.h"
 #include "core/state/cubit.h"
 #include "domain/real_time_events/entities/event_entities.h"
+#include "features/messenger/chat_list_change.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/chat_order.h"
 #include "features/messenger/messenger_indexes.h"
 #include "features/messenger/messenger_state.h"
 #include "features/messenger/pinned_chat_order_update.h"
+#include "features/messenger/pinned_edit_model.h"
 #include "navigation/holders/messenger_chats.h"
 
 #include <QCoro/QCoroTask>
@@ -17,6 +19,7 @@
 #include <memory>
 
 class AddFolderUseCase;
+class ChatEvents;
 class DeleteFolderUseCase;
 class GetAllFoldersItemsUseCase;
 class GetFolderIdsForChatUseCase;
@@ -69,6 +72,7 @@ struct MessengerCubitDependencies {
 class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, public MessengerChats {
     Q_OBJECT
     Q_PROPERTY(ChatListModel* chatList READ chatList CONSTANT)
+    Q_PROPERTY(PinnedEditModel* pinnedEdit READ pinnedEdit CONSTANT)
 public:
     explicit MessengerCubit(MessengerCubitDependencies dependencies,
                             std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60),
@@ -83,6 +87,7 @@ public:
     // loading already is left alone, so the screen may call this freely.
     Q_INVOKABLE void loadChatList();
     ChatListModel* chatList() const { return m_chatList; }
+    PinnedEditModel* pinnedEdit() const { return m_pinnedEdit; }
 
     // Loading.
     QCoro::Task<void> getInitialMessages();
@@ -127,6 +132,18 @@ public:
     bool hasUsersIds() const override { return !state().usersIds.isEmpty(); }
 
     const QString& searchQuery() const { return m_searchQuery; }
+    // What the last emission changed in the chat rows.
+    const ChatListChange& lastChatListChange() const { return m_lastChange; }
+    bool hasChat(qint64 chatId) const { return m_indexes.chatRow(chatId).has_value(); }
+
+    // Loads the channel's topics into its chat row.
+    QCoro::Task<void> getChannelTopics(qint64 channelId);
+
+protected:
+    // Emits a state with the indexes brought in line with it.
+    void publish(MessengerState next);
+    qint64 newestLoadedMessageId() const { return m_anchors.newestLoadedMessageId; }
+    void setNewestLoadedMessageId(qint64 id) { m_anchors.newestLoadedMessageId = id; }
 
 private:
     struct Anchors {
@@ -135,8 +152,21 @@ private:
         int lazyLoadPageCount = 0;
     };
 
-    // Emits a state with the indexes brought in line with it.
-    void publish(MessengerState next);
+    // Emits a state whose indexes the caller kept in step, with what it changed.
+    void publishSynced(MessengerState next, const ChatListChange& change);
+    static ChatListChange changeBetween(const MessengerState& previous, const MessengerState& next);
+    // Gathers the publications of one real-time event into one emission.
+    void beginBatch();
+    void endBatch();
+    bool isSelectedOrganization(qint64 organizationId) const;
+    std::optional<qint64> selfUserId() const;
+    // Sorting events place the changed chats (and those re-dated since) anew.
+    void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);
+    void startTopicLoad(qint64 channelId);
+    // A real-time event changed the chat's unread set: the folders' unread ids follow.
+    void chatUnreadChanged(qint64 chatId);
+    // A topic's visibility changed: the folders' visibility overlay follows.
+    void applyUserTopicEvent(const UserTopicEventPtr& event);
     bool isCurrent(quint64 generation) const { return !isClosed() && generation == this->generation(); }
     static bool stillCurrent(const QPointer<MessengerCubit>& self, quint64 generation)
     {
@@ -144,8 +174,8 @@ private:
     }
 
     void onProfileStateChanged();
-    // The live updates of the chat list hang on these; until they are
-    // built, events leave the list as it is.
+    // Each drops an event of another organization than the selected one
+    // and ends with one emission; no event sorts or recounts the whole list.
     void onMessageEvents(const MessageEventPtr& event);
     void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
     void onSubscriptionEvents(const SubscriptionEventPtr& event);
@@ -187,7 +217,14 @@ private:
     // organization does not hold back the new one's.
     std::optional<quint64> m_foldersLoadGeneration;
     QSet<qint64> m_loadingTopicsChannelIds;
+    // Chats a deletion re-dated (or a row added unsorted) since the last sort.
+    QList<qint64> m_displaced;
+    ChatListChange m_lastChange;
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
+    bool m_signalsWereBlocked = false;
     ChatListModel* m_chatList = nullptr;
+    PinnedEditModel* m_pinnedEdit = nullptr;
     std::optional<qint64> m_chatListOrganizationId;
     // The generation whose chat list load runs.
     std::optional<quint64> m_chatListLoadGeneration;

@@ -14,3 +14,9 @@ halvory_add_test(NAME tst_messenger_switch SOURCES tst_messenger_switch.cpp mess
 halvory_add_test(NAME tst_messenger_order SOURCES tst_messenger_order.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-store)
 halvory_add_test(NAME tst_chat_list_model SOURCES tst_chat_list_model.cpp LABELS messenger-store)
+halvory_add_test(NAME tst_messenger_events SOURCES tst_messenger_events.cpp message_builders.h LABELS messenger-events)
+halvory_add_test(NAME tst_chat_list_random SOURCES tst_chat_list_random.cpp message_builders.h LABELS messenger-events)
+halvory_add_test(NAME tst_messenger_events_hub
+    SOURCES tst_messenger_events_hub.cpp messenger_test_env.cpp messenger_test_env.h
+            ../../services/real_time/real_time_test_rig.cpp
+    LABELS messenger-events)
