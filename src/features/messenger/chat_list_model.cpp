@@ -250,7 +250,7 @@ void ChatListModel::show(const QList<ChatEntity>& chats, const ChatListChange& c
         for (qsizetype i = head; i < newCount - tail; ++i)
             next.insert(chats[i].chatId, i);
         removeBlocks(head, oldCount - tail - 1, next);
-        if (!moveBlocks(head, m_blocks.size() - tail - 1, next)) {
+        if (!moveBlocks(head, m_blocks.size() - tail - 1, next, change.chatIds)) {
             resetTo(chats);
             return;
         }
@@ -343,10 +343,17 @@ void ChatListModel::resetTo(const QList<ChatEntity>& chats)
     resetRows(rows);
 }
 
-bool ChatListModel::moveBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next)
+bool ChatListModel::moveBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next,
+                               const QList<qint64>& changed)
 {
     if (last <= first)
         return true;
+    // The common case: the changed chat alone moved. Moving it, not its
+    // neighbours, is what the eye follows.
+    for (qint64 chatId : changed) {
+        if (moveAlone(first, last, next, chatId))
+            return true;
+    }
     std::vector<int> order;
     order.reserve(size_t(last - first + 1));
     for (qsizetype i = first; i <= last; ++i)
@@ -386,6 +393,41 @@ bool ChatListModel::moveBlocks(qsizetype first, qsizetype last, const QHash<qint
             }
         }
         previous = chatId;
+    }
+    return true;
+}
+
+bool ChatListModel::moveAlone(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next, qint64 chatId)
+{
+    const auto target = next.constFind(chatId);
+    if (target == next.cend())
+        return false;
+    qsizetype from = -1;
+    QList<std::pair<qsizetype, qint64>> others;  // new place, chat id
+    for (qsizetype i = first; i <= last; ++i) {
+        if (m_blocks[i].chatId == chatId)
+            from = i;
+        else
+            others.append({next.value(m_blocks[i].chatId), m_blocks[i].chatId});
+    }
+    if (from < 0)
+        return false;
+    // The others must already stand in their new order.
+    for (qsizetype i = 1; i < others.size(); ++i) {
+        if (others[i - 1].first > others[i].first)
+            return false;
+    }
+    qsizetype to = first;
+    for (const auto& [place, id] : std::as_const(others)) {
+        if (place > *target)
+            break;
+        ++to;
+    }
+    // `to` counts the others before it; as a row of the present list:
+    const qsizetype before = to + (from < to ? 1 : 0);
+    if (before != from && before != from + 1) {
+        moveRange(firstRowOf(from), m_blocks[from].size, firstRowOf(before));
+        m_blocks.move(from, from < before ? before - 1 : before);
     }
     return true;
 }

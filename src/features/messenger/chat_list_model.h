@@ -125,7 +125,10 @@ private:
     qsizetype firstRowOf(qsizetype block) const;
     void removeBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next);
     // False for a re-sort (most chats move), which starts the model anew.
-    bool moveBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next);
+    bool moveBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next,
+                    const QList<qint64>& changed);
+    // Moves the one chat when the others already stand in their new order.
+    bool moveAlone(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next, qint64 chatId);
     void resetTo(const QList<ChatEntity>& chats);
     void insertBlocks(const QList<ChatEntity>& chats, qsizetype first, qsizetype last);
     void setRowState(qint64 chatId, const ChatRowState& state);

@@ -20,3 +20,4 @@ halvory_add_test(NAME tst_messenger_events_hub
     SOURCES tst_messenger_events_hub.cpp messenger_test_env.cpp messenger_test_env.h
             ../../services/real_time/real_time_test_rig.cpp
     LABELS messenger-events)
+halvory_add_test(NAME tst_chat_list_rows SOURCES tst_chat_list_rows.cpp LABELS messenger-events)

@@ -142,9 +142,14 @@ public:
             auto e = event<MessageEventEntity>();
             e->message = *message(m_random.bounded(20) != 0);
             e->flags = e->message.flags.value_or(QList<QString>());
-            const bool existing = m_holder.hasChat(e->message.recipientId) && e->organizationId == organization;
+            // A deletion may have left another chat out of place since the
+            // last sort; this event places it too.
+            const bool existing = m_holder.hasChat(e->message.recipientId) && e->organizationId == organization
+                && !m_redated;
             const qint64 chatId = e->message.recipientId;
             Q_EMIT m_hub.messageEvent(e);
+            if (e->organizationId == organization)
+                m_redated = false;
             return {existing ? std::optional<qint64>(chatId) : std::nullopt, e->organizationId == organization};
         }
         if (kind < 55) {
@@ -158,6 +163,7 @@ public:
         } else if (kind < 63) {
             auto e = event<DeleteMessageEventEntity>();
             e->messageId = m_random.bounded(10) == 0 ? m_nextId + 100 : loadedId();
+            m_redated = m_redated || e->organizationId == organization;
             Q_EMIT m_hub.deleteMessageEvent(e);
         } else if (kind < 70) {
             auto e = event<UpdateMessageEventEntity>();
@@ -171,6 +177,8 @@ public:
             e->streamId = 1 + m_random.bounded(channels + 4);
             e->value = m_random.bounded(2) == 0;
             Q_EMIT m_hub.subscriptionEvent(e);
+            if (e->organizationId == organization && m_holder.state().chats.size() > 0)
+                m_redated = m_redated && !m_holder.hasChat(1000 + e->streamId);
             return {std::nullopt, e->organizationId == organization};
         } else if (kind < 80) {
             auto e = event<UserTopicEventEntity>();
@@ -207,6 +215,7 @@ public:
             if (!m_holder.searchQuery().isEmpty())
                 next.filteredChats = ChatOrder::search(next.folderChats(), m_holder.searchQuery());
             m_holder.put(next);
+            m_redated = false;
             return {std::nullopt, true};
         } else if (kind < 96) {
             if (const qint64 chatId = shownChat())
@@ -229,6 +238,7 @@ private:
     QRandomGenerator m_random{20261215};
     qint64 m_nextId = 0;
     qint64 m_clock = 1000;
+    bool m_redated = false;
 };
 
 } // namespace
@@ -246,12 +256,17 @@ private Q_SLOTS:
         Walk walk(holder, *hub);
         holder.put(walk.start());
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        // The moved rows as (chat, whether it is the chat's own row), seen before each move.
+        QList<std::pair<qint64, bool>> movedRows;
+        connect(&model, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                [&](const QModelIndex&, int first, int) {
+                    movedRows.append({model.rows()[first].chatId, model.rows()[first].kind == ChatListRowKind::chat});
+                });
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
 
         for (int step = 0; step < 10000; ++step) {
-            moves.clear();
+            movedRows.clear();
             changes.clear();
             inserts.clear();
             const auto [messageChat, sorts] = walk.step();
@@ -261,7 +276,11 @@ private Q_SLOTS:
                 QCOMPARE(idsOf(state.chats), idsOf(ChatOrder::sorted(state.chats, state.pinnedChats, {})));
             if (!messageChat)
                 continue;
-            QVERIFY2(moves.size() <= 1, qPrintable(QStringLiteral("step %1").arg(step)));
+            // One move of the chat's rows at most; its topic rows may reorder within them.
+            QVERIFY2(std::count(movedRows.cbegin(), movedRows.cend(), std::make_pair(*messageChat, true)) <= 1,
+                     qPrintable(QStringLiteral("step %1").arg(step)));
+            for (const auto& [chatId, isChat] : std::as_const(movedRows))
+                QCOMPARE(chatId, *messageChat);
             for (const QList<QVariant>& change : std::as_const(changes)) {
                 for (int row = change[0].toModelIndex().row(); row <= change[1].toModelIndex().row(); ++row)
                     QCOMPARE(model.rows()[row].chatId, *messageChat);

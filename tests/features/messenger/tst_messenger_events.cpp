@@ -38,10 +38,12 @@ struct EventsHolder : MessengerCubit {
     void setAnchor(qint64 id) { setNewestLoadedMessageId(id); }
 };
 
-TopicEntity topic(const QString& name, qint64 maxId, OrderedIdSet unread = {})
+TopicEntity topic(const QString& name, qint64 maxId, const QString& sender, OrderedIdSet unread = {})
 {
     TopicEntity entity = TopicEntity::newTopic(name);
     entity.maxId = maxId;
+    entity.lastMessageSenderName = sender;
+    entity.lastMessagePreview = QStringLiteral("<p>message %1</p>").arg(maxId);
     entity.unreadMessages = unread;
     return entity;
 }
@@ -69,7 +71,7 @@ MessengerState startState()
     for (ChatEntity& chat : state.chats) {
         if (chat.chatId == 1000 + general) {
             chat.unreadMessages.insert(90);
-            chat.topics = QList<TopicEntity>{topic("news", 2, {2, 90}), topic("old", 5)};
+            chat.topics = QList<TopicEntity>{topic("news", 2, "Bob Stone", {2, 90}), topic("old", 5, "Ann Lee")};
         }
     }
     state.chats = ChatOrder::sorted(state.chats, {}, {});
@@ -433,7 +435,7 @@ private Q_SLOTS:
                                         m_holder->state().unreadMessages.cend(),
                                         [](const MessagePtr& m) { return m->id == 2; });
         QCOMPARE((*entry)->content, QStringLiteral("<p>edited</p>"));
-        QCOMPARE(topicsText(m_holder->state()).section(' ', 0, 0), QStringLiteral("news:2:Bob Stone:message 2[2,90]"));
+        QVERIFY(topicsText(m_holder->state()).startsWith(QStringLiteral("news:2:Bob Stone:message 2[2,90] ")));
     }
 
     void starredRefreshesTheSelectedChat()

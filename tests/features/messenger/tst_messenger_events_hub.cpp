@@ -99,8 +99,10 @@ private Q_SLOTS:
         MessengerServer& a = env.server(0);
         MessengerServer& b = env.server(1);
         qint64 first = 0;
-        for (MessengerServer* s : {&a, &b})
+        for (MessengerServer* s : {&a, &b}) {
             first = s->channelMessage(s->annId, s->generalId, QStringLiteral("news"), QStringLiteral("hello"), 10);
+            s->markRead(first);
+        }
         const qint64 general = a.recipientOf(first);
 
         RealTimeTestRig rig;
