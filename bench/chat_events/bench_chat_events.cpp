@@ -277,9 +277,9 @@ double run(const Shape& shape, double* sortTime)
     }
     const Figures mine = figuresOf(selectedTimes, selectedSignals);
     const Figures others = figuresOf(otherTimes, otherSignals);
-    std::printf("%d chats / %d folders, selected organization: mean %.3f ms, p99 %.3f ms, %.2f model signalCount per event\n",
+    std::printf("%d chats / %d folders, selected organization: mean %.3f ms, p99 %.3f ms, %.2f model signals per event\n",
                 shape.chats, shape.folders, mine.meanMs, mine.p99Ms, mine.signalsPerEvent);
-    std::printf("%d chats / %d folders, other organizations: mean %.4f ms, p99 %.4f ms, %.2f model signalCount per event\n",
+    std::printf("%d chats / %d folders, other organizations: mean %.4f ms, p99 %.4f ms, %.2f model signals per event\n",
                 shape.chats, shape.folders, others.meanMs, others.p99Ms, others.signalsPerEvent);
     if (sortTime) {
         *sortTime = sortSeconds(holder.state().chats);
