@@ -214,7 +214,7 @@ Figures figuresOf(std::vector<double> times, qint64 signalCount)
     return f;
 }
 
-// The Part's comparison of unpinned chats, both preferences on.
+// The list's comparison of unpinned chats as written, both preferences on.
 bool partBefore(const ChatEntity& a, const ChatEntity& b)
 {
     const bool bothUnread = !a.unreadMessages.isEmpty() && !b.unreadMessages.isEmpty();
