@@ -264,8 +264,9 @@ void ChatListModel::show(const QList<ChatEntity>& chats, const ChatListChange& c
     if (change.whole) {
         qsizetype row = 0;
         for (qsizetype i = 0; i < m_blocks.size(); ++i) {
-            const bool differs = !(m_blocks[i].chat == chats[i]) || !sameTopics(m_blocks[i].chat, chats[i])
-                || m_blocks[i].chat.lastMessageSenderName != chats[i].lastMessageSenderName
+            const ChatEntity& shown = *m_blocks[i].chat;
+            const bool differs = !(shown == chats[i]) || !sameTopics(shown, chats[i])
+                || shown.lastMessageSenderName != chats[i].lastMessageSenderName
                 || touched.contains(chats[i].chatId);
             if (differs)
                 rebuild(i, chats[i], row);
@@ -289,14 +290,15 @@ void ChatListModel::rebuild(qsizetype block, const ChatEntity& chat, qsizetype f
     const QList<ShownChat> rows = rowsOf(chat);
     replaceRange(firstRow, m_blocks[block].size, rows);
     m_blocks[block].size = rows.size();
-    m_blocks[block].chat = chat;
+    m_blocks[block].chat = std::make_shared<const ChatEntity>(chat);
 }
 
 void ChatListModel::rebuildChat(qint64 chatId)
 {
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
         if (m_blocks[i].chatId == chatId) {
-            rebuild(i, m_blocks[i].chat, firstRowOf(i));
+            const std::shared_ptr<const ChatEntity> chat = m_blocks[i].chat;
+            rebuild(i, *chat, firstRowOf(i));
             return;
         }
     }
@@ -338,7 +340,7 @@ void ChatListModel::resetTo(const QList<ChatEntity>& chats)
     for (const ChatEntity& chat : chats) {
         const QList<ShownChat> block = rowsOf(chat);
         rows.append(block);
-        m_blocks.append(Block{chat.chatId, block.size(), chat});
+        m_blocks.append(Block{chat.chatId, block.size(), std::make_shared<const ChatEntity>(chat)});
     }
     resetRows(rows);
 }
@@ -442,7 +444,7 @@ void ChatListModel::insertBlocks(const QList<ChatEntity>& chats, qsizetype first
         }
         const QList<ShownChat> rows = rowsOf(chats[i]);
         insertRange(row, rows);
-        m_blocks.insert(i, Block{chats[i].chatId, rows.size(), chats[i]});
+        m_blocks.insert(i, Block{chats[i].chatId, rows.size(), std::make_shared<const ChatEntity>(chats[i])});
         row += rows.size();
     }
 }
@@ -481,8 +483,8 @@ void ChatListModel::toggleExpanded(double chatId)
     if (!state.isExpanded)
         return;
     for (const Block& block : std::as_const(m_blocks)) {
-        if (block.chatId == id && block.chat.channelId && (!block.chat.topics || block.chat.topics->isEmpty()))
-            spawnGuarded(m_holder->getChannelTopics(*block.chat.channelId), QStringLiteral("topic load"));
+        if (block.chatId == id && block.chat->channelId && (!block.chat->topics || block.chat->topics->isEmpty()))
+            spawnGuarded(m_holder->getChannelTopics(*block.chat->channelId), QStringLiteral("topic load"));
     }
 }
 
@@ -509,7 +511,7 @@ void ChatListModel::togglePin(double chatId)
     ChatRowState state = m_rowStates.value(id);
     if (!found || state.isPinning)
         return;
-    const bool pin = !m_blocks[*found].chat.isPinned;
+    const bool pin = !m_blocks[*found].chat->isPinned;
     state.isPinning = true;
     setRowState(id, state);
     QPointer<ChatListModel> self(this);

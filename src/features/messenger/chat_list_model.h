@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <memory>
 
 class MessengerCubit;
 struct ChatListChange;
@@ -111,11 +112,12 @@ protected:
     QVariant roleData(const ShownChat& row, int role) const override;
 
 private:
-    // One shown chat: its id, the number of rows it takes and the value they were built from.
+    // One shown chat: its id, the number of rows it takes and the value
+    // they were built from (shared, so a move shifts pointers only).
     struct Block {
         qint64 chatId = 0;
         qsizetype size = 0;
-        ChatEntity chat;
+        std::shared_ptr<const ChatEntity> chat;
     };
 
     void follow();
