@@ -30,6 +30,7 @@
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/mute_cubit.h"
+#include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/settings/settings_cubit.h"
@@ -263,6 +264,13 @@ struct TopicListModelQmlType {
     Q_GADGET
     QML_FOREIGN(TopicListModel)
     QML_NAMED_ELEMENT(TopicListModel)
+    QML_UNCREATABLE("Provided by MessengerCubit")
+};
+
+struct PinnedEditModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(PinnedEditModel)
+    QML_NAMED_ELEMENT(PinnedEditModel)
     QML_UNCREATABLE("Provided by MessengerCubit")
 };
 

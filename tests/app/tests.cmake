@@ -13,3 +13,5 @@ halvory_add_test(NAME tst_e2e_messenger SOURCES tst_e2e_messenger.cpp e2e_harnes
                  TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_messenger_folders SOURCES tst_e2e_messenger_folders.cpp e2e_harness.h
                  LABELS messenger-folders SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.cpp e2e_harness.h
+                 LABELS messenger-events SCREEN TIMEOUT 600)

@@ -58,6 +58,105 @@ public:
     }
 
 protected:
+    // Range operations for a model that knows what changed and where, so it
+    // need not diff the whole list: each keeps rows and keys in step and
+    // tells the views exactly that change.
+    void insertRange(qsizetype at, const QList<Row>& rows)
+    {
+        if (rows.isEmpty())
+            return;
+        beginInsertRows({}, int(at), int(at + rows.size() - 1));
+        QList<Key> keys;
+        keys.reserve(rows.size());
+        for (const Row& row : rows)
+            keys.append(keyOf(row));
+        m_rows.insert(at, rows.size(), Row{});
+        m_keys.insert(at, keys.size(), Key{});
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            m_rows[at + i] = rows[i];
+            m_keys[at + i] = keys[i];
+        }
+        endInsertRows();
+        Q_EMIT countChanged();
+    }
+
+    void removeRange(qsizetype first, qsizetype count)
+    {
+        if (count <= 0)
+            return;
+        beginRemoveRows({}, int(first), int(first + count - 1));
+        m_rows.remove(first, count);
+        m_keys.remove(first, count);
+        endRemoveRows();
+        Q_EMIT countChanged();
+    }
+
+    // Moves rows [first, first + count) to stand before row `before` of the
+    // present list (as beginMoveRows counts it).
+    void moveRange(qsizetype first, qsizetype count, qsizetype before)
+    {
+        if (count <= 0 || (before >= first && before <= first + count))
+            return;
+        beginMoveRows({}, int(first), int(first + count - 1), {}, int(before));
+        const qsizetype landing = before > first ? before - count : before;
+        QList<Row> rows = m_rows.sliced(first, count);
+        QList<Key> keys = m_keys.sliced(first, count);
+        m_rows.remove(first, count);
+        m_keys.remove(first, count);
+        m_rows.insert(landing, count, Row{});
+        m_keys.insert(landing, count, Key{});
+        for (qsizetype i = 0; i < count; ++i) {
+            m_rows[landing + i] = std::move(rows[i]);
+            m_keys[landing + i] = std::move(keys[i]);
+        }
+        endMoveRows();
+    }
+
+    // Starts anew with these rows (a re-sort or a wholly new list).
+    void resetRows(const QList<Row>& next)
+    {
+        const qsizetype before = m_rows.size();
+        reset(next);
+        if (before != m_rows.size())
+            Q_EMIT countChanged();
+    }
+
+    // Rows [first, first + count) become `next`: rows of one key keep their
+    // place and tell their changed roles; one row that moved within the
+    // range moves; anything else in between is removed and inserted.
+    void replaceRange(qsizetype first, qsizetype count, const QList<Row>& next)
+    {
+        qsizetype head = 0;
+        while (head < count && head < next.size() && m_keys[first + head] == keyOf(next[head]))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < count - head && tail < next.size() - head
+               && m_keys[first + count - 1 - tail] == keyOf(next[next.size() - 1 - tail]))
+            ++tail;
+        const qsizetype oldMiddle = count - head - tail;
+        const qsizetype newMiddle = next.size() - head - tail;
+        if (oldMiddle > 0 || newMiddle > 0) {
+            const qsizetype start = first + head;
+            if (oldMiddle == newMiddle && oldMiddle > 1 && isOneMove(start, oldMiddle, next, head)) {
+                // Either the first row went to the end or the last to the front.
+                if (m_keys[start] == keyOf(next[head + newMiddle - 1]))
+                    moveRange(start, 1, start + oldMiddle);
+                else
+                    moveRange(start + oldMiddle - 1, 1, start);
+            } else {
+                removeRange(start, oldMiddle);
+                insertRange(start, next.mid(head, newMiddle));
+            }
+        }
+        for (qsizetype i = 0; i < next.size(); ++i) {
+            const qsizetype row = first + i;
+            const QList<int> roles = changedRoles(m_rows[row], next[i]);
+            m_rows[row] = next[i];
+            if (!roles.isEmpty())
+                Q_EMIT dataChanged(index(int(row)), index(int(row)), roles);
+        }
+    }
+
     virtual Key keyOf(const Row& row) const = 0;
     virtual QVariant roleData(const Row& row, int role) const = 0;
 
@@ -76,6 +175,21 @@ protected:
     }
 
 private:
+    // The middle rows differ from the new ones by a rotation of one row.
+    bool isOneMove(qsizetype start, qsizetype count, const QList<Row>& next, qsizetype offset) const
+    {
+        const auto keyAt = [&](qsizetype i) { return keyOf(next[offset + i]); };
+        bool firstToEnd = m_keys[start] == keyAt(count - 1);
+        for (qsizetype i = 1; firstToEnd && i < count; ++i)
+            firstToEnd = m_keys[start + i] == keyAt(i - 1);
+        if (firstToEnd)
+            return true;
+        bool lastToFront = m_keys[start + count - 1] == keyAt(0);
+        for (qsizetype i = 0; lastToFront && i + 1 < count; ++i)
+            lastToFront = m_keys[start + i] == keyAt(i + 1);
+        return lastToFront;
+    }
+
     // A wholesale change: both lists have rows and none is kept.
     bool sharesNoKey(const QHash<Key, qsizetype>& nextIndex, const QList<Row>& next) const
     {

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halvory
 
-// One chat of the list: the title's initial, title and time, then the plain
-// preview of the newest message and the unread count. (Avatars need the
-// organization's authorized image loading; the row gets them later.)
+// One chat of the list: the title's initial, title and time (a channel's
+// arrow instead), then the plain preview of the newest message and the
+// unread count. (Avatars need the organization's authorized image loading;
+// the row gets them later.)
 Item {
     id: row
     required property int index
@@ -15,7 +16,13 @@ Item {
     required property string time
     required property int unreadCount
     required property string avatarUrl
-    objectName: "chatRow_" + index
+    required property bool isChannel
+    required property bool isPinned
+    required property bool isMuted
+    required property bool isExpanded
+    required property bool isPinning
+    // The arrow of a channel row: fold or unfold its topics.
+    signal toggleExpanded()
     implicitHeight: 64
 
     Rectangle {
@@ -56,11 +63,40 @@ Item {
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }
+            BusyIndicator {
+                visible: row.isPinning
+                running: row.isPinning
+                implicitWidth: 16
+                implicitHeight: 16
+            }
             Label {
+                objectName: "chatMuted"
+                visible: row.isMuted
+                text: "🔇"
+                font.pixelSize: 11
+            }
+            Label {
+                objectName: "chatPinned"
+                visible: row.isPinned
+                text: "📌"
+                font.pixelSize: 11
+            }
+            Label {
+                visible: !row.isChannel
                 text: row.time
                 color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
+            }
+            ToolButton {
+                objectName: "chatExpand"
+                visible: row.isChannel
+                implicitWidth: 24
+                implicitHeight: 24
+                text: "⌄"
+                rotation: row.isExpanded ? 180 : 0
+                Behavior on rotation { NumberAnimation { duration: 200 } }
+                onClicked: row.toggleExpanded()
             }
         }
         RowLayout {
@@ -77,7 +113,8 @@ Item {
             }
             ThemedBadge {
                 visible: row.unreadCount > 0
-                text: String(row.unreadCount)
+                opacity: row.isMuted ? 0.5 : 1
+                text: row.unreadCount > 999 ? "999+" : String(row.unreadCount)
             }
         }
     }

@@ -118,12 +118,14 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: page.holder.chatList
-            delegate: ChatListRow {
-                id: chatRow
+            delegate: ChatListEntry {
+                id: chatEntry
                 width: chatList.width
+                rows: page.holder.chatList
                 // A tapped channel shows its topics beside the list.
                 TapHandler {
-                    onTapped: page.holder.openChatTopics(chatRow.chatId)
+                    enabled: chatEntry.isChat
+                    onTapped: page.holder.openChatTopics(chatEntry.chatId)
                 }
             }
 

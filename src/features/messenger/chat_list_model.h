@@ -2,51 +2,144 @@
 
 #include "core/models/diffing_list_model.h"
 #include "domain/chats/entities/chat_entity.h"
+#include "features/messenger/chat_row_state.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <memory>
 
 class MessengerCubit;
+struct ChatListChange;
 
-// One chat row as the list shows it, its texts worked out once per state.
+// The kinds of row the flattened chat list holds.
+enum class ChatListRowKind { chat, topic, topicPlaceholder, showMore };
+
+// One row of the flattened chat list, its texts worked out once per change:
+// a chat, one topic of an unfolded channel, a placeholder while its topics
+// load, or the button that shows more or fewer topics.
 struct ShownChat {
+    ChatListRowKind kind = ChatListRowKind::chat;
     qint64 chatId = 0;
+    QString topicName;
     QString title;
+    QString senderName;
     QString preview;
     QString time;
     int unreadCount = 0;
     QString avatarUrl;
+    QString color;
+    bool isChannel = false;
+    bool isPinned = false;
+    bool isMuted = false;
+    bool topicMuted = false;
+    bool isExpanded = false;
+    bool showAllTopics = false;
+    bool isPinning = false;
 
     bool operator==(const ShownChat&) const = default;
 };
 
 // The chats the messenger list shows (the search result, else the selected
-// folder's chats), in the holder's order, one row per chat keyed by its id:
-// a new message or a read moves or touches only the rows it concerns.
-class ChatListModel : public DiffingListModel<ShownChat> {
+// folder's chats), in the holder's order, flattened: under an unfolded
+// channel (wide layout only) its topics by highest message id, the first 10
+// unless all are shown, then a show more/less row; placeholders while the
+// topics are absent. So the list view creates delegates only for the rows on
+// screen, also for a channel of thousands of topics.
+//
+// The holder tells which chats an event changed: the model finds the moved,
+// added and removed chats by their ids within the stretch that differs and
+// rebuilds only the changed chats' rows. The row state lives here by chat
+// id; an entry leaves with its chat, and clearing the selection folds every row.
+class ChatListModel : public DiffingListModel<ShownChat, QString> {
     Q_OBJECT
+    Q_PROPERTY(bool topicRows READ topicRows WRITE setTopicRows NOTIFY topicRowsChanged)
 public:
-    enum Role { ChatIdRole = Qt::UserRole + 1, TitleRole, PreviewRole, TimeRole, UnreadCountRole, AvatarUrlRole };
+    enum Role {
+        ChatIdRole = Qt::UserRole + 1,
+        TitleRole,
+        PreviewRole,
+        TimeRole,
+        UnreadCountRole,
+        AvatarUrlRole,
+        KindRole,
+        TopicNameRole,
+        SenderNameRole,
+        ColorRole,
+        IsChannelRole,
+        IsPinnedRole,
+        IsMutedRole,
+        TopicMutedRole,
+        IsExpandedRole,
+        ShowAllTopicsRole,
+        IsPinningRole,
+    };
     Q_ENUM(Role)
 
+    static constexpr int shownTopics = 10;
+    static constexpr int placeholderTopics = 4;
+
     // Follows the holder's state from now on.
-    explicit ChatListModel(const MessengerCubit* holder, QObject* parent = nullptr);
+    explicit ChatListModel(MessengerCubit* holder, QObject* parent = nullptr);
 
     QHash<int, QByteArray> roleNames() const override;
-    void show(const QList<ChatEntity>& chats, const QDateTime& now);
 
+    // Topic rows show in the wide layout only.
+    bool topicRows() const { return m_topicRows; }
+    void setTopicRows(bool topicRows);
+
+    ChatRowState rowState(qint64 chatId) const { return m_rowStates.value(chatId); }
+    // Folds or unfolds a channel's topics; an unfolding without topics loads them.
+    Q_INVOKABLE void toggleExpanded(double chatId);
+    Q_INVOKABLE void toggleShowAllTopics(double chatId);
+    // Pins the chat when it is not pinned, else unpins it; isPinning meanwhile.
+    Q_INVOKABLE void togglePin(double chatId);
+
+    // The rows one chat shows under the given row state.
+    static QList<ShownChat> chatRows(const ChatEntity& chat, const ChatRowState& state, bool topicRows,
+                                     const QDateTime& now);
     static ShownChat shownChat(const ChatEntity& chat, const QDateTime& now);
     // The message's text without its markup, on one line.
     static QString plainPreview(const QString& html);
     // "HH:mm" for a time of today (local), else the locale's short date.
     static QString shownTime(const QDateTime& time, const QDateTime& now);
 
+Q_SIGNALS:
+    void topicRowsChanged();
+
 protected:
-    qint64 keyOf(const ShownChat& row) const override { return row.chatId; }
+    QString keyOf(const ShownChat& row) const override;
     QVariant roleData(const ShownChat& row, int role) const override;
 
 private:
-    void follow();
+    // One shown chat: its id, the number of rows it takes and the value
+    // they were built from (shared, so a move shifts pointers only).
+    struct Block {
+        qint64 chatId = 0;
+        qsizetype size = 0;
+        std::shared_ptr<const ChatEntity> chat;
+    };
 
-    const MessengerCubit* m_holder;
+    void follow();
+    void show(const QList<ChatEntity>& chats, const ChatListChange& change, QList<qint64> touched);
+    void rebuild(qsizetype block, const ChatEntity& chat, qsizetype firstRow);
+    void rebuildChat(qint64 chatId);
+    qsizetype firstRowOf(qsizetype block) const;
+    void removeBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next);
+    // False for a re-sort (most chats move), which starts the model anew.
+    bool moveBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next,
+                    const QList<qint64>& changed);
+    // Moves the one chat when the others already stand in their new order.
+    bool moveAlone(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next, qint64 chatId);
+    void resetTo(const QList<ChatEntity>& chats);
+    void insertBlocks(const QList<ChatEntity>& chats, qsizetype first, qsizetype last);
+    void setRowState(qint64 chatId, const ChatRowState& state);
+    QList<ShownChat> rowsOf(const ChatEntity& chat) const;
+
+    MessengerCubit* m_holder;
+    QList<Block> m_blocks;
+    QHash<qint64, ChatRowState> m_rowStates;
+    bool m_topicRows = true;
+    bool m_hadSelection = false;
+    QDateTime m_now;
 };

@@ -99,6 +99,16 @@ QList<ChatEntity> ChatOrder::sorted(const QList<ChatEntity>& chats, const QList<
     return result;
 }
 
+bool ChatOrder::goesBefore(const ChatEntity& a, const PinnedChatEntity* aPin, const ChatEntity& b,
+                           const PinnedChatEntity* bPin, ChatSortPreferences preferences)
+{
+    const SortKey left = keyOf(a, 0, aPin);
+    const SortKey right = keyOf(b, 0, bPin);
+    if (aPin || bPin)
+        return pinnedBefore(left, right);
+    return otherBefore(left, right, preferences);
+}
+
 QList<ChatEntity> ChatOrder::search(const QList<ChatEntity>& chats, const QString& query)
 {
     const QString needle = query.toLower();

@@ -31,6 +31,12 @@ public:
     static QList<ChatEntity> sorted(const QList<ChatEntity>& chats, const QList<PinnedChatEntity>& pins,
                                     ChatSortPreferences preferences);
 
+    // Whether `a` goes before `b` within one section of the list (pinned
+    // chats with their records, or two unpinned chats with null records), by
+    // the keys of sorted(); false for equal keys.
+    static bool goesBefore(const ChatEntity& a, const PinnedChatEntity* aPin, const ChatEntity& b,
+                           const PinnedChatEntity* bPin, ChatSortPreferences preferences);
+
     // The chats whose lower-cased title contains the lower-cased query, in
     // list order; the query is expected trimmed and non-empty.
     static QList<ChatEntity> search(const QList<ChatEntity>& chats, const QString& query);

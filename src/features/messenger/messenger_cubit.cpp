@@ -20,7 +20,9 @@
 #include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
+#include "features/messenger/chat_events.h"
 #include "features/messenger/chat_fold.h"
+#include "features/messenger/chat_placement.h"
 #include "features/profile/profile_cubit.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
@@ -28,6 +30,8 @@
 #include <QCoro/QCoroSignal>
 #include <QTimer>
 #include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -103,6 +107,7 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
     m_chatList = new ChatListModel(this, this);
     m_folderList = new FolderListModel(this, this);
     m_topicList = new TopicListModel(this, this);
+    m_pinnedEdit = new PinnedEditModel(this, this);
 }
 
 MessengerCubit::~MessengerCubit() = default;
@@ -112,7 +117,70 @@ void MessengerCubit::publish(MessengerState next)
     if (isClosed())
         return;
     m_indexes.sync(state(), next);
+    const ChatListChange change = changeBetween(state(), next);
+    publishSynced(std::move(next), change);
+}
+
+void MessengerCubit::publishSynced(MessengerState next, const ChatListChange& change)
+{
+    if (isClosed())
+        return;
+    if (m_batchDepth == 0) {
+        m_lastChange = change;
+        setState(std::move(next));
+        return;
+    }
+    // Within one event the changes add up to what the one emission tells.
+    if (change.whole) {
+        m_lastChange = ChatListChange::everything();
+    } else if (!m_lastChange.whole) {
+        for (qint64 chatId : change.chatIds) {
+            if (!m_lastChange.chatIds.contains(chatId))
+                m_lastChange.chatIds.append(chatId);
+        }
+    }
+    // Signals are blocked for the batch: the state is set, the emission waits.
     setState(std::move(next));
+    m_batchDirty = true;
+}
+
+void MessengerCubit::publishChatChanged(MessengerState next, qint64 chatId)
+{
+    // A search shows copies of the rows: it follows the change.
+    if (!m_searchQuery.isEmpty())
+        next.filteredChats = ChatOrder::search(next.folderChats(), m_searchQuery);
+    publishSynced(std::move(next), ChatListChange::of({chatId}));
+}
+
+ChatListChange MessengerCubit::changeBetween(const MessengerState& previous, const MessengerState& next)
+{
+    const auto sameList = [](const auto& a, const auto& b) {
+        return a.has_value() == b.has_value() && (!a || a->isSharedWith(*b));
+    };
+    const bool sameRows = next.chats.isSharedWith(previous.chats) && sameList(previous.filteredChats, next.filteredChats)
+        && previous.filteredChatIds.has_value() == next.filteredChatIds.has_value()
+        && (!next.filteredChatIds || *previous.filteredChatIds == *next.filteredChatIds);
+    return sameRows ? ChatListChange::of({}) : ChatListChange::everything();
+}
+
+void MessengerCubit::beginBatch()
+{
+    if (m_batchDepth++ == 0) {
+        m_lastChange = ChatListChange::of({});
+        m_batchDirty = false;
+        m_signalsWereBlocked = blockSignals(true);
+    }
+}
+
+void MessengerCubit::endBatch()
+{
+    if (--m_batchDepth > 0)
+        return;
+    blockSignals(m_signalsWereBlocked);
+    if (!m_batchDirty || isClosed())
+        return;
+    m_batchDirty = false;
+    Q_EMIT stateChanged();
 }
 
 // ---- the own user
@@ -150,14 +218,119 @@ void MessengerCubit::getUser()
     publish(std::move(next));
 }
 
-void MessengerCubit::onMessageEvents(const MessageEventPtr&) {}
-void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr&) {}
-void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr&) {}
-void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr&) {}
-void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr&) {}
+// ---- real-time events
+
+bool MessengerCubit::isSelectedOrganization(qint64 organizationId) const
+{
+    const std::optional<qint64> selected = AppConstants::selectedOrganizationId();
+    return selected && *selected == organizationId;
+}
+
+std::optional<qint64> MessengerCubit::selfUserId() const
+{
+    return state().selfUser ? std::optional<qint64>(state().selfUser->userId) : std::nullopt;
+}
+
+void MessengerCubit::applyEvent(MessengerState next, const ChatEvents& events, bool sorts)
+{
+    QList<qint64> changed = events.changedChats();
+    for (qint64 chatId : events.redatedChats()) {
+        if (!m_displaced.contains(chatId))
+            m_displaced.append(chatId);
+    }
+    if (sorts) {
+        // The changed chats and those left out of place since the last sort.
+        QList<qint64> moving = changed;
+        for (qint64 chatId : std::as_const(m_displaced)) {
+            if (!moving.contains(chatId))
+                moving.append(chatId);
+        }
+        ChatPlacement(next.pinnedChats, m_preferences).place(next.chats, moving, m_indexes);
+        m_displaced.clear();
+        changed = moving;
+    }
+    // A search shows copies of the rows: it follows every change of them.
+    if (!m_searchQuery.isEmpty() && !changed.isEmpty())
+        next.filteredChats = ChatOrder::search(next.folderChats(), m_searchQuery);
+    beginBatch();
+    publishSynced(std::move(next), ChatListChange::of(changed));
+    for (qint64 chatId : events.unreadChangedChats())
+        chatUnreadChanged(chatId);
+    endBatch();
+}
+
+void MessengerCubit::onMessageEvents(const MessageEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessageEntity message = event->message;
+    message.flags = event->flags;
+    m_anchors.newestLoadedMessageId = message.id;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    std::optional<qint64> topicLoad;
+    events.message(message, topicLoad);
+    applyEvent(std::move(next), events, true);
+    if (topicLoad)
+        startTopicLoad(*topicLoad);
+}
+
+void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.flags(*event))
+        applyEvent(std::move(next), events, false);
+}
+
+void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.subscription(*event))
+        applyEvent(std::move(next), events, !events.changedChats().isEmpty());
+}
+
+void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.deletion(event->messageId, m_anchors.newestLoadedMessageId))
+        applyEvent(std::move(next), events, false);
+}
+
+void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
+{
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.edit(*event))
+        applyEvent(std::move(next), events, false);
+}
+
 void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
 {
+    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+        return;
+    beginBatch();
     applyUserTopicEvent(event);
+    MessengerState next = state();
+    ChatEvents events(next, m_indexes, selfUserId());
+    if (events.userTopic(*event))
+        applyEvent(std::move(next), events, false);
+    endBatch();
+}
+
+void MessengerCubit::startTopicLoad(qint64 channelId)
+{
+    loadTopicsInBackground(channelId);
 }
 
 // ---- loading
@@ -412,6 +585,7 @@ void MessengerCubit::sortChats()
 {
     MessengerState next = state();
     next.chats = ChatOrder::sorted(next.chats, next.pinnedChats, m_preferences);
+    m_displaced.clear();
     publish(std::move(next));
     applySearchFilter();
 }
@@ -888,7 +1062,8 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
             co_return;
         MessengerState next = current;
         next.chats[*row].topics = topics;
-        publish(std::move(next));
+        const qint64 chatId = next.chats[*row].chatId;
+        publishChatChanged(std::move(next), chatId);
     } catch (...) {
         // The channel is free for a later load.
     }
@@ -945,7 +1120,8 @@ void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr& event)
     if (index < 0)
         return;
     topics[index].visibilityPolicy = event->visibilityPolicy;
-    publish(std::move(next));
+    const qint64 chatId = next.chats[*row].chatId;
+    publishChatChanged(std::move(next), chatId);
 }
 
 QCoro::Task<void> MessengerCubit::readAllMessages(qint64 chatId, std::optional<QString> topicName)
@@ -1044,8 +1220,11 @@ void MessengerCubit::unselectChat()
 
 void MessengerCubit::openChatFromMessage(const MessageEntity& message)
 {
-    if (!m_indexes.chatRow(message.recipientId))
+    if (!m_indexes.chatRow(message.recipientId)) {
         createChatsFromMessages({std::make_shared<const MessageEntity>(message)});
+        // Appended unsorted: the next sorting event places it.
+        m_displaced.append(message.recipientId);
+    }
     const std::optional<qsizetype> row = m_indexes.chatRow(message.recipientId);
     if (!row)
         return;
@@ -1078,6 +1257,7 @@ void MessengerCubit::resetState()
     m_anchors = Anchors{};
     m_folderUnread = FolderUnreadCounter();
     m_topicList->showChannel(std::nullopt);
+    m_displaced.clear();
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {
         MessengerState next = state();

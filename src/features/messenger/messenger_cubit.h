@@ -3,6 +3,7 @@
 #include "core/shortcuts/chat_selection.h"
 #include "core/state/cubit.h"
 #include "domain/real_time_events/entities/event_entities.h"
+#include "features/messenger/chat_list_change.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/chat_order.h"
 #include "features/messenger/folder_list_model.h"
@@ -10,6 +11,7 @@
 #include "features/messenger/messenger_indexes.h"
 #include "features/messenger/messenger_state.h"
 #include "features/messenger/pinned_chat_order_update.h"
+#include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
 #include "features/messenger/topic_visibility.h"
 #include "navigation/holders/messenger_chats.h"
@@ -21,6 +23,7 @@
 #include <memory>
 
 class AddFolderUseCase;
+class ChatEvents;
 class DeleteFolderUseCase;
 class GetAllFoldersItemsUseCase;
 class GetFolderIdsForChatUseCase;
@@ -77,6 +80,7 @@ class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, publi
     Q_PROPERTY(ChatListModel* chatList READ chatList CONSTANT)
     Q_PROPERTY(FolderListModel* folderList READ folderList CONSTANT)
     Q_PROPERTY(TopicListModel* topicList READ topicList CONSTANT)
+    Q_PROPERTY(PinnedEditModel* pinnedEdit READ pinnedEdit CONSTANT)
 public:
     explicit MessengerCubit(MessengerCubitDependencies dependencies,
                             std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60),
@@ -91,6 +95,7 @@ public:
     // loading already is left alone, so the screen may call this freely.
     Q_INVOKABLE void loadChatList();
     ChatListModel* chatList() const { return m_chatList; }
+    PinnedEditModel* pinnedEdit() const { return m_pinnedEdit; }
 
     // Loading.
     QCoro::Task<void> getInitialMessages();
@@ -167,6 +172,15 @@ public:
     bool hasUsersIds() const override { return !state().usersIds.isEmpty(); }
 
     const QString& searchQuery() const { return m_searchQuery; }
+    // What the last emission changed in the chat rows.
+    const ChatListChange& lastChatListChange() const { return m_lastChange; }
+    bool hasChat(qint64 chatId) const { return m_indexes.chatRow(chatId).has_value(); }
+
+protected:
+    // Emits a state with the indexes brought in line with it.
+    void publish(MessengerState next);
+    qint64 newestLoadedMessageId() const { return m_anchors.newestLoadedMessageId; }
+    void setNewestLoadedMessageId(qint64 id) { m_anchors.newestLoadedMessageId = id; }
 
 Q_SIGNALS:
     // A channel's topic load ended (a waiting second load goes on then).
@@ -179,8 +193,19 @@ private:
         int lazyLoadPageCount = 0;
     };
 
-    // Emits a state with the indexes brought in line with it.
-    void publish(MessengerState next);
+    // Emits a state whose indexes the caller kept in step, with what it changed.
+    void publishSynced(MessengerState next, const ChatListChange& change);
+    // Emits a state in which only the one chat's row content changed.
+    void publishChatChanged(MessengerState next, qint64 chatId);
+    static ChatListChange changeBetween(const MessengerState& previous, const MessengerState& next);
+    // Gathers the publications of one real-time event into one emission.
+    void beginBatch();
+    void endBatch();
+    bool isSelectedOrganization(qint64 organizationId) const;
+    std::optional<qint64> selfUserId() const;
+    // Sorting events place the changed chats (and those re-dated since) anew.
+    void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);
+    void startTopicLoad(qint64 channelId);
     bool isCurrent(quint64 generation) const { return !isClosed() && generation == this->generation(); }
     static bool stillCurrent(const QPointer<MessengerCubit>& self, quint64 generation)
     {
@@ -188,8 +213,8 @@ private:
     }
 
     void onProfileStateChanged();
-    // The live updates of the chat list hang on these; until they are
-    // built, events leave the list as it is.
+    // Each drops an event of another organization than the selected one
+    // and ends with one emission; no event sorts or recounts the whole list.
     void onMessageEvents(const MessageEventPtr& event);
     void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
     void onSubscriptionEvents(const SubscriptionEventPtr& event);
@@ -253,9 +278,16 @@ private:
     QSet<qint64> m_loadingTopicsChannelIds;
     FolderUnreadCounter m_folderUnread;
     TopicVisibility m_topicVisibility;
+    // Chats a deletion re-dated (or a row added unsorted) since the last sort.
+    QList<qint64> m_displaced;
+    ChatListChange m_lastChange;
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
+    bool m_signalsWereBlocked = false;
     ChatListModel* m_chatList = nullptr;
     FolderListModel* m_folderList = nullptr;
     TopicListModel* m_topicList = nullptr;
+    PinnedEditModel* m_pinnedEdit = nullptr;
     std::optional<qint64> m_chatListOrganizationId;
     // The generation whose chat list load runs.
     std::optional<quint64> m_chatListLoadGeneration;

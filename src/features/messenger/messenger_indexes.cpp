@@ -39,6 +39,22 @@ void MessengerIndexes::addChat(const ChatEntity& chat, qsizetype row)
         m_channelRows.insert(*chat.channelId, row);
 }
 
+void MessengerIndexes::removeChat(const ChatEntity& chat)
+{
+    m_chatRows.remove(chat.chatId);
+    if (chat.channelId)
+        m_channelRows.remove(*chat.channelId);
+}
+
+void MessengerIndexes::reindexRows(const QList<ChatEntity>& chats, qsizetype first, qsizetype last)
+{
+    for (qsizetype row = first; row <= last && row < chats.size(); ++row) {
+        m_chatRows.insert(chats[row].chatId, row);
+        if (chats[row].channelId)
+            m_channelRows.insert(*chats[row].channelId, row);
+    }
+}
+
 bool MessengerIndexes::addUnread(qint64 messageId)
 {
     const qsizetype before = m_unreadIds.size();

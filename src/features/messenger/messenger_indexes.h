@@ -26,6 +26,15 @@ public:
     // True when the id was not yet listed.
     bool addUnread(qint64 messageId);
 
+    // For an event that edits the lists in place and publishes the result
+    // without a sync: each keeps one index in step with one list change.
+    void addMessage(qint64 messageId) { m_messageIds.insert(messageId); }
+    void removeMessage(qint64 messageId) { m_messageIds.remove(messageId); }
+    void removeUnread(qint64 messageId) { m_unreadIds.remove(messageId); }
+    void removeChat(const ChatEntity& chat);
+    // Rows first..last of `chats` moved: their entries are written anew.
+    void reindexRows(const QList<ChatEntity>& chats, qsizetype first, qsizetype last);
+
 private:
     void indexChats(const QList<ChatEntity>& chats);
     void indexMessages(const QList<MessagePtr>& messages);

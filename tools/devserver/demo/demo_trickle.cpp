@@ -115,7 +115,10 @@ void DemoTrickle::postInChannel()
     const DemoOrganization::ChannelTopics& channel = m_demo.channels().at(random->bounded(m_demo.channels().size()));
     if (!m_server.organization().chat.channel(channel.streamId) || channel.topics.isEmpty())
         return;
-    const QString topic = channel.topics.at(random->bounded(channel.topics.size()));
+    QString topic = channel.topics.at(random->bounded(channel.topics.size()));
+    // Every third post opens a topic of its own, so the chat list's topic rows grow.
+    if (++m_channelPosts % 3 == 0)
+        topic = QStringLiteral("%1 %2").arg(topic).arg(m_channelPosts / 3 + 1);
     const DemoOrganization::Person& sender = anyColleague();
     Organization& organization = m_server.organization();
     const ChatMessage& message =

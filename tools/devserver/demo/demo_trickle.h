@@ -13,7 +13,7 @@ class QTimer;
 namespace devserver {
 
 // Keeps the demo organization alive: every interval one colleague posts a
-// short message in a channel topic, starts typing to the demo user, sends
+// short message in a channel topic (every third one in a new topic), starts typing to the demo user, sends
 // the demo user the direct message they were typing, goes idle or comes
 // back, edits a message, or moves one to another topic. Messages go through
 // the same store and event hooks as the endpoints; typing, presence, edits
@@ -52,6 +52,7 @@ private:
     std::chrono::milliseconds m_typingTime;
     qint64 m_step = 0;
     qint64 m_typist = 0;  // the colleague typing to the demo user, 0 when none
+    qint64 m_channelPosts = 0;
 };
 
 } // namespace devserver

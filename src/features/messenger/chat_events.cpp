@@ -1,0 +1,390 @@
+#include "features/messenger/chat_events.h"
+
+#include "features/messenger/messenger_indexes.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString readFlag = QStringLiteral("read");
+const QString starredFlag = QStringLiteral("starred");
+
+TopicEntity* topicNamed(ChatEntity& chat, const QString& name)
+{
+    if (!chat.topics)
+        return nullptr;
+    for (TopicEntity& topic : *chat.topics) {
+        if (topic.topicName == name)
+            return &topic;
+    }
+    return nullptr;
+}
+
+// Later by time, within one second by id, as the chat rows order messages.
+bool isLater(const MessageEntity& a, const MessageEntity& b)
+{
+    return a.timestamp != b.timestamp ? a.timestamp > b.timestamp : a.id > b.id;
+}
+
+} // namespace
+
+ChatEvents::ChatEvents(MessengerState& state, MessengerIndexes& indexes, std::optional<qint64> selfUserId)
+    : m_state(state), m_indexes(indexes), m_selfUserId(selfUserId)
+{
+}
+
+bool ChatEvents::isOwn(const MessageEntity& message) const
+{
+    return m_selfUserId && message.senderId == *m_selfUserId;
+}
+
+void ChatEvents::touch(qint64 chatId)
+{
+    if (!m_changed.contains(chatId))
+        m_changed.append(chatId);
+}
+
+void ChatEvents::unreadChanged(qint64 chatId)
+{
+    touch(chatId);
+    if (!m_unreadChanged.contains(chatId))
+        m_unreadChanged.append(chatId);
+}
+
+std::optional<qsizetype> ChatEvents::loadedMessageRow(qint64 messageId) const
+{
+    if (!m_indexes.hasMessage(messageId))
+        return std::nullopt;
+    const QList<MessagePtr>& messages = m_state.messages;
+    // Live messages sit at the end, so the newest are found first.
+    for (qsizetype row = messages.size() - 1; row >= 0; --row) {
+        if (messages[row]->id == messageId)
+            return row;
+    }
+    return std::nullopt;
+}
+
+// ---- new message
+
+bool ChatEvents::message(const MessageEntity& message, std::optional<qint64>& topicLoad)
+{
+    const auto shared = std::make_shared<const MessageEntity>(message);
+    const bool own = isOwn(message);
+    m_state.messages.append(shared);
+    m_indexes.addMessage(message.id);
+    const bool unread = message.isUnread() && !own;
+    if (unread && m_indexes.addUnread(message.id))
+        m_state.unreadMessages.append(shared);
+
+    if (const std::optional<qsizetype> row = m_indexes.chatRow(message.recipientId)) {
+        ChatEntity& chat = m_state.chats[*row];
+        advanceChat(chat, message, own, topicLoad);
+        if (unread)
+            unreadChanged(chat.chatId);
+        touch(chat.chatId);
+        return true;
+    }
+    const qsizetype row = m_state.chats.size();
+    m_state.chats.append(newChat(message, own));
+    m_indexes.addChat(m_state.chats[row], row);
+    if (!m_state.chats[row].unreadMessages.isEmpty())
+        unreadChanged(message.recipientId);
+    touch(message.recipientId);
+    return true;
+}
+
+void ChatEvents::advanceChat(ChatEntity& chat, const MessageEntity& message, bool own,
+                             std::optional<qint64>& topicLoad)
+{
+    TopicEntity* topic = topicNamed(chat, message.subject);
+    if (topic) {
+        // The topic's sender follows its preview: the name under it is the
+        // newest message's, own and read ones included.
+        topic->lastMessagePreview = message.content;
+        topic->lastMessageSenderName = message.senderFullName;
+        topic->maxId = message.id;
+    }
+    chat.lastMessageId = message.id;
+    chat.lastMessageSenderName = message.senderFullName;
+    chat.lastMessagePreview = message.content;
+    chat.lastMessageDate = message.messageDate();
+    if (chat.type == ChatType::channel && chat.topics && !message.subject.isEmpty() && !topic)
+        topicLoad = chat.channelId ? chat.channelId : message.streamId;
+    if (!message.isUnread() || own)
+        return;
+    if (topic)
+        topic->unreadMessages.insert(message.id);
+    chat.unreadMessages.insert(message.id);
+}
+
+ChatEntity ChatEvents::newChat(const MessageEntity& message, bool own) const
+{
+    ChatEntity chat = ChatEntity::createChatFromMessage(message, m_selfUserId);
+    if (own) {
+        chat.avatarUrl.reset();
+        chat.unreadMessages.clear();
+        chat.firstUnreadMessageId.reset();
+    }
+    // A channel's first live message shows the channel as subscribed: its
+    // colour and, for notifications too, its mute flag.
+    if (chat.type == ChatType::channel) {
+        chat.colorString = QStringLiteral("#CCCCCC");
+        chat.isMuted = false;
+        for (const SubscriptionEntity& subscription : std::as_const(m_state.subscribedChannels)) {
+            if (chat.channelId && subscription.streamId == *chat.channelId) {
+                chat.colorString = subscription.color;
+                chat.isMuted = subscription.isMuted;
+                break;
+            }
+        }
+    }
+    return chat;
+}
+
+// ---- flags
+
+bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
+{
+    const QString& text = event.flag == MessageFlag::read ? readFlag : starredFlag;
+    const bool add = event.op == UpdateMessageFlagsOp::add;
+    QSet<qint64> affected;
+    if (!event.all) {
+        for (qint64 id : event.messages)
+            affected.insert(id);
+    }
+    if (!event.all && affected.isEmpty())
+        return false;
+
+    bool changed = false;
+    QList<MessagePtr> changedMessages;
+    qsizetype remaining = 0;
+    if (event.all) {
+        remaining = m_state.messages.size();
+    } else {
+        for (qint64 id : std::as_const(affected))
+            remaining += m_indexes.hasMessage(id) ? 1 : 0;
+    }
+    // Read through a const view: the list is copied only when a flag changes.
+    const QList<MessagePtr>& loaded = m_state.messages;
+    for (qsizetype row = loaded.size() - 1; row >= 0 && remaining > 0; --row) {
+        if (!event.all && !affected.contains(loaded[row]->id))
+            continue;
+        --remaining;
+        QList<QString> flags = loaded[row]->flags.value_or(QList<QString>());
+        if (add == flags.contains(text))
+            continue;
+        if (add)
+            flags.append(text);
+        else
+            flags.removeOne(text);
+        const auto updated = std::make_shared<const MessageEntity>(loaded[row]->copyWith(std::nullopt, std::nullopt, flags));
+        m_state.messages[row] = updated;
+        changedMessages.append(updated);
+        changed = true;
+    }
+    if (event.flag == MessageFlag::read) {
+        if (add) {
+            // Only the entries read now leave the unread list; those of the
+            // unread load that are not loaded go when the event names them.
+            QSet<qint64> gone;
+            for (const MessagePtr& message : std::as_const(changedMessages))
+                gone.insert(message->id);
+            if (!event.all)
+                gone.unite(affected);
+            for (qsizetype i = m_state.unreadMessages.size() - 1; i >= 0; --i) {
+                const MessagePtr& entry = m_state.unreadMessages[i];
+                if (!gone.contains(entry->id))
+                    continue;
+                setUnreadInChat(*entry, false);
+                m_indexes.removeUnread(entry->id);
+                m_state.unreadMessages.removeAt(i);
+                changed = true;
+            }
+            for (const MessagePtr& message : std::as_const(changedMessages))
+                setUnreadInChat(*message, false);
+        } else {
+            for (const MessagePtr& message : std::as_const(changedMessages)) {
+                if (m_indexes.addUnread(message->id))
+                    m_state.unreadMessages.append(message);
+                setUnreadInChat(*message, true);
+            }
+        }
+    }
+    if (!changed)
+        return false;
+    if (m_state.selectedChat) {
+        const std::optional<qsizetype> row = m_indexes.chatRow(m_state.selectedChat->chatId);
+        m_state.selectedChat = row ? std::optional<ChatEntity>(m_state.chats[*row]) : std::nullopt;
+    }
+    return true;
+}
+
+void ChatEvents::setUnreadInChat(const MessageEntity& message, bool unread)
+{
+    const std::optional<qsizetype> row = m_indexes.chatRow(message.recipientId);
+    if (!row)
+        return;
+    ChatEntity& chat = m_state.chats[*row];
+    const bool changed = unread ? chat.unreadMessages.insert(message.id) : chat.unreadMessages.remove(message.id);
+    bool topicChanged = false;
+    if (TopicEntity* topic = topicNamed(chat, message.subject)) {
+        topicChanged =
+            unread ? topic->unreadMessages.insert(message.id) : topic->unreadMessages.remove(message.id);
+    }
+    if (changed)
+        unreadChanged(chat.chatId);
+    else if (topicChanged)
+        touch(chat.chatId);
+}
+
+// ---- deletion
+
+bool ChatEvents::deletion(qint64 messageId, qint64& newestLoadedId)
+{
+    const std::optional<qsizetype> messageRow = loadedMessageRow(messageId);
+    if (!messageRow)
+        return false;
+    const MessagePtr deleted = m_state.messages[*messageRow];
+    const std::optional<qsizetype> chatRow = m_indexes.chatRow(deleted->recipientId);
+    if (!chatRow)
+        return false;
+
+    m_state.messages.removeIf([messageId](const MessagePtr& m) { return m->id == messageId; });
+    m_indexes.removeMessage(messageId);
+    if (m_indexes.hasUnread(messageId)) {
+        m_state.unreadMessages.removeIf([messageId](const MessagePtr& m) { return m->id == messageId; });
+        m_indexes.removeUnread(messageId);
+    }
+    if (messageId == newestLoadedId) {
+        // The next catch-up starts behind the newest message still loaded.
+        qint64 highest = -1;
+        for (const MessagePtr& m : std::as_const(m_state.messages))
+            highest = std::max(highest, m->id);
+        newestLoadedId = highest;
+    }
+
+    const qint64 chatId = deleted->recipientId;
+    const MessagePtr latest = latestOf(chatId, nullptr);
+    if (!latest) {
+        if (!m_state.chats[*chatRow].unreadMessages.isEmpty())
+            unreadChanged(chatId);
+        removeChatRow(*chatRow);
+        touch(chatId);
+        return true;
+    }
+    ChatEntity& chat = m_state.chats[*chatRow];
+    if (chat.unreadMessages.remove(messageId))
+        unreadChanged(chatId);
+    if (chat.topics) {
+        for (TopicEntity& topic : *chat.topics)
+            topic.unreadMessages.remove(messageId);
+    }
+    if (chat.lastMessageId == messageId || chat.lastMessageDate == deleted->messageDate()) {
+        const QDateTime before = chat.lastMessageDate;
+        chat = chat.updateLastMessage(*latest, isOwn(*latest), true);
+        if (chat.lastMessageDate != before)
+            m_redated.append(chatId);
+    }
+    if (TopicEntity* topic = topicNamed(chat, deleted->subject); topic && topic->maxId == messageId) {
+        if (const MessagePtr inTopic = latestOf(chatId, &deleted->subject)) {
+            topic->maxId = inTopic->id;
+            topic->lastMessageSenderName = inTopic->senderFullName;
+            topic->lastMessagePreview = inTopic->content;
+        } else {
+            // Nothing of the topic is loaded any more: what the topic load
+            // shows for a topic whose newest message is not loaded.
+            topic->lastMessageSenderName = QStringLiteral("Sender");
+            topic->lastMessagePreview = QStringLiteral("Last message not found...");
+        }
+    }
+    touch(chatId);
+    return true;
+}
+
+MessagePtr ChatEvents::latestOf(qint64 chatId, const QString* subject) const
+{
+    MessagePtr latest;
+    for (const MessagePtr& message : std::as_const(m_state.messages)) {
+        if (message->recipientId != chatId || (subject && message->subject != *subject))
+            continue;
+        if (!latest || isLater(*message, *latest))
+            latest = message;
+    }
+    return latest;
+}
+
+void ChatEvents::removeChatRow(qsizetype row)
+{
+    m_indexes.removeChat(m_state.chats[row]);
+    m_state.chats.removeAt(row);
+    m_indexes.reindexRows(m_state.chats, row, m_state.chats.size() - 1);
+}
+
+// ---- edit
+
+bool ChatEvents::edit(const UpdateMessageEventEntity& event)
+{
+    const std::optional<qsizetype> messageRow = loadedMessageRow(event.messageId);
+    if (!messageRow)
+        return false;
+    const MessagePtr old = m_state.messages[*messageRow];
+    const std::optional<qsizetype> chatRow = m_indexes.chatRow(old->recipientId);
+    if (!chatRow)
+        return false;
+    const auto edited =
+        std::make_shared<const MessageEntity>(old->copyWith(std::nullopt, event.renderedContent));
+    ChatEntity& chat = m_state.chats[*chatRow];
+    if (chat.lastMessageId == old->id) {
+        chat.lastMessageDate = old->messageDate();
+        chat.lastMessageSenderName = old->senderFullName;
+        chat.lastMessagePreview = event.renderedContent;
+        touch(chat.chatId);
+    }
+    m_state.messages[*messageRow] = edited;
+    if (old->isUnread() && m_indexes.hasUnread(old->id)) {
+        for (MessagePtr& entry : m_state.unreadMessages) {
+            if (entry->id == old->id) {
+                entry = edited;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- subscriptions and topics
+
+bool ChatEvents::subscription(const SubscriptionEventEntity& event)
+{
+    if (event.op != SubscriptionOp::update || event.property != SubscriptionProperty::isMuted)
+        return false;
+    const bool muted = event.value.isBool() && event.value.boolValue();
+    // The subscriptions follow too, so the next fold of this channel keeps it.
+    bool listed = false;
+    for (SubscriptionEntity& subscription : m_state.subscribedChannels) {
+        if (subscription.streamId == event.streamId && subscription.isMuted != muted) {
+            subscription.isMuted = muted;
+            listed = true;
+        }
+    }
+    const std::optional<qsizetype> row = m_indexes.channelRow(event.streamId);
+    if (!row)
+        return listed;
+    m_state.chats[*row].isMuted = muted;
+    touch(m_state.chats[*row].chatId);
+    return true;
+}
+
+bool ChatEvents::userTopic(const UserTopicEventEntity& event)
+{
+    const std::optional<qsizetype> row = m_indexes.channelRow(event.streamId);
+    if (!row)
+        return false;
+    ChatEntity& chat = m_state.chats[*row];
+    TopicEntity* topic = topicNamed(chat, event.topicName);
+    if (!topic)
+        return false;
+    topic->visibilityPolicy = event.visibilityPolicy;
+    touch(chat.chatId);
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "domain/real_time_events/entities/event_entities.h"
+#include "features/messenger/chat_order.h"
+#include "features/messenger/messenger_state.h"
+
+#include <optional>
+
+class MessengerIndexes;
+
+// Applies one real-time event of the selected organization to a copy of the
+// messenger state, keeping the indexes in step with each list change, so the
+// holder can publish the result without re-indexing. Every method leaves
+// the state and indexes untouched and returns false when the event names
+// nothing the list has. Afterwards the accessors say which chats changed,
+// which changed their unread sets and which a sort should place anew.
+class ChatEvents {
+public:
+    ChatEvents(MessengerState& state, MessengerIndexes& indexes, std::optional<qint64> selfUserId);
+
+    // A new message. `topicLoad` receives the channel whose topics should be
+    // loaded again (a message of a topic the loaded list lacks).
+    bool message(const MessageEntity& message, std::optional<qint64>& topicLoad);
+    bool flags(const UpdateMessageFlagsEventEntity& event);
+    // `newestLoadedId` follows when the newest loaded message goes.
+    bool deletion(qint64 messageId, qint64& newestLoadedId);
+    bool edit(const UpdateMessageEventEntity& event);
+    bool subscription(const SubscriptionEventEntity& event);
+    bool userTopic(const UserTopicEventEntity& event);
+
+    const QList<qint64>& changedChats() const { return m_changed; }
+    const QList<qint64>& unreadChangedChats() const { return m_unreadChanged; }
+    // Chats whose date changed without a sort; a later sort must place them.
+    const QList<qint64>& redatedChats() const { return m_redated; }
+
+private:
+    std::optional<qsizetype> loadedMessageRow(qint64 messageId) const;
+    bool isOwn(const MessageEntity& message) const;
+    void touch(qint64 chatId);
+    void unreadChanged(qint64 chatId);
+    // Adds or removes one message's id in its chat's and topic's unread sets.
+    void setUnreadInChat(const MessageEntity& message, bool unread);
+    void removeUnreadEntry(qint64 messageId);
+    void advanceChat(ChatEntity& chat, const MessageEntity& message, bool own, std::optional<qint64>& topicLoad);
+    ChatEntity newChat(const MessageEntity& message, bool own) const;
+    void removeChatRow(qsizetype row);
+    // The newest loaded message of the chat (and subject, when given), by time then id.
+    MessagePtr latestOf(qint64 chatId, const QString* subject) const;
+
+    MessengerState& m_state;
+    MessengerIndexes& m_indexes;
+    std::optional<qint64> m_selfUserId;
+    QList<qint64> m_changed;
+    QList<qint64> m_unreadChanged;
+    QList<qint64> m_redated;
+};
