@@ -11,6 +11,7 @@
 #include "app/registrations/message_actions_registrations.h"
 #include "app/registrations/message_content_registrations.h"
 #include "app/registrations/messenger_registrations.h"
+#include "app/registrations/notifications_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
 #include "app/registrations/real_time_registrations.h"
@@ -41,4 +42,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerMessenger(container);
     registerMessageActions(container);
     registerMessageContent(container);
+    registerNotifications(container);
 }

@@ -8,6 +8,13 @@ QCoro::Task<void> SessionNotificationFacility::initialize(Registration registrat
     co_return;
 }
 
+QCoro::Task<void> SessionNotificationFacility::show(NotificationKey, QString, QString, QString)
+{
+    co_return;
+}
+
+void SessionNotificationFacility::close(const NotificationKey&) {}
+
 void SessionNotificationFacility::deliverTap(const QString& payload) const
 {
     if (m_onTap)

@@ -2,13 +2,14 @@
 
 #include "services/notifications/desktop_notification_facility.h"
 
-// The facility of this desktop session. Registration only records the
-// program's identity and the tap handler; showing notifications is added with
-// the notifications feature.
+// A facility that shows nothing: registration only records the program's
+// identity and the tap handler. For sessions without desktop notifications.
 class SessionNotificationFacility : public DesktopNotificationFacility {
 public:
     QCoro::Task<void> initialize(Registration registration, TapHandler onTap) override;
     bool isInitialized() const override { return m_initialized; }
+    QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) override;
+    void close(const NotificationKey& key) override;
 
     const Registration& registration() const { return m_registration; }
     // Delivers a tapped notification's payload to the registered handler.
