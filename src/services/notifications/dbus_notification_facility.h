@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <optional>
 
 // Desktop notifications through the session bus's notification server
 // (org.freedesktop.Notifications). Remembers, in memory, the server's id and

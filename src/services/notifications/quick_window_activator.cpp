@@ -5,6 +5,8 @@
 
 QWindow* QuickWindowActivator::window()
 {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow* candidate : windows) {
         if (!candidate->transientParent())

@@ -14,8 +14,9 @@
 
 namespace {
 
-// POSTs a form to the devserver's REST API with the user's own key.
-int postAs(DevServer& server, const devserver::User& user, const QString& path, const QByteArray& form)
+// POSTs a form to the devserver's REST API with the user's own key; the
+// reply's JSON body (empty when it failed).
+QJsonObject postAs(DevServer& server, const devserver::User& user, const QString& path, const QByteArray& form)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(server.url() + "/api/v1" + path));
@@ -26,8 +27,9 @@ int postAs(DevServer& server, const devserver::User& user, const QString& path, 
     if (!reply->isFinished())
         finished.wait(10000);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
-    return status;
+    return status == 200 ? body : QJsonObject();
 }
 
 QByteArray directTo(qint64 userId, const QString& text)
@@ -86,9 +88,10 @@ private slots:
                                                           {}});
 
         // One's own message notifies nobody: the registration names the own user.
-        QCOMPARE(postAs(first, demoFirst, "/messages", directTo(ann.id, "mine")), 200);
-        QCOMPARE(postAs(first, ann, "/messages", directTo(demoFirst.id, "hello from the first")), 200);
-        QCOMPARE(postAs(second, bob, "/messages", directTo(demoSecond.id, "hello from the second")), 200);
+        QVERIFY(!postAs(first, demoFirst, "/messages", directTo(ann.id, "mine")).isEmpty());
+        const QJsonObject fromAnn = postAs(first, ann, "/messages", directTo(demoFirst.id, "hello from the first"));
+        QVERIFY(!fromAnn.isEmpty());
+        QVERIFY(!postAs(second, bob, "/messages", directTo(demoSecond.id, "hello from the second")).isEmpty());
 
         QTRY_COMPARE(server.notifies.size(), 2);
         QStringList titles{server.notifies.at(0).summary, server.notifies.at(1).summary};
@@ -97,11 +100,11 @@ private slots:
         QCOMPARE(sound->played, (QStringList{"audio/pop.wav", "audio/pop.wav"}));
         const auto fromFirst = server.notifies.at(0).summary == "Ann Lee" ? server.notifies.at(0)
                                                                             : server.notifies.at(1);
-        const qint64 annMessageId = first.organization().chat.messages().constLast().id;
+        const qint64 annMessageId = fromAnn.value("id").toInteger();
 
-        QCOMPARE(postAs(first, demoFirst, "/messages/flags",
-                        "messages=%5B" + QByteArray::number(annMessageId) + "%5D&op=add&flag=read"),
-                 200);
+        QVERIFY(!postAs(first, demoFirst, "/messages/flags",
+                        "messages=%5B" + QByteArray::number(annMessageId) + "%5D&op=add&flag=read")
+                     .isEmpty());
 
         QTRY_COMPARE(server.closes, QList<uint>{fromFirst.id});
         QCOMPARE(facility->shownCount(), 1);

@@ -6,3 +6,4 @@ halvory_add_test(NAME tst_dbus_notification_facility
     SOURCES tst_dbus_notification_facility.cpp notification_fakes.cpp notification_fakes.h
             fake_notification_server.cpp fake_notification_server.h
     LABELS notifications)
+halvory_add_test(NAME tst_sound_effect_player SOURCES tst_sound_effect_player.cpp LABELS notifications)
