@@ -27,7 +27,8 @@ void registerNotifications(DependencyContainer& c)
     c.registerLazySingleton<IWindowActivator>(
         [](DependencyContainer&) { return std::make_shared<QuickWindowActivator>(); });
     c.registerFactory<ISoundPlayer>([](DependencyContainer&) { return std::make_shared<SoundEffectPlayer>(); });
-    c.registerSingleton<NotificationsCubit>([](DependencyContainer& c) {
+    // Built by start-up once the container is set up (see Main::startApp).
+    c.registerLazySingleton<NotificationsCubit>([](DependencyContainer& c) {
         return std::make_shared<NotificationsCubit>(NotificationsDependencies{
             c.get<MultiPollingService>(),
             c.get<OwnUserIdentity>(),

@@ -2,6 +2,6 @@
 
 class DependencyContainer;
 
-// Desktop notifications: the notifications holder (built at once), its
-// sound player, the main window's activator and the holder views it reads.
+// Desktop notifications: the notifications holder, its sound player, the
+// main window's activator and the views of the holders it reads.
 void registerNotifications(DependencyContainer& c);

@@ -27,6 +27,8 @@
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/secure_store.h"
 #include "services/token_storage/secure_token_storage.h"
+#include "features/notifications/notifications_cubit.h"
+#include "services/notifications/local_notifications_service.h"
 #include "support/dev_server_fixture.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"
@@ -127,6 +129,9 @@ private slots:
             {"ChatCubit", Kind::Factory, kindOf<ChatCubit>},
             {"ChannelChatCubit", Kind::Factory, kindOf<ChannelChatCubit>},
             {"MessengerCubit", Kind::LazySingleton, kindOf<MessengerCubit>},
+            {"NotificationsCubit", Kind::LazySingleton, kindOf<NotificationsCubit>},
+            {"LocalNotificationsService", Kind::Factory, kindOf<LocalNotificationsService>},
+            {"DesktopNotificationFacility", Kind::LazySingleton, kindOf<DesktopNotificationFacility>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);
