@@ -8,4 +8,4 @@ halvory_add_test(NAME tst_e2e_notifications
             ../../services/notifications/fake_notification_server.cpp
             ../../services/notifications/fake_notification_server.h
             ../../services/real_time/real_time_test_rig.cpp
-    LABELS notifications e2e)
+    LABELS notifications e2e PRIVATE_BUS)
