@@ -10,6 +10,7 @@
 #include "core/utils/organization_link.h"
 #include "domain/organizations/usecases/get_all_organizations_use_case.h"
 #include "features/auth/auth_cubit.h"
+#include "features/notifications/notifications_cubit.h"
 #include "services/firebase/firebase_service.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
@@ -76,6 +77,10 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
         co_await configureDependencies(container, context.preferences);
         if (context.overrideDependencies)
             context.overrideDependencies(container);
+        // The notifications holder lives from here to the end of the process.
+        // Built after the hook: it brings the hub and the credential store
+        // into being, and a built singleton cannot be swapped any more.
+        container.get<NotificationsCubit>();
     });
     steps.add(QStringLiteral("language"), [&context] {
         return context.container->get<LocalizationService>()->init();

@@ -1,4 +1,7 @@
-halvory_add_test(NAME tst_startup SOURCES tst_startup.cpp LABELS foundation)
+halvory_add_test(NAME tst_startup
+    SOURCES tst_startup.cpp ../services/notifications/fake_notification_server.cpp
+            ../services/notifications/fake_notification_server.h
+    LABELS foundation PRIVATE_BUS)
 halvory_add_test(NAME tst_main_window SOURCES tst_main_window.cpp LABELS foundation shell SCREEN)
 halvory_add_test(NAME tst_halvory_app SOURCES tst_halvory_app.cpp shell_harness.h LABELS shell SCREEN)
 halvory_add_test(NAME tst_e2e_accounts SOURCES tst_e2e_accounts.cpp e2e_harness.h LABELS e2e accounts-ui SCREEN

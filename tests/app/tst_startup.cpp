@@ -13,7 +13,10 @@
 #include "features/theme/theme_cubit.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
-#include "services/notifications/session_notification_facility.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/notifications/notifications_cubit.h"
+#include "services/notifications/dbus_notification_facility.h"
+#include "services/notifications/fake_notification_server.h"
 #include "services/video/video_engine.h"
 #include "support/debug_hook_recorder.h"
 #include "support/memory_preferences_store.h"
@@ -71,9 +74,9 @@ private slots:
     {
         Harness harness;
         runTask(Main::startApp(harness.context));
-        // Nothing opens the database or builds the shared client during start-up.
-        QVERIFY(!harness.container.isBuilt<AppDatabase>());
-        QVERIFY(!harness.container.isBuilt<HttpClient>());
+        // The one eager holder is built during registration, with what it reads.
+        QVERIFY(harness.container.isBuilt<NotificationsCubit>());
+        QVERIFY(harness.container.isBuilt<MessengerCubit>());
         // With no base URL stored the shared client still builds.
         QVERIFY(harness.container.get<HttpClient>());
         QCOMPARE(harness.container.get<HttpClient>(), harness.container.get<HttpClient>());
@@ -85,23 +88,36 @@ private slots:
         QVERIFY(harness.container.get<GetOwnUserUseCase>());
     }
 
-    void notificationTapsReachTheStartUpInstance()
+    void notificationClicksReachTheStartUpInstance()
     {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("No session bus: run under scripts/test (dbus-run-session)");
+        FakeNotificationServer server;
+        QVERIFY(server.start());
         Harness harness;
+        harness.store->setString("selectedOrganizationId", "5");
         runTask(Main::startApp(harness.context));
 
-        auto facility = std::dynamic_pointer_cast<SessionNotificationFacility>(
-            harness.container.get<DesktopNotificationFacility>());
-        QVERIFY(facility && facility->isInitialized());
-        QCOMPARE(facility->registration().appName, QString("Halvory"));
-        QCOMPARE(facility->registration().appUserModelId, QString("Com.Corvane.Halvory"));
-        QVERIFY(!facility->registration().activatorGuid.isEmpty());
+        auto facility =
+            std::dynamic_pointer_cast<DbusNotificationFacility>(harness.container.get<DesktopNotificationFacility>());
+        QVERIFY(facility && facility->isInitialized() && facility->hasServer());
 
+        // Another instance shows; the click reaches the one start-up registered.
         auto another = harness.container.get<LocalNotificationsService>();
         QVERIFY(another != harness.context.notifications);
-        facility->deliverTap(R"({"message":{},"organizationId":1})");
-        QCOMPARE(harness.context.notifications->tapCount(), 1);
-        QCOMPARE(another->tapCount(), 0);
+        MessageEntity message;
+        message.id = 42;
+        message.recipientId = 7;
+        message.subject = "lunch";
+        message.displayRecipient = StreamDisplayRecipient{"general"};
+        runTask(another->showNotification(message, 5));
+        QCOMPARE(server.notifies.size(), 1);
+        server.invokeAction(server.notifies.constFirst().id, "default");
+
+        auto messenger = harness.container.get<MessengerCubit>();
+        QTRY_VERIFY(messenger->state().selectedChat);
+        QCOMPARE(messenger->state().selectedChat->chatId, 7);
+        QCOMPARE(messenger->state().selectedTopic, std::optional<QString>("lunch"));
     }
 
     void failingStepStopsTheRestAndReachesTheHook()

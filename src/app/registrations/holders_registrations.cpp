@@ -6,7 +6,10 @@
 #include "core/http_adapters/http_client_factory.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/theme_cubit.h"
+#include "services/notifications/i_window_activator.h"
 #include "services/notifications/local_notifications_service.h"
+#include "services/notifications/notification_chats.h"
+#include "services/notifications/notification_organizations.h"
 #include "core/token_storage/token_storage.h"
 
 void registerHolders(DependencyContainer& c)
@@ -19,6 +22,9 @@ void registerHolders(DependencyContainer& c)
         return c.get<HttpClientFactory>()->buildShared(c.get<PreferencesStore>(), c.get<TokenStorage>());
     });
     c.registerFactory<LocalNotificationsService>([](DependencyContainer& c) {
-        return std::make_shared<LocalNotificationsService>(c.get<DesktopNotificationFacility>());
+        return std::make_shared<LocalNotificationsService>(c.get<DesktopNotificationFacility>(),
+                                                           c.get<NotificationChats>(),
+                                                           c.get<NotificationOrganizations>(),
+                                                           c.get<IWindowActivator>());
     });
 }

@@ -13,6 +13,7 @@
 #include "app/registrations/message_content_registrations.h"
 #include "app/registrations/messenger_parts_registrations.h"
 #include "app/registrations/messenger_registrations.h"
+#include "app/registrations/notifications_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
 #include "app/registrations/real_time_registrations.h"
@@ -47,4 +48,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerUpdater(container);
     registerMessengerParts(container);
     registerAppWideHolders(container);
+    registerNotifications(container);
 }

@@ -6,7 +6,7 @@
 #include "features/auth/auth_cubit.h"
 #include "services/localization/localization_service.h"
 #include "core/logger/app_logger.h"
-#include "services/notifications/session_notification_facility.h"
+#include "services/notifications/dbus_notification_facility.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/keychain_secure_store.h"
 
@@ -24,7 +24,7 @@ void registerPlatform(DependencyContainer& c)
 {
     c.registerLazySingleton<SecureStore>([](DependencyContainer&) { return std::make_shared<KeychainSecureStore>(); });
     c.registerLazySingleton<DesktopNotificationFacility>(
-        [](DependencyContainer&) { return std::make_shared<SessionNotificationFacility>(); });
+        [](DependencyContainer&) { return std::make_shared<DbusNotificationFacility>(); });
     c.registerLazySingleton<LocalizationService>(
         [](DependencyContainer&) { return std::make_shared<LocalizationService>(); });
     c.registerLazySingleton<PerOrganizationHttpClientFactory>(

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "services/notifications/notification_key.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
 
 // The platform's desktop notifications. The program registers once at
 // start-up with its name, its application user model id and activator GUID
-// (used by Windows toasts) and the handler that receives a tapped
+// (used by Windows toasts) and the handler that receives a clicked
 // notification's payload.
 class DesktopNotificationFacility {
 public:
@@ -22,4 +24,8 @@ public:
 
     virtual QCoro::Task<void> initialize(Registration registration, TapHandler onTap) = 0;
     virtual bool isInitialized() const = 0;
+    // Completes once the platform accepted the notification; fails when it refused it.
+    virtual QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) = 0;
+    // Removes the notification if it is shown, without waiting.
+    virtual void close(const NotificationKey& key) = 0;
 };

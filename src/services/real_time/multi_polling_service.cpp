@@ -56,6 +56,14 @@ std::shared_ptr<RealTimeConnection> MultiPollingService::connection(qint64 organ
     return found == m_connections.end() ? nullptr : found->second;
 }
 
+std::optional<QueueRegistration> MultiPollingService::registration(qint64 organizationId) const
+{
+    const std::shared_ptr<RealTimeConnection> found = connection(organizationId);
+    if (!found)
+        return std::nullopt;
+    return found->registration();
+}
+
 AsyncMutex& MultiPollingService::lockFor(qint64 organizationId)
 {
     auto& lock = m_locks[organizationId];

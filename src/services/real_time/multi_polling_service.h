@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/real_time_events/entities/event_entities.h"
+#include "services/real_time/queue_registration.h"
 #include "services/real_time/real_time_timings.h"
 
 #include <QCoro/QCoroTask>
@@ -55,6 +56,8 @@ public:
 
     const std::map<qint64, std::shared_ptr<RealTimeConnection>>& connections() const { return m_connections; }
     std::shared_ptr<RealTimeConnection> connection(qint64 organizationId) const;
+    // The registration of the organization's connection; none without one.
+    std::optional<QueueRegistration> registration(qint64 organizationId) const;
 
 Q_SIGNALS:
     void connectionStatus(const ConnectionEntity& status);

@@ -3,6 +3,7 @@
 #include "domain/real_time_events/entities/event_entities.h"
 #include "domain/real_time_events/entities/events_by_queue_id_response_entity.h"
 #include "domain/real_time_events/entities/user_topic_entity.h"
+#include "services/real_time/queue_registration.h"
 #include "services/real_time/real_time_timings.h"
 
 #include <QCoro/QCoroTask>
@@ -64,6 +65,8 @@ public:
     // publishes each on its signal, in order; the poll loop's delivery step.
     void deliver(const EventsByQueueIdResponseEntity& batch);
 
+    // The last registration's own user and user topics (empty before one).
+    const QueueRegistration& registration() const { return m_registration; }
     qint64 maxStreamNameLength() const { return m_maxStreamNameLength; }
     qint64 maxStreamDescriptionLength() const { return m_maxStreamDescriptionLength; }
     // The own topic visibility policies as the last registration listed them.
@@ -114,6 +117,7 @@ private:
     bool m_stopRequested = false;
     bool m_loopRunning = false;
     bool m_failed = false;
+    QueueRegistration m_registration;
     qint64 m_maxStreamNameLength = 20;
     qint64 m_maxStreamDescriptionLength = 256;
     QList<UserTopicEntity> m_userTopics;

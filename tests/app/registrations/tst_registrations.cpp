@@ -32,6 +32,8 @@
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/secure_store.h"
 #include "services/token_storage/secure_token_storage.h"
+#include "features/notifications/notifications_cubit.h"
+#include "services/notifications/local_notifications_service.h"
 #include "support/dev_server_fixture.h"
 #include "support/memory_preferences_store.h"
 #include "support/memory_secure_store.h"
@@ -138,6 +140,9 @@ private slots:
             {"DraftsCubit", Kind::LazySingleton, kindOf<DraftsCubit>},
             {"ChannelsCubit", Kind::Factory, kindOf<ChannelsCubit>},
             {"RealTimeService", Kind::LazySingleton, kindOf<RealTimeService>},
+            {"NotificationsCubit", Kind::LazySingleton, kindOf<NotificationsCubit>},
+            {"LocalNotificationsService", Kind::Factory, kindOf<LocalNotificationsService>},
+            {"DesktopNotificationFacility", Kind::LazySingleton, kindOf<DesktopNotificationFacility>},
         };
         for (const KindRow& row : rows)
             QVERIFY2(row.actual(wiring.container) == row.expected, row.name);

@@ -178,11 +178,13 @@ private Q_SLOTS:
             base + QStringList{"queue_id", "last_event_id", "zulip_feature_level", "zulip_version", "zulip_merge_base",
                                "max_message_id", "unread_msgs.count", "subscriptions.0.color", "unsubscribed",
                                "never_subscribed", "presences.demo@halvory.local.aggregated.status", "server_timestamp",
-                               "presence_last_update_id", "user_topics"},
+                               "presence_last_update_id", "user_topics", "user_id"},
             {}, R"({"zulip_feature_level":421,"max_message_id":102,"unread_msgs.count":2})");
         row("register one type: only its state", "POST", "/api/v1/register", R"(event_types=%5B%22message%22%5D)", 200, "",
             base + QStringList{"queue_id", "zulip_feature_level", "zulip_version", "max_message_id"},
-            {"subscriptions", "presences", "user_topics", "unread_msgs", "ignored_parameters_unsupported"});
+            {"subscriptions", "presences", "user_topics", "unread_msgs", "user_id", "ignored_parameters_unsupported"});
+        row("register realm_user: the own user's id", "POST", "/api/v1/register",
+            R"(event_types=%5B%22realm_user%22%5D)", 200, "", base + QStringList{"user_id"}, {}, R"({"user_id":8})");
         row("register slim presence: modern format by user id", "POST", "/api/v1/register",
             R"(event_types=%5B%22presence%22%5D&slim_presence=true)", 200, "",
             base + QStringList{"presences.8.active_timestamp", "presences.8.idle_timestamp"});

@@ -170,6 +170,8 @@ QJsonObject registerState(DevServer& server, qint64 userId, const RegisterOption
         addUserTopics(state, organization, userId);
     if (wants("realm"))
         addRealm(state, server);
+    if (wants("realm_user"))
+        state.insert(QStringLiteral("user_id"), userId);
     return state;
 }
 

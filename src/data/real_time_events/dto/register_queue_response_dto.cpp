@@ -16,5 +16,6 @@ RegisterQueueEntity RegisterQueueResponseDto::fromJson(const QJsonObject& json)
     entity.maxStreamNameLength = WireNumber::optional(reader, QStringLiteral("max_stream_name_length"));
     entity.maxStreamDescriptionLength = WireNumber::optional(reader, QStringLiteral("max_stream_description_length"));
     entity.userTopics = reader.optionalObjectList<UserTopicEntity>(QStringLiteral("user_topics"), &UserTopicDto::fromJson);
+    entity.userId = WireNumber::optional(reader, QStringLiteral("user_id"));
     return entity;
 }

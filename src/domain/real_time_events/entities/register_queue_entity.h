@@ -14,4 +14,6 @@ struct RegisterQueueEntity {
     std::optional<qint64> maxStreamNameLength;
     std::optional<qint64> maxStreamDescriptionLength;
     std::optional<QList<UserTopicEntity>> userTopics;
+    // The own user's id, sent when the registration fetched "realm_user".
+    std::optional<qint64> userId;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+// What a clicked notification uses of the organizations holder.
+class NotificationOrganizations {
+public:
+    virtual ~NotificationOrganizations() = default;
+
+    virtual bool hasOrganization(qint64 id) const = 0;
+    // Makes it the current organization; handles its own failures.
+    virtual QCoro::Task<void> selectOrganization(qint64 id) = 0;
+};
