@@ -101,7 +101,7 @@ QCoro::Task<void> RealTimeConnection::start()
     }
     m_isActive = true;
     emitStatus(ConnectionStatus::active);
-    launchLoop(false);
+    launchLoop(nullptr);
 }
 
 void RealTimeConnection::launchLoop(std::exception_ptr startError)
