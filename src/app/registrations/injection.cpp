@@ -14,6 +14,7 @@
 #include "app/registrations/organization_holders_registrations.h"
 #include "app/registrations/platform_registrations.h"
 #include "app/registrations/real_time_registrations.h"
+#include "app/registrations/secondary_pages_registrations.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 
@@ -41,4 +42,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerMessenger(container);
     registerMessageActions(container);
     registerMessageContent(container);
+    registerSecondaryPages(container);
 }
