@@ -10,6 +10,7 @@
 #include "services/real_time/multi_polling_service.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -48,6 +49,8 @@ ActivityListCubit::ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetM
         track(connect(m_polling.get(), &MultiPollingService::messageEvent, this, &ActivityListCubit::onMessageEvent));
     track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
                   &ActivityListCubit::onOrganizationChanged));
+    m_reloadTimer = makeTimer(0, true);
+    connect(m_reloadTimer, &QTimer::timeout, this, &ActivityListCubit::reloadAfterSwitch);
 }
 
 ActivityListCubit::~ActivityListCubit() = default;
@@ -126,13 +129,20 @@ void ActivityListCubit::onOrganizationChanged()
     if (selected == m_organizationId)
         return;
     m_organizationId = selected;
-    const quint64 generation = nextGeneration();
+    nextGeneration();
     setState(ActivityListState{});
+    // The switch announces the organization before it has stored the new
+    // server for requests: the first page is asked for once it has.
+    m_reloadTimer->start();
+}
+
+void ActivityListCubit::reloadAfterSwitch()
+{
     // A list that was never loaded waits for its view.
-    if (!m_narrow || !selected)
+    if (!m_narrow || !m_organizationId || m_organizationId != AppConstants::selectedOrganizationId())
         return;
     m_narrow = m_kind.narrow(m_ownUserId ? m_ownUserId() : -1);
-    spawnGuarded(firstPage(generation, *m_narrow), m_kind.name);
+    spawnGuarded(firstPage(generation(), *m_narrow), m_kind.name);
 }
 
 void ActivityListCubit::onMessageFlagsEvent(const UpdateMessageFlagsEventPtr& event)

@@ -51,6 +51,7 @@ private:
     bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
     bool isOwnOrganization(qint64 organizationId) const;
     void onOrganizationChanged();
+    void reloadAfterSwitch();
     void onMessageFlagsEvent(const UpdateMessageFlagsEventPtr& event);
     void onMessageEvent(const MessageEventPtr& event);
     // Emits also when nothing changed: the starred list answers every flag event.
@@ -63,4 +64,5 @@ private:
     std::optional<qint64> m_organizationId;
     // The narrow of the first page, kept for the older ones.
     std::optional<QList<MessageNarrowEntity>> m_narrow;
+    QTimer* m_reloadTimer = nullptr;
 };
