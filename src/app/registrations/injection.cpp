@@ -18,6 +18,7 @@
 #include "app/registrations/platform_registrations.h"
 #include "app/registrations/real_time_registrations.h"
 #include "app/registrations/updater_registrations.h"
+#include "app/registrations/secondary_pages_registrations.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 
@@ -49,4 +50,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerMessengerParts(container);
     registerAppWideHolders(container);
     registerNotifications(container);
+    registerSecondaryPages(container);
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/state/cubit.h"
+#include "domain/messages/entities/message_narrow_entity.h"
+#include "domain/real_time_events/entities/event_entities.h"
+#include "features/starred/activity_list_kind.h"
+#include "features/starred/activity_list_state.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class GetMessagesUseCase;
+class MultiPollingService;
+
+// The one controller behind the starred, mentions and reactions lists: pages
+// of 100 from the message history, newest first, older pages put in front.
+//
+// A list belongs to the organization current when it was created: events of
+// other organizations are ignored, and a switch empties it and loads the new
+// organization's first page (replies begun before the switch are dropped,
+// so an old anchor never pages another server into the list).
+class ActivityListCubit : public Cubit<ActivityListState> {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
+    Q_PROPERTY(bool isAllLoaded READ isAllLoaded NOTIFY stateChanged)
+    Q_PROPERTY(bool showsTopic READ showsTopic CONSTANT)
+public:
+    // The own user of the current organization; -1 when none is loaded.
+    using OwnUserIdReader = std::function<qint64()>;
+
+    // The hub is needed only by lists that follow live events.
+    ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetMessagesUseCase> getMessages,
+                      std::shared_ptr<MultiPollingService> polling, OwnUserIdReader ownUserId = {},
+                      QObject* parent = nullptr);
+    ~ActivityListCubit() override;
+
+    bool isLoadingMore() const { return state().isLoadingMore; }
+    bool isAllLoaded() const { return state().isAllLoaded; }
+    bool showsTopic() const { return m_kind.showsTopic; }
+    const ActivityListKind& kind() const { return m_kind; }
+
+protected:
+    // Both complete normally; failures reach the debug hook only.
+    QCoro::Task<void> loadFirstPage(qint64 ownUserId);
+    QCoro::Task<void> loadOlderPage(qint64 ownUserId);
+
+private:
+    QCoro::Task<void> firstPage(quint64 generation, QList<MessageNarrowEntity> narrow);
+    bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
+    bool isOwnOrganization(qint64 organizationId) const;
+    void onOrganizationChanged();
+    void reloadAfterSwitch();
+    void onMessageFlagsEvent(const UpdateMessageFlagsEventPtr& event);
+    void onMessageEvent(const MessageEventPtr& event);
+    // Emits also when nothing changed: the starred list answers every flag event.
+    void emitAlways(ActivityListState next);
+
+    ActivityListKind m_kind;
+    std::shared_ptr<GetMessagesUseCase> m_getMessages;
+    std::shared_ptr<MultiPollingService> m_polling;
+    OwnUserIdReader m_ownUserId;
+    std::optional<qint64> m_organizationId;
+    // The narrow of the first page, kept for the older ones.
+    std::optional<QList<MessageNarrowEntity>> m_narrow;
+    QTimer* m_reloadTimer = nullptr;
+};

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_secondary_pages_registrations SOURCES tst_secondary_pages_registrations.cpp LABELS page-logic)

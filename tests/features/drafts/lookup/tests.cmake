@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_draft_chat_lookup SOURCES tst_draft_chat_lookup.cpp LABELS page-logic)

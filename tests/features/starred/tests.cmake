@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_activity_lists SOURCES tst_activity_lists.cpp ../chat/conversation_rig.cpp ../chat/conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS page-logic)
