@@ -17,6 +17,7 @@
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/download_files/download_files_cubit.h"
+#include "features/download_files/download_list_model.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
@@ -31,6 +32,9 @@
 #include "navigation/app_router.h"
 #include "navigation/app_shell_controller.h"
 #include "navigation/app_shell_session.h"
+#include "services/authorized_media/media_views.h"
+#include "services/video/mpv_player.h"
+#include "services/video/mpv_video_item.h"
 
 #include <QtQml/qqml.h>
 
@@ -213,4 +217,35 @@ struct SelectedOrganizationQmlType {
     Q_GADGET
     QML_FOREIGN(SelectedOrganizationValue)
     QML_VALUE_TYPE(selectedOrganization)
+};
+
+// The image and video views' way to the fetcher, the shared player and the
+// viewers' Escape actions.
+struct MediaViewsQmlType {
+    Q_GADGET
+    QML_FOREIGN(MediaViews)
+    QML_NAMED_ELEMENT(MediaViews)
+    QML_SINGLETON
+public:
+    static MediaViews* create(QQmlEngine* engine, QJSEngine*);
+};
+
+// A preview creates a muted player of its own and disposes it with itself.
+struct MpvPlayerQmlType {
+    Q_GADGET
+    QML_FOREIGN(MpvPlayer)
+    QML_NAMED_ELEMENT(MpvPlayer)
+};
+
+struct MpvVideoItemQmlType {
+    Q_GADGET
+    QML_FOREIGN(MpvVideoItem)
+    QML_NAMED_ELEMENT(MpvVideoItem)
+};
+
+struct DownloadListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(DownloadListModel)
+    QML_NAMED_ELEMENT(DownloadListModel)
+    QML_UNCREATABLE("Provided by DownloadFilesCubit")
 };

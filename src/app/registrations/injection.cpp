@@ -9,6 +9,7 @@
 #include "app/registrations/holders_registrations.h"
 #include "app/registrations/local_store_registrations.h"
 #include "app/registrations/message_actions_registrations.h"
+#include "app/registrations/media_registrations.h"
 #include "app/registrations/message_content_registrations.h"
 #include "app/registrations/messenger_registrations.h"
 #include "app/registrations/organization_holders_registrations.h"
@@ -41,4 +42,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerMessenger(container);
     registerMessageActions(container);
     registerMessageContent(container);
+    registerMedia(container);
 }
