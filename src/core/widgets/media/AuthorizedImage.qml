@@ -33,8 +33,10 @@ Item {
     }
     readonly property bool loading: phase === "loading"
     readonly property bool hasBytes: phase === "shown" || phase === "undecodable"
+    // Without a given width: 300 while loading (and for the boxes that stand
+    // in for an image), the image's own width once shown.
     readonly property real boxWidth: imageWidth >= 0 ? imageWidth
-        : (loading ? 300 : Math.max(picture.implicitWidth, 1))
+        : (phase === "shown" ? picture.implicitWidth : 300)
     readonly property real boxHeight: (imageHeight < 0 || (loading && narrow)) ? 250 : imageHeight
 
     implicitWidth: boxWidth

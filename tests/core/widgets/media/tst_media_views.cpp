@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QTemporaryDir>
@@ -237,6 +238,8 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), 1);
         QVERIFY(carriesCredentials(requests.constFirst()));
         shootBoth(QStringLiteral("media_images"));
+        // Nothing is left in flight when the test ends.
+        QTRY_COMPARE_WITH_TIMEOUT(phase(loading), QStringLiteral("shown"), 20000);
     }
 
     void failedAndUndecodableImages()
@@ -358,7 +361,7 @@ private Q_SLOTS:
     {
         start();
         const QString slow = QStringLiteral("/user_uploads/2/sl/ow/slow.mp4");
-        MediaFixtures::of(*a->server).slowFiles.insert(slow, {clip("wide.mp4"), 16, 500});
+        MediaFixtures::of(*a->server).slowFiles.insert(slow, {clip("wide.mp4"), 1000, 300});
         QQuickItem* page = onPage(QStringLiteral("AuthorizedMedia { objectName: 'media'; x: 20; y: 20; href: '%1' }").arg(slow));
         QVERIFY(page);
         QQuickItem* preview = h->find(QStringLiteral("media"));
@@ -368,6 +371,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(location(), before);
         QVERIFY(!h->find(QStringLiteral("videoFullScreen")));
+        // The probe has ended once the player asks for the file itself.
+        QTRY_VERIFY_WITH_TIMEOUT(a->server->requestsTo(slow).size() >= 2 || preview->property("failed").toBool(), 20000);
     }
 
     void refusedVideoShowsTheErrorBox()
@@ -509,7 +514,7 @@ private Q_SLOTS:
         const QByteArray pdf("%PDF-1.4\n% a tiny document\n");
         const QString path = upload(QStringLiteral("design-review.pdf"), pdf, "application/pdf");
         const QString slow = QStringLiteral("/user_uploads/2/sl/ow/large-file.zip");
-        MediaFixtures::of(*a->server).slowFiles.insert(slow, {QByteArray(400000, 'x'), 4000, 100});
+        MediaFixtures::of(*a->server).slowFiles.insert(slow, {QByteArray(60000, 'x'), 4000, 150});
         QQuickItem* page = onPage(QStringLiteral(
             "Column { x: 20; y: 20; spacing: 8\n"
             "MessageDownloadTile { objectName: 'pdfTile'; href: '%1'; label: 'design-review.pdf' }\n"
@@ -529,6 +534,8 @@ private Q_SLOTS:
         QTRY_COMPARE(h->find(QStringLiteral("slowTile"))->property("status").toString(), QStringLiteral("downloading"));
         QTRY_VERIFY(h->find(QStringLiteral("slowTile"))->property("progress").toDouble() > 0);
         shootBoth(QStringLiteral("media_download_tiles"));
+        QTRY_COMPARE_WITH_TIMEOUT(h->find(QStringLiteral("slowTile"))->property("status").toString(),
+                                  QStringLiteral("downloaded"), 20000);
     }
 };
 
