@@ -17,7 +17,16 @@ Rectangle {
     focus: true
 
     Keys.onEscapePressed: MediaViews.closeFullscreenVideo()
-    Component.onCompleted: {
+    Component.onDestruction: if (player) player.stop()
+
+    // Once the route has handed over its arguments and placed the page.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.start()
+    }
+
+    function start() {
         forceActiveFocus()
         if (!player)
             return
@@ -25,7 +34,6 @@ Rectangle {
         player.setAudioDevice("auto")
         player.setVolume(100)
     }
-    Component.onDestruction: if (player) player.stop()
 
     function timeText(seconds) {
         const total = Math.max(0, Math.floor(seconds))

@@ -28,7 +28,12 @@ Rectangle {
     focus: true
 
     onFitScaleChanged: zoom = fitScale
-    Component.onCompleted: forceActiveFocus()
+    // Focus once the route has placed the page.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.forceActiveFocus()
+    }
     Keys.onEscapePressed: MediaViews.closeFullscreenImage()
 
     function zoomTo(next) {

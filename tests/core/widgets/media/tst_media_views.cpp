@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTRY_COMPARE(phase(image), QStringLiteral("shown"));
         QCOMPARE(a->server->requestsTo(path).size(), 1);
         h->click(image);
-        QTRY_VERIFY(h->find(QStringLiteral("imageFullScreen")));
+        QTRY_VERIFY2(h->find(QStringLiteral("imageFullScreen")), qPrintable(location()));
         m_item->setVisible(false);
         QQuickItem* viewer = h->find(QStringLiteral("imageFullScreen"));
         QTRY_COMPARE(ShellHarness::findIn(viewer, QStringLiteral("imageFullScreenPicture"))->property("status").toInt(), 1);
@@ -301,6 +301,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(viewer->property("zoom").toDouble(), fit);
 
+        QTRY_VERIFY(viewer->hasActiveFocus());
         h->settle();
         QTest::keyClick(h->window(), Qt::Key_Escape);
         QTRY_VERIFY(!h->find(QStringLiteral("imageFullScreen")));
@@ -400,7 +401,7 @@ private Q_SLOTS:
         router->pushNamed(QStringLiteral("/video-full-screen"), {}, QVariantMap{{QStringLiteral("fileUrl"), first}});
         QTRY_VERIFY(h->find(QStringLiteral("videoFullScreen")));
         auto* player = h->container.get<MpvPlayer>().get();
-        QTRY_COMPARE_WITH_TIMEOUT(player->status(), MpvPlayer::Status::Ready, 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(player->status() == MpvPlayer::Status::Ready, qPrintable(player->errorString()), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.3, 15000);
         QVERIFY(!player->isPaused());
         QVERIFY(showsPicture(h->window(), h->find(QStringLiteral("videoFullScreenFrame"))));
