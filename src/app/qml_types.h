@@ -36,6 +36,7 @@
 #include "services/video/mpv_player.h"
 #include "services/video/mpv_video_item.h"
 
+#include <QQuickFramebufferObject>
 #include <QtQml/qqml.h>
 
 // The app-wide holders, the router and the shell, as the root view built them.
@@ -235,6 +236,13 @@ struct MpvPlayerQmlType {
     Q_GADGET
     QML_FOREIGN(MpvPlayer)
     QML_NAMED_ELEMENT(MpvPlayer)
+};
+
+// The video item's base, so the module's type information reaches QQuickItem.
+struct QuickFramebufferObjectQmlType {
+    Q_GADGET
+    QML_FOREIGN(QQuickFramebufferObject)
+    QML_ANONYMOUS
 };
 
 struct MpvVideoItemQmlType {
