@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
@@ -23,6 +24,10 @@ int main(int argc, char* argv[])
     // start-up; loaded that late it needs only OpenGL contexts shared from
     // before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Videos draw through libmpv's OpenGL render API: the scene graph must be
+    // OpenGL's, chosen before the first window (an explicit backend wins).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Halvory"));
     QGuiApplication::setApplicationVersion(QStringLiteral(HALVORY_VERSION));

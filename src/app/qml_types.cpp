@@ -27,3 +27,8 @@ SignInFormSupport* SignInFormsQmlType::create(QQmlEngine*, QJSEngine*)
 {
     return new SignInFormSupport;
 }
+
+MediaViews* MediaViewsQmlType::create(QQmlEngine* engine, QJSEngine*)
+{
+    return EngineSingleton::of<MediaViews>(engine);
+}

@@ -18,6 +18,7 @@
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/download_files/download_files_cubit.h"
+#include "features/download_files/download_list_model.h"
 #include "features/drafts/draft_list_model.h"
 #include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
@@ -40,7 +41,11 @@
 #include "navigation/app_router.h"
 #include "navigation/app_shell_controller.h"
 #include "navigation/app_shell_session.h"
+#include "services/authorized_media/media_views.h"
+#include "services/video/mpv_player.h"
+#include "services/video/mpv_video_item.h"
 
+#include <QQuickFramebufferObject>
 #include <QtQml/qqml.h>
 
 // The app-wide holders, the router and the shell, as the root view built them.
@@ -291,4 +296,42 @@ struct SelectedOrganizationQmlType {
     Q_GADGET
     QML_FOREIGN(SelectedOrganizationValue)
     QML_VALUE_TYPE(selectedOrganization)
+};
+
+// The image and video views' way to the fetcher, the shared player and the
+// viewers' Escape actions.
+struct MediaViewsQmlType {
+    Q_GADGET
+    QML_FOREIGN(MediaViews)
+    QML_NAMED_ELEMENT(MediaViews)
+    QML_SINGLETON
+public:
+    static MediaViews* create(QQmlEngine* engine, QJSEngine*);
+};
+
+// A preview creates a muted player of its own and disposes it with itself.
+struct MpvPlayerQmlType {
+    Q_GADGET
+    QML_FOREIGN(MpvPlayer)
+    QML_NAMED_ELEMENT(MpvPlayer)
+};
+
+// The video item's base, so the module's type information reaches QQuickItem.
+struct QuickFramebufferObjectQmlType {
+    Q_GADGET
+    QML_FOREIGN(QQuickFramebufferObject)
+    QML_ANONYMOUS
+};
+
+struct MpvVideoItemQmlType {
+    Q_GADGET
+    QML_FOREIGN(MpvVideoItem)
+    QML_NAMED_ELEMENT(MpvVideoItem)
+};
+
+struct DownloadListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(DownloadListModel)
+    QML_NAMED_ELEMENT(DownloadListModel)
+    QML_UNCREATABLE("Provided by DownloadFilesCubit")
 };

@@ -1,6 +1,8 @@
 #include "app/root_view.h"
 
 #include "app/app.h"
+#include "app/media_views_registration.h"
+#include "navigation/app_router.h"
 #include "app/root_view_registration.h"
 #include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
@@ -77,6 +79,7 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     registerOrganizationImages(*m_engine, organizationImageSources(container, m_app.get()));
     if (container.isRegistered<AuthorizedFetcher>())
         registerAuthorizedImages(*m_engine, container.get<AuthorizedFetcher>());
+    registerMediaViews(*m_engine, container, m_app->router());
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());

@@ -10,6 +10,7 @@
 #include "app/registrations/holders_registrations.h"
 #include "app/registrations/local_store_registrations.h"
 #include "app/registrations/message_actions_registrations.h"
+#include "app/registrations/media_registrations.h"
 #include "app/registrations/message_content_registrations.h"
 #include "app/registrations/messenger_parts_registrations.h"
 #include "app/registrations/messenger_registrations.h"
@@ -51,4 +52,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerAppWideHolders(container);
     registerNotifications(container);
     registerSecondaryPages(container);
+    registerMedia(container);
 }

@@ -13,6 +13,57 @@ DownloadFilesCubit::DownloadFilesCubit(std::shared_ptr<DownloadFilesService> ser
     : Cubit(DownloadFilesState{}, parent), m_service(std::move(service)),
       m_currentOrganization(std::move(currentOrganization)), m_openWithSystem(std::move(openWithSystem))
 {
+    connect(this, &CubitBase::stateChanged, this, [this] {
+        ++m_revision;
+        m_model.setEntries(state().files);
+    });
+}
+
+bool DownloadFilesCubit::hasRunning() const
+{
+    for (const DownloadFileEntity& entry : state().files) {
+        if (entry.isDownloading())
+            return true;
+    }
+    return false;
+}
+
+double DownloadFilesCubit::runningProgress() const
+{
+    const QList<DownloadFileEntity>& files = state().files;
+    for (auto it = files.crbegin(); it != files.crend(); ++it) {
+        if (it->isDownloading())
+            return qMax(0.0, DownloadListModel::progressOf(*it));
+    }
+    return 0;
+}
+
+const DownloadFileEntity* DownloadFilesCubit::entryOf(const QString& href) const
+{
+    const qint64 organization = m_currentOrganization ? m_currentOrganization().id : -1;
+    for (const DownloadFileEntity& entry : state().files) {
+        if (entry.href == href && entry.organizationId == organization)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString DownloadFilesCubit::statusOf(const QString& href) const
+{
+    const DownloadFileEntity* entry = entryOf(href);
+    return entry ? DownloadListModel::statusText(*entry) : QString();
+}
+
+double DownloadFilesCubit::progressOf(const QString& href) const
+{
+    const DownloadFileEntity* entry = entryOf(href);
+    return entry ? DownloadListModel::progressOf(*entry) : -1;
+}
+
+QString DownloadFilesCubit::filePathOf(const QString& href) const
+{
+    const DownloadFileEntity* entry = entryOf(href);
+    return entry ? entry->filePath : QString();
 }
 
 void DownloadFilesCubit::download(const QString& href)

@@ -99,6 +99,12 @@ QCoro::Task<QByteArray> AuthorizedFetcher::fetchImage(QString link)
     co_return QByteArray(result.body);
 }
 
+bool AuthorizedFetcher::hasCachedImage(const QString& link) const
+{
+    const std::optional<QUrl> url = OriginPolicy::resolveUri(link, m_baseUrl());
+    return url && OriginPolicy::isHttpScheme(*url) && m_images.contains(url->toString(QUrl::FullyEncoded));
+}
+
 QCoro::Task<QByteArray> AuthorizedFetcher::fetchBytes(QString link)
 {
     const QUrl url = resolveWebLink(link);

@@ -63,6 +63,9 @@ public:
     QCoro::Task<HttpHeaders> organizationHeaders();
 
     const LruByteCache& imageCache() const { return m_images; }
+    // Whether the bytes of a message image are in the cache (a hit that a
+    // view could not decode is still a hit).
+    bool hasCachedImage(const QString& link) const;
 
 private:
     QUrl resolveWebLink(const QString& link) const;

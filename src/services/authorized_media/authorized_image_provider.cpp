@@ -1,5 +1,6 @@
 #include "services/authorized_media/authorized_image_provider.h"
 
+#include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "services/authorized_media/authorized_fetcher.h"
 #include "services/images/async_image_job.h"
@@ -9,25 +10,33 @@
 
 namespace {
 
-QCoro::Task<void> loadImage(std::shared_ptr<AsyncImageJob> job, std::weak_ptr<AuthorizedFetcher> weak, QString link)
+QCoro::Task<void> loadImage(std::shared_ptr<AsyncImageJob> job, std::weak_ptr<AuthorizedFetcher> weak, QString link,
+                            AuthorizedImageProvider::Kind kind)
 {
+    const bool fullSize = kind == AuthorizedImageProvider::Kind::FullSize;
     try {
         const std::shared_ptr<AuthorizedFetcher> fetcher = weak.lock();
         if (!fetcher) {
             AsyncImageJob::finish(job, {}, QStringLiteral("Images are not available"));
             co_return;
         }
-        const QByteArray bytes = co_await fetcher->fetchImage(link);
+        QByteArray bytes;
+        if (fullSize)
+            bytes = co_await fetcher->fetchBytes(link);
+        else
+            bytes = co_await fetcher->fetchImage(link);
         AsyncImageJob::finishWithBytes(job, bytes, QUrl(link).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     } catch (const std::exception& error) {
+        if (fullSize)
+            DebugInspection::report(QStringLiteral("ImageFullScreen"), std::current_exception());
         AsyncImageJob::finish(job, {}, QString::fromUtf8(error.what()));
     }
 }
 
 } // namespace
 
-AuthorizedImageProvider::AuthorizedImageProvider(std::weak_ptr<AuthorizedFetcher> fetcher)
-    : m_fetcher(std::move(fetcher)), m_uiThread(std::make_unique<QObject>())
+AuthorizedImageProvider::AuthorizedImageProvider(std::weak_ptr<AuthorizedFetcher> fetcher, Kind kind)
+    : m_fetcher(std::move(fetcher)), m_kind(kind), m_uiThread(std::make_unique<QObject>())
 {
 }
 
@@ -39,7 +48,9 @@ QQuickImageResponse* AuthorizedImageProvider::requestImageResponse(const QString
     const QString link = QUrl::fromPercentEncoding(id.toUtf8());
     QMetaObject::invokeMethod(
         m_uiThread.get(),
-        [job, fetcher = m_fetcher, link] { spawnGuarded(loadImage(job, fetcher, link), QStringLiteral("authorized image")); },
+        [job, fetcher = m_fetcher, link, kind = m_kind] {
+            spawnGuarded(loadImage(job, fetcher, link, kind), QStringLiteral("authorized image"));
+        },
         Qt::QueuedConnection);
     return response;
 }
@@ -47,5 +58,7 @@ QQuickImageResponse* AuthorizedImageProvider::requestImageResponse(const QString
 void registerAuthorizedImages(QQmlEngine& engine, std::weak_ptr<AuthorizedFetcher> fetcher)
 {
     engine.addImageProvider(QLatin1String(AuthorizedImageProvider::providerId),
-                            new AuthorizedImageProvider(std::move(fetcher)));
+                            new AuthorizedImageProvider(fetcher));
+    engine.addImageProvider(QLatin1String(AuthorizedImageProvider::fullSizeProviderId),
+                            new AuthorizedImageProvider(fetcher, AuthorizedImageProvider::Kind::FullSize));
 }

@@ -13,15 +13,21 @@ class QQmlEngine;
 class AuthorizedImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr auto providerId = "authorized";
+    // The full-size image of the viewer: never cached, and a failure goes to
+    // the debug inspection hook as well.
+    static constexpr auto fullSizeProviderId = "authorized-full";
 
-    explicit AuthorizedImageProvider(std::weak_ptr<AuthorizedFetcher> fetcher);
+    enum class Kind { CachedThumbnail, FullSize };
+
+    explicit AuthorizedImageProvider(std::weak_ptr<AuthorizedFetcher> fetcher, Kind kind = Kind::CachedThumbnail);
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
 private:
     std::weak_ptr<AuthorizedFetcher> m_fetcher;
+    Kind m_kind;
     std::unique_ptr<QObject> m_uiThread;
 };
 
-// Adds the provider to the engine (which owns it).
+// Adds both providers to the engine (which owns them).
 void registerAuthorizedImages(QQmlEngine& engine, std::weak_ptr<AuthorizedFetcher> fetcher);

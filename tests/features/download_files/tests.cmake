@@ -1,1 +1,2 @@
 halvory_add_test(NAME tst_download_files SOURCES tst_download_files.cpp LABELS message-content)
+halvory_add_test(NAME tst_download_list_model SOURCES tst_download_list_model.cpp LABELS media)

@@ -1,6 +1,7 @@
 #include "devserver/demo/demo_organization.h"
 
 #include "devserver/demo/demo_assets.h"
+#include "devserver/demo/demo_media.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/extension_store.h"
 #include "devserver/endpoints/upload_store.h"
@@ -75,7 +76,8 @@ struct ReactionSeed {
 };
 
 // One message of the history. "{me}" becomes a mention of the demo user,
-// "{image}" and "{file}" links to the uploaded attachments.
+// "{image}", "{file}", "{photo}", "{clip}", "{portrait}" and "{pdf}" links to
+// the uploaded attachments.
 struct Line {
     int minutesAgo;
     Cast sender;
@@ -128,6 +130,9 @@ QList<Line> history()
                         "холодные для тёмной.")},
         {ago(3, 3, 50), Maria, Design, palette, {}, QStringLiteral("{image}"), Starred,
          {{"fire", Anna}, {"heart", Sophie}, {"eyes", Me}}},
+        {ago(3, 3, 40), Maria, Design, palette, {}, QStringLiteral("The full-size mockup: {photo}")},
+        {ago(3, 3, 35), Maria, Design, icons, {}, QStringLiteral("A short walkthrough of the new icons: {clip}")},
+        {ago(3, 3, 32), Sophie, Design, mobile, {}, QStringLiteral("Recorded on the phone, portrait: {portrait}")},
         {ago(3, 3, 30), Anna, Design, palette, {},
          QStringLiteral("Очень красиво! Давайте обсудим на созвоне в пятницу.")},
         {ago(2, 10, 0), Anna, General, news, {},
@@ -142,6 +147,7 @@ QList<Line> history()
          QStringLiteral("Might be the timeout on the resumable upload, I saw the same locally with a slow disk.")},
         {ago(2, 8, 20), Dmitry, Engineering, flakes, {},
          QStringLiteral("Похоже на то. {me}, можешь глянуть логи, когда будет минутка?"), Starred},
+        {ago(2, 6, 30), Dmitry, Engineering, release, {}, QStringLiteral("Release checklist: {pdf}")},
         {ago(2, 6, 0), Oliver, Engineering, release, {},
          QStringLiteral("Meeting notes from today's planning: {file}"), Plain, {{"+1", Anna}}},
         {ago(2, 5, 30), Me, DirectChat, {}, withAnna, QStringLiteral("Анна, привет! Ты успела посмотреть макеты Марии?")},
@@ -260,6 +266,18 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
                                                    demo::meetingNotesText(), fileTime, "text/plain; charset=utf-8")
                                  .pathId;
 
+    const QString photoPath = uploads.addAttachment(cast.at(Maria), QStringLiteral("mockup.png"), demo::largePhotoPng(),
+                                                    imageTime, "image/png")
+                                  .pathId;
+    const QString clipPath =
+        uploads.addAttachment(cast.at(Maria), QStringLiteral("icons.mp4"), demo::wideClip(), imageTime, "video/mp4").pathId;
+    const QString portraitPath =
+        uploads.addAttachment(cast.at(Sophie), QStringLiteral("phone.mp4"), demo::tallClip(), imageTime, "video/mp4")
+            .pathId;
+    const QString pdfPath = uploads.addAttachment(cast.at(Dmitry), QStringLiteral("release-checklist.pdf"),
+                                                  demo::checklistPdf(), fileTime, "application/pdf")
+                                .pathId;
+
     // History, oldest first so ids grow with time.
     QList<Line> lines = history();
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.minutesAgo > b.minutesAgo; });
@@ -269,6 +287,10 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         text.replace(QStringLiteral("{me}"), QStringLiteral("@**%1**").arg(demoName));
         text.replace(QStringLiteral("{image}"), QStringLiteral("[sunset.png](/user_uploads/%1)").arg(imagePath));
         text.replace(QStringLiteral("{file}"), QStringLiteral("[meeting-notes.txt](/user_uploads/%1)").arg(filePath));
+        text.replace(QStringLiteral("{photo}"), QStringLiteral("[mockup.png](/user_uploads/%1)").arg(photoPath));
+        text.replace(QStringLiteral("{clip}"), QStringLiteral("[icons.mp4](/user_uploads/%1)").arg(clipPath));
+        text.replace(QStringLiteral("{portrait}"), QStringLiteral("[phone.mp4](/user_uploads/%1)").arg(portraitPath));
+        text.replace(QStringLiteral("{pdf}"), QStringLiteral("[release-checklist.pdf](/user_uploads/%1)").arg(pdfPath));
         const qint64 sender = cast.at(line.sender);
         const qint64 timestamp = nowSeconds - line.minutesAgo * 60LL;
         ChatMessage* message = nullptr;
