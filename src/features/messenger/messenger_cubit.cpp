@@ -644,7 +644,10 @@ void MessengerCubit::chatUnreadChanged(qint64 chatId)
         return;
     const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
     MessengerState next = state();
-    m_folderUnread.chatChanged(chatId, row ? next.chats[*row].unreadMessages : OrderedIdSet(), next.folders);
+    // Read through a const list: a write access would detach the chats and
+    // tell the views every row changed.
+    const OrderedIdSet unread = row ? std::as_const(next.chats)[*row].unreadMessages : OrderedIdSet();
+    m_folderUnread.chatChanged(chatId, unread, next.folders);
     publish(std::move(next));
 }
 
@@ -1015,6 +1018,8 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
     QPointer<MessengerCubit> self(this);
     const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
     const std::shared_ptr<GetTopicsUseCase> getTopics = m_deps.getTopics;
+    if (!getTopics)
+        co_return;
     try {
         QList<TopicEntity> topics = co_await getTopics->call(channelId);
         if (!stillCurrent(self, generation))

@@ -179,6 +179,13 @@ public:
 protected:
     // Emits a state with the indexes brought in line with it.
     void publish(MessengerState next);
+    // The same, with the folders' unread ids counted afresh from its chats
+    // (a state from outside the holder's own steps).
+    void publishCounted(MessengerState next)
+    {
+        recountFolders(next);
+        publish(std::move(next));
+    }
     qint64 newestLoadedMessageId() const { return m_anchors.newestLoadedMessageId; }
     void setNewestLoadedMessageId(qint64 id) { m_anchors.newestLoadedMessageId = id; }
 

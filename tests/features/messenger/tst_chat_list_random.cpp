@@ -27,7 +27,7 @@ struct RandomHolder : MessengerCubit {
           }())
     {
     }
-    void put(const MessengerState& next) { publish(next); }
+    void put(const MessengerState& next) { publishCounted(next); }
 };
 
 // The rows a fresh flattening of the state gives.

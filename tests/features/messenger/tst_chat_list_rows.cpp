@@ -30,7 +30,7 @@ ChatEntity channel(qint64 chatId, int topics, qint64 date = 100)
 
 struct StatedHolder : MessengerCubit {
     StatedHolder() : MessengerCubit(MessengerCubitDependencies{}) {}
-    void put(const MessengerState& next) { publish(next); }
+    void put(const MessengerState& next) { publishCounted(next); }
 };
 
 // The rows as "kind:title" for chats and topics, "more"/"less" for the button.

@@ -33,7 +33,7 @@ struct EventsHolder : MessengerCubit {
           }())
     {
     }
-    void put(const MessengerState& next) { publish(next); }
+    void put(const MessengerState& next) { publishCounted(next); }
     qint64 anchor() const { return newestLoadedMessageId(); }
     void setAnchor(qint64 id) { setNewestLoadedMessageId(id); }
 };
