@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/app_main.h"
 #include "app/root_view.h"
+#include "core/config/theme/bundled_fonts.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "data/database/app_database.h"
 #include "devserver/demo/demo_organization.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -190,6 +192,29 @@ struct Harness {
         QDir().mkpath(dir);
         QVERIFY(window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
+
+    // Starts the program on the demo server and signs in as its user, up to
+    // the messenger page.
+    void signInToDemo(const DemoServer& server)
+    {
+        // Sign-in, queue registration and first loads on a loaded machine.
+        constexpr int wait = 30000;
+        start(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(text("currentServerUrl"), server.url(), wait);
+        signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/messenger"), wait);
+        QTRY_VERIFY_WITH_TIMEOUT(findShown("messengerPage"), wait);
+    }
 };
+
+// Once per screen test program: the style and fonts the program uses, and
+// screenshots beside the test unless a folder is given.
+inline void prepareScreenTests()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    loadBundledFonts();
+    if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
+        qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
+}
 
 } // namespace e2e

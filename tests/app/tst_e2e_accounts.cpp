@@ -57,13 +57,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        loadBundledFonts();
-        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
-            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
-    }
+    void initTestCase() { prepareScreenTests(); }
 
     void init()
     {

@@ -40,11 +40,7 @@ private:
     void signInTo(DemoServer& server)
     {
         h = std::make_unique<Harness>(*profile);
-        h->start(server.url());
-        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
-        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
-        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("messengerPage"), slow);
+        h->signInToDemo(server);
     }
 
     // A channel only this server has, with a message from a colleague.
@@ -66,13 +62,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        loadBundledFonts();
-        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
-            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
-    }
+    void initTestCase() { prepareScreenTests(); }
 
     void init()
     {

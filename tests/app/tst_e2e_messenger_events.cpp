@@ -62,13 +62,7 @@ private:
     std::unique_ptr<Harness> h;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        loadBundledFonts();
-        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
-            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
-    }
+    void initTestCase() { prepareScreenTests(); }
 
     void init()
     {
@@ -89,10 +83,9 @@ private Q_SLOTS:
     {
         DemoServer server;
         h = std::make_unique<Harness>(*profile);
-        h->start(server.url());
-        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
-        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("messengerPage"), slow);
+        h->signInToDemo(server);
+        if (QTest::currentTestFailed())
+            return;
         MessengerCubit* holder = h->app()->messengerCubit();
         ChatListModel* model = holder->chatList();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -100,7 +93,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
         h->app()->themeCubit()->switchDarkMode(false);
 
-        // The last channel of the list gets a colleague's message.
+        // The demo's pins lead the list once they are loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(!holder->state().chats.isEmpty() && holder->state().chats.constFirst().isPinned, slow);
+        // The last unpinned channel of the list gets a colleague's message.
         const QList<ChatEntity> chats = holder->state().chats;
         const auto channel = std::find_if(chats.crbegin(), chats.crend(), [](const ChatEntity& chat) {
             return chat.type == ChatType::channel && !chat.isPinned;

@@ -39,13 +39,7 @@ private:
     std::unique_ptr<Harness> h;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        loadBundledFonts();
-        if (qEnvironmentVariableIsEmpty("HALVORY_SCREENSHOT_DIR"))
-            qputenv("HALVORY_SCREENSHOT_DIR", (QCoreApplication::applicationDirPath() + "/screenshots").toUtf8());
-    }
+    void initTestCase() { prepareScreenTests(); }
 
     void init()
     {
@@ -66,10 +60,9 @@ private Q_SLOTS:
     {
         DemoServer server;
         h = std::make_unique<Harness>(*profile);
-        h->start(server.url());
-        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
-        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("messengerPage"), slow);
+        h->signInToDemo(server);
+        if (QTest::currentTestFailed())
+            return;
         h->app()->themeCubit()->switchDarkMode(false);
 
         MessengerCubit* holder = h->app()->messengerCubit();
