@@ -69,17 +69,20 @@ Item {
                 implicitWidth: 16
                 implicitHeight: 16
             }
-            Label {
+            // Our own icons: the platform may have no emoji font.
+            Image {
                 objectName: "chatMuted"
                 visible: row.isMuted
-                text: "🔇"
-                font.pixelSize: 11
+                sourceSize.width: 14
+                sourceSize.height: 14
+                source: App.icon("visibility_off", Theme.colors.secondaryText)
             }
-            Label {
+            Image {
                 objectName: "chatPinned"
                 visible: row.isPinned
-                text: "📌"
-                font.pixelSize: 11
+                sourceSize.width: 14
+                sourceSize.height: 14
+                source: App.icon("pinned", Theme.colors.secondaryText)
             }
             Label {
                 visible: !row.isChannel

@@ -37,17 +37,30 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        Label {
-            objectName: "topicTitle"
+        RowLayout {
             Layout.fillWidth: true
-            text: "# " + row.topicName + (row.topicMuted ? "  🔇" : "")
-            elide: Text.ElideRight
-            color: Theme.colors.primaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
-            ToolTip.visible: hover.hovered && truncated
-            ToolTip.text: row.topicName
-            HoverHandler { id: hover }
+            spacing: 6
+            Label {
+                id: topicTitle
+                objectName: "topicTitle"
+                Layout.fillWidth: true
+                text: "# " + row.topicName
+                elide: Text.ElideRight
+                color: Theme.colors.primaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                ToolTip.visible: hover.hovered && topicTitle.truncated
+                ToolTip.text: row.topicName
+                HoverHandler { id: hover }
+            }
+            // Our own icon: the platform may have no emoji font.
+            Image {
+                objectName: "topicMutedMark"
+                visible: row.topicMuted
+                sourceSize.width: 14
+                sourceSize.height: 14
+                source: App.icon("visibility_off", Theme.colors.secondaryText)
+            }
         }
         Label {
             Layout.fillWidth: true
