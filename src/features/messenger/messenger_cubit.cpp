@@ -272,7 +272,7 @@ void MessengerCubit::onMessageEvents(const MessageEventPtr& event)
     events.message(message, topicLoad);
     applyEvent(std::move(next), events, true);
     if (topicLoad)
-        startTopicLoad(*topicLoad);
+        loadTopicsInBackground(*topicLoad);
 }
 
 void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
@@ -328,10 +328,6 @@ void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
     endBatch();
 }
 
-void MessengerCubit::startTopicLoad(qint64 channelId)
-{
-    loadTopicsInBackground(channelId);
-}
 
 // ---- loading
 

@@ -212,7 +212,6 @@ private:
     std::optional<qint64> selfUserId() const;
     // Sorting events place the changed chats (and those re-dated since) anew.
     void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);
-    void startTopicLoad(qint64 channelId);
     bool isCurrent(quint64 generation) const { return !isClosed() && generation == this->generation(); }
     static bool stillCurrent(const QPointer<MessengerCubit>& self, quint64 generation)
     {

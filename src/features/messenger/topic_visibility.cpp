@@ -26,7 +26,7 @@ QHash<QString, TopicVisibilityPolicy> TopicVisibility::policies(qint64 organizat
     QHash<QString, TopicVisibilityPolicy> found;
     const std::shared_ptr<RealTimeConnection> connection = m_hub ? m_hub->connection(organizationId) : nullptr;
     if (connection) {
-        for (const UserTopicEntity& topic : connection->userTopics()) {
+        for (const UserTopicEntity& topic : connection->registration().userTopics) {
             if (topic.streamId == streamId)
                 found.insert(topic.topicName, topic.visibilityPolicy);
         }

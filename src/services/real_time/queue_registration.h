@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/enums/topic_visibility_policy.h"
+#include "domain/channels/entities/user_topic_entity.h"
 
 #include <QList>
 #include <QString>
@@ -9,13 +9,7 @@
 // What an organization's event queue registration said of the own user: the
 // id and the topic visibility policies, as of that registration.
 struct QueueRegistration {
-    struct UserTopic {
-        qint64 streamId = 0;
-        QString topicName;
-        TopicVisibilityPolicy visibilityPolicy = TopicVisibilityPolicy::none;
-
-        bool operator==(const UserTopic&) const = default;
-    };
+    using UserTopic = UserTopicEntity;
 
     std::optional<qint64> ownUserId;
     QList<UserTopic> userTopics;

@@ -120,10 +120,7 @@ QCoro::Task<void> RealTimeConnection::registerQueue()
     m_lastEventId = reply.lastEventId;
     m_maxStreamNameLength = reply.maxStreamNameLength.value_or(20);
     m_maxStreamDescriptionLength = reply.maxStreamDescriptionLength.value_or(256);
-    m_userTopics = reply.userTopics.value_or(QList<UserTopicEntity>());
-    m_registration = QueueRegistration{reply.userId, {}};
-    for (const UserTopicEntity& topic : reply.userTopics.value_or(QList<UserTopicEntity>()))
-        m_registration.userTopics.append({topic.streamId, topic.topicName, topic.visibilityPolicy});
+    m_registration = QueueRegistration{reply.userId, reply.userTopics.value_or(QList<UserTopicEntity>())};
 
     // Both writes start together; the first failure is passed on after both ended.
     auto meeting = m_updateMeetingUrl;

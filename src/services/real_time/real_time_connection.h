@@ -2,7 +2,6 @@
 
 #include "domain/real_time_events/entities/event_entities.h"
 #include "domain/real_time_events/entities/events_by_queue_id_response_entity.h"
-#include "domain/real_time_events/entities/user_topic_entity.h"
 #include "services/real_time/queue_registration.h"
 #include "services/real_time/real_time_timings.h"
 
@@ -69,8 +68,6 @@ public:
     const QueueRegistration& registration() const { return m_registration; }
     qint64 maxStreamNameLength() const { return m_maxStreamNameLength; }
     qint64 maxStreamDescriptionLength() const { return m_maxStreamDescriptionLength; }
-    // The own topic visibility policies as the last registration listed them.
-    const QList<UserTopicEntity>& userTopics() const { return m_userTopics; }
 
 Q_SIGNALS:
     void connectionStatus(const ConnectionEntity& status);
@@ -120,7 +117,6 @@ private:
     QueueRegistration m_registration;
     qint64 m_maxStreamNameLength = 20;
     qint64 m_maxStreamDescriptionLength = 256;
-    QList<UserTopicEntity> m_userTopics;
     std::shared_ptr<HttpCancelToken> m_pollCancel;
     QTimer* m_sleepTimer;
 };
