@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <memory>
 
@@ -49,7 +50,13 @@ int main(int argc, char* argv[])
         QStringLiteral("ms"), QString::number(defaultTrickleMs));
     QCommandLineOption noTrickleOption(QStringLiteral("no-trickle"),
                                        QStringLiteral("With --demo: no live messages or typing notices."));
-    parser.addOptions({portOption, emailOption, passwordOption, demoOption, trickleOption, noTrickleOption});
+    QCommandLineOption offerBundleOption(
+        QStringLiteral("offer-bundle"),
+        QStringLiteral("Offer this zip as the next version of the program on the update host (default: the host lists "
+                       "only the running version)."),
+        QStringLiteral("zip"));
+    parser.addOptions({portOption, emailOption, passwordOption, demoOption, trickleOption, noTrickleOption,
+                       offerBundleOption});
     parser.process(app);
 
     bool ok = false;
@@ -96,9 +103,21 @@ int main(int argc, char* argv[])
     }
     if (trickle)
         trickle->start();
-    // The update host lists the program's own version: nothing to install.
-    devserver::UpdateHost::of(server).publishIndex(
-        devserver::demoVersionIndex(QStringLiteral(HALVORY_PROGRAM_VERSION), server.url()));
+    // The update host lists the program's own version (nothing to install),
+    // or offers a bundle as the next one.
+    auto& updateHost = devserver::UpdateHost::of(server);
+    const QString version = QStringLiteral(HALVORY_PROGRAM_VERSION);
+    if (parser.isSet(offerBundleOption)) {
+        QFile bundle(parser.value(offerBundleOption));
+        if (!bundle.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "Cannot read the bundle " << bundle.fileName() << ": " << bundle.errorString() << '\n';
+            return 1;
+        }
+        devserver::offerBundle(updateHost, version, server.url(), bundle.readAll());
+        QTextStream(stdout) << "Update host offers version " << devserver::nextVersion(version) << '\n';
+    } else {
+        updateHost.publishIndex(devserver::demoVersionIndex(version, server.url()));
+    }
     QTextStream out(stdout);
     out << "Halvory devserver listening on " << server.url() << '\n'
         << (parser.isSet(demoOption) ? "Demo organization: \"" : "Organization: \"")

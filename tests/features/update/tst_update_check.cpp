@@ -4,6 +4,7 @@
 #include "devserver/endpoints/update_host.h"
 #include "support/dev_server_fixture.h"
 #include "support/task_helpers.h"
+#include "support/zip_fixture.h"
 #include "update_test_support.h"
 #include "version_index_fixture.h"
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void aCheckForgetsAFailedInstall();
     void anInsecureHostIsRefusedBeforeAnyRequest();
     void theDemoServerOffersTheRunningVersion();
+    void anOfferedBundleInstallsAsTheNextVersion();
 };
 
 void TstUpdateCheck::versions_data()
@@ -217,6 +219,41 @@ void TstUpdateCheck::theDemoServerOffersTheRunningVersion()
     QVERIFY(!state.isUpdateRequired);
     QCOMPARE(state.versionConfigEntity->versions.stable.at(0).version, QStringLiteral(HALVORY_VERSION));
     QCOMPARE(fixture.server->requestsTo(QStringLiteral("/corvane_halvory/halvory-index.json")).size(), 1);
+}
+
+// `scripts/run --offer-update`: the devserver offers an installed copy of
+// the program as the next version, with its digest; the running build finds
+// it, installs it and stands ready to restart into it.
+void TstUpdateCheck::anOfferedBundleInstallsAsTheNextVersion()
+{
+    DevServerFixture fixture;
+    QTemporaryDir installed;
+    const QByteArray bundle = zipBytes({{QStringLiteral("halvory"), "the next build", ZipFixtureEntry::Kind::File, true}});
+    devserver::offerBundle(devserver::UpdateHost::of(*fixture.server), QStringLiteral(HALVORY_VERSION), fixture.url(), bundle);
+    auto host = std::make_shared<FakeProcessHost>();
+    host->executable = installed.filePath(QStringLiteral("halvory"));
+    auto repository = std::make_shared<VersionIndexRepositoryImpl>(fixture.url());
+    UpdateCubitSettings settings;
+    settings.temporaryParent = installed.path();
+    UpdateCubit cubit(UpdateCubitDependencies{std::make_shared<GetVersionConfigUseCase>(repository),
+                                              std::make_shared<GetVersionConfigShaUseCase>(repository), host, settings});
+
+    runTask(cubit.checkUpdateNeed());
+    const UpdateState& state = cubit.state();
+    QCOMPARE(state.status, UpdateStatus::success);
+    QVERIFY(state.isUpdateSecured);
+    QVERIFY(state.isNewUpdateAvailable);
+    QVERIFY(!state.isUpdateRequired);
+    const auto& newest = state.versionConfigEntity->versions.stable.at(0);
+    QCOMPARE(newest.version, devserver::nextVersion(QStringLiteral(HALVORY_VERSION)));
+    QVERIFY(newest.linuxPlatform.sha256.has_value());
+
+    runTask(cubit.installVersion(newest));
+    QCOMPARE(cubit.state().updateError.value_or(QString()), QString());
+    QCOMPARE(cubit.state().operationStatus, UpdateOperationStatus::readyToRestart);
+    QFile staged(installed.filePath(QStringLiteral("_update_staging/halvory")));
+    QVERIFY(staged.open(QIODevice::ReadOnly));
+    QCOMPARE(staged.readAll(), QByteArray("the next build"));
 }
 
 QTEST_GUILESS_MAIN(TstUpdateCheck)

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
+#include <optional>
 
 namespace devserver {
 
@@ -17,9 +19,42 @@ void serve(const ExchangePtr& exchange, const QByteArray& bytes, const QByteArra
     exchange->respond(bytes.isNull() ? Response::text(404, "Not found") : Response::text(200, bytes, contentType));
 }
 
-QJsonObject platform(const QString& url)
+QJsonObject platform(const QString& url, const QString& sha256 = {})
 {
-    return QJsonObject{{QStringLiteral("url"), url}};
+    QJsonObject object{{QStringLiteral("url"), url}};
+    if (!sha256.isEmpty())
+        object.insert(QStringLiteral("sha256"), sha256);
+    return object;
+}
+
+QJsonObject minimumVersions(const QString& version)
+{
+    return QJsonObject{{QStringLiteral("min_stable"), version},
+                       {QStringLiteral("min_short_stable"), version},
+                       {QStringLiteral("min_dev"), version},
+                       {QStringLiteral("min_short_dev"), version}};
+}
+
+QJsonObject build(const QString& version, const QJsonObject& linux, const std::optional<QJsonObject>& win = {})
+{
+    QJsonObject object{{QStringLiteral("version"), version},
+                       {QStringLiteral("short_version"), version},
+                       {QStringLiteral("linux"), linux}};
+    if (win)
+        object.insert(QStringLiteral("win"), *win);
+    return object;
+}
+
+QByteArray indexOf(const QString& minimum, const QJsonObject& latest, const QJsonArray& stable, const QJsonArray& dev)
+{
+    const QJsonObject index{
+        {QStringLiteral("spec"), QJsonObject{{QStringLiteral("schema_version"), QStringLiteral("1")}}},
+        {QStringLiteral("policy"),
+         QJsonObject{{QStringLiteral("update"), QJsonObject{{QStringLiteral("min_version"), minimumVersions(minimum)}}}}},
+        {QStringLiteral("latest"), QJsonObject{{QStringLiteral("stable"), latest}, {QStringLiteral("dev"), latest}}},
+        {QStringLiteral("versions"), QJsonObject{{QStringLiteral("stable"), stable}, {QStringLiteral("dev"), dev}}},
+    };
+    return QJsonDocument(index).toJson(QJsonDocument::Indented);
 }
 
 } // namespace
@@ -42,28 +77,29 @@ void UpdateHost::publishIndex(const QByteArray& bytes)
 QByteArray demoVersionIndex(const QString& version, const QString& serverUrl)
 {
     const QString bundle = serverUrl + QStringLiteral("/corvane_halvory/bundles/halvory-") + version;
-    const QJsonObject build{{QStringLiteral("version"), version},
-                            {QStringLiteral("short_version"), version},
-                            {QStringLiteral("linux"), platform(bundle + QStringLiteral("-linux.zip"))},
-                            {QStringLiteral("win"), platform(bundle + QStringLiteral("-win.zip"))}};
-    const QJsonObject channel{{QStringLiteral("version"), version},
-                              {QStringLiteral("short_version"), version},
-                              {QStringLiteral("linux"), platform(bundle + QStringLiteral("-linux.zip"))}};
-    const QJsonObject minVersion{{QStringLiteral("min_stable"), version},
-                                 {QStringLiteral("min_short_stable"), version},
-                                 {QStringLiteral("min_dev"), version},
-                                 {QStringLiteral("min_short_dev"), version}};
-    const QJsonObject index{
-        {QStringLiteral("spec"), QJsonObject{{QStringLiteral("schema_version"), QStringLiteral("1")}}},
-        {QStringLiteral("policy"),
-         QJsonObject{{QStringLiteral("update"), QJsonObject{{QStringLiteral("min_version"), minVersion}}}}},
-        {QStringLiteral("latest"), QJsonObject{{QStringLiteral("stable"), channel}, {QStringLiteral("dev"), channel}}},
-        {QStringLiteral("versions"),
-         QJsonObject{{QStringLiteral("stable"), QJsonArray{build}}, {QStringLiteral("dev"), QJsonArray{}}}},
-    };
-    return QJsonDocument(index).toJson(QJsonDocument::Indented);
+    const QJsonObject linux = platform(bundle + QStringLiteral("-linux.zip"));
+    const QJsonObject only = build(version, linux, platform(bundle + QStringLiteral("-win.zip")));
+    return indexOf(version, build(version, linux), QJsonArray{only}, QJsonArray{});
 }
 
+QString nextVersion(const QString& version)
+{
+    QStringList parts = version.split(QLatin1Char('.'));
+    parts.last() = QString::number(parts.last().toLongLong() + 1);
+    return parts.join(QLatin1Char('.'));
+}
+
+void offerBundle(UpdateHost& host, const QString& version, const QString& serverUrl, const QByteArray& bundle)
+{
+    const QString next = nextVersion(version);
+    const QString name = QStringLiteral("halvory-") + next + QStringLiteral("-linux.zip");
+    host.bundles.insert(name, bundle);
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex());
+    const QString current = serverUrl + QStringLiteral("/corvane_halvory/bundles/halvory-") + version + QStringLiteral("-linux.zip");
+    const QJsonObject offered = build(next, platform(serverUrl + QStringLiteral("/corvane_halvory/bundles/") + name, digest));
+    const QJsonArray builds{offered, build(version, platform(current))};
+    host.publishIndex(indexOf(version, offered, builds, builds));
+}
 void addUpdateHostEndpoints(Router& router)
 {
     router.add("GET", QStringLiteral("/corvane_halvory/halvory-index.json"), Access::Public,

@@ -33,6 +33,14 @@ public:
 // a program of that version finds nothing to install.
 QByteArray demoVersionIndex(const QString& version, const QString& serverUrl);
 
+// The version after `version`: its last part plus one ("0.1.0" -> "0.1.1").
+QString nextVersion(const QString& version);
+
+// Offers `bundle` as the build after `version` on both channels, with its
+// digest, and publishes the index: a program of `version` sees an update it
+// can install. The bundle is served as "bundles/halvory-<next>-linux.zip".
+void offerBundle(UpdateHost& host, const QString& version, const QString& serverUrl, const QByteArray& bundle);
+
 void addUpdateHostEndpoints(Router& router);
 
 } // namespace devserver
