@@ -104,7 +104,10 @@ void Connection::send(Response response, bool headRequest)
         for (const QByteArray& line : value.split('\n'))
             head += name + ": " + line.trimmed() + "\r\n";
     }
-    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (response.closeDelimited)
+        m_closeAfterAnswer = true;
+    else
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += m_closeAfterAnswer ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     m_socket->write(head);
     if (!headRequest) {

@@ -50,6 +50,8 @@ struct Response {
     QByteArray body;
     std::shared_ptr<QIODevice> bodyDevice;
     qint64 bodyLength = 0;
+    // Sent without Content-Length: the body ends where the connection closes.
+    bool closeDelimited = false;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
 

@@ -111,27 +111,27 @@ void TstUpdateCheck::versions()
 
 void TstUpdateCheck::failures_data()
 {
-    QTest::addColumn<UpdateHostServer::Route>("checksum");
-    QTest::addColumn<UpdateHostServer::Route>("index");
+    QTest::addColumn<UpdateHostFiles::Route>("checksum");
+    QTest::addColumn<UpdateHostFiles::Route>("index");
     QTest::addColumn<QString>("error");
 
-    const UpdateHostServer::Route good{200, checksumFileFor(indexBytes(versionIndex()))};
-    const UpdateHostServer::Route index{200, indexBytes(versionIndex())};
-    QTest::newRow("index 404") << good << UpdateHostServer::Route{404, "missing"} << QStringLiteral("404");
-    QTest::newRow("checksum 404") << UpdateHostServer::Route{404, "missing"} << index << QStringLiteral("404");
+    const UpdateHostFiles::Route good{200, checksumFileFor(indexBytes(versionIndex()))};
+    const UpdateHostFiles::Route index{200, indexBytes(versionIndex())};
+    QTest::newRow("index 404") << good << UpdateHostFiles::Route{404, "missing"} << QStringLiteral("404");
+    QTest::newRow("checksum 404") << UpdateHostFiles::Route{404, "missing"} << index << QStringLiteral("404");
     QTest::newRow("stalled checksum")
-        << UpdateHostServer::Route{200, QByteArray(64, 'a'), UpdateHostServer::Mode::StallHalfway} << index
+        << UpdateHostFiles::Route{200, QByteArray(64, 'a'), UpdateHostFiles::Mode::StallHalfway} << index
         << QStringLiteral("timeout");
-    QTest::newRow("index not JSON") << good << UpdateHostServer::Route{200, "{"} << QStringLiteral("JSON");
+    QTest::newRow("index not JSON") << good << UpdateHostFiles::Route{200, "{"} << QStringLiteral("JSON");
     QTest::newRow("beta version")
-        << good << UpdateHostServer::Route{200, indexBytes(withVersions(QStringLiteral("1.4.0-beta"), QStringLiteral("1.0")))}
+        << good << UpdateHostFiles::Route{200, indexBytes(withVersions(QStringLiteral("1.4.0-beta"), QStringLiteral("1.0")))}
         << QStringLiteral("Invalid radix-10 number: 0-beta");
 }
 
 void TstUpdateCheck::failures()
 {
-    QFETCH(UpdateHostServer::Route, checksum);
-    QFETCH(UpdateHostServer::Route, index);
+    QFETCH(UpdateHostFiles::Route, checksum);
+    QFETCH(UpdateHostFiles::Route, index);
     QFETCH(QString, error);
 
     UpdateHarness harness({}, std::chrono::milliseconds(300));

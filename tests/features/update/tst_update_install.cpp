@@ -13,8 +13,8 @@ Q_DECLARE_METATYPE(UpdateScriptKind)
 
 namespace {
 
-using Route = UpdateHostServer::Route;
-using Mode = UpdateHostServer::Mode;
+using Route = UpdateHostFiles::Route;
+using Mode = UpdateHostFiles::Mode;
 
 QByteArray programBundle()
 {
@@ -93,35 +93,35 @@ void TstUpdateInstall::install_data()
     const QByteArray bundle = programBundle();
     const Route ok{200, bundle};
     const qint64 cap = 1 << 20;
-    QTest::newRow("unsecured") << false << "/bundles/b.zip" << "-" << ok << cap
+    QTest::newRow("unsecured") << false << "/corvane_halvory/bundles/b.zip" << "-" << ok << cap
                                << "Could not install unsecured update." << 0;
     QTest::newRow("missing URL") << true << "-" << "-" << ok << cap
                                  << "Download URL is missing for the selected version." << 0;
     QTest::newRow("http URL") << true << "http://updates.example/b.zip" << "-" << ok << cap
                               << "Download URL must use https." << 0;
-    QTest::newRow("redirect to http") << true << "/bundles/b.zip" << "-"
-                                      << Route{302, {}, Mode::Normal, "http://updates.example/b.zip"} << cap
+    QTest::newRow("redirect to http") << true << "/corvane_halvory/bundles/b.zip" << "-"
+                                      << Route{302, {}, Mode::Whole, "http://updates.example/b.zip"} << cap
                                       << "Download URL must use https." << 1;
-    QTest::newRow("no digest") << true << "/bundles/b.zip" << "-" << ok << cap << QString() << 1;
-    QTest::newRow("digest match") << true << "/bundles/b.zip" << "=" << ok << cap << QString() << 1;
-    QTest::newRow("digest mismatch") << true << "/bundles/b.zip" << sha256Of("other") << ok << cap
+    QTest::newRow("no digest") << true << "/corvane_halvory/bundles/b.zip" << "-" << ok << cap << QString() << 1;
+    QTest::newRow("digest match") << true << "/corvane_halvory/bundles/b.zip" << "=" << ok << cap << QString() << 1;
+    QTest::newRow("digest mismatch") << true << "/corvane_halvory/bundles/b.zip" << sha256Of("other") << ok << cap
                                      << "Bundle checksum mismatch." << 1;
-    QTest::newRow("digest upper case") << true << "/bundles/b.zip" << sha256Of(bundle).toUpper() << ok << cap
+    QTest::newRow("digest upper case") << true << "/corvane_halvory/bundles/b.zip" << sha256Of(bundle).toUpper() << ok << cap
                                        << "Bundle checksum mismatch." << 1;
-    QTest::newRow("digest malformed") << true << "/bundles/b.zip" << "not-a-digest" << ok << cap
+    QTest::newRow("digest malformed") << true << "/corvane_halvory/bundles/b.zip" << "not-a-digest" << ok << cap
                                       << "Bundle checksum mismatch." << 1;
-    QTest::newRow("no Content-Length") << true << "/bundles/b.zip" << "=" << Route{200, bundle, Mode::NoContentLength}
+    QTest::newRow("no Content-Length") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, bundle, Mode::NoContentLength}
                                        << cap << QString() << 1;
-    QTest::newRow("404") << true << "/bundles/b.zip" << "-" << Route{404, "gone"} << cap << "404" << 1;
-    QTest::newRow("500") << true << "/bundles/b.zip" << "-" << Route{500, "boom"} << cap << "500" << 1;
-    QTest::newRow("stall") << true << "/bundles/b.zip" << "-" << Route{200, bundle, Mode::StallHalfway} << cap
+    QTest::newRow("404") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{404, "gone"} << cap << "404" << 1;
+    QTest::newRow("500") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{500, "boom"} << cap << "500" << 1;
+    QTest::newRow("stall") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{200, bundle, Mode::StallHalfway} << cap
                            << "timeout" << 1;
-    QTest::newRow("over the cap") << true << "/bundles/b.zip" << "-" << ok << qint64(bundle.size() - 1)
+    QTest::newRow("over the cap") << true << "/corvane_halvory/bundles/b.zip" << "-" << ok << qint64(bundle.size() - 1)
                                   << "exceeds the size limit" << 1;
-    QTest::newRow("over the cap, no length") << true << "/bundles/b.zip" << "-"
+    QTest::newRow("over the cap, no length") << true << "/corvane_halvory/bundles/b.zip" << "-"
                                              << Route{200, bundle, Mode::NoContentLength} << qint64(bundle.size() - 1)
                                              << "exceeds the size limit" << 1;
-    QTest::newRow("not a zip") << true << "/bundles/b.zip" << "-" << Route{200, "plain text"} << cap
+    QTest::newRow("not a zip") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{200, "plain text"} << cap
                                << "not a zip archive" << 1;
 }
 
@@ -142,7 +142,7 @@ void TstUpdateInstall::install()
         secure(harness);
     else
         harness.publish(versionIndex(), checksumFileFor("other"));
-    harness.server.set(QStringLiteral("/bundles/b.zip"), route);
+    harness.server.set(QStringLiteral("/corvane_halvory/bundles/b.zip"), route);
     // The served bytes themselves: a zip made a second later differs in its times.
     const QByteArray bundle = route.body;
     const std::optional<QString> bundleUrl =
@@ -155,7 +155,7 @@ void TstUpdateInstall::install()
     runTask(harness.cubit->installVersion(entryFor(bundleUrl, digest)));
 
     const UpdateState& state = harness.cubit->state();
-    QCOMPARE(harness.server.hits(QStringLiteral("/bundles/b.zip")), bundleHits);
+    QCOMPARE(harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip")), bundleHits);
     QCOMPARE(harness.temporaryLeftovers(), QStringList());
     const QDir install(harness.root.filePath(QStringLiteral("install")));
     if (!error.isEmpty()) {
@@ -194,7 +194,7 @@ void TstUpdateInstall::oneRunAtATime()
     settings.download.stallTimeout = std::chrono::milliseconds(2000);
     UpdateHarness harness(settings);
     secure(harness);
-    harness.server.set(QStringLiteral("/bundles/b.zip"), Route{200, programBundle(), Mode::StallHalfway});
+    harness.server.set(QStringLiteral("/corvane_halvory/bundles/b.zip"), Route{200, programBundle(), Mode::StallHalfway});
     const VersionEntryEntity entry = entryFor(harness.bundleUrl(QStringLiteral("b.zip")));
 
     bool firstDone = false;
@@ -205,7 +205,7 @@ void TstUpdateInstall::oneRunAtATime()
     };
     auto first = runFirst();
     // Qt holds back progress reports, so the request reaching the host is the sign.
-    QTRY_COMPARE(harness.server.hits(QStringLiteral("/bundles/b.zip")), 1);
+    QTRY_COMPARE(harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip")), 1);
     QCOMPARE(harness.cubit->state().operationStatus, UpdateOperationStatus::downloading);
 
     runTask(harness.cubit->installVersion(entry));
@@ -213,11 +213,11 @@ void TstUpdateInstall::oneRunAtATime()
     QCOMPARE(harness.cubit->state().status, UpdateStatus::success);
     QCOMPARE(harness.cubit->state().operationStatus, UpdateOperationStatus::downloading);
     QCOMPARE(harness.cubit->state().selectedVersion, std::optional<VersionEntryEntity>(entry));
-    QCOMPARE(harness.server.hits(QStringLiteral("/bundles/b.zip")), 1);
+    QCOMPARE(harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip")), 1);
 
     QTRY_VERIFY(firstDone);
     QCOMPARE(harness.cubit->state().operationStatus, UpdateOperationStatus::failure);
-    QCOMPARE(harness.server.hits(QStringLiteral("/bundles/b.zip")), 1);
+    QCOMPARE(harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip")), 1);
     QCOMPARE(harness.temporaryLeftovers(), QStringList());
 }
 
@@ -225,7 +225,7 @@ void TstUpdateInstall::leftoverStagingIsReplaced()
 {
     UpdateHarness harness(testSettings());
     secure(harness);
-    harness.server.serve(QStringLiteral("/bundles/b.zip"), programBundle());
+    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/b.zip"), programBundle());
     const QDir install(harness.root.filePath(QStringLiteral("install")));
     install.mkpath(QStringLiteral("_update_staging/stale"));
     QFile(install.filePath(QStringLiteral("_update_staging/stale/old.txt"))).open(QIODevice::WriteOnly);
@@ -265,7 +265,7 @@ void TstUpdateInstall::restart()
 
     UpdateHarness harness(testSettings(kind));
     secure(harness);
-    harness.server.serve(QStringLiteral("/bundles/b.zip"), programBundle());
+    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/b.zip"), programBundle());
     if (install)
         runTask(harness.cubit->installVersion(entryFor(harness.bundleUrl(QStringLiteral("b.zip")))));
     const QString script = harness.cubit->pendingRestartScript().value_or(QString());

@@ -64,7 +64,7 @@ void TstUpdateRestartPosix::installsAndRestartsIntoTheNewProgram()
 
     using K = ZipFixtureEntry::Kind;
     const QByteArray newProgram = "#!/bin/sh\nprintf 2.0 > " + shellQuoted(marker).toUtf8() + "\n";
-    harness.server.serve(QStringLiteral("/bundles/linux.zip"),
+    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/linux.zip"),
                          zipBytes({{QStringLiteral("Halvory/halvory"), newProgram, K::File, true},
                                    {QStringLiteral("Halvory/data/new.txt"), "new", K::File}}));
     harness.publish(versionIndex());

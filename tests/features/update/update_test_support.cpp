@@ -7,6 +7,29 @@
 
 #include <QDir>
 
+UpdateHostFiles::UpdateHostFiles() : m_host(devserver::UpdateHost::of(*m_fixture.server)) {}
+
+void UpdateHostFiles::set(const QString& path, const Route& route)
+{
+    const QString prefix = QStringLiteral("/corvane_halvory/");
+    Q_ASSERT(path.startsWith(prefix));
+    const QString name = path.mid(prefix.size());
+    const QByteArray body = route.status == 404 ? QByteArray() : route.body;
+    if (name == QStringLiteral("halvory-index.json"))
+        m_host.index = body;
+    else if (name == QStringLiteral("halvory-index.json.sha256"))
+        m_host.checksum = body;
+    else
+        m_host.bundles.insert(name.mid(QStringLiteral("bundles/").size()), body);
+    m_host.deliveries.insert(name, route.mode);
+    if (route.location.isEmpty())
+        m_host.redirects.remove(name);
+    else
+        m_host.redirects.insert(name, route.location);
+    if (route.status != 200 && route.status != 404 && route.location.isEmpty())
+        m_fixture.server->failNext(path, 1, route.status);
+}
+
 UpdateHarness::UpdateHarness(UpdateCubitSettings settings, std::chrono::milliseconds indexTimeout)
     : host(std::make_shared<FakeProcessHost>())
 {
@@ -30,7 +53,7 @@ void UpdateHarness::publish(const QJsonObject& index, std::optional<QByteArray> 
 
 QString UpdateHarness::bundleUrl(const QString& name) const
 {
-    return server.url() + QStringLiteral("/bundles/") + name;
+    return server.url() + QStringLiteral("/corvane_halvory/bundles/") + name;
 }
 
 QStringList UpdateHarness::temporaryLeftovers() const

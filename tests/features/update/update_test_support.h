@@ -2,11 +2,44 @@
 
 #include "features/update/update_cubit.h"
 #include "fake_process_host.h"
-#include "support/update_host_server.h"
+#include "devserver/endpoints/update_host.h"
+#include "support/dev_server_fixture.h"
 
 #include <QList>
 #include <QTemporaryDir>
 #include <memory>
+
+// The devserver's update host as the updater's tests set it: files by their
+// path ("/corvane_halvory/..."), each with a status, a body, a way of
+// delivery and, for a redirect, its target. Unset files answer 404.
+class UpdateHostFiles {
+public:
+    using Mode = devserver::UpdateHost::Delivery;
+    struct Route {
+        Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Whole, QByteArray location = {})
+            : status(status), body(std::move(body)), mode(mode), location(std::move(location))
+        {
+        }
+
+        int status;
+        QByteArray body;
+        Mode mode;
+        QByteArray location;  // a redirect's target
+    };
+
+    UpdateHostFiles();
+
+    // "http://127.0.0.1:<port>"
+    QString url() const { return m_fixture.url(); }
+    void set(const QString& path, const Route& route);
+    void serve(const QString& path, QByteArray body) { set(path, Route{200, std::move(body)}); }
+    int hits(const QString& path) const { return int(m_fixture.server->requestsTo(path).size()); }
+
+private:
+    DevServerFixture m_fixture;
+    devserver::UpdateHost& m_host;
+};
+Q_DECLARE_METATYPE(UpdateHostFiles::Route)
 
 // An update holder wired to a local update host, a fake process host and a
 // temporary install folder, recording every state it emits.
@@ -20,7 +53,7 @@ struct UpdateHarness {
     QStringList temporaryLeftovers() const;
 
     QTemporaryDir root;
-    UpdateHostServer server;
+    UpdateHostFiles server;
     std::shared_ptr<FakeProcessHost> host;
     std::unique_ptr<UpdateCubit> cubit;
     QList<UpdateState> states;

@@ -4,6 +4,7 @@
 #include "devserver/dev_server.h"
 
 #include <QCryptographicHash>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,9 +15,57 @@ namespace devserver {
 
 namespace {
 
-void serve(const ExchangePtr& exchange, const QByteArray& bytes, const QByteArray& contentType)
+// Gives the first half of its bytes, then nothing more, never ending.
+class StallingDevice : public QIODevice {
+public:
+    explicit StallingDevice(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, m_bytes.size() / 2 - m_offset);
+        if (count <= 0)
+            return 0;
+        memcpy(data, m_bytes.constData() + m_offset, size_t(count));
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_offset = 0;
+};
+
+void serve(const ExchangePtr& exchange, const QString& name, const QByteArray& bytes, const QByteArray& contentType)
 {
-    exchange->respond(bytes.isNull() ? Response::text(404, "Not found") : Response::text(200, bytes, contentType));
+    const UpdateHost& host = UpdateHost::of(exchange->server());
+    if (host.redirects.contains(name)) {
+        Response moved = Response::text(302, {});
+        moved.setHeader("Location", host.redirects.value(name));
+        exchange->respond(moved);
+        return;
+    }
+    if (bytes.isNull()) {
+        exchange->respond(Response::text(404, "Not found"));
+        return;
+    }
+    Response response = Response::text(200, bytes, contentType);
+    switch (host.deliveries.value(name, UpdateHost::Delivery::Whole)) {
+    case UpdateHost::Delivery::Whole:
+        break;
+    case UpdateHost::Delivery::NoContentLength:
+        response.closeDelimited = true;
+        break;
+    case UpdateHost::Delivery::StallHalfway:
+        response.body.clear();
+        response.bodyDevice = std::make_shared<StallingDevice>(bytes);
+        response.bodyLength = bytes.size();
+        break;
+    }
+    exchange->respond(response);
 }
 
 QJsonObject platform(const QString& url, const QString& sha256 = {})
@@ -103,15 +152,22 @@ void offerBundle(UpdateHost& host, const QString& version, const QString& server
 void addUpdateHostEndpoints(Router& router)
 {
     router.add("GET", QStringLiteral("/corvane_halvory/halvory-index.json"), Access::Public,
-               [](const ExchangePtr& exchange) { serve(exchange, UpdateHost::of(exchange->server()).index, "application/json"); },
+               [](const ExchangePtr& exchange) {
+                   serve(exchange, QStringLiteral("halvory-index.json"), UpdateHost::of(exchange->server()).index,
+                         "application/json");
+               },
                Mount::Root);
     router.add("GET", QStringLiteral("/corvane_halvory/halvory-index.json.sha256"), Access::Public,
-               [](const ExchangePtr& exchange) { serve(exchange, UpdateHost::of(exchange->server()).checksum, "text/plain"); },
+               [](const ExchangePtr& exchange) {
+                   serve(exchange, QStringLiteral("halvory-index.json.sha256"),
+                         UpdateHost::of(exchange->server()).checksum, "text/plain");
+               },
                Mount::Root);
     router.add("GET", QStringLiteral("/corvane_halvory/bundles/{name}"), Access::Public,
                [](const ExchangePtr& exchange) {
                    const QString name = exchange->request().pathParameters.value(QStringLiteral("name"));
-                   serve(exchange, UpdateHost::of(exchange->server()).bundles.value(name), "application/zip");
+                   serve(exchange, QStringLiteral("bundles/") + name, UpdateHost::of(exchange->server()).bundles.value(name),
+                         "application/zip");
                },
                Mount::Root);
 }

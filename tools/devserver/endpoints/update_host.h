@@ -14,7 +14,9 @@ class Router;
 // The maker's update host, served without credentials under
 // "/corvane_halvory/": the version index, its ".sha256" checksum file and
 // bundles under "bundles/<name>". Nothing is published until a test or the
-// demo sets it; an unpublished file answers 404. Tests reach it with of(server).
+// demo sets it; an unpublished file answers 404. Tests reach it with of(server)
+// and can make a file's delivery go wrong the ways downloads do (the server's
+// failNext, delayNext and dropNext work here too).
 class UpdateHost : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +26,18 @@ public:
     // The index and a checksum file matching its bytes.
     void publishIndex(const QByteArray& index);
 
+    enum class Delivery {
+        Whole,
+        NoContentLength,  // the body ends when the connection closes
+        StallHalfway,     // half the body, then silence on an open connection
+    };
+
     QByteArray index;
     QByteArray checksum;
     QHash<QString, QByteArray> bundles;  // name -> zip bytes
+    // By file name below "/corvane_halvory/" ("halvory-index.json", "bundles/x.zip").
+    QHash<QString, Delivery> deliveries;
+    QHash<QString, QByteArray> redirects;  // answered 302 with this Location
 };
 
 // An index whose only build, the newest and the minimum are `version`:
