@@ -100,7 +100,7 @@ void TstUpdateInstall::install_data()
     QTest::newRow("http URL") << true << "http://updates.example/b.zip" << "-" << ok << cap
                               << "Download URL must use https." << 0;
     QTest::newRow("redirect to http") << true << "/corvane_halvory/bundles/b.zip" << "-"
-                                      << Route{302, {}, Mode::Whole, "http://updates.example/b.zip"} << cap
+                                      << Route{302, {}, Mode::Normal, "http://updates.example/b.zip"} << cap
                                       << "Download URL must use https." << 1;
     QTest::newRow("no digest") << true << "/corvane_halvory/bundles/b.zip" << "-" << ok << cap << QString() << 1;
     QTest::newRow("digest match") << true << "/corvane_halvory/bundles/b.zip" << "=" << ok << cap << QString() << 1;

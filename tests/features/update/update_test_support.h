@@ -16,7 +16,7 @@ class UpdateHostFiles {
 public:
     using Mode = devserver::UpdateHost::Delivery;
     struct Route {
-        Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Whole, QByteArray location = {})
+        Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Normal, QByteArray location = {})
             : status(status), body(std::move(body)), mode(mode), location(std::move(location))
         {
         }

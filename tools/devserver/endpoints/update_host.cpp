@@ -53,13 +53,15 @@ void serve(const ExchangePtr& exchange, const QString& name, const QByteArray& b
         return;
     }
     Response response = Response::text(200, bytes, contentType);
-    switch (host.deliveries.value(name, UpdateHost::Delivery::Whole)) {
-    case UpdateHost::Delivery::Whole:
+    switch (host.deliveries.value(name, UpdateHost::Delivery::Normal)) {
+    case UpdateHost::Delivery::Normal:
         break;
     case UpdateHost::Delivery::NoContentLength:
         response.closeDelimited = true;
         break;
     case UpdateHost::Delivery::StallHalfway:
+    case UpdateHost::Delivery::StallHalfwayNoContentLength:
+        response.closeDelimited = host.deliveries.value(name) == UpdateHost::Delivery::StallHalfwayNoContentLength;
         response.body.clear();
         response.bodyDevice = std::make_shared<StallingDevice>(bytes);
         response.bodyLength = bytes.size();

@@ -27,9 +27,10 @@ public:
     void publishIndex(const QByteArray& index);
 
     enum class Delivery {
-        Whole,
+        Normal,
         NoContentLength,  // the body ends when the connection closes
         StallHalfway,     // half the body, then silence on an open connection
+        StallHalfwayNoContentLength,
     };
 
     QByteArray index;
