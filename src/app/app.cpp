@@ -26,6 +26,8 @@
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/mute_cubit.h"
+#include "features/profile/profile_cubit.h"
+#include "features/update/update_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -136,6 +138,16 @@ DraftsCubit* App::draftsCubit()
 LogsCubit* App::logsCubit()
 {
     return lookup(m_logsCubit, m_lookedLogsCubit);
+}
+
+UpdateCubit* App::updateCubit()
+{
+    return lookup(m_updateCubit, m_lookedUpdateCubit);
+}
+
+ProfileCubit* App::profileCubit()
+{
+    return lookup(m_profileCubit, m_lookedProfileCubit);
 }
 
 AuthCubit* App::authCubit()

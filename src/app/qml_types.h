@@ -34,7 +34,10 @@
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
 #include "features/authentication/sign_in_form_support.h"
+#include "features/profile/profile_cubit.h"
 #include "features/settings/settings_cubit.h"
+#include "features/update/update_cubit.h"
+#include "features/update/version_list_model.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/translation_provider.h"
@@ -334,4 +337,25 @@ struct DownloadListModelQmlType {
     QML_FOREIGN(DownloadListModel)
     QML_NAMED_ELEMENT(DownloadListModel)
     QML_UNCREATABLE("Provided by DownloadFilesCubit")
+};
+
+struct UpdateCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(UpdateCubit)
+    QML_NAMED_ELEMENT(UpdateCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct VersionListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(VersionListModel)
+    QML_NAMED_ELEMENT(VersionListModel)
+    QML_UNCREATABLE("Provided by UpdateCubit")
+};
+
+struct ProfileCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ProfileCubit)
+    QML_NAMED_ELEMENT(ProfileCubit)
+    QML_UNCREATABLE("Provided by the app")
 };
