@@ -44,10 +44,10 @@ void UpdateHostServer::answer(QTcpSocket* socket)
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\nConnection: close\r\n";
     if (!route.location.isEmpty())
         reply += "Location: " + route.location + "\r\n";
-    if (route.mode != Mode::NoContentLength)
+    if (route.mode != Mode::NoContentLength && route.mode != Mode::StallHalfwayNoContentLength)
         reply += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
     reply += "\r\n";
-    if (route.mode == Mode::StallHalfway) {
+    if (route.mode == Mode::StallHalfway || route.mode == Mode::StallHalfwayNoContentLength) {
         // Half the body, then silence on an open connection.
         socket->write(reply + route.body.left(route.body.size() / 2));
         return;

@@ -16,7 +16,7 @@ class QTcpSocket;
 class UpdateHostServer : public QObject {
     Q_OBJECT
 public:
-    enum class Mode { Normal, NoContentLength, StallHalfway };
+    enum class Mode { Normal, NoContentLength, StallHalfway, StallHalfwayNoContentLength };
     struct Route {
         Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Normal, QByteArray location = {})
             : status(status), body(std::move(body)), mode(mode), location(std::move(location))

@@ -8,3 +8,5 @@ halvory_add_test(NAME tst_update_restart_posix SOURCES tst_update_restart_posix.
     LABELS updater)
 halvory_add_test(NAME tst_update_view_texts SOURCES tst_update_view_texts.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
     LABELS settings-ui)
+halvory_add_test(NAME tst_update_screens SOURCES tst_update_screens.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
+    ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h LABELS settings-ui SCREEN)
