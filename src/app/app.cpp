@@ -27,6 +27,7 @@
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/mute_cubit.h"
 #include "features/profile/profile_cubit.h"
+#include "features/profile/profile_preferences.h"
 #include "features/update/update_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
@@ -148,6 +149,11 @@ UpdateCubit* App::updateCubit()
 ProfileCubit* App::profileCubit()
 {
     return lookup(m_profileCubit, m_lookedProfileCubit);
+}
+
+ProfilePreferences* App::profilePreferences()
+{
+    return lookup(m_profilePreferences, m_lookedProfilePreferences);
 }
 
 AuthCubit* App::authCubit()

@@ -37,6 +37,7 @@ class RealTimeConnections;
 class SettingsCubit;
 class ThemeCubit;
 class ProfileCubit;
+class ProfilePreferences;
 class UpdateCubit;
 class UpdateRequirement;
 
@@ -73,6 +74,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/drafts/drafts_cubit.h")
     Q_MOC_INCLUDE("features/logs/logs_cubit.h")
     Q_MOC_INCLUDE("features/profile/profile_cubit.h")
+    Q_MOC_INCLUDE("features/profile/profile_preferences.h")
     Q_MOC_INCLUDE("features/update/update_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
@@ -103,6 +105,7 @@ class App : public QObject {
     // The settings screens' updater and own user; null while absent.
     Q_PROPERTY(UpdateCubit* updateCubit READ updateCubit CONSTANT)
     Q_PROPERTY(ProfileCubit* profileCubit READ profileCubit CONSTANT)
+    Q_PROPERTY(ProfilePreferences* profilePreferences READ profilePreferences CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -147,6 +150,7 @@ public:
     LogsCubit* logsCubit();
     UpdateCubit* updateCubit();
     ProfileCubit* profileCubit();
+    ProfilePreferences* profilePreferences();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -238,6 +242,8 @@ private:
     std::shared_ptr<ProfileCubit> m_profileCubit;
     bool m_lookedUpdateCubit = false;
     bool m_lookedProfileCubit = false;
+    std::shared_ptr<ProfilePreferences> m_profilePreferences;
+    bool m_lookedProfilePreferences = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

@@ -35,6 +35,7 @@
 #include "features/messenger/topic_list_model.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/profile/profile_cubit.h"
+#include "features/profile/profile_preferences.h"
 #include "features/settings/settings_cubit.h"
 #include "features/update/update_cubit.h"
 #include "features/update/version_list_model.h"
@@ -357,5 +358,12 @@ struct ProfileCubitQmlType {
     Q_GADGET
     QML_FOREIGN(ProfileCubit)
     QML_NAMED_ELEMENT(ProfileCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ProfilePreferencesQmlType {
+    Q_GADGET
+    QML_FOREIGN(ProfilePreferences)
+    QML_NAMED_ELEMENT(ProfilePreferences)
     QML_UNCREATABLE("Provided by the app")
 };

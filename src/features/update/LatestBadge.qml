@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 2
         Image {
-            sourceSize: Qt.size(14, 14)
+            sourceSize.width: 14; sourceSize.height: 14
             source: App.icon("bolt", Theme.colors.onPrimaryContainer)
         }
         Label {

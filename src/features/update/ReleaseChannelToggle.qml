@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,33 +20,36 @@ Rectangle {
     border.color: Theme.colors.divider
     border.width: 1
 
-    component Segment: Rectangle {
-        id: segment
-        property string value: ""
-        property string label: ""
-        readonly property bool selected: toggle.channel === segment.value
-        implicitWidth: Math.max(96, text.implicitWidth + 32)
-        implicitHeight: 36
-        radius: height / 2
-        color: segment.selected ? Theme.colors.primaryContainer : "transparent"
-        Label {
-            id: text
-            anchors.centerIn: parent
-            text: segment.label
-            font.family: Theme.fontFamily
-            font.weight: segment.selected ? Font.DemiBold : Font.Normal
-            color: segment.selected ? Theme.colors.onPrimaryContainer : Theme.colors.primaryText
-        }
-        TapHandler {
-            onTapped: if (!segment.selected) toggle.chosen(segment.value)
-        }
-    }
-
     RowLayout {
         id: segments
         anchors.centerIn: parent
         spacing: 0
-        Segment { objectName: "channelDev"; value: "dev"; label: Texts.tr.updateView.dev }
-        Segment { objectName: "channelStable"; value: "stable"; label: Texts.tr.updateView.stable }
+        Repeater {
+            model: [
+                { value: "dev", name: "channelDev", label: Texts.tr.updateView.dev },
+                { value: "stable", name: "channelStable", label: Texts.tr.updateView.stable }
+            ]
+            delegate: Rectangle {
+                id: segment
+                required property var modelData
+                readonly property bool selected: toggle.channel === segment.modelData.value
+                objectName: segment.modelData.name
+                implicitWidth: Math.max(96, label.implicitWidth + 32)
+                implicitHeight: 36
+                radius: height / 2
+                color: segment.selected ? Theme.colors.primaryContainer : "transparent"
+                Label {
+                    id: label
+                    anchors.centerIn: parent
+                    text: segment.modelData.label
+                    font.family: Theme.fontFamily
+                    font.weight: segment.selected ? Font.DemiBold : Font.Normal
+                    color: segment.selected ? Theme.colors.onPrimaryContainer : Theme.colors.primaryText
+                }
+                TapHandler {
+                    onTapped: if (!segment.selected) toggle.chosen(segment.modelData.value)
+                }
+            }
+        }
     }
 }

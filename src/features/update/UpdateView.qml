@@ -177,7 +177,7 @@ Page {
             spacing: 12
             Image {
                 Layout.alignment: Qt.AlignHCenter
-                sourceSize: Qt.size(72, 72)
+                sourceSize.width: 72; sourceSize.height: 72
                 source: App.icon("check_circle", Theme.colors.primary)
             }
             Label {

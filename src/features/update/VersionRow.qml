@@ -47,7 +47,7 @@ ItemDelegate {
             visible: row.isLatest
             spacing: 4
             Image {
-                sourceSize: Qt.size(16, 16)
+                sourceSize.width: 16; sourceSize.height: 16
                 source: App.icon("award", Theme.colors.primary)
             }
             Label {
