@@ -206,6 +206,7 @@ Page {
         closePolicy: Popup.NoAutoClose
         background: Rectangle { color: Theme.colors.primary; radius: 4 }
         contentItem: Label {
+            objectName: "linkCopiedText"
             text: Texts.tr.profilePersonalInfo.linkCopied
             color: Theme.colors.onPrimary
             font.family: Theme.fontFamily
