@@ -20,6 +20,7 @@
 #include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
+#include "features/logs/logs_page.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
@@ -154,6 +155,11 @@ ProfileCubit* App::profileCubit()
 ProfilePreferences* App::profilePreferences()
 {
     return lookup(m_profilePreferences, m_lookedProfilePreferences);
+}
+
+LogsPage* App::logsPage()
+{
+    return lookup(m_logsPage, m_lookedLogsPage);
 }
 
 AuthCubit* App::authCubit()

@@ -26,6 +26,7 @@ class EmojiKeyboardCubit;
 class FilePicker;
 class InfoPanelCubit;
 class LogsCubit;
+class LogsPage;
 class MessagesCubit;
 class MessagesSelectCubit;
 class MessengerChats;
@@ -73,6 +74,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/call/call_cubit.h")
     Q_MOC_INCLUDE("features/drafts/drafts_cubit.h")
     Q_MOC_INCLUDE("features/logs/logs_cubit.h")
+    Q_MOC_INCLUDE("features/logs/logs_page.h")
     Q_MOC_INCLUDE("features/profile/profile_cubit.h")
     Q_MOC_INCLUDE("features/profile/profile_preferences.h")
     Q_MOC_INCLUDE("features/update/update_cubit.h")
@@ -106,6 +108,7 @@ class App : public QObject {
     Q_PROPERTY(UpdateCubit* updateCubit READ updateCubit CONSTANT)
     Q_PROPERTY(ProfileCubit* profileCubit READ profileCubit CONSTANT)
     Q_PROPERTY(ProfilePreferences* profilePreferences READ profilePreferences CONSTANT)
+    Q_PROPERTY(LogsPage* logsPage READ logsPage CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -151,6 +154,7 @@ public:
     UpdateCubit* updateCubit();
     ProfileCubit* profileCubit();
     ProfilePreferences* profilePreferences();
+    LogsPage* logsPage();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -244,6 +248,8 @@ private:
     bool m_lookedProfileCubit = false;
     std::shared_ptr<ProfilePreferences> m_profilePreferences;
     bool m_lookedProfilePreferences = false;
+    std::shared_ptr<LogsPage> m_logsPage;
+    bool m_lookedLogsPage = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

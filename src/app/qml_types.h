@@ -23,6 +23,7 @@
 #include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
+#include "features/logs/logs_page.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
@@ -366,4 +367,25 @@ struct ProfilePreferencesQmlType {
     QML_FOREIGN(ProfilePreferences)
     QML_NAMED_ELEMENT(ProfilePreferences)
     QML_UNCREATABLE("Provided by the app")
+};
+
+struct LogsPageQmlType {
+    Q_GADGET
+    QML_FOREIGN(LogsPage)
+    QML_NAMED_ELEMENT(LogsPage)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ConnectionListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConnectionListModel)
+    QML_NAMED_ELEMENT(ConnectionListModel)
+    QML_UNCREATABLE("Provided by LogsPage")
+};
+
+struct LogHistoryModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(LogHistoryModel)
+    QML_NAMED_ELEMENT(LogHistoryModel)
+    QML_UNCREATABLE("Provided by LogsPage")
 };
