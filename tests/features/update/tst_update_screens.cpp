@@ -1,4 +1,5 @@
 #include "features/authentication/screen_fixture.h"
+#include "navigation/app_router.h"
 #include "support/task_helpers.h"
 #include "support/zip_fixture.h"
 #include "update_test_support.h"
@@ -212,6 +213,33 @@ private Q_SLOTS:
         f->click("updateRestartButton");
         QTRY_COMPARE(u->host->exits, QList<int>{0});
         QCOMPARE(u->host->starts.size(), 1);
+    }
+
+    // The shell goes to "/force-update" on every state while an update is
+    // required: the one chooser page stays, with its chosen channel.
+    void repeatedForcingKeepsOneChooser()
+    {
+        u->publish(indexWith(u->bundleUrl(), true));
+        check();
+        show();
+        f->view.reset();
+        AppRouter* router = f->h->app()->router();
+        router->goNamed(QStringLiteral("/force-update"));
+        QTRY_VERIFY(f->h->findShown(QStringLiteral("updateView")));
+        QQuickItem* chooser = f->h->find(QStringLiteral("updateView"));
+        f->h->click(f->h->find(QStringLiteral("channelStable")));
+        QTRY_COMPARE(chooser->property("channel").toString(), QStringLiteral("stable"));
+        for (int i = 0; i < 300; ++i)
+            router->goNamed(QStringLiteral("/force-update"));
+        f->h->settle();
+        QCOMPARE(router->rootPages().size(), 1);
+        QCOMPARE(f->h->find(QStringLiteral("updateView")), chooser);
+        QCOMPARE(chooser->property("channel").toString(), QStringLiteral("stable"));
+
+        // Back on the only page leaves for the messenger branch.
+        f->h->click(f->h->find(QStringLiteral("updateBackButton")));
+        QTRY_VERIFY(router->location() != QStringLiteral("/force-update"));
+        QCOMPARE(router->currentBranch(), 1);
     }
 };
 
