@@ -20,12 +20,16 @@
 #include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
+#include "features/logs/logs_page.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/mute_cubit.h"
+#include "features/profile/profile_cubit.h"
+#include "features/profile/profile_preferences.h"
+#include "features/update/update_cubit.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -136,6 +140,26 @@ DraftsCubit* App::draftsCubit()
 LogsCubit* App::logsCubit()
 {
     return lookup(m_logsCubit, m_lookedLogsCubit);
+}
+
+UpdateCubit* App::updateCubit()
+{
+    return lookup(m_updateCubit, m_lookedUpdateCubit);
+}
+
+ProfileCubit* App::profileCubit()
+{
+    return lookup(m_profileCubit, m_lookedProfileCubit);
+}
+
+ProfilePreferences* App::profilePreferences()
+{
+    return lookup(m_profilePreferences, m_lookedProfilePreferences);
+}
+
+LogsPage* App::logsPage()
+{
+    return lookup(m_logsPage, m_lookedLogsPage);
 }
 
 AuthCubit* App::authCubit()

@@ -26,6 +26,7 @@ class EmojiKeyboardCubit;
 class FilePicker;
 class InfoPanelCubit;
 class LogsCubit;
+class LogsPage;
 class MessagesCubit;
 class MessagesSelectCubit;
 class MessengerChats;
@@ -36,6 +37,9 @@ class OwnProfile;
 class RealTimeConnections;
 class SettingsCubit;
 class ThemeCubit;
+class ProfileCubit;
+class ProfilePreferences;
+class UpdateCubit;
 class UpdateRequirement;
 
 // The `app` object of the root view: the app-wide state holders, each
@@ -70,6 +74,10 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/call/call_cubit.h")
     Q_MOC_INCLUDE("features/drafts/drafts_cubit.h")
     Q_MOC_INCLUDE("features/logs/logs_cubit.h")
+    Q_MOC_INCLUDE("features/logs/logs_page.h")
+    Q_MOC_INCLUDE("features/profile/profile_cubit.h")
+    Q_MOC_INCLUDE("features/profile/profile_preferences.h")
+    Q_MOC_INCLUDE("features/update/update_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -96,6 +104,11 @@ class App : public QObject {
     Q_PROPERTY(CallCubit* callCubit READ callCubit CONSTANT)
     Q_PROPERTY(DraftsCubit* draftsCubit READ draftsCubit CONSTANT)
     Q_PROPERTY(LogsCubit* logsCubit READ logsCubit CONSTANT)
+    // The settings screens' updater and own user; null while absent.
+    Q_PROPERTY(UpdateCubit* updateCubit READ updateCubit CONSTANT)
+    Q_PROPERTY(ProfileCubit* profileCubit READ profileCubit CONSTANT)
+    Q_PROPERTY(ProfilePreferences* profilePreferences READ profilePreferences CONSTANT)
+    Q_PROPERTY(LogsPage* logsPage READ logsPage CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -138,6 +151,10 @@ public:
     CallCubit* callCubit();
     DraftsCubit* draftsCubit();
     LogsCubit* logsCubit();
+    UpdateCubit* updateCubit();
+    ProfileCubit* profileCubit();
+    ProfilePreferences* profilePreferences();
+    LogsPage* logsPage();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -225,6 +242,14 @@ private:
     bool m_lookedCallCubit = false;
     bool m_lookedDraftsCubit = false;
     bool m_lookedLogsCubit = false;
+    std::shared_ptr<UpdateCubit> m_updateCubit;
+    std::shared_ptr<ProfileCubit> m_profileCubit;
+    bool m_lookedUpdateCubit = false;
+    bool m_lookedProfileCubit = false;
+    std::shared_ptr<ProfilePreferences> m_profilePreferences;
+    bool m_lookedProfilePreferences = false;
+    std::shared_ptr<LogsPage> m_logsPage;
+    bool m_lookedLogsPage = false;
     bool m_lookedAuthorization = false;
     bool m_lookedRealTime = false;
     bool m_lookedUpdates = false;

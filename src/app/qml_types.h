@@ -23,6 +23,7 @@
 #include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
+#include "features/logs/logs_page.h"
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
@@ -34,7 +35,11 @@
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
 #include "features/authentication/sign_in_form_support.h"
+#include "features/profile/profile_cubit.h"
+#include "features/profile/profile_preferences.h"
 #include "features/settings/settings_cubit.h"
+#include "features/update/update_cubit.h"
+#include "features/update/version_list_model.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/translation_provider.h"
@@ -334,4 +339,53 @@ struct DownloadListModelQmlType {
     QML_FOREIGN(DownloadListModel)
     QML_NAMED_ELEMENT(DownloadListModel)
     QML_UNCREATABLE("Provided by DownloadFilesCubit")
+};
+
+struct UpdateCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(UpdateCubit)
+    QML_NAMED_ELEMENT(UpdateCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct VersionListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(VersionListModel)
+    QML_NAMED_ELEMENT(VersionListModel)
+    QML_UNCREATABLE("Provided by UpdateCubit")
+};
+
+struct ProfileCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ProfileCubit)
+    QML_NAMED_ELEMENT(ProfileCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ProfilePreferencesQmlType {
+    Q_GADGET
+    QML_FOREIGN(ProfilePreferences)
+    QML_NAMED_ELEMENT(ProfilePreferences)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct LogsPageQmlType {
+    Q_GADGET
+    QML_FOREIGN(LogsPage)
+    QML_NAMED_ELEMENT(LogsPage)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ConnectionListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConnectionListModel)
+    QML_NAMED_ELEMENT(ConnectionListModel)
+    QML_UNCREATABLE("Provided by LogsPage")
+};
+
+struct LogHistoryModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(LogHistoryModel)
+    QML_NAMED_ELEMENT(LogHistoryModel)
+    QML_UNCREATABLE("Provided by LogsPage")
 };

@@ -20,6 +20,7 @@
 #include "app/registrations/real_time_registrations.h"
 #include "app/registrations/updater_registrations.h"
 #include "app/registrations/secondary_pages_registrations.h"
+#include "app/registrations/settings_screens_registrations.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 
@@ -53,4 +54,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerNotifications(container);
     registerSecondaryPages(container);
     registerMedia(container);
+    registerSettingsScreens(container);
 }

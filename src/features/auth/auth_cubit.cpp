@@ -546,6 +546,11 @@ void AuthCubit::clearBaseUrl()
     spawnGuarded(clearBaseUrlAsync(), QStringLiteral("AuthCubit.clearBaseUrl"));
 }
 
+void AuthCubit::signOut()
+{
+    spawnGuarded(logout(), QStringLiteral("AuthCubit.logout"));
+}
+
 void AuthCubit::getServerSettings()
 {
     spawnGuarded(getServerSettingsAsync(), QStringLiteral("AuthCubit.getServerSettings"));

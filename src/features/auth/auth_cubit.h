@@ -114,6 +114,8 @@ public:
     Q_INVOKABLE virtual void startOidcMobileFlow(const QString& loginUrl, const QString& realmUri,
                                                  const QJSValue& done = {});
     Q_INVOKABLE virtual void parsePastedZulipCode(const QString& code);
+    // The profile's logout entry.
+    Q_INVOKABLE virtual void signOut();
 
 private:
     bool isPendingProperty() const { return state().isPending; }

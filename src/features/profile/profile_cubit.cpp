@@ -6,6 +6,8 @@
 #include "domain/users/usecases/get_own_user_use_case.h"
 #include "domain/users/usecases/update_presence_use_case.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace {
@@ -17,6 +19,76 @@ ProfileCubit::ProfileCubit(std::shared_ptr<GetOwnUserUseCase> getOwnUser,
     : Cubit<ProfileState>(ProfileState{}, parent), m_getOwnUser(std::move(getOwnUser)),
       m_updatePresence(std::move(updatePresence))
 {
+    connect(this, &CubitBase::stateChanged, this, &ProfileCubit::shownUserChanged);
+    track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
+                  &ProfileCubit::shownUserChanged));
+}
+
+const UserEntity* ProfileCubit::shownUser() const
+{
+    const ProfileState& current = state();
+    if (!current.user || current.organizationId != AppConstants::selectedOrganizationId())
+        return nullptr;
+    return &*current.user;
+}
+
+QString ProfileCubit::shownFullName() const
+{
+    const UserEntity* user = shownUser();
+    return user ? user->fullName : QString();
+}
+
+QString ProfileCubit::shownAvatarUrl() const
+{
+    const UserEntity* user = shownUser();
+    return user ? user->avatarUrl.value_or(QString()) : QString();
+}
+
+QString ProfileCubit::email() const
+{
+    const UserEntity* user = shownUser();
+    return user ? user->email : QString();
+}
+
+QString ProfileCubit::userIdText() const
+{
+    const UserEntity* user = shownUser();
+    return user ? QString::number(user->userId) : QString();
+}
+
+QString ProfileCubit::timezone() const
+{
+    const UserEntity* user = shownUser();
+    return user ? user->timezone : QString();
+}
+
+QString ProfileCubit::teamPosition() const
+{
+    const UserEntity* user = shownUser();
+    return user ? user->teamPosition : QString();
+}
+
+QString ProfileCubit::manager() const
+{
+    const UserEntity* user = shownUser();
+    return user ? user->manager : QString();
+}
+
+QString ProfileCubit::profileLink() const
+{
+    const UserEntity* user = shownUser();
+    if (!user)
+        return {};
+    return AppConstants::baseUrl() + QStringLiteral("/#user/") + QString::number(user->userId);
+}
+
+bool ProfileCubit::copyProfileLink() const
+{
+    const QString link = profileLink();
+    if (link.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(link);
+    return true;
 }
 
 ProfileCubit::~ProfileCubit() = default;

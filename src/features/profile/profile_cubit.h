@@ -17,6 +17,17 @@ struct UpdatePresenceRequestEntity;
 // id) is one value for the process and never emits a state.
 class ProfileCubit : public Cubit<ProfileState>, public OwnProfile {
     Q_OBJECT
+    // The user as the profile screens show it: none while no user is
+    // loaded or the one loaded belongs to another organization than the
+    // current one (its id would name a stranger on the new server).
+    Q_PROPERTY(bool hasUser READ hasUser NOTIFY shownUserChanged)
+    Q_PROPERTY(QString shownFullName READ shownFullName NOTIFY shownUserChanged)
+    Q_PROPERTY(QString shownAvatarUrl READ shownAvatarUrl NOTIFY shownUserChanged)
+    Q_PROPERTY(QString email READ email NOTIFY shownUserChanged)
+    Q_PROPERTY(QString userIdText READ userIdText NOTIFY shownUserChanged)
+    Q_PROPERTY(QString timezone READ timezone NOTIFY shownUserChanged)
+    Q_PROPERTY(QString teamPosition READ teamPosition NOTIFY shownUserChanged)
+    Q_PROPERTY(QString manager READ manager NOTIFY shownUserChanged)
 public:
     ProfileCubit(std::shared_ptr<GetOwnUserUseCase> getOwnUser, std::shared_ptr<UpdatePresenceUseCase> updatePresence,
                  QObject* parent = nullptr);
@@ -37,8 +48,26 @@ public:
     std::optional<UserRole> role() const override;
     CubitBase* stateNotifier() override { return this; }
 
+    const UserEntity* shownUser() const;
+    bool hasUser() const { return shownUser() != nullptr; }
+    QString shownFullName() const;
+    QString shownAvatarUrl() const;
+    QString email() const;
+    QString userIdText() const;
+    QString timezone() const;
+    QString teamPosition() const;
+    QString manager() const;
+
+    // "<current base URL>/#user/<id>"; "" while no user is shown.
+    QString profileLink() const;
+    // Puts the profile link on the system clipboard; false while no user is shown.
+    Q_INVOKABLE bool copyProfileLink() const;
+
     PresenceStatus myPresence() const { return m_myPresence; }
     qint64 presenceLastUpdateId() const { return m_presenceLastUpdateId; }
+
+Q_SIGNALS:
+    void shownUserChanged();
 
 private:
     void forgetOtherOrganizationsUser(std::optional<qint64> organizationId);

@@ -3,6 +3,7 @@
 #include "core/errors/app_error.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/file_sha256.h"
+#include "core/utils/spawn_guarded.h"
 #include "core/utils/versions.h"
 #include "domain/common/usecases/get_version_config_sha_use_case.h"
 #include "domain/common/usecases/get_version_config_use_case.h"
@@ -58,7 +59,9 @@ UpdateCubit::UpdateCubit(UpdateCubitDependencies dependencies, QObject* parent)
     : CubitBase(parent),
       m_deps(std::move(dependencies)),
       m_downloader(m_deps.settings.download),
-      m_extractor(m_deps.settings.unpack)
+      m_extractor(m_deps.settings.unpack),
+      m_devBuilds(std::make_unique<VersionListModel>(this, ReleaseChannel::dev)),
+      m_stableBuilds(std::make_unique<VersionListModel>(this, ReleaseChannel::stable))
 {
 }
 
@@ -70,6 +73,62 @@ void UpdateCubit::emitState(UpdateState next)
         return;
     m_state = std::move(next);
     Q_EMIT stateChanged();
+}
+
+bool UpdateCubit::hasAnyBuild() const
+{
+    const std::optional<VersionConfigEntity>& index = m_state.versionConfigEntity;
+    return index && !(index->versions.dev.isEmpty() && index->versions.stable.isEmpty());
+}
+
+QString UpdateCubit::emptyListError() const
+{
+    return emptyText(m_state, QString());
+}
+
+QString UpdateCubit::body() const
+{
+    switch (m_state.operationStatus) {
+    case UpdateOperationStatus::downloading:
+    case UpdateOperationStatus::installing: return QStringLiteral("progress");
+    case UpdateOperationStatus::readyToRestart: return QStringLiteral("restart");
+    case UpdateOperationStatus::idle:
+    case UpdateOperationStatus::failure: break;
+    }
+    return QStringLiteral("list");
+}
+
+QString UpdateCubit::installError() const
+{
+    if (m_state.operationStatus != UpdateOperationStatus::failure || !m_state.updateError)
+        return {};
+    return *m_state.updateError;
+}
+
+QString UpdateCubit::readyVersion() const
+{
+    return m_state.selectedVersion ? m_state.selectedVersion->version : m_state.actualVersion;
+}
+
+void UpdateCubit::refresh()
+{
+    spawnGuarded(checkUpdateNeed(), QStringLiteral("UpdateCubit.checkUpdateNeed"));
+}
+
+void UpdateCubit::install(bool stable, int row)
+{
+    if (!m_state.versionConfigEntity)
+        return;
+    const VersionsEntity& versions = m_state.versionConfigEntity->versions;
+    const QList<VersionEntryEntity>& builds = stable ? versions.stable : versions.dev;
+    if (row < 0 || row >= builds.size())
+        return;
+    spawnGuarded(installVersion(builds[row]), QStringLiteral("UpdateCubit.installVersion"));
+}
+
+QString UpdateCubit::sizeLine(double downloadedBytes, double totalBytes, const QString& downloadedTemplate) const
+{
+    return ::sizeLine(qint64(downloadedBytes), qint64(totalBytes), downloadedTemplate);
 }
 
 bool UpdateCubit::isInstallRunning() const

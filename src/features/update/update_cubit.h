@@ -2,6 +2,7 @@
 
 #include "core/state/cubit_base.h"
 #include "features/update/update_state.h"
+#include "features/update/version_list_model.h"
 #include "navigation/holders/update_requirement.h"
 #include "services/updater/bundle_downloader.h"
 #include "services/updater/zip_extractor.h"
@@ -44,6 +45,25 @@ struct UpdateCubitDependencies {
 // restarts into it. Every emitted state reaches the listeners.
 class UpdateCubit : public CubitBase, public UpdateRequirement {
     Q_OBJECT
+    // What the version chooser and the profile read of the state.
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool isNewUpdateAvailable READ isNewUpdateAvailable NOTIFY stateChanged)
+    Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY stateChanged)
+    Q_PROPERTY(bool hasAnyBuild READ hasAnyBuild NOTIFY stateChanged)
+    // "" where the chooser's empty list says "Nothing here yet".
+    Q_PROPERTY(QString emptyListError READ emptyListError NOTIFY stateChanged)
+    // One of "list", "progress", "restart".
+    Q_PROPERTY(QString body READ body NOTIFY stateChanged)
+    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY stateChanged)
+    // The install error shown above the list; "" when none.
+    Q_PROPERTY(QString installError READ installError NOTIFY stateChanged)
+    Q_PROPERTY(double downloadedBytes READ downloadedBytes NOTIFY stateChanged)
+    Q_PROPERTY(double totalBytes READ totalBytes NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedVersion READ selectedVersion NOTIFY stateChanged)
+    // The version the restart prompt names; "" when none.
+    Q_PROPERTY(QString readyVersion READ readyVersion NOTIFY stateChanged)
+    Q_PROPERTY(VersionListModel* devBuilds READ devBuilds CONSTANT)
+    Q_PROPERTY(VersionListModel* stableBuilds READ stableBuilds CONSTANT)
 public:
     explicit UpdateCubit(UpdateCubitDependencies dependencies, QObject* parent = nullptr);
     ~UpdateCubit() override;
@@ -60,6 +80,27 @@ public:
     // Starts the replacement script (or the program again) and ends the
     // process; does nothing unless an install is ready to restart.
     void restartApplication();
+
+    bool isLoading() const { return m_state.status == UpdateStatus::loading; }
+    bool isNewUpdateAvailable() const { return m_state.isNewUpdateAvailable; }
+    QString currentVersion() const { return m_state.currentVersion; }
+    bool hasAnyBuild() const;
+    QString emptyListError() const;
+    QString body() const;
+    bool isDownloading() const { return m_state.operationStatus == UpdateOperationStatus::downloading; }
+    QString installError() const;
+    double downloadedBytes() const { return double(m_state.downloadedBytes); }
+    double totalBytes() const { return double(m_state.totalBytes); }
+    QString selectedVersion() const { return m_state.selectedVersion ? m_state.selectedVersion->version : QString(); }
+    QString readyVersion() const;
+    VersionListModel* devBuilds() const { return m_devBuilds.get(); }
+    VersionListModel* stableBuilds() const { return m_stableBuilds.get(); }
+
+    // Fire-and-forget forms for the views; the outcome is in the state.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void install(bool stable, int row);
+    Q_INVOKABLE void restart() { restartApplication(); }
+    Q_INVOKABLE QString sizeLine(double downloadedBytes, double totalBytes, const QString& downloadedTemplate) const;
 
     // The script of the last finished install, until a restart uses it.
     const std::optional<QString>& pendingRestartScript() const { return m_pendingScript; }
@@ -84,4 +125,6 @@ private:
     ZipExtractor m_extractor;
     UpdateState m_state;
     std::optional<QString> m_pendingScript;
+    std::unique_ptr<VersionListModel> m_devBuilds;
+    std::unique_ptr<VersionListModel> m_stableBuilds;
 };

@@ -1,3 +1,4 @@
 halvory_add_test(NAME tst_registrations SOURCES tst_registrations.cpp LABELS wiring)
 halvory_add_test(NAME tst_message_actions_registrations SOURCES tst_message_actions_registrations.cpp LABELS message-actions)
 halvory_add_test(NAME tst_updater_registrations SOURCES tst_updater_registrations.cpp LABELS updater)
+halvory_add_test(NAME tst_settings_screens_registrations SOURCES tst_settings_screens_registrations.cpp LABELS settings-ui)

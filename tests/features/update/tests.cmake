@@ -6,3 +6,7 @@ halvory_add_test(NAME tst_update_check SOURCES tst_update_check.cpp ${HALVORY_UP
 halvory_add_test(NAME tst_update_install SOURCES tst_update_install.cpp ${HALVORY_UPDATE_TEST_SUPPORT} LABELS updater)
 halvory_add_test(NAME tst_update_restart_posix SOURCES tst_update_restart_posix.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
     LABELS updater)
+halvory_add_test(NAME tst_update_view_texts SOURCES tst_update_view_texts.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
+    LABELS settings-ui)
+halvory_add_test(NAME tst_update_screens SOURCES tst_update_screens.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
+    ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h LABELS settings-ui SCREEN)

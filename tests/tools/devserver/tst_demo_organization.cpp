@@ -116,6 +116,17 @@ private Q_SLOTS:
         }
     }
 
+    // The personal information page reads fields 1 and 2 of the own user.
+    void ownUserHasTeamPositionAndManager()
+    {
+        const QJsonObject me = get(QStringLiteral("/api/v1/users/me")).toObject();
+        const QJsonObject fields = me.value(QStringLiteral("profile_data")).toObject();
+        QCOMPARE(fields.value(QStringLiteral("1")).toObject().value(QStringLiteral("value")).toString(),
+                 QStringLiteral("Desktop > Engineer"));
+        QCOMPARE(fields.value(QStringLiteral("2")).toObject().value(QStringLiteral("value")).toString(),
+                 QStringLiteral("Oliver Bennett"));
+    }
+
     void threeChannelsWithSeveralTopicsEach()
     {
         const QJsonArray subscriptions =

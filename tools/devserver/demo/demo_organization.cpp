@@ -2,6 +2,7 @@
 
 #include "devserver/demo/demo_assets.h"
 #include "devserver/demo/demo_media.h"
+#include "devserver/demo/demo_profile_fields.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/extension_store.h"
 #include "devserver/endpoints/upload_store.h"
@@ -241,6 +242,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         profile.presenceStatus = QString::fromLatin1(colleague.presence);
         profile.presenceTimestamp = profile.presenceStatus.isEmpty() ? 0 : nowSeconds - colleague.presenceMinutesAgo * 60;
     }
+    demo::seedProfileFields(chat, cast);
     chat.profile(demo.m_demoUserId).presenceStatus = QStringLiteral("active");
     chat.profile(demo.m_demoUserId).presenceTimestamp = nowSeconds;
 

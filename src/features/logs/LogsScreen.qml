@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// The logger's own screen ("/logs-screen"): the kept records, newest
+// first, each with its kind, time and message.
+Page {
+    id: screen
+    objectName: "logsScreen"
+    readonly property LogsPage logs: App.logsPage
+
+    Component.onCompleted: {
+        if (screen.logs)
+            screen.logs.loadHistory()
+    }
+
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
+
+    header: ToolBar {
+        implicitHeight: 56
+        background: Rectangle { color: Theme.colors.scaffoldBackground }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            ToolButton {
+                objectName: "logsScreenBack"
+                icon.source: App.icon("arrow_left", Theme.colors.onBackground)
+                icon.color: "transparent"
+                onClicked: App.router.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Logs"
+                font.family: Theme.fontFamily
+                font.pixelSize: 20
+                font.weight: Font.Medium
+                color: Theme.colors.onSurface
+            }
+        }
+    }
+
+    ListView {
+        id: records
+        objectName: "logRecords"
+        anchors.fill: parent
+        clip: true
+        model: screen.logs ? screen.logs.history : null
+        delegate: ColumnLayout {
+            id: record
+            required property string kind
+            required property string time
+            required property string message
+            width: records.width
+            spacing: 2
+            RowLayout {
+                Layout.leftMargin: 16
+                Layout.topMargin: 8
+                spacing: 8
+                Label {
+                    text: record.kind
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: Theme.colors.primary
+                }
+                Label {
+                    text: record.time
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    color: Theme.colors.secondaryText
+                }
+            }
+            Label {
+                objectName: "logRecordMessage"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 8
+                wrapMode: Text.WrapAnywhere
+                text: record.message
+                font.family: Theme.fontFamily
+                color: Theme.colors.primaryText
+            }
+            ThemedDivider { Layout.fillWidth: true }
+        }
+    }
+}

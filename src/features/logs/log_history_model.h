@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/logger/log_record.h"
+
+#include <QAbstractListModel>
+
+// The logger's kept records for the log screen, newest first, as read when
+// the screen opened (a wholesale load: the model resets).
+class LogHistoryModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { KindRole = Qt::UserRole + 1, TimeRole, MessageRole };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // `history` oldest first, as the logger keeps it.
+    void load(const QList<LogRecord>& history);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<LogRecord> m_rows;
+};

@@ -1,0 +1,5 @@
+import QtQuick
+import Halvory
+
+// The page of the shell's profile branch ("/profile").
+ProfileView {}
