@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/organization_list_model.h"
 #include "core/config/app_constants.h"
+#include "core/widgets/emoji/emoji_picker_model.h"
 #include "features/auth/auth_cubit.h"
 #include "features/auth/external_method_list_model.h"
 #include "features/auth/selected_organization_value.h"
@@ -334,4 +335,10 @@ struct DownloadListModelQmlType {
     QML_FOREIGN(DownloadListModel)
     QML_NAMED_ELEMENT(DownloadListModel)
     QML_UNCREATABLE("Provided by DownloadFilesCubit")
+};
+// Each emoji picker makes its own list of the emoji it shows.
+struct EmojiPickerModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(EmojiPickerModel)
+    QML_NAMED_ELEMENT(EmojiPickerModel)
 };
