@@ -25,6 +25,7 @@
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
 #include "features/messages/conversation_opener.h"
+#include "features/messages/message_list_model.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
@@ -341,4 +342,10 @@ struct EmojiPickerModelQmlType {
     Q_GADGET
     QML_FOREIGN(EmojiPickerModel)
     QML_NAMED_ELEMENT(EmojiPickerModel)
+};
+// A conversation page makes the list of its rows and hands it to MessagesList.
+struct MessageListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageListModel)
+    QML_NAMED_ELEMENT(MessageListModel)
 };
