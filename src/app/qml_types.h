@@ -25,7 +25,10 @@
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
 #include "features/messages/conversation_opener.h"
+#include "features/messages/message_blocks_model.h"
 #include "features/messages/message_list_model.h"
+#include "features/messages/message_row_actions.h"
+#include "features/messages/reaction_chips_model.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
@@ -348,4 +351,21 @@ struct MessageListModelQmlType {
     Q_GADGET
     QML_FOREIGN(MessageListModel)
     QML_NAMED_ELEMENT(MessageListModel)
+};
+// Each message row makes the lists of its body blocks and reaction chips.
+struct MessageBlocksModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageBlocksModel)
+    QML_NAMED_ELEMENT(MessageBlocksModel)
+};
+struct ReactionChipsModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ReactionChipsModel)
+    QML_NAMED_ELEMENT(ReactionChipsModel)
+};
+// A message list makes the actions its rows and menu call.
+struct MessageRowActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageRowActions)
+    QML_NAMED_ELEMENT(MessageRowActions)
 };

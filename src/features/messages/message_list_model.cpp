@@ -1,6 +1,10 @@
 #include "features/messages/message_list_model.h"
 
+#include "core/utils/spawn_guarded.h"
+#include "core/utils/time_text.h"
 #include "core/widgets/message/message_html_converter.h"
+#include "core/widgets/message/message_parts.h"
+#include "i18n/locale_settings.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/messages/messages_select_cubit.h"
@@ -127,15 +131,24 @@ void MessageListModel::rebuild()
             break;
         }
     }
+    const bool another = !shares && !rows().isEmpty();
     if (!shares)
         m_builder.startConversation();
     setRows(m_builder.build(m_messages));
+    m_rowById.clear();
+    m_rowById.reserve(rows().size());
+    for (qsizetype i = 0; i < rows().size(); ++i)
+        m_rowById.insert(rows()[i].message.id, int(i));
     const int before = m_firstUnreadRow;
     m_firstUnreadRow = -1;
     if (const auto id = m_builder.firstUnreadId())
         m_firstUnreadRow = rowOfMessage(double(*id));
     if (before != m_firstUnreadRow)
         Q_EMIT firstUnreadRowChanged();
+    if (another) {
+        ++m_generation;
+        Q_EMIT conversationGenerationChanged();
+    }
 }
 
 const MessageListRow* MessageListModel::rowOf(qint64 messageId) const
@@ -148,6 +161,9 @@ int MessageListModel::rowOfMessage(double messageId) const
 {
     const qint64 id = qint64(messageId);
     const QList<MessageListRow>& all = rows();
+    const int known = m_rowById.value(id, -1);
+    if (known >= 0 && known < all.size() && all[known].message.id == id)
+        return known;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all[i].message.id == id)
             return int(i);
@@ -174,12 +190,65 @@ void MessageListModel::setConversation(QObject* holder)
 
 void MessageListModel::pullMessages()
 {
-    if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data()))
+    const bool before = loadingMore();
+    if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data())) {
+        m_holderLoading = chat->state().isLoadingMore;
         setMessages(chat->state().messages);
-    else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data()))
+    } else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data())) {
+        m_holderLoading = channel->state().isLoadingMore;
         setMessages(channel->state().messages);
-    else
+    } else {
+        m_holderLoading = false;
         setMessages({});
+    }
+    if (before != loadingMore())
+        Q_EMIT loadingMoreChanged();
+}
+
+bool MessageListModel::loadingMore() const
+{
+    return m_loadGuard || m_holderLoading;
+}
+
+void MessageListModel::loadMore()
+{
+    if (loadingMore())
+        return;
+    std::function<QCoro::Task<void>()> loader = m_loader;
+    if (!loader) {
+        QPointer<QObject> holder = m_conversation;
+        if (auto* chat = qobject_cast<ChatCubit*>(holder.data()))
+            loader = [chat] { return chat->loadMoreMessages(); };
+        else if (auto* channel = qobject_cast<ChannelChatCubit*>(holder.data()))
+            loader = [channel] { return channel->loadMoreMessages(); };
+        else
+            return;
+    }
+    m_loadGuard = true;
+    Q_EMIT loadingMoreChanged();
+    Q_EMIT loadMoreStarted();
+    QPointer<MessageListModel> self(this);
+    const auto done = [self] {
+        if (!self)
+            return;
+        self->m_loadGuard = false;
+        Q_EMIT self->loadingMoreChanged();
+    };
+    spawnGuarded(
+        [](std::function<QCoro::Task<void>()> loader, std::function<void()> done) -> QCoro::Task<void> {
+            co_await loader();
+            done();
+        }(loader, done),
+        QStringLiteral("loadMoreMessages"), [done](std::exception_ptr) { done(); });
+}
+
+void MessageListModel::reportRead(double messageId)
+{
+    Q_EMIT readReported(messageId);
+    if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data()))
+        chat->scheduleMarkAsReadCommon(qint64(messageId));
+    else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data()))
+        channel->scheduleMarkAsReadCommon(qint64(messageId));
 }
 
 void MessageListModel::setSelection(MessagesSelectCubit* selection)
@@ -202,4 +271,16 @@ void MessageListModel::pullSelection()
             ids.insert(message.id);
     }
     setSelectedIds(ids);
+}
+
+QString MessageListModel::dayLabel(double timestamp, const QString&) const
+{
+    const auto texts = LocaleSettings::instance().currentTranslations();
+    return MessageParts::dayLabel(QDateTime::fromSecsSinceEpoch(qint64(timestamp)), QDateTime::currentDateTime(),
+                                  *texts);
+}
+
+QString MessageListModel::timeText(double timestamp) const
+{
+    return formatTime(qint64(timestamp));
 }

@@ -4,7 +4,9 @@
 #include "features/messages/message_list_builder.h"
 #include "features/messages/messages_select_cubit.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
+#include <functional>
 
 // The rows of one conversation's message list, newest first (index 0 is
 // drawn at the bottom). It follows the conversation holder it is given
@@ -19,6 +21,10 @@ class MessageListModel : public DiffingListModel<MessageListRow, qint64> {
     Q_PROPERTY(double myUserId READ myUserIdValue WRITE setMyUserIdValue NOTIFY myUserIdChanged)
     // The row of the first unread message, -1 without one.
     Q_PROPERTY(int firstUnreadRow READ firstUnreadRow NOTIFY firstUnreadRowChanged)
+    // An older page is on its way: asked here or by the holder itself.
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
+    // Counts the conversations shown: a new one is jumped to anew.
+    Q_PROPERTY(int conversationGeneration READ conversationGeneration NOTIFY conversationGenerationChanged)
 public:
     enum Role {
         MessageIdRole = Qt::UserRole + 1,
@@ -67,16 +73,33 @@ public:
     void setMyUserIdValue(double id) { setMyUserId(qint64(id)); }
     int firstUnreadRow() const;
     qint64 conversions() const { return m_builder.conversions(); }
+    int conversationGeneration() const { return m_generation; }
 
     // The row's message and body, for the row's views and actions.
     const MessageListRow* rowOf(qint64 messageId) const;
     Q_INVOKABLE int rowOfMessage(double messageId) const;
+    // "Today", "Yesterday" or the long date of a message's local day, in the
+    // current language (passed so bindings follow a language switch).
+    Q_INVOKABLE QString dayLabel(double timestamp, const QString& languageCode) const;
+    Q_INVOKABLE QString timeText(double timestamp) const;
+
+    // Asks the holder for the next older page; nothing while one is on its way.
+    Q_INVOKABLE void loadMore();
+    // A row became more than half visible while unread: the holder batches it.
+    Q_INVOKABLE void reportRead(double messageId);
+    bool loadingMore() const;
+    // Tests replace the holder's page load.
+    void setLoader(std::function<QCoro::Task<void>()> loader) { m_loader = std::move(loader); }
 
 Q_SIGNALS:
     void conversationChanged();
     void selectionChanged();
     void myUserIdChanged();
     void firstUnreadRowChanged();
+    void loadingMoreChanged();
+    void conversationGenerationChanged();
+    void loadMoreStarted();
+    void readReported(double messageId);
 
 protected:
     qint64 keyOf(const MessageListRow& row) const override { return row.message.id; }
@@ -96,5 +119,11 @@ private:
     QPointer<MessagesSelectCubit> m_selection;
     QMetaObject::Connection m_conversationConnection;
     QMetaObject::Connection m_selectionConnection;
+    // Row by message id as of the last change; checked before use.
+    QHash<qint64, int> m_rowById;
     int m_firstUnreadRow = -1;
+    bool m_loadGuard = false;
+    int m_generation = 0;
+    bool m_holderLoading = false;
+    std::function<QCoro::Task<void>()> m_loader;
 };

@@ -116,11 +116,12 @@ private Q_SLOTS:
         }
     }
 
-    void threeChannelsWithSeveralTopicsEach()
+    void fiveChannelsWithSeveralTopicsEach()
     {
         const QJsonArray subscriptions =
             get(QStringLiteral("/api/v1/users/me/subscriptions")).toObject().value(QStringLiteral("subscriptions")).toArray();
-        QCOMPARE(subscriptions.size(), 3);
+        // Three talking channels, the block showcase and the long archive.
+        QCOMPARE(subscriptions.size(), 5);
         for (const QJsonValue& subscription : subscriptions) {
             const qint64 streamId = subscription.toObject().value(QStringLiteral("stream_id")).toInteger();
             const QJsonArray topics = get(QStringLiteral("/api/v1/users/me/%1/topics").arg(streamId))
