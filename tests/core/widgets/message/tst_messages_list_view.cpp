@@ -250,6 +250,104 @@ private Q_SLOTS:
             QVERIFY2(delegates() < 60, qPrintable(QString::number(delegates())));
         }
     }
+
+    QQuickItem* makeMenu(bool own, QPointF position, QSizeF window)
+    {
+        QQmlComponent component(h->root.engine());
+        component.setData("import QtQuick\nimport Halvory\nMessageContextMenu { z: 1000 }",
+                          QUrl(QStringLiteral("qrc:/tst/Menu.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("actions"), QVariant::fromValue(actions.get())},
+             {QStringLiteral("isMyMessage"), own},
+             {QStringLiteral("position"), position}});
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (!item) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        // The overlay fills its parent: a stand-in for a window of that size.
+        auto* area = new QQuickItem(h->window()->contentItem());
+        area->setZ(1000);
+        area->setSize(window);
+        item->setParentItem(area);
+        item->setParent(area);
+        m_item.reset(area);
+        return item;
+    }
+
+    void menuOffersSixOrEightActions_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("another's") << false << QStringList{"menuReaders", "menuReply", "menuCopy", "menuForward", "menuStar", "menuSelect"};
+        QTest::newRow("own") << true << QStringList{"menuReaders", "menuReply", "menuEdit", "menuCopy", "menuForward", "menuStar", "menuDelete", "menuSelect"};
+    }
+
+    void menuOffersSixOrEightActions()
+    {
+        QFETCH(bool, own);
+        QFETCH(QStringList, entries);
+        QQuickItem* menu = makeMenu(own, QPointF(100, 100), QSizeF(1000, 800));
+        QVERIFY(menu);
+        QStringList shown;
+        for (const QString& name : {"menuReaders", "menuReply", "menuEdit", "menuCopy", "menuForward", "menuStar", "menuDelete", "menuSelect"}) {
+            QQuickItem* entry = ShellHarness::findIn(menu, name);
+            if (entry && entry->isVisible())
+                shown << name;
+        }
+        QCOMPARE(shown, entries);
+        QTRY_COMPARE(menu->property("progress").toDouble(), 1.0);
+        h->window()->grabWindow().save(QStringLiteral("/tmp/message_menu_%1.png").arg(own ? "own" : "other"));
+    }
+
+    void menuPlacement_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<bool>("downward");
+        QTest::addColumn<double>("edge"); // left (other) or right inset (own)
+        QTest::newRow("space below 341 opens down") << false << QPointF(100, 800 - 349) << QSizeF(1000, 800) << true << 100.0;
+        QTest::newRow("space below 340 opens up") << false << QPointF(100, 800 - 348) << QSizeF(1000, 800) << false << 100.0;
+        QTest::newRow("own hangs left, inset 8") << true << QPointF(995, 100) << QSizeF(1000, 800) << true << 8.0;
+        QTest::newRow("own inset from the pointer") << true << QPointF(600, 100) << QSizeF(1000, 800) << true << 400.0;
+        QTest::newRow("left clamp keeps 300 px") << false << QPointF(900, 100) << QSizeF(1000, 800) << true << 692.0;
+        QTest::newRow("300 px window sits at 8") << false << QPointF(200, 100) << QSizeF(300, 800) << true << 8.0;
+    }
+
+    void menuPlacement()
+    {
+        QFETCH(bool, own);
+        QFETCH(QPointF, pointer);
+        QFETCH(QSizeF, window);
+        QFETCH(bool, downward);
+        QFETCH(double, edge);
+        QQuickItem* menu = makeMenu(own, pointer, window);
+        QVERIFY(menu);
+        QCOMPARE(menu->property("downward").toBool(), downward);
+        const double measured = own ? menu->property("rightOffset").toDouble() : menu->property("leftOffset").toDouble();
+        QCOMPARE(measured, edge);
+        if (downward)
+            QCOMPARE(menu->property("topOffset").toDouble(), pointer.y());
+        else
+            QCOMPARE(menu->property("bottomOffset").toDouble(), window.height() - pointer.y());
+    }
+
+    void quickReactionSendsTheBareName()
+    {
+        QQuickItem* menu = makeMenu(false, QPointF(50, 50), QSizeF(1000, 800));
+        QVERIFY(menu);
+        QSignalSpy picked(menu, SIGNAL(emojiSelected(QString)));
+        QSignalSpy closed(menu, SIGNAL(closeRequested()));
+        QQuickItem* thumbs = nullptr;
+        QTRY_VERIFY((thumbs = ShellHarness::findIn(menu, QStringLiteral("quickReaction_thumbs_up"))));
+        waitFrame();
+        QTest::mouseClick(h->window(), Qt::LeftButton, {},
+                          thumbs->mapToScene(QPointF(thumbs->width() / 2, thumbs->height() / 2)).toPoint());
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("thumbs_up"));
+        QCOMPARE(closed.size(), 1);
+    }
 };
 
 QTEST_MAIN(TstMessagesListView)
