@@ -1,6 +1,7 @@
 #include "features/call/call_cubit.h"
 #include "features/messages/message_list_model.h"
 #include "features/messages/message_row_actions.h"
+#include "features/messages/reaction_chips_model.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -93,6 +94,35 @@ private Q_SLOTS:
         QCOMPARE(quote.size(), 1);
         actions.toggleSelection(5);
         QCOMPARE(selection.selectedCount(), 0);
+    }
+
+    void chipsCountAndHighlightTheOwnReactions()
+    {
+        MessageEntity m = message(5, QStringLiteral("<p>x</p>"));
+        m.reactions = {{QStringLiteral("thumbs_up"), QStringLiteral("1f44d"), ReactionType::unicode, 5},
+                       {QStringLiteral("heart"), QStringLiteral("2764"), ReactionType::unicode, 7},
+                       {QStringLiteral("thumbs_up"), QStringLiteral("1f44d"), ReactionType::unicode, 7}};
+        MessageListModel model([](qint64, const QString&) { return MessageDocument(); }, nullptr);
+        model.setMessages({m});
+        ReactionChipsModel chips;
+        chips.setSource(&model);
+        chips.setMessageId(5);
+        chips.setMyUserId(7);
+        QCOMPARE(chips.count(), 2);
+        const auto at = [&](int row, int role) { return chips.data(chips.index(row), role); };
+        QCOMPARE(at(0, ReactionChipsModel::EmojiNameRole).toString(), QStringLiteral("thumbs_up"));
+        QCOMPARE(at(0, ReactionChipsModel::CountRole).toInt(), 2);
+        QCOMPARE(at(1, ReactionChipsModel::CountRole).toInt(), 1);
+        QVERIFY(at(0, ReactionChipsModel::MineRole).toBool());
+        QVERIFY(at(1, ReactionChipsModel::MineRole).toBool());
+        QCOMPARE(at(0, ReactionChipsModel::EmojiRole).toString(), QString::fromUtf8("👍"));
+        // Seen by user 5 only the first is theirs; a reaction event updates the chips.
+        chips.setMyUserId(5);
+        QVERIFY(at(0, ReactionChipsModel::MineRole).toBool());
+        QVERIFY(!at(1, ReactionChipsModel::MineRole).toBool());
+        m.reactions.removeAt(1);
+        model.setMessages({m});
+        QCOMPARE(chips.count(), 1);
     }
 };
 

@@ -116,12 +116,11 @@ private Q_SLOTS:
         }
     }
 
-    void fiveChannelsWithSeveralTopicsEach()
+    void threeChannelsWithSeveralTopicsEach()
     {
         const QJsonArray subscriptions =
             get(QStringLiteral("/api/v1/users/me/subscriptions")).toObject().value(QStringLiteral("subscriptions")).toArray();
-        // Three talking channels, the block showcase and the long archive.
-        QCOMPARE(subscriptions.size(), 5);
+        QCOMPARE(subscriptions.size(), 3);
         for (const QJsonValue& subscription : subscriptions) {
             const qint64 streamId = subscription.toObject().value(QStringLiteral("stream_id")).toInteger();
             const QJsonArray topics = get(QStringLiteral("/api/v1/users/me/%1/topics").arg(streamId))

@@ -2,7 +2,6 @@
 
 #include "devserver/demo/demo_assets.h"
 #include "devserver/demo/demo_media.h"
-#include "devserver/demo/demo_showcase.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/extension_store.h"
 #include "devserver/endpoints/upload_store.h"
@@ -378,7 +377,6 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         "GET", server.organization().realmIcon, Access::Public,
         [](const ExchangePtr& exchange) { exchange->respond(Response::text(200, demo::realmIconPng(), "image/png")); },
         Mount::Root);
-    seedShowcase(server, demo.m_demoUserId);
     return demo;
 }
 

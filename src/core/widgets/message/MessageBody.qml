@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Halvory
@@ -62,66 +63,30 @@ Column {
             required property int imageWidth
             required property int imageHeight
             required property string href
-            sourceComponent: kind === MessageBlocksModel.RichText ? richText
-                           : kind === MessageBlocksModel.Image ? image
-                           : kind === MessageBlocksModel.Video ? video
-                           : kind === MessageBlocksModel.FileTile ? fileTile
-                           : kind === MessageBlocksModel.SpoilerHeader ? spoilerHeader
-                           : kind === MessageBlocksModel.Spoiler ? spoilerContent : null
-
-            Component {
-                id: richText
-                TextEdit {
-                    objectName: "messageText"
-                    width: Math.max(30, Math.min(body.maxWidth, implicitWidth))
-                    readOnly: true
-                    selectByMouse: true
-                    persistentSelection: false
-                    textFormat: TextEdit.RichText
-                    wrapMode: TextEdit.Wrap
-                    text: block.text
-                    color: Theme.colors.primaryText
-                    selectionColor: Theme.colors.primaryContainer
-                    selectedTextColor: Theme.colors.onPrimaryContainer
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    onSelectedTextChanged: body.selectedText = selectedText
-                    onLinkActivated: link => body.linkActivated(link)
-                    HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
-                }
+            Component.onCompleted: {
+                const scaled = block.imageWidth > body.maxWidth && block.imageHeight > 0
+                if (kind === MessageBlocksModel.RichText)
+                    setSource("MessageTextBlock.qml", { text: block.text, maxWidth: body.maxWidth })
+                else if (kind === MessageBlocksModel.Image)
+                    setSource("../media/AuthorizedImage.qml", {
+                        imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl,
+                        imageWidth: Math.min(block.imageWidth, body.maxWidth),
+                        imageHeight: scaled ? block.imageHeight * body.maxWidth / block.imageWidth : block.imageHeight })
+                else if (kind === MessageBlocksModel.Video)
+                    setSource("../media/AuthorizedMedia.qml", { href: block.href })
+                else if (kind === MessageBlocksModel.FileTile)
+                    setSource("MessageDownloadTile.qml", { href: block.href, label: block.text })
+                else if (kind === MessageBlocksModel.SpoilerHeader)
+                    setSource("MessageSpoilerHeader.qml", { header: block.text })
+                else if (kind === MessageBlocksModel.Spoiler)
+                    setSource("MessageSpoiler.qml", { text: block.text, width: body.maxWidth })
             }
-            Component {
-                id: image
-                AuthorizedImage {
-                    imageUrl: block.imageUrl
-                    thumbnailUrl: block.thumbnailUrl
-                    imageWidth: Math.min(block.imageWidth, body.maxWidth)
-                    imageHeight: block.imageWidth > body.maxWidth && block.imageHeight > 0
-                                 ? block.imageHeight * body.maxWidth / block.imageWidth : block.imageHeight
-                }
-            }
-            Component {
-                id: video
-                AuthorizedMedia { href: block.href }
-            }
-            Component {
-                id: fileTile
-                MessageDownloadTile { href: block.href; label: block.text }
-            }
-            Component {
-                id: spoilerHeader
-                Label {
-                    text: Texts.tr.contextMenu.spoiler + ": " + block.text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    color: Theme.colors.primaryText
-                    bottomPadding: 2
-                }
-            }
-            Component {
-                id: spoilerContent
-                MessageSpoiler { text: block.text; width: body.maxWidth }
+            onLoaded: {
+                const text = block.item as MessageTextBlock
+                if (text === null)
+                    return
+                text.linkActivated.connect(link => body.linkActivated(link))
+                text.selectedTextChanged.connect(() => { body.selectedText = text.selectedText })
             }
         }
     }

@@ -29,7 +29,7 @@ Item {
     property bool showTopic: false
     property double myUserId: -1
     property real windowWidth: width
-    signal menuRequested(point scenePosition)
+    signal menuRequested(point scenePosition, bool isStarred, bool isMyMessage, string selectedText)
 
     readonly property real widthFraction: {
         const size = App.screenSize(windowWidth)
@@ -217,7 +217,7 @@ Item {
             const touch = mouse.source !== Qt.MouseEventNotSynthesized
             if (mouse.button === Qt.RightButton) {
                 if (!row.isSelectMode && !row.isSkeleton)
-                    row.menuRequested(mapToItem(null, mouse.x, mouse.y))
+                    row.menuRequested(mapToItem(null, mouse.x, mouse.y), row.isStarred, row.isMyMessage, row.selectedText)
                 return
             }
             if (!row.isSelectMode) {

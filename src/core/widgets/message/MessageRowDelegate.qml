@@ -28,7 +28,7 @@ Column {
     required property int markerUnreadCount
     property bool showTopic: true
     property bool isSelectMode: false
-    signal menuRequested(double messageId, point scenePosition)
+    signal menuRequested(double messageId, point scenePosition, bool isStarred, bool isMyMessage, string selectedText)
     objectName: "messageRow_" + messageId
 
     readonly property bool wideSeparator: separatorNewDay || separatorNewTopic
@@ -75,6 +75,6 @@ Column {
         showTopic: delegate.showTopic
         myUserId: delegate.listModel.myUserId
         windowWidth: delegate.Window.window ? delegate.Window.window.width : delegate.width
-        onMenuRequested: point => delegate.menuRequested(delegate.messageId, point)
+        onMenuRequested: (point, starred, own, selected) => delegate.menuRequested(delegate.messageId, point, starred, own, selected)
     }
 }

@@ -23,7 +23,51 @@ Item {
     readonly property alias view: view
     property bool jumped: false
     signal scrolledToBottom()
-    signal menuRequested(double messageId, point scenePosition)
+    // The readers dialog of a message (the conversation page shows it).
+    signal readersRequested(double messageId)
+    property MessageContextMenu openMenu: null
+
+    // One menu at a time, over the whole window.
+    function openMenuFor(messageId: double, position: point, starred: bool, own: bool, selected: string) {
+        list.closeMenu()
+        const host = list.Window.window ? list.Window.window.contentItem : list
+        const menu = menuComponent.createObject(host, { actions: list.actions, messageId: messageId, position: position,
+                                                        isStarred: starred, isMyMessage: own }) as MessageContextMenu
+        if (menu === null)
+            return
+        menu.z = 1000
+        menu.reply.connect(() => list.actions.reply(messageId, selected))
+        menu.edit.connect(() => list.actions.edit(messageId))
+        menu.copy.connect(() => list.actions.copy(messageId))
+        menu.forward.connect(() => list.actions.forward(messageId, selected))
+        menu.toggleStar.connect(() => list.actions.toggleStar(messageId, starred))
+        menu.deleteMessage.connect(() => list.actions.deleteMessage(messageId))
+        menu.select.connect(() => list.actions.select(messageId))
+        menu.showReaders.connect(() => list.readersRequested(messageId))
+        menu.emojiSelected.connect(name => list.actions.addReaction(messageId, name))
+        menu.closeRequested.connect(() => list.closeMenu())
+        list.openMenu = menu
+    }
+
+    function closeMenu() {
+        if (list.openMenu !== null) {
+            list.openMenu.destroy()
+            list.openMenu = null
+        }
+    }
+
+    Component {
+        id: menuComponent
+        MessageContextMenu { actions: list.actions }
+    }
+
+    ErrorSnackBar { id: snackBar }
+    Connections {
+        target: list.actions
+        function onFailed(message: string) {
+            snackBar.show({ response: { data: { msg: message !== "" ? message : undefined } } })
+        }
+    }
 
     function rowVisible(index: int): bool {
         const item = view.itemAtIndex(index)
@@ -118,7 +162,15 @@ Item {
         }
     }
     Timer { id: idleTimer; interval: list.idleMs; onTriggered: list.isScrolling = false }
-    NumberAnimation { id: bottomAnimation; target: view; property: "contentY"; duration: 300; easing.type: Easing.OutCubic }
+    NumberAnimation {
+        id: bottomAnimation
+        target: view
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.OutCubic
+        // Rows above may have changed height meanwhile: land on the newest.
+        onFinished: view.positionViewAtIndex(0, ListView.Beginning)
+    }
 
     ProgressBar {
         id: progress
@@ -155,7 +207,7 @@ Item {
             width: view.width
             showTopic: list.showTopic
             isSelectMode: list.isSelectMode
-            onMenuRequested: (id, point) => list.menuRequested(id, point)
+            onMenuRequested: (id, point, starred, own, selected) => list.openMenuFor(id, point, starred, own, selected)
         }
     }
 
