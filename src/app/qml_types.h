@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/organization_list_model.h"
 #include "core/config/app_constants.h"
+#include "core/widgets/emoji/emoji_picker_model.h"
 #include "features/auth/auth_cubit.h"
 #include "features/auth/external_method_list_model.h"
 #include "features/auth/selected_organization_value.h"
@@ -25,6 +26,10 @@
 #include "features/logs/logs_cubit.h"
 #include "features/logs/logs_page.h"
 #include "features/messages/conversation_opener.h"
+#include "features/messages/message_blocks_model.h"
+#include "features/messages/message_list_model.h"
+#include "features/messages/message_row_actions.h"
+#include "features/messages/reaction_chips_model.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
@@ -388,4 +393,32 @@ struct LogHistoryModelQmlType {
     QML_FOREIGN(LogHistoryModel)
     QML_NAMED_ELEMENT(LogHistoryModel)
     QML_UNCREATABLE("Provided by LogsPage")
+// Each emoji picker makes its own list of the emoji it shows.
+struct EmojiPickerModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(EmojiPickerModel)
+    QML_NAMED_ELEMENT(EmojiPickerModel)
+};
+// A conversation page makes the list of its rows and hands it to MessagesList.
+struct MessageListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageListModel)
+    QML_NAMED_ELEMENT(MessageListModel)
+};
+// Each message row makes the lists of its body blocks and reaction chips.
+struct MessageBlocksModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageBlocksModel)
+    QML_NAMED_ELEMENT(MessageBlocksModel)
+};
+struct ReactionChipsModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ReactionChipsModel)
+    QML_NAMED_ELEMENT(ReactionChipsModel)
+};
+// A message list makes the actions its rows and menu call.
+struct MessageRowActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageRowActions)
+    QML_NAMED_ELEMENT(MessageRowActions)
 };

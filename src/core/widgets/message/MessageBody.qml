@@ -1,0 +1,93 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The content of an ordinary message bubble: the sender's name (and the
+// topic chip) when asked, then the body's blocks. Rich text is selectable;
+// its selection is reported for replies and forwards, its links go to
+// `linkActivated`.
+Column {
+    id: body
+    required property MessageListModel listModel
+    required property double messageId
+    property string senderFullName: ""
+    property string subject: ""
+    property bool showSenderName: true
+    property bool showTopic: false
+    property bool isSkeleton: false
+    property real maxWidth: 400
+    property string selectedText: ""
+    signal linkActivated(string link)
+    signal topicTapped()
+    spacing: 2
+
+    Row {
+        visible: body.showSenderName
+        spacing: 6
+        Label {
+            objectName: "senderName"
+            visible: !body.isSkeleton
+            text: body.senderFullName
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: Theme.colors.primary
+        }
+        Rectangle { visible: body.isSkeleton; width: 80; height: 10; radius: 4; color: Theme.colors.divider }
+        Row {
+            objectName: "topicChip"
+            visible: body.showTopic && body.subject !== "" && !body.isSkeleton
+            spacing: 4
+            Rectangle { width: 2; height: 14; color: Theme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+            Label {
+                text: "# " + body.subject
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                color: Theme.colors.tertiaryText
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: body.topicTapped() }
+            }
+        }
+    }
+
+    Rectangle { visible: body.isSkeleton; width: 150; height: 14; radius: 4; color: Theme.colors.divider }
+
+    Repeater {
+        model: MessageBlocksModel { source: body.isSkeleton ? null : body.listModel; messageId: body.messageId }
+        delegate: Loader {
+            id: block
+            required property int kind
+            required property string text
+            required property string imageUrl
+            required property string thumbnailUrl
+            required property int imageWidth
+            required property int imageHeight
+            required property string href
+            Component.onCompleted: {
+                const scaled = block.imageWidth > body.maxWidth && block.imageHeight > 0
+                if (kind === MessageBlocksModel.RichText)
+                    setSource("MessageTextBlock.qml", { text: block.text, maxWidth: body.maxWidth })
+                else if (kind === MessageBlocksModel.Image)
+                    setSource("../media/AuthorizedImage.qml", {
+                        imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl,
+                        imageWidth: Math.min(block.imageWidth, body.maxWidth),
+                        imageHeight: scaled ? block.imageHeight * body.maxWidth / block.imageWidth : block.imageHeight })
+                else if (kind === MessageBlocksModel.Video)
+                    setSource("../media/AuthorizedMedia.qml", { href: block.href })
+                else if (kind === MessageBlocksModel.FileTile)
+                    setSource("MessageDownloadTile.qml", { href: block.href, label: block.text })
+                else if (kind === MessageBlocksModel.SpoilerHeader)
+                    setSource("MessageSpoilerHeader.qml", { header: block.text })
+                else if (kind === MessageBlocksModel.Spoiler)
+                    setSource("MessageSpoiler.qml", { text: block.text, width: body.maxWidth })
+            }
+            onLoaded: {
+                const text = block.item as MessageTextBlock
+                if (text === null)
+                    return
+                text.linkActivated.connect(link => body.linkActivated(link))
+                text.selectedTextChanged.connect(() => { body.selectedText = text.selectedText })
+            }
+        }
+    }
+}

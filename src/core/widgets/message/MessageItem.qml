@@ -1,0 +1,257 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Halvory
+
+// One message as a row: the avatar or the selection circle, the bubble with
+// the body or the call card, the time with the unread dot, the reactions.
+// A right click asks for the menu; in selection mode a click (or a touch
+// that moved at most 6 px) toggles the row; a double click replies.
+Item {
+    id: row
+    required property MessageListModel listModel
+    required property MessageRowActions actions
+    required property double messageId
+    property string senderFullName: ""
+    property string avatarUrl: ""
+    property double timestamp: 0
+    property string subject: ""
+    property bool isRead: true
+    property bool isStarred: false
+    property bool isCall: false
+    property string callName: ""
+    property int reactionCount: 0
+    property int messageOrder: MessageListModel.LastSingle
+    property bool isNewDay: false
+    property bool isMyMessage: false
+    property bool isSelected: false
+    property bool isSelectMode: false
+    property bool isSkeleton: false
+    property bool showTopic: false
+    property double myUserId: -1
+    property real windowWidth: width
+    signal menuRequested(point scenePosition, bool isStarred, bool isMyMessage, string selectedText)
+
+    readonly property real widthFraction: {
+        const size = App.screenSize(windowWidth)
+        return size === 0 ? 0.8 : (size === 1 ? 0.7 : 0.6)
+    }
+    readonly property real contentWidth: width * widthFraction
+    readonly property bool runEnd: messageOrder === MessageListModel.Last || messageOrder === MessageListModel.Single
+                                   || messageOrder === MessageListModel.LastSingle
+    readonly property bool showAvatar: !isMyMessage && (isSkeleton || (!isSelectMode && (isNewDay || runEnd)))
+    readonly property bool showSenderName: messageOrder === MessageListModel.First || messageOrder === MessageListModel.Single
+                                           || messageOrder === MessageListModel.LastSingle
+    readonly property string selectedText: body.selectedText
+    readonly property color bubbleColor: isCall ? (Theme.dark ? "#1E3A2A" : "#DFF5E5")
+                                                : (isMyMessage ? Theme.colors.primaryContainer : Theme.colors.cardBackground)
+    property point touchDown: Qt.point(-1, -1)
+    property bool touchMoved: false
+
+    implicitHeight: line.implicitHeight
+
+    function reply() {
+        row.actions.reply(row.messageId, row.selectedText)
+    }
+
+    Row {
+        id: line
+        spacing: 12
+        anchors.right: row.isMyMessage && !row.isSelectMode ? parent.right : undefined
+        anchors.left: row.isMyMessage && !row.isSelectMode ? undefined : parent.left
+        layoutDirection: Qt.LeftToRight
+
+        Item {
+            id: slot
+            objectName: "rowSlot"
+            width: 30
+            height: bubble.height
+            visible: !row.isMyMessage || row.isSelectMode
+            UserAvatar {
+                objectName: "rowAvatar"
+                visible: row.showAvatar
+                anchors.bottom: parent.bottom
+                size: 30
+                imageUrl: row.isSkeleton ? "" : row.avatarUrl
+            }
+            SelectionIndicator {
+                visible: !row.showAvatar && row.isSelectMode
+                anchors.verticalCenter: parent.verticalCenter
+                isSelected: row.isSelected
+            }
+        }
+
+        // In selection mode an own bubble keeps to the right edge.
+        Item {
+            visible: row.isMyMessage && row.isSelectMode
+            width: Math.max(0, row.width - 30 - 24 - bubble.width)
+            height: 1
+        }
+
+        Rectangle {
+            id: bubble
+            objectName: "bubble"
+            color: row.bubbleColor
+            radius: 8
+            width: content.implicitWidth + 24
+            height: Math.max(row.showAvatar ? 40 : 0, content.implicitHeight + 24)
+
+            // Square corner: the sender's side of the run's end.
+            Rectangle {
+                objectName: "squareCorner"
+                visible: row.isMyMessage || row.showAvatar
+                width: 8
+                height: 8
+                color: bubble.color
+                anchors.bottom: parent.bottom
+                anchors.right: row.isMyMessage ? parent.right : undefined
+                anchors.left: row.isMyMessage ? undefined : parent.left
+            }
+            Rectangle {
+                objectName: "selectionOverlay"
+                anchors.fill: parent
+                radius: parent.radius
+                visible: row.isSelectMode && row.isSelected
+                color: Theme.colors.primary
+                opacity: 0.2
+            }
+
+            Column {
+                id: content
+                x: 12
+                y: 12
+                spacing: 4
+                readonly property bool hasReactions: row.reactionCount > 0
+
+                Row {
+                    spacing: 0
+                    MessageCallBody {
+                        visible: row.isCall
+                        callName: row.callName
+                    }
+                    MessageBody {
+                        id: body
+                        visible: !row.isCall
+                        listModel: row.listModel
+                        messageId: row.messageId
+                        senderFullName: row.senderFullName
+                        subject: row.subject
+                        showSenderName: row.showSenderName
+                        showTopic: row.showTopic
+                        isSkeleton: row.isSkeleton
+                        maxWidth: row.contentWidth
+                        onLinkActivated: link => row.actions.openLink(link)
+                        onTopicTapped: row.actions.openTopic(row.messageId)
+                    }
+                    TimeColumn {
+                        visible: !content.hasReactions
+                        isCall: row.isCall
+                        text: row.listModel.timeText(row.timestamp)
+                        isMyMessage: row.isMyMessage
+                        isRead: row.isRead
+                        isSkeleton: row.isSkeleton
+                        onJoinCall: row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
+                        anchors.bottom: row.isCall ? undefined : parent.bottom
+                    }
+                }
+                Row {
+                    visible: content.hasReactions
+                    MessageReactionsList {
+                        listModel: row.listModel
+                        messageId: row.messageId
+                        myUserId: row.myUserId
+                        maxWidth: row.contentWidth
+                        onChipTapped: (name, mine) => row.actions.toggleReaction(row.messageId, name, mine)
+                    }
+                    TimeColumn {
+                        visible: content.hasReactions
+                        isCall: row.isCall
+                        text: row.listModel.timeText(row.timestamp)
+                        isMyMessage: row.isMyMessage
+                        isRead: row.isRead
+                        isSkeleton: row.isSkeleton
+                        onJoinCall: row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
+                        anchors.bottom: parent.bottom
+                    }
+                }
+            }
+        }
+    }
+
+    component TimeColumn: Column {
+        id: timeColumn
+        property bool isCall: false
+        property string text: ""
+        property bool isMyMessage: false
+        property bool isRead: true
+        property bool isSkeleton: false
+        signal joinCall()
+        Image {
+            objectName: "joinCallButton"
+            visible: timeColumn.isCall
+            anchors.right: parent.right
+            sourceSize.width: 32
+            sourceSize.height: 32
+            source: App.icon("call", "#26C038")
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: timeColumn.joinCall()
+            }
+        }
+        MessageTime {
+            text: timeColumn.text
+            isMyMessage: timeColumn.isMyMessage
+            isRead: timeColumn.isRead
+            isSkeleton: timeColumn.isSkeleton
+        }
+    }
+
+    // Pointer rules; in selection mode over the whole row.
+    MouseArea {
+        id: pointer
+        anchors.fill: row.isSelectMode ? row : line
+        z: row.isSelectMode ? 1 : -1
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: row.isSelectMode ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onPressed: mouse => {
+            const touch = mouse.source !== Qt.MouseEventNotSynthesized
+            if (mouse.button === Qt.RightButton) {
+                if (!row.isSelectMode && !row.isSkeleton)
+                    row.menuRequested(mapToItem(null, mouse.x, mouse.y), row.isStarred, row.isMyMessage, row.selectedText)
+                return
+            }
+            if (!row.isSelectMode) {
+                mouse.accepted = false
+                return
+            }
+            if (touch) {
+                row.touchDown = Qt.point(mouse.x, mouse.y)
+                row.touchMoved = false
+            } else {
+                row.actions.toggleSelection(row.messageId)
+            }
+        }
+        onPositionChanged: mouse => {
+            if (row.isSelectMode && row.touchDown.x >= 0
+                    && Math.hypot(mouse.x - row.touchDown.x, mouse.y - row.touchDown.y) > 6)
+                row.touchMoved = true
+        }
+        onReleased: mouse => {
+            if (row.isSelectMode && row.touchDown.x >= 0 && !row.touchMoved)
+                row.actions.toggleSelection(row.messageId)
+            row.touchDown = Qt.point(-1, -1)
+            row.touchMoved = false
+        }
+        onCanceled: {
+            row.touchDown = Qt.point(-1, -1)
+            row.touchMoved = false
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onDoubleTapped: {
+            if (!row.isSelectMode)
+                row.reply()
+        }
+    }
+}

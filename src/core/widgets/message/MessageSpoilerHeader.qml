@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The header line of a spoiler block.
+Label {
+    property string header: ""
+    text: Texts.tr.contextMenu.spoiler + ": " + header.replace(/\n/g, "")
+    font.family: Theme.fontFamily
+    font.pixelSize: 12
+    font.weight: Font.Medium
+    color: Theme.colors.primaryText
+    bottomPadding: 2
+}

@@ -1,0 +1,240 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The messages of one conversation, newest at the bottom. It jumps once to
+// the first unread message (else the newest), asks for an older page when
+// the oldest row shows (also once when the rows do not fill it), reports
+// rows more than half visible while unread and the window is active, shows
+// the day while scrolling (2 s) and a button back to the newest message.
+Item {
+    id: list
+    objectName: "messagesList"
+    required property MessageListModel listModel
+    required property MessageRowActions actions
+    property bool showTopic: true
+    property bool isSelectMode: false
+    property bool reportsRead: true
+    property int idleMs: 2000
+    property bool isScrolling: false
+    property string currentDayLabel: ""
+    property bool showScrollToBottom: false
+    readonly property alias view: view
+    property bool jumped: false
+    signal scrolledToBottom()
+    // The readers dialog of a message (the conversation page shows it).
+    signal readersRequested(double messageId)
+    property MessageContextMenu openMenu: null
+
+    // One menu at a time, over the whole window.
+    function openMenuFor(messageId: double, position: point, starred: bool, own: bool, selected: string) {
+        list.closeMenu()
+        const host = list.Window.window ? list.Window.window.contentItem : list
+        const menu = menuComponent.createObject(host, { actions: list.actions, messageId: messageId, position: position,
+                                                        isStarred: starred, isMyMessage: own }) as MessageContextMenu
+        if (menu === null)
+            return
+        menu.z = 1000
+        menu.reply.connect(() => list.actions.reply(messageId, selected))
+        menu.edit.connect(() => list.actions.edit(messageId))
+        menu.copy.connect(() => list.actions.copy(messageId))
+        menu.forward.connect(() => list.actions.forward(messageId, selected))
+        menu.toggleStar.connect(() => list.actions.toggleStar(messageId, starred))
+        menu.deleteMessage.connect(() => list.actions.deleteMessage(messageId))
+        menu.select.connect(() => list.actions.select(messageId))
+        menu.showReaders.connect(() => list.readersRequested(messageId))
+        menu.emojiSelected.connect(name => list.actions.addReaction(messageId, name))
+        menu.closeRequested.connect(() => list.closeMenu())
+        list.openMenu = menu
+    }
+
+    function closeMenu() {
+        if (list.openMenu !== null) {
+            list.openMenu.destroy()
+            list.openMenu = null
+        }
+    }
+
+    Component {
+        id: menuComponent
+        MessageContextMenu { actions: list.actions }
+    }
+
+    ErrorSnackBar { id: snackBar }
+    Connections {
+        target: list.actions
+        function onFailed(message: string) {
+            snackBar.show({ response: { data: { msg: message !== "" ? message : undefined } } })
+        }
+    }
+
+    function rowVisible(index: int): bool {
+        const item = view.itemAtIndex(index)
+        return item !== null && list.visibleFraction(item) > 0
+    }
+
+    function visibleFraction(item: Item): real {
+        const top = item.y - view.contentY
+        const bottom = top + item.height
+        const shown = Math.min(bottom, view.height) - Math.max(top, 0)
+        return item.height > 0 ? Math.max(0, shown) / item.height : 0
+    }
+
+    // Reports and the day label, for every row on screen.
+    function checkVisibleRows() {
+        if (view.count === 0)
+            return
+        const windowActive = list.Window.window !== null && list.Window.window.active
+        const a = view.indexAt(1, view.contentY + 1)
+        const b = view.indexAt(1, view.contentY + view.height - 1)
+        const first = a < 0 || b < 0 ? 0 : Math.min(a, b)
+        const last = a < 0 || b < 0 ? view.count - 1 : Math.max(a, b)
+        for (let i = first; i <= last; ++i) {
+            const item = view.itemAtIndex(i) as MessageRowDelegate
+            if (item === null || list.visibleFraction(item) <= 0.5)
+                continue
+            const label = list.listModel.dayLabel(item.timestamp, Texts.languageCode)
+            if (label !== list.currentDayLabel)
+                list.currentDayLabel = label
+            if (list.reportsRead && windowActive && !item.isRead)
+                list.listModel.reportRead(item.messageId)
+        }
+    }
+
+    function updateScrollButton() {
+        const shown = view.count > 0 && !list.rowVisible(0)
+        if (shown !== list.showScrollToBottom)
+            list.showScrollToBottom = shown
+    }
+
+    function maybeLoadMore() {
+        if (view.count === 0 || list.listModel.loadingMore)
+            return
+        if (list.rowVisible(view.count - 1))
+            list.listModel.loadMore()
+    }
+
+    function scrollToBottom() {
+        bottomAnimation.from = view.contentY
+        view.positionViewAtIndex(0, ListView.Beginning)
+        bottomAnimation.to = view.contentY
+        bottomAnimation.start()
+        list.scrolledToBottom()
+    }
+
+    // The jump to the first unread row, once its rows are laid out.
+    function jumpToFirstUnread() {
+        if (list.jumped || view.count === 0)
+            return
+        list.jumped = true
+        const row = list.listModel.firstUnreadRow
+        view.positionViewAtIndex(row >= 0 ? row : 0, ListView.Beginning)
+        afterJump.start()
+    }
+
+    readonly property int generation: listModel.conversationGeneration
+    onGenerationChanged: { list.jumped = false; layoutTimer.start() }
+    Connections {
+        target: list.Window.window
+        function onActiveChanged() { list.checkVisibleRows() }
+    }
+    Component.onCompleted: layoutTimer.start()
+
+    // Runs after the current layout pass.
+    Timer {
+        id: layoutTimer
+        interval: 0
+        onTriggered: {
+            list.jumpToFirstUnread()
+            list.checkVisibleRows()
+            list.updateScrollButton()
+        }
+    }
+    Timer {
+        id: afterJump
+        interval: 0
+        onTriggered: {
+            list.checkVisibleRows()
+            // Rows that do not fill the view: older history is asked for once.
+            if (view.contentHeight < view.height)
+                list.listModel.loadMore()
+        }
+    }
+    Timer { id: idleTimer; interval: list.idleMs; onTriggered: list.isScrolling = false }
+    NumberAnimation {
+        id: bottomAnimation
+        target: view
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.OutCubic
+        // Rows above may have changed height meanwhile: land on the newest.
+        onFinished: view.positionViewAtIndex(0, ListView.Beginning)
+    }
+
+    ProgressBar {
+        id: progress
+        objectName: "loadMoreProgress"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: list.listModel.loadingMore
+        indeterminate: true
+        height: visible ? 4 : 0
+    }
+
+    ListView {
+        id: view
+        objectName: "messagesView"
+        anchors { left: parent.left; right: parent.right; top: progress.bottom; bottom: parent.bottom }
+        clip: true
+        model: list.listModel
+        verticalLayoutDirection: ListView.BottomToTop
+        reuseItems: true
+        onCountChanged: layoutTimer.start()
+        cacheBuffer: 400
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        onContentYChanged: {
+            if (!list.isScrolling)
+                list.isScrolling = true
+            idleTimer.restart()
+            list.maybeLoadMore()
+            list.checkVisibleRows()
+            list.updateScrollButton()
+        }
+        delegate: MessageRowDelegate {
+            listModel: list.listModel
+            actions: list.actions
+            width: view.width
+            showTopic: list.showTopic
+            isSelectMode: list.isSelectMode
+            onMenuRequested: (id, point, starred, own, selected) => list.openMenuFor(id, point, starred, own, selected)
+        }
+    }
+
+    Rectangle {
+        objectName: "floatingDayLabel"
+        anchors { top: view.top; topMargin: 8; horizontalCenter: parent.horizontalCenter }
+        width: dayText.implicitWidth + 24
+        height: dayText.implicitHeight + 8
+        radius: height / 2
+        color: Theme.colors.surface
+        opacity: list.isScrolling && list.currentDayLabel !== "" ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 100 } }
+        MessageDayLabel { id: dayText; anchors.centerIn: parent; text: list.currentDayLabel }
+    }
+
+    Item {
+        objectName: "scrollToBottom"
+        anchors { right: parent.right; bottom: parent.bottom; margins: 16 }
+        width: bottomButton.implicitWidth
+        height: bottomButton.implicitHeight
+        opacity: list.showScrollToBottom ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        RoundButton {
+            id: bottomButton
+            enabled: list.showScrollToBottom
+            icon.source: App.icon("arrow_down", Theme.colors.onSurface)
+            onClicked: list.scrollToBottom()
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// A topic change between two messages: "# topic" between two dividers; a
+// tap opens that topic.
+Item {
+    id: separator
+    objectName: "topicSeparator"
+    property string subject: ""
+    signal tapped()
+    implicitHeight: chip.implicitHeight
+
+    Rectangle {
+        anchors { left: parent.left; right: chip.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        height: 1
+        color: Theme.colors.divider
+    }
+    TapEffectIcon {
+        id: chip
+        anchors.centerIn: parent
+        padding: 6
+        onTapped: separator.tapped()
+        Label {
+            text: "# " + separator.subject
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            color: Theme.colors.primary
+        }
+    }
+    Rectangle {
+        anchors { left: chip.right; leftMargin: 16; right: parent.right; verticalCenter: parent.verticalCenter }
+        height: 1
+        color: Theme.colors.divider
+    }
+}

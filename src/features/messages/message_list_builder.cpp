@@ -1,0 +1,115 @@
+#include "features/messages/message_list_builder.h"
+
+#include <QDateTime>
+#include <vector>
+
+MessageListBuilder::MessageListBuilder(Converter converter) : m_converter(std::move(converter)) {}
+
+void MessageListBuilder::startConversation()
+{
+    m_firstUnreadKnown = false;
+    m_firstUnreadId.reset();
+    m_documents.clear();
+}
+
+int MessageListBuilder::localDayKey(qint64 timestamp)
+{
+    const QDate date = QDateTime::fromSecsSinceEpoch(timestamp).toLocalTime().date();
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
+
+std::optional<qsizetype> MessageListBuilder::findFirstUnreadIndex(const QList<MessageEntity>& newestFirst,
+                                                                   qint64 myUserId)
+{
+    for (qsizetype i = newestFirst.size() - 1; i >= 0; --i) {
+        const MessageEntity& message = newestFirst[i];
+        if (!message.isUnread() || message.senderId == myUserId)
+            continue;
+        if (i + 1 >= newestFirst.size())
+            return i;
+        const MessageEntity& older = newestFirst[i + 1];
+        if (older.senderId == myUserId || !older.isUnread())
+            return i;
+    }
+    return std::nullopt;
+}
+
+MessageUIOrder MessageListBuilder::orderAt(const QList<MessageEntity>& newestFirst, qsizetype index)
+{
+    const qint64 sender = newestFirst[index].senderId;
+    const bool startsRun = index + 1 >= newestFirst.size() || newestFirst[index + 1].senderId != sender;
+    if (index == 0)
+        return startsRun ? MessageUIOrder::lastSingle : MessageUIOrder::last;
+    const bool endsRun = newestFirst[index - 1].senderId != sender;
+    if (startsRun)
+        return endsRun ? MessageUIOrder::single : MessageUIOrder::first;
+    return endsRun ? MessageUIOrder::last : MessageUIOrder::middle;
+}
+
+std::shared_ptr<const MessageDocument> MessageListBuilder::documentOf(const MessageEntity& message)
+{
+    auto found = m_documents.find(message.id);
+    if (found != m_documents.end()) {
+        const QString& cached = found->content;
+        if ((cached.constData() == message.content.constData() && cached.size() == message.content.size())
+            || cached == message.content)
+            return found->document;
+    }
+    ++m_conversions;
+    auto document = std::make_shared<const MessageDocument>(m_converter(message.id, message.content));
+    m_documents.insert(message.id, {message.content, document});
+    return document;
+}
+
+QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& oldestFirst)
+{
+    QList<MessageEntity> newestFirst;
+    newestFirst.reserve(oldestFirst.size());
+    for (auto it = oldestFirst.crbegin(); it != oldestFirst.crend(); ++it)
+        newestFirst.append(*it);
+
+    if (!m_firstUnreadKnown && !newestFirst.isEmpty()) {
+        m_firstUnreadKnown = true;
+        if (const auto index = findFirstUnreadIndex(newestFirst, m_myUserId))
+            m_firstUnreadId = newestFirst[*index].id;
+    }
+
+    int unreadCount = 0;
+    std::vector<int> days;
+    days.reserve(std::size_t(newestFirst.size()));
+    for (const MessageEntity& message : newestFirst) {
+        unreadCount += message.isUnread() ? 1 : 0;
+        days.push_back(localDayKey(message.timestamp));
+    }
+
+    QList<MessageListRow> rows;
+    rows.reserve(newestFirst.size());
+    QSet<qint64> present;
+    present.reserve(newestFirst.size());
+    for (qsizetype i = 0; i < newestFirst.size(); ++i) {
+        const MessageEntity& message = newestFirst[i];
+        present.insert(message.id);
+        const int day = days[std::size_t(i)];
+        MessageListRow row;
+        row.message = message;
+        row.order = orderAt(newestFirst, i);
+        row.isNewDay = i > 0 && day != days[std::size_t(i - 1)];
+        row.isMyMessage = m_myUserId >= 0 && message.senderId == m_myUserId;
+        row.isSelected = m_selectedIds.contains(message.id);
+        if (i + 1 < newestFirst.size()) {
+            const MessageEntity& older = newestFirst[i + 1];
+            row.separatorNewDay = days[std::size_t(i + 1)] != day;
+            row.separatorNewTopic = older.subject != message.subject;
+            row.showUnreadMarker = m_firstUnreadId == message.id;
+            row.markerUnreadCount = row.showUnreadMarker ? unreadCount : 0;
+        }
+        row.document = documentOf(message);
+        rows.append(std::move(row));
+    }
+    // Bodies of messages gone from the list are dropped with them.
+    if (m_documents.size() > present.size()) {
+        for (auto it = m_documents.begin(); it != m_documents.end();)
+            it = present.contains(it.key()) ? std::next(it) : m_documents.erase(it);
+    }
+    return rows;
+}

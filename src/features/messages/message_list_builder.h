@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/messages/message_list_row.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <functional>
+#include <optional>
+
+// Works out the message list's rows from the loaded messages (oldest first,
+// as the holders keep them): newest first, each with its place in a run, its
+// day and selection marks and the separator above it. Bodies are converted
+// only for new or edited messages. The first unread message is found once
+// per conversation and then kept by id, so its marker stays on it while
+// messages arrive.
+class MessageListBuilder {
+public:
+    using Converter = std::function<MessageDocument(qint64 messageId, const QString& content)>;
+
+    explicit MessageListBuilder(Converter converter);
+
+    // -1: no row counts as own.
+    void setMyUserId(qint64 id) { m_myUserId = id; }
+    qint64 myUserId() const { return m_myUserId; }
+    void setSelectedIds(QSet<qint64> ids) { m_selectedIds = std::move(ids); }
+    // Forgets the first unread message: the next build finds it anew.
+    void startConversation();
+
+    QList<MessageListRow> build(const QList<MessageEntity>& oldestFirst);
+
+    std::optional<qint64> firstUnreadId() const { return m_firstUnreadId; }
+    // How many bodies were converted so far.
+    qint64 conversions() const { return m_conversions; }
+
+    // The index (newest first) of the oldest loaded unread message of
+    // another sender whose older neighbour is missing, own or read.
+    static std::optional<qsizetype> findFirstUnreadIndex(const QList<MessageEntity>& newestFirst, qint64 myUserId);
+    static MessageUIOrder orderAt(const QList<MessageEntity>& newestFirst, qsizetype index);
+    // year * 10000 + month * 100 + day of the local date.
+    static int localDayKey(qint64 timestamp);
+
+private:
+    std::shared_ptr<const MessageDocument> documentOf(const MessageEntity& message);
+
+    Converter m_converter;
+    qint64 m_myUserId = -1;
+    QSet<qint64> m_selectedIds;
+    bool m_firstUnreadKnown = false;
+    std::optional<qint64> m_firstUnreadId;
+    struct CachedDocument {
+        QString content;
+        std::shared_ptr<const MessageDocument> document;
+    };
+    QHash<qint64, CachedDocument> m_documents;
+    qint64 m_conversions = 0;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/models/diffing_list_model.h"
+#include "features/messages/message_list_builder.h"
+#include "features/messages/messages_select_cubit.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <functional>
+
+// The rows of one conversation's message list, newest first (index 0 is
+// drawn at the bottom). It follows the conversation holder it is given
+// (ChatCubit or ChannelChatCubit) and the app-wide selection: each change
+// tells the views only the rows that changed and their neighbours; another
+// conversation (no message in common) resets it.
+class MessageListModel : public DiffingListModel<MessageListRow, qint64> {
+    Q_OBJECT
+    Q_PROPERTY(QObject* conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
+    Q_PROPERTY(MessagesSelectCubit* selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    // 64-bit ids reach QML as doubles; -1: no row counts as own.
+    Q_PROPERTY(double myUserId READ myUserIdValue WRITE setMyUserIdValue NOTIFY myUserIdChanged)
+    // The row of the first unread message, -1 without one.
+    Q_PROPERTY(int firstUnreadRow READ firstUnreadRow NOTIFY firstUnreadRowChanged)
+    // An older page is on its way: asked here or by the holder itself.
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
+    // Counts the conversations shown: a new one is jumped to anew.
+    Q_PROPERTY(int conversationGeneration READ conversationGeneration NOTIFY conversationGenerationChanged)
+public:
+    enum Role {
+        MessageIdRole = Qt::UserRole + 1,
+        SenderIdRole,
+        SenderFullNameRole,
+        AvatarUrlRole,
+        TimestampRole,
+        SubjectRole,
+        ContentRole,
+        IsReadRole,
+        IsStarredRole,
+        IsCallRole,
+        CallNameRole,
+        ConversationTitleRole,
+        ReactionCountRole,
+        MessageOrderRole,
+        IsNewDayRole,
+        IsMyMessageRole,
+        IsSelectedRole,
+        SeparatorNewDayRole,
+        SeparatorNewTopicRole,
+        ShowUnreadMarkerRole,
+        MarkerUnreadCountRole,
+    };
+    Q_ENUM(Role)
+    // MessageUIOrder as QML compares it.
+    enum Order { Single, First, Middle, Last, LastSingle };
+    Q_ENUM(Order)
+
+    explicit MessageListModel(QObject* parent = nullptr);
+    MessageListModel(MessageListBuilder::Converter converter, QObject* parent);
+    ~MessageListModel() override;
+
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The loaded messages, oldest first.
+    void setMessages(const QList<MessageEntity>& oldestFirst);
+    void setMyUserId(qint64 id);
+    void setSelectedIds(const QSet<qint64>& ids);
+
+    QObject* conversation() const { return m_conversation; }
+    void setConversation(QObject* holder);
+    MessagesSelectCubit* selection() const { return m_selection; }
+    void setSelection(MessagesSelectCubit* selection);
+    double myUserIdValue() const { return double(m_builder.myUserId()); }
+    void setMyUserIdValue(double id) { setMyUserId(qint64(id)); }
+    int firstUnreadRow() const;
+    qint64 conversions() const { return m_builder.conversions(); }
+    int conversationGeneration() const { return m_generation; }
+
+    // The row's message and body, for the row's views and actions.
+    const MessageListRow* rowOf(qint64 messageId) const;
+    Q_INVOKABLE int rowOfMessage(double messageId) const;
+    // "Today", "Yesterday" or the long date of a message's local day, in the
+    // current language (passed so bindings follow a language switch).
+    Q_INVOKABLE QString dayLabel(double timestamp, const QString& languageCode) const;
+    Q_INVOKABLE QString timeText(double timestamp) const;
+
+    // Asks the holder for the next older page; nothing while one is on its way.
+    Q_INVOKABLE void loadMore();
+    // A row became more than half visible while unread: the holder batches it.
+    Q_INVOKABLE void reportRead(double messageId);
+    bool loadingMore() const;
+    // Tests replace the holder's page load.
+    void setLoader(std::function<QCoro::Task<void>()> loader) { m_loader = std::move(loader); }
+
+Q_SIGNALS:
+    void conversationChanged();
+    void selectionChanged();
+    void myUserIdChanged();
+    void firstUnreadRowChanged();
+    void loadingMoreChanged();
+    void conversationGenerationChanged();
+    void loadMoreStarted();
+    void readReported(double messageId);
+
+protected:
+    qint64 keyOf(const MessageListRow& row) const override { return row.message.id; }
+    QVariant roleData(const MessageListRow& row, int role) const override;
+    QList<int> changedRoles(const MessageListRow& before, const MessageListRow& after) const override;
+
+private Q_SLOTS:
+    void pullMessages();
+
+private:
+    void pullSelection();
+    void rebuild();
+
+    MessageListBuilder m_builder;
+    QList<MessageEntity> m_messages;
+    QPointer<QObject> m_conversation;
+    QPointer<MessagesSelectCubit> m_selection;
+    QMetaObject::Connection m_conversationConnection;
+    QMetaObject::Connection m_selectionConnection;
+    // Row by message id as of the last change; checked before use.
+    QHash<qint64, int> m_rowById;
+    int m_firstUnreadRow = -1;
+    bool m_loadGuard = false;
+    int m_generation = 0;
+    bool m_holderLoading = false;
+    std::function<QCoro::Task<void>()> m_loader;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/widgets/message/message_document.h"
+#include "domain/messages/entities/message_entity.h"
+
+#include <memory>
+
+// A row's place in a run of consecutive messages by one sender.
+enum class MessageUIOrder { single, first, middle, last, lastSingle };
+
+// One row of the message list (newest first) with everything the row and the
+// separator above it show, worked out once per change of the list.
+struct MessageListRow {
+    MessageEntity message;
+    MessageUIOrder order = MessageUIOrder::lastSingle;
+    // The next newer message falls on another local day.
+    bool isNewDay = false;
+    bool isMyMessage = false;
+    bool isSelected = false;
+    // Between this row and its older neighbour (none above the oldest row).
+    bool separatorNewDay = false;
+    bool separatorNewTopic = false;
+    bool showUnreadMarker = false;
+    // The number of unread loaded messages, on the marker's row only.
+    int markerUnreadCount = 0;
+    // The body, converted once per content.
+    std::shared_ptr<const MessageDocument> document;
+
+    // Cheap where the message is shared with the row before.
+    bool operator==(const MessageListRow& other) const;
+};
+
+// The same message as far as a view can tell: shared text is not compared.
+bool sameMessage(const MessageEntity& a, const MessageEntity& b);

@@ -1,0 +1,354 @@
+#include "app/shell_harness.h"
+#include "features/messages/message_list_model.h"
+#include "features/messages/message_row_actions.h"
+#include "i18n/locale_settings.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickStyle>
+#include <QCoro/QCoroTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+namespace {
+
+constexpr qint64 me = 9;
+
+MessageEntity message(qint64 id, qint64 sender, bool read, qint64 timestamp = 0)
+{
+    MessageEntity m;
+    m.id = id;
+    m.senderId = sender;
+    m.senderFullName = sender == me ? QStringLiteral("Me") : QStringLiteral("User %1").arg(sender);
+    m.content = QStringLiteral("<p>Message number %1</p>").arg(id);
+    m.subject = QStringLiteral("topic");
+    m.timestamp = timestamp ? timestamp : 1765000000 + id * 30;
+    m.flags = read ? QList<QString>{QStringLiteral("read")} : QList<QString>{};
+    return m;
+}
+
+QList<MessageEntity> conversation(int count, int readCount, qint64 firstId = 1)
+{
+    QList<MessageEntity> messages;
+    for (int i = 0; i < count; ++i)
+        messages << message(firstId + i, 1 + i % 3, i < readCount);
+    return messages;
+}
+
+
+} // namespace
+
+// The message list and its rows in a window of the root view's engine,
+// over a model fed directly.
+class TstMessagesListView : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<ShellHarness> h;
+    std::unique_ptr<MessageListModel> model;
+    std::unique_ptr<MessageRowActions> actions;
+    std::unique_ptr<QQuickItem> m_item;
+    int loads = 0;
+
+    QQuickItem* makeList(int width = 700, int height = 500)
+    {
+        QQmlComponent component(h->root.engine());
+        component.setData("import QtQuick\nimport Halvory\nMessagesList { z: 1000 }", QUrl(QStringLiteral("qrc:/tst/List.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("listModel"), QVariant::fromValue(model.get())},
+             {QStringLiteral("actions"), QVariant::fromValue(actions.get())}});
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (!item) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        item->setParentItem(h->window()->contentItem());
+        item->setSize(QSizeF(width, height));
+        m_item.reset(item);
+        return item;
+    }
+
+    QQuickItem* view() const { return ShellHarness::findIn(m_item.get(), QStringLiteral("messagesView")); }
+
+    // Delegates on screen, by message id, with their visible fraction.
+    QMap<qint64, double> visibleRows() const
+    {
+        QMap<qint64, double> rows;
+        QQuickItem* list = view();
+        const QRectF viewport(0, 0, list->width(), list->height());
+        for (QQuickItem* child : qobject_cast<QQuickItem*>(list->property("contentItem").value<QObject*>())->childItems()) {
+            if (!child->isVisible() || child->height() <= 0 || !child->objectName().startsWith(QLatin1String("messageRow_")))
+                continue;
+            const QRectF box = child->mapRectToItem(list, QRectF(0, 0, child->width(), child->height()));
+            const QRectF shown = box.intersected(viewport);
+            if (shown.height() > 0)
+                rows.insert(child->objectName().mid(11).toLongLong(), shown.height() / box.height());
+        }
+        return rows;
+    }
+
+    void waitFrame()
+    {
+        QSignalSpy frame(h->window(), &QQuickWindow::frameSwapped);
+        h->window()->update();
+        QVERIFY(frame.wait());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void init()
+    {
+        LocaleSettings::instance().resetToDefaults();
+        h = std::make_unique<ShellHarness>();
+        AppTimings timings;
+        timings.splashDelayMs = 60000;
+        h->show(timings);
+        model = std::make_unique<MessageListModel>();
+        model->setMyUserId(me);
+        loads = 0;
+        model->setLoader([this]() -> QCoro::Task<void> {
+            ++loads;
+            co_await QCoro::sleepFor(std::chrono::seconds(60));
+        });
+        actions = std::make_unique<MessageRowActions>();
+        actions->setModel(model.get());
+        h->window()->requestActivate();
+        QTRY_VERIFY(h->window()->isActive());
+    }
+
+    void cleanup()
+    {
+        m_item.reset();
+        actions.reset();
+        model.reset();
+        h.reset();
+    }
+
+    void jumpsToTheFirstUnreadRow()
+    {
+        model->setMessages(conversation(200, 150));
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        waitFrame();
+        const QMap<qint64, double> rows = visibleRows();
+        // The bottom-most row on screen (the newest shown) is the first unread one.
+        QCOMPARE(rows.lastKey(), qint64(151));
+        QCOMPARE(model->firstUnreadRow(), 49);
+        h->window()->grabWindow().save(QStringLiteral("/tmp/messages_list_marker.png"));
+        // A new message leaves the marker on its message.
+        QList<MessageEntity> messages = conversation(200, 150);
+        messages << message(201, 2, false);
+        model->setMessages(messages);
+        QCOMPARE(model->data(model->index(model->firstUnreadRow()), MessageListModel::MessageIdRole).toLongLong(), qint64(151));
+        QVERIFY(model->data(model->index(50), MessageListModel::ShowUnreadMarkerRole).toBool());
+    }
+
+    void loadsMoreOnceAtTheTop()
+    {
+        model->setMessages(conversation(200, 200));
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        QCOMPARE(loads, 0);
+        QMetaObject::invokeMethod(view(), "positionViewAtEnd");
+        QTRY_COMPARE(loads, 1);
+        QVERIFY(model->loadingMore());
+        QMetaObject::invokeMethod(view(), "positionViewAtBeginning");
+        QMetaObject::invokeMethod(view(), "positionViewAtEnd");
+        waitFrame();
+        QCOMPARE(loads, 1);
+        QVERIFY(ShellHarness::findIn(m_item.get(), QStringLiteral("loadMoreProgress"))->isVisible());
+    }
+
+    void aShortListAsksForHistoryOnce()
+    {
+        model->setMessages(conversation(5, 5));
+        QVERIFY(makeList());
+        QTRY_COMPARE(loads, 1);
+        waitFrame();
+        QCOMPARE(loads, 1);
+    }
+
+    void scrollButtonFollowsTheNewestRow()
+    {
+        model->setMessages(conversation(100, 100));
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        QQuickItem* button = ShellHarness::findIn(m_item.get(), QStringLiteral("scrollToBottom"));
+        QTRY_VERIFY(!m_item->property("showScrollToBottom").toBool());
+        QMetaObject::invokeMethod(view(), "positionViewAtIndex", Q_ARG(int, 60), Q_ARG(int, 1));
+        QTRY_VERIFY(m_item->property("showScrollToBottom").toBool());
+        QVERIFY(button->childItems().value(0)->isEnabled());
+        QSignalSpy bottom(m_item.get(), SIGNAL(scrolledToBottom()));
+        QMetaObject::invokeMethod(m_item.get(), "scrollToBottom");
+        QCOMPARE(bottom.size(), 1);
+        QTRY_VERIFY(!m_item->property("showScrollToBottom").toBool());
+    }
+
+    void reportsRowsMoreThanHalfVisible()
+    {
+        // One unread message in the middle; the list jumps to it.
+        QList<MessageEntity> messages = conversation(60, 60);
+        messages[29] = message(30, 2, false);
+        model->setMessages(messages);
+        QSignalSpy reports(model.get(), &MessageListModel::readReported);
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        QQuickItem* list = view();
+        QQuickItem* unread = nullptr;
+        QTRY_VERIFY((unread = ShellHarness::findIn(list, QStringLiteral("messageRow_30"))));
+        QTRY_VERIFY(reports.count() > 0);
+        const auto showFraction = [&](double fraction) {
+            // The viewport's bottom edge cuts the row.
+            list->setProperty("contentY", unread->y() + fraction * unread->height() - list->height());
+        };
+        showFraction(0.4);
+        waitFrame();
+        QVERIFY(qAbs(visibleRows().value(30) - 0.4) < 0.05);
+        reports.clear();
+        showFraction(0.38);
+        waitFrame();
+        QCOMPARE(reports.count(), 0);
+        showFraction(0.6);
+        QTRY_VERIFY(reports.count() > 0);
+        QCOMPARE(reports.last().at(0).toLongLong(), qint64(30));
+    }
+
+    void reportsNothingWhileInactive()
+    {
+        model->setMessages(conversation(10, 9));
+        QSignalSpy reports(model.get(), &MessageListModel::readReported);
+        auto other = std::make_unique<QQuickWindow>();
+        other->show();
+        other->requestActivate();
+        QTRY_VERIFY(!h->window()->isActive());
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        waitFrame();
+        QCOMPARE(reports.count(), 0);
+        other.reset();
+        h->window()->requestActivate();
+        QTRY_VERIFY(reports.count() > 0);
+    }
+
+    void keepsOnlyVisibleDelegates()
+    {
+        model->setMessages(conversation(10000, 10000));
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        QQuickItem* list = view();
+        const auto delegates = [&] {
+            int count = 0;
+            for (QQuickItem* child : list->property("contentItem").value<QQuickItem*>()->childItems())
+                count += child->objectName().startsWith(QLatin1String("messageRow_")) && child->isVisible() ? 1 : 0;
+            return count;
+        };
+        QVERIFY2(delegates() < 60, qPrintable(QString::number(delegates())));
+        for (int step = 1; step <= 10; ++step) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, step * 999), Q_ARG(int, 1));
+            waitFrame();
+            QVERIFY2(delegates() < 60, qPrintable(QString::number(delegates())));
+        }
+    }
+
+    QQuickItem* makeMenu(bool own, QPointF position, QSizeF window)
+    {
+        QQmlComponent component(h->root.engine());
+        component.setData("import QtQuick\nimport Halvory\nMessageContextMenu { z: 1000 }",
+                          QUrl(QStringLiteral("qrc:/tst/Menu.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("actions"), QVariant::fromValue(actions.get())},
+             {QStringLiteral("isMyMessage"), own},
+             {QStringLiteral("position"), position}});
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (!item) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        // The overlay fills its parent: a stand-in for a window of that size.
+        auto* area = new QQuickItem(h->window()->contentItem());
+        area->setZ(1000);
+        area->setSize(window);
+        item->setParentItem(area);
+        item->setParent(area);
+        m_item.reset(area);
+        return item;
+    }
+
+    void menuOffersSixOrEightActions_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("another's") << false << QStringList{"menuReaders", "menuReply", "menuCopy", "menuForward", "menuStar", "menuSelect"};
+        QTest::newRow("own") << true << QStringList{"menuReaders", "menuReply", "menuEdit", "menuCopy", "menuForward", "menuStar", "menuDelete", "menuSelect"};
+    }
+
+    void menuOffersSixOrEightActions()
+    {
+        QFETCH(bool, own);
+        QFETCH(QStringList, entries);
+        QQuickItem* menu = makeMenu(own, QPointF(100, 100), QSizeF(1000, 800));
+        QVERIFY(menu);
+        QStringList shown;
+        for (const QString& name : {"menuReaders", "menuReply", "menuEdit", "menuCopy", "menuForward", "menuStar", "menuDelete", "menuSelect"}) {
+            QQuickItem* entry = ShellHarness::findIn(menu, name);
+            if (entry && entry->isVisible())
+                shown << name;
+        }
+        QCOMPARE(shown, entries);
+        QTRY_COMPARE(menu->property("progress").toDouble(), 1.0);
+        h->window()->grabWindow().save(QStringLiteral("/tmp/message_menu_%1.png").arg(own ? "own" : "other"));
+    }
+
+    void menuPlacement_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<bool>("downward");
+        QTest::addColumn<double>("edge"); // left (other) or right inset (own)
+        QTest::newRow("space below 341 opens down") << false << QPointF(100, 800 - 349) << QSizeF(1000, 800) << true << 100.0;
+        QTest::newRow("space below 340 opens up") << false << QPointF(100, 800 - 348) << QSizeF(1000, 800) << false << 100.0;
+        QTest::newRow("own hangs left, inset 8") << true << QPointF(995, 100) << QSizeF(1000, 800) << true << 8.0;
+        QTest::newRow("own inset from the pointer") << true << QPointF(600, 100) << QSizeF(1000, 800) << true << 400.0;
+        QTest::newRow("left clamp keeps 300 px") << false << QPointF(900, 100) << QSizeF(1000, 800) << true << 692.0;
+        QTest::newRow("300 px window sits at 8") << false << QPointF(200, 100) << QSizeF(300, 800) << true << 8.0;
+    }
+
+    void menuPlacement()
+    {
+        QFETCH(bool, own);
+        QFETCH(QPointF, pointer);
+        QFETCH(QSizeF, window);
+        QFETCH(bool, downward);
+        QFETCH(double, edge);
+        QQuickItem* menu = makeMenu(own, pointer, window);
+        QVERIFY(menu);
+        QCOMPARE(menu->property("downward").toBool(), downward);
+        const double measured = own ? menu->property("rightOffset").toDouble() : menu->property("leftOffset").toDouble();
+        QCOMPARE(measured, edge);
+        if (downward)
+            QCOMPARE(menu->property("topOffset").toDouble(), pointer.y());
+        else
+            QCOMPARE(menu->property("bottomOffset").toDouble(), window.height() - pointer.y());
+    }
+
+    void quickReactionSendsTheBareName()
+    {
+        QQuickItem* menu = makeMenu(false, QPointF(50, 50), QSizeF(1000, 800));
+        QVERIFY(menu);
+        QSignalSpy picked(menu, SIGNAL(emojiSelected(QString)));
+        QSignalSpy closed(menu, SIGNAL(closeRequested()));
+        QQuickItem* thumbs = nullptr;
+        QTRY_VERIFY((thumbs = ShellHarness::findIn(menu, QStringLiteral("quickReaction_thumbs_up"))));
+        waitFrame();
+        QTest::mouseClick(h->window(), Qt::LeftButton, {},
+                          thumbs->mapToScene(QPointF(thumbs->width() / 2, thumbs->height() / 2)).toPoint());
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("thumbs_up"));
+        QCOMPARE(closed.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstMessagesListView)
+#include "tst_messages_list_view.moc"
