@@ -14,3 +14,8 @@ QVariant MentionListModel::roleData(const UserEntity& row, int role) const
     default: return {};
     }
 }
+
+QString MentionListModel::fullNameAt(int row) const
+{
+    return row >= 0 && row < rows().size() ? rows()[row].fullName : QString();
+}

@@ -13,6 +13,8 @@ public:
     using DiffingListModel::DiffingListModel;
 
     QHash<int, QByteArray> roleNames() const override;
+    // The full name of a row; "" outside the rows.
+    Q_INVOKABLE QString fullNameAt(int row) const;
 
 protected:
     qint64 keyOf(const UserEntity& row) const override { return row.userId; }

@@ -1,8 +1,12 @@
 #include "core/widgets/message_input/composer_controller.h"
 
 #include "core/utils/file_names.h"
+#include "core/utils/file_size.h"
 
+#include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
@@ -155,4 +159,22 @@ double ComposerController::progress(double bytesSent, double total) const
 {
     const auto known = [](double v) { return v >= 0 ? std::optional<qint64>(qint64(v)) : std::nullopt; };
     return computeProgress(known(bytesSent), known(total)).value_or(-1);
+}
+
+void ComposerController::replaceRange(QQuickTextDocument* document, int from, int to, const QString& replacement) const
+{
+    if (!document || !document->textDocument())
+        return;
+    QTextCursor cursor(document->textDocument());
+    const int last = cursor.document()->characterCount() - 1;
+    cursor.beginEditBlock();
+    cursor.setPosition(std::clamp(from, 0, last));
+    cursor.setPosition(std::clamp(to, 0, last), QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+    cursor.endEditBlock();
+}
+
+QString ComposerController::fileSize(double bytes) const
+{
+    return formatFileSize(qint64(bytes));
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QQuickTextDocument;
+
 // A text with a collapsed caret, offsets in UTF-16 units.
 struct ComposerEdit {
     Q_GADGET
@@ -92,6 +94,10 @@ public:
     }
     // The popup's query at the caret, or none (undefined) when it is closed.
     Q_INVOKABLE QVariant mentionQuery(const QString& text, int caret) const;
+    // Replaces [from, to) of the field's text as one user edit: the field's
+    // undo takes it back in one step, as it would typing.
+    Q_INVOKABLE void replaceRange(QQuickTextDocument* document, int from, int to, const QString& replacement) const;
+    Q_INVOKABLE QString fileSize(double bytes) const;
     // -1 when there is no progress to show.
     Q_INVOKABLE double progress(double bytesSent, double total) const;
 };
