@@ -147,7 +147,17 @@ Item {
         }
     }
 
+    // A soft shadow under the corner button.
     Rectangle {
+        x: cornerButton.x
+        y: cornerButton.y + 2
+        width: cornerButton.width
+        height: cornerButton.height
+        radius: 10
+        color: Qt.alpha("#000000", 0.06)
+    }
+    Rectangle {
+        id: cornerButton
         objectName: tile.isUploading ? "attachmentStop" : "attachmentRemove"
         anchors.top: parent.top
         anchors.right: parent.right
@@ -156,12 +166,6 @@ Item {
         height: 22
         radius: 10
         color: Theme.colors.surface
-        layer.enabled: true
-        layer.effect: DropShadow {
-            verticalOffset: 2
-            radius: 6
-            color: Qt.alpha("#000000", 0.06)
-        }
         Image {
             anchors.centerIn: parent
             source: tile.isUploading ? App.icon("stop", Theme.colors.error) : App.icon("close", Theme.colors.secondaryText)

@@ -40,7 +40,7 @@ Rectangle {
     color: Theme.colors.surface
     radius: 12
     implicitHeight: column.implicitHeight + 12 + bottomSpace
-    readonly property real bottomSpace: narrow ? ((!emojiKeyboard.showEmojiKeyboard && field.activeFocus) ? 4 : 20) : 12
+    property real bottomSpace: narrow ? ((!emojiKeyboard.showEmojiKeyboard && field.activeFocus) ? 4 : 20) : 12
     Behavior on bottomSpace { NumberAnimation { duration: 100 } }
 
     ComposerController { id: rules }
@@ -434,6 +434,7 @@ Rectangle {
 
     MessageInputContextMenu {
         id: contextMenu
+        onClosed: field.forceActiveFocus()
         onCopyRequested: field.copy()
         onCutRequested: field.cut()
         onPasteRequested: field.paste()

@@ -171,14 +171,17 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        rig = std::make_unique<ConversationRig>();
+    }
+
+    void cleanupTestCase() { rig.reset(); }
 
     void init()
     {
         LocaleSettings::instance().resetToDefaults();
-        rig = std::make_unique<ConversationRig>();
-        chat = rig->makeChatCubit();
-        runTask(chat->getInitialData(rig->demoId, std::nullopt, {rig->demoId, rig->annId}));
         emoji = std::make_unique<EmojiKeyboardCubit>();
         selection = std::make_unique<MessagesSelectCubit>();
         h = std::make_unique<ShellHarness>();
@@ -186,8 +189,12 @@ private Q_SLOTS:
         timings.splashDelayMs = 60000;
         h->show(timings);
         resize(1200);
+        rig->select(1);
+        chat = rig->makeChatCubit();
+        runTask(chat->getInitialData(rig->demoId, std::nullopt, {rig->demoId, rig->annId}));
         QQmlComponent component(h->root.engine());
         component.setData(hostQml, QUrl(QStringLiteral("qrc:/tst/Host.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         QObject* made = component.createWithInitialProperties(
             {{QStringLiteral("holder"), QVariant::fromValue<QObject*>(chat.get())},
              {QStringLiteral("emoji"), QVariant::fromValue(emoji.get())},
@@ -196,15 +203,21 @@ private Q_SLOTS:
         host.reset(qobject_cast<QQuickItem*>(made));
         host->setParentItem(h->window()->contentItem());
         host->setZ(1000);
+        h->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(h->window()));
+        // Created before it had a window, the field takes the focus once it is shown.
+        QMetaObject::invokeMethod(field(), "forceActiveFocus");
         QTRY_VERIFY(field()->hasActiveFocus());
     }
 
     void cleanup()
     {
         host.reset();
+        emoji.reset();
+        selection.reset();
         h.reset();
         chat.reset();
-        rig.reset();
+        rig->server().holds().releaseAll();
         QGuiApplication::clipboard()->clear();
     }
 
