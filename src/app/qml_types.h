@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/organization_list_model.h"
 #include "core/config/app_constants.h"
+#include "core/widgets/emoji/emoji_picker_model.h"
 #include "features/auth/auth_cubit.h"
 #include "features/auth/external_method_list_model.h"
 #include "features/auth/selected_organization_value.h"
@@ -377,4 +378,11 @@ struct MentionListModelQmlType {
     QML_FOREIGN(MentionListModel)
     QML_NAMED_ELEMENT(MentionListModel)
     QML_UNCREATABLE("Provided by ConversationComposer")
+};
+
+// Each emoji picker makes its own list of the emoji it shows.
+struct EmojiPickerModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(EmojiPickerModel)
+    QML_NAMED_ELEMENT(EmojiPickerModel)
 };
