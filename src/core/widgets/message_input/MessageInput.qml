@@ -419,10 +419,11 @@ Rectangle {
             height: (root.emojiKeyboard.showEmojiKeyboard && !field.activeFocus) ? root.emojiKeyboard.keyboardHeight : 0
             visible: height > 0
             Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
-            EmojiPanelPlaceholder {
-                objectName: "emojiPicker"
+            EmojiPicker {
+                id: picker
                 width: parent.width
                 height: root.emojiKeyboard.keyboardHeight
+                searchEnabled: true
                 onEmojiPicked: (name, unicode) => {
                     root.applyUserEdit(field.selectionStart, field.selectionEnd,
                                        rules.paste(field.text, field.selectionStart, field.selectionEnd, unicode))

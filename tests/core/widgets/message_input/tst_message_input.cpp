@@ -1,5 +1,6 @@
 #include "../../../features/chat/conversation_rig.h"
 #include "app/shell_harness.h"
+#include "core/config/emoji/emoji_category.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "i18n/locale_settings.h"
@@ -351,10 +352,13 @@ private Q_SLOTS:
         QCOMPARE(emoji->keyboardHeight(), 300.0);
         QTRY_COMPARE(panel->height(), 300.0);
         h->shoot(QStringLiteral("composer-emoji-panel"));
-        QQuickItem* cell = h->findShown(QStringLiteral("emojiCell_thumbs_up"));
-        QVERIFY(cell);
-        clickAt(cell);
-        QCOMPARE(text(), QStringLiteral("👍"));
+        // The test machines have no emoji font: show every named emoji.
+        h->find(QStringLiteral("emojiPicker"))->setProperty("onlyDisplayable", false);
+        clickAt(h->find(QStringLiteral("emojiCategory%1").arg(int(EmojiCategory::foods))));
+        QQuickItem* grapes = nullptr;
+        QTRY_VERIFY((grapes = h->findShown(QStringLiteral("emoji_grapes"))) != nullptr);
+        clickAt(grapes);
+        QCOMPARE(text(), QStringLiteral("🍇"));
         QTRY_VERIFY(field()->hasActiveFocus());
         QTRY_COMPARE(panel->height(), 0.0);
         QVERIFY(emoji->showEmojiKeyboard());
