@@ -48,7 +48,8 @@ TapEffectIcon {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             source: App.icon(action.icon, Theme.colors.onSurface)
-            sourceSize: Qt.size(20, 20)
+            sourceSize.width: 20
+            sourceSize.height: 20
         }
         Text {
             anchors.left: actionIcon.right

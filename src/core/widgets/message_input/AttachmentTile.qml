@@ -73,7 +73,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: tile.isImage
             source: App.icon("image", Theme.colors.onSurface)
-            sourceSize: Qt.size(28, 28)
+            sourceSize.width: 28
+            sourceSize.height: 28
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -169,7 +170,8 @@ Item {
         Image {
             anchors.centerIn: parent
             source: tile.isUploading ? App.icon("stop", Theme.colors.error) : App.icon("close", Theme.colors.secondaryText)
-            sourceSize: Qt.size(14, 14)
+            sourceSize.width: 14
+            sourceSize.height: 14
         }
         MouseArea {
             anchors.fill: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Halvory
@@ -31,15 +32,22 @@ Item {
         anchors.margins: 1
         visible: tile.isImage
         layer.enabled: tile.isImage
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: picture.width; height: picture.height; radius: 11 }
-        }
+        layer.effect: OpacityMask { maskSource: pictureMask }
         AuthorizedImage {
             anchors.fill: parent
             imageUrl: tile.isImage ? AppConstants.baseUrl + tile.url : ""
             thumbnailUrl: imageUrl
             fit: Image.PreserveAspectCrop
         }
+    }
+
+    Rectangle {
+        id: pictureMask
+        width: picture.width
+        height: picture.height
+        radius: 11
+        visible: false
+        layer.enabled: true
     }
 
     Text {
@@ -82,7 +90,8 @@ Item {
         Image {
             anchors.centerIn: parent
             source: App.icon("delete_icon", Theme.colors.error)
-            sourceSize: Qt.size(14, 14)
+            sourceSize.width: 14
+            sourceSize.height: 14
         }
         MouseArea {
             anchors.fill: parent

@@ -14,7 +14,7 @@ Item {
     required property bool isPending
     required property MentionListModel filteredSuggestions
     property int focusedIndex: 0
-    readonly property int rowCount: filteredSuggestions ? filteredSuggestions.count : 0
+    readonly property int rowCount: list.count
     signal selected(string fullName)
 
     width: 300

@@ -58,7 +58,7 @@ Rectangle {
     }
 
     function popupHasRows(): bool {
-        return mentionPopup !== null && conversation.showMentionPopup && conversation.mentions.count > 0
+        return mentionPopup !== null && conversation.showMentionPopup && mentionPopup.rowCount > 0
     }
     // The screen's submit hook: with the popup's rows showing, Enter chooses one.
     function interceptSubmit(): bool {
@@ -180,7 +180,8 @@ Rectangle {
                             id: editIcon
                             anchors.verticalCenter: parent.verticalCenter
                             source: App.icon("edit_icon", Theme.colors.primary)
-                            sourceSize: Qt.size(20, 20)
+                            sourceSize.width: 20
+                            sourceSize.height: 20
                         }
                         Text {
                             objectName: "editBannerText"
@@ -361,7 +362,8 @@ Rectangle {
                     anchors.centerIn: parent
                     source: root.isEditMode ? App.icon("edit_icon", Theme.colors.onPrimary)
                                             : App.icon("send", Theme.colors.onPrimary)
-                    sourceSize: root.isEditMode ? Qt.size(24, 24) : Qt.size(24, 20)
+                    sourceSize.width: 24
+                    sourceSize.height: root.isEditMode ? 24 : 20
                 }
                 MouseArea {
                     anchors.fill: parent

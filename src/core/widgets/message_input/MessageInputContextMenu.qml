@@ -43,7 +43,8 @@ Menu {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: entry.iconName !== ""
                 source: entry.iconName === "" ? "" : App.icon(entry.iconName, Theme.colors.onSurface)
-                sourceSize: Qt.size(18, 18)
+                sourceSize.width: 18
+                sourceSize.height: 18
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

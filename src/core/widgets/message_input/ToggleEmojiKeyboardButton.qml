@@ -31,7 +31,8 @@ TapEffectIcon {
         objectName: "emojiToggleKeyboardIcon"
         anchors.centerIn: parent
         source: App.icon("keyboard", Theme.colors.inactiveIcon)
-        sourceSize: Qt.size(24, 24)
+        sourceSize.width: 24
+        sourceSize.height: 24
         opacity: button.showsKeyboard ? 1 : 0
         rotation: button.showsKeyboard ? 0 : -90
         Behavior on opacity { NumberAnimation { duration: 200 } }
@@ -41,7 +42,8 @@ TapEffectIcon {
         objectName: "emojiToggleSmileIcon"
         anchors.centerIn: parent
         source: App.icon("smile", Theme.colors.inactiveIcon)
-        sourceSize: Qt.size(24, 24)
+        sourceSize.width: 24
+        sourceSize.height: 24
         opacity: button.showsKeyboard ? 0 : 1
         rotation: button.showsKeyboard ? -90 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
