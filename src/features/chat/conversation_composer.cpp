@@ -60,11 +60,14 @@ void ConversationComposer::setHolder(QObject* holder)
     if (holder == m_holderObject)
         return;
     disconnect(m_follow);
+    disconnect(m_gone);
     auto* cubit = qobject_cast<CubitBase*>(holder);
     m_mixin = cubit ? dynamic_cast<ChatCubitMixin*>(cubit) : nullptr;
     m_holderObject = m_mixin ? holder : nullptr;
-    if (m_mixin)
+    if (m_mixin) {
         m_follow = connect(cubit, &CubitBase::stateChanged, this, &ConversationComposer::refresh);
+        m_gone = connect(cubit, &QObject::destroyed, this, &ConversationComposer::refresh, Qt::QueuedConnection);
+    }
     refresh();
     Q_EMIT holderChanged();
 }
@@ -109,55 +112,55 @@ QString ConversationComposer::previewOf(const UploadFileEntity& file)
     return {};
 }
 
-bool ConversationComposer::showMentionPopup() const { return m_mixin && m_mixin->common().showMentionPopup; }
-bool ConversationComposer::isSuggestionsPending() const { return m_mixin && m_mixin->common().isSuggestionsPending; }
+bool ConversationComposer::showMentionPopup() const { return mixin() && mixin()->common().showMentionPopup; }
+bool ConversationComposer::isSuggestionsPending() const { return mixin() && mixin()->common().isSuggestionsPending; }
 int ConversationComposer::suggestionCount() const
 {
-    return m_mixin ? int(m_mixin->common().suggestedMentions.size()) : 0;
+    return mixin() ? int(mixin()->common().suggestedMentions.size()) : 0;
 }
-bool ConversationComposer::isEdited() const { return m_mixin && m_mixin->common().isEdited; }
+bool ConversationComposer::isEdited() const { return mixin() && mixin()->common().isEdited; }
 
 bool ConversationComposer::isUploading() const
 {
-    if (!m_mixin)
+    if (!mixin())
         return false;
-    const QList<ComposerUpload>& uploads = m_mixin->common().uploadedFiles;
+    const QList<ComposerUpload>& uploads = mixin()->common().uploadedFiles;
     return std::any_of(uploads.cbegin(), uploads.cend(),
                        [](const ComposerUpload& u) { return std::holds_alternative<UploadingFileEntity>(u); });
 }
 
 void ConversationComposer::uploadFiles()
 {
-    if (m_mixin)
-        spawnGuarded(thenNotify(m_mixin->uploadFilesCommon(), this), QStringLiteral("ConversationComposer.uploadFiles"));
+    if (mixin())
+        spawnGuarded(thenNotify(mixin()->uploadFilesCommon(), this), QStringLiteral("ConversationComposer.uploadFiles"));
 }
 
 void ConversationComposer::uploadImages()
 {
-    if (m_mixin)
-        spawnGuarded(thenNotify(m_mixin->uploadImagesCommon(), this),
+    if (mixin())
+        spawnGuarded(thenNotify(mixin()->uploadImagesCommon(), this),
                      QStringLiteral("ConversationComposer.uploadImages"));
 }
 
 void ConversationComposer::cancelUpload(const QString& localId)
 {
-    if (m_mixin)
-        m_mixin->cancelUploadCommon(localId);
+    if (mixin())
+        mixin()->cancelUploadCommon(localId);
 }
 
 void ConversationComposer::removeUploadedFile(const QString& localId)
 {
-    if (m_mixin)
-        m_mixin->removeUploadedFileCommon(localId);
+    if (mixin())
+        mixin()->removeUploadedFileCommon(localId);
 }
 
 void ConversationComposer::removeEditingAttachment(const QString& key)
 {
-    if (!m_mixin)
+    if (!mixin())
         return;
-    for (const EditingAttachment& attachment : m_mixin->common().editingAttachments) {
+    for (const EditingAttachment& attachment : mixin()->common().editingAttachments) {
         if (attachment.rawMatch == key) {
-            m_mixin->removeEditingAttachment(attachment);
+            mixin()->removeEditingAttachment(attachment);
             return;
         }
     }
@@ -165,20 +168,20 @@ void ConversationComposer::removeEditingAttachment(const QString& key)
 
 void ConversationComposer::followMention(const QString& text, int caret)
 {
-    if (!m_mixin)
+    if (!mixin())
         return;
     const std::optional<MentionQuery> match = ComposerController::openMentionAt(text, caret);
     if (!match) {
-        m_mixin->setShowMentionPopup(false);
+        mixin()->setShowMentionPopup(false);
         return;
     }
-    m_mixin->setShowMentionPopup(true);
-    spawnGuarded(m_mixin->getMentionSuggestions(match->query), QStringLiteral("ConversationComposer.followMention"));
+    mixin()->setShowMentionPopup(true);
+    spawnGuarded(mixin()->getMentionSuggestions(match->query), QStringLiteral("ConversationComposer.followMention"));
 }
 
 bool ConversationComposer::sendAllowed(const QString& text, int waitingCount) const
 {
-    const QList<ComposerUpload> uploads = m_mixin ? m_mixin->common().uploadedFiles : QList<ComposerUpload>();
+    const QList<ComposerUpload> uploads = mixin() ? mixin()->common().uploadedFiles : QList<ComposerUpload>();
     return ComposerController::sendAllowed(!text.trimmed().isEmpty(), !uploads.isEmpty(), isUploading(),
                                            waitingCount > 0);
 }

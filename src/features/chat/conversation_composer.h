@@ -75,11 +75,14 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    // The holder's shared operations while it lives.
+    ChatCubitMixin* mixin() const { return m_holderObject ? m_mixin : nullptr; }
     QString previewOf(const UploadFileEntity& file);
 
     QPointer<QObject> m_holderObject;
     ChatCubitMixin* m_mixin = nullptr;
     QMetaObject::Connection m_follow;
+    QMetaObject::Connection m_gone;
     ComposerUploadListModel* m_uploads;
     EditingAttachmentListModel* m_editing;
     MentionListModel* m_mentions;
