@@ -18,6 +18,8 @@
 #include "features/call/call_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
+#include "features/chat/conversation_composer.h"
+#include "core/widgets/message_input/composer_controller.h"
 #include "features/download_files/download_files_cubit.h"
 #include "features/download_files/download_list_model.h"
 #include "features/drafts/draft_list_model.h"
@@ -393,6 +395,47 @@ struct LogHistoryModelQmlType {
     QML_FOREIGN(LogHistoryModel)
     QML_NAMED_ELEMENT(LogHistoryModel)
     QML_UNCREATABLE("Provided by LogsPage")
+// The composer's text rules; stateless, one per composer.
+struct ComposerControllerQmlType {
+    Q_GADGET
+    QML_FOREIGN(ComposerController)
+    QML_NAMED_ELEMENT(ComposerController)
+};
+
+struct ComposerEditQmlType {
+    Q_GADGET
+    QML_FOREIGN(ComposerEdit)
+    QML_VALUE_TYPE(composerEdit)
+};
+
+// A conversation holder as the composer sees it; a view makes one over its holder.
+struct ConversationComposerQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConversationComposer)
+    QML_NAMED_ELEMENT(ConversationComposer)
+};
+
+struct ComposerUploadListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ComposerUploadListModel)
+    QML_NAMED_ELEMENT(ComposerUploadListModel)
+    QML_UNCREATABLE("Provided by ConversationComposer")
+};
+
+struct EditingAttachmentListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(EditingAttachmentListModel)
+    QML_NAMED_ELEMENT(EditingAttachmentListModel)
+    QML_UNCREATABLE("Provided by ConversationComposer")
+};
+
+struct MentionListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MentionListModel)
+    QML_NAMED_ELEMENT(MentionListModel)
+    QML_UNCREATABLE("Provided by ConversationComposer")
+};
+
 // Each emoji picker makes its own list of the emoji it shows.
 struct EmojiPickerModelQmlType {
     Q_GADGET

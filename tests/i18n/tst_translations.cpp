@@ -116,7 +116,7 @@ private Q_SLOTS:
             {"group", 2}, {"groupChat", 0}, {"groupChat.createDialog", 5}, {"directMessage", 0},
             {"directMessage.createDialog", 4}, {"updateView", 14}, {"updateWidget", 1}, {"emoji", 1},
             {"messengerView", 2}, {"messengerView.createChatMenu", 3}, {"roles", 5}, {"contextMenu", 15},
-            {"input", 2}, {"externalLinkDialog", 3}, {"profileView", 2}, {"profilePersonalInfo", 7},
+            {"input", 5}, {"externalLinkDialog", 3}, {"profileView", 2}, {"profilePersonalInfo", 7},
             {"topic", 4}, {"topicItem", 2}};
         for (const auto& [name, count] : shape)
             QTest::newRow(name) << QString::fromLatin1(name) << count;

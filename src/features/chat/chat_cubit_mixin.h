@@ -87,6 +87,9 @@ public:
     // The pickers' dialog; without one, asking to pick does nothing.
     void setFilePicker(std::shared_ptr<FilePicker> picker) { m_filePicker = std::move(picker); }
 
+    // The shared fields as they are now (views read them through adapters).
+    const ChatCommonState& common() const { return commonState(); }
+
     // Members first in this order, then everyone else.
     static QList<UserEntity> rankMentions(QList<UserEntity> users, const QList<qint64>& members);
 

@@ -1,0 +1,52 @@
+import QtQuick
+import Halvory
+
+// Opens and closes the emoji panel, on the press. It shows the keyboard
+// while the panel is meant to be shown and the smile otherwise; the icons
+// cross-fade while the incoming one turns a quarter turn into place.
+TapEffectIcon {
+    id: button
+    objectName: "toggleEmojiKeyboardButton"
+    required property EmojiKeyboardCubit emojiState
+    // The composer's field, which gets the focus back when a narrow panel closes.
+    required property Item field
+    property bool narrow: false
+    readonly property bool showsKeyboard: emojiState.showEmojiKeyboard
+    padding: 6
+    implicitWidth: 36
+    implicitHeight: 36
+
+    onTapDown: {
+        const wasShown = emojiState.showEmojiKeyboard
+        if (narrow) {
+            if (wasShown)
+                field.forceActiveFocus()
+            else
+                field.focus = false
+        }
+        emojiState.toggleFromButton(narrow)
+    }
+
+    Image {
+        objectName: "emojiToggleKeyboardIcon"
+        anchors.centerIn: parent
+        source: App.icon("keyboard", Theme.colors.inactiveIcon)
+        sourceSize.width: 24
+        sourceSize.height: 24
+        opacity: button.showsKeyboard ? 1 : 0
+        rotation: button.showsKeyboard ? 0 : -90
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on rotation { NumberAnimation { duration: 200 } }
+    }
+    Image {
+        objectName: "emojiToggleSmileIcon"
+        anchors.centerIn: parent
+        source: App.icon("smile", Theme.colors.inactiveIcon)
+        sourceSize.width: 24
+        sourceSize.height: 24
+        opacity: button.showsKeyboard ? 0 : 1
+        rotation: button.showsKeyboard ? -90 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on rotation { NumberAnimation { duration: 200 } }
+    }
+}
