@@ -4,7 +4,9 @@
 #include "domain/all_chats/entities/pinned_chat_entity.h"
 #include "domain/chats/entities/chat_entity.h"
 #include "features/messenger/pinned_chat_order_update.h"
+#include "features/messenger/view/message_preview.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,7 @@ struct PinnedEditRow {
     qint64 chatId = 0;
     QString title;
     QString senderName;
-    QString preview;
+    QString preview;  // styled text of the newest message
     QString avatarUrl;
     QString color;
     bool isChannel = false;
@@ -31,6 +33,8 @@ struct PinnedEditRow {
 class PinnedEditModel : public DiffingListModel<PinnedEditRow> {
     Q_OBJECT
     Q_PROPERTY(bool hasUpdates READ hasUpdates NOTIFY updatesChanged)
+    // The colour of mentioned names in the previews (the theme's primary).
+    Q_PROPERTY(QColor mentionColor READ mentionColor WRITE setMentionColor NOTIFY mentionColorChanged)
 public:
     enum Role { ChatIdRole = Qt::UserRole + 1, TitleRole, SenderNameRole, PreviewRole, AvatarUrlRole, ColorRole, IsChannelRole };
     Q_ENUM(Role)
@@ -47,6 +51,9 @@ public:
     // Sends the last order to the folder it was made in.
     Q_INVOKABLE void save();
 
+    QColor mentionColor() const { return m_mentionColor; }
+    void setMentionColor(const QColor& color);
+
     const QList<PinnedChatOrderUpdate>& updates() const { return m_updates; }
     bool hasUpdates() const { return !m_updates.isEmpty(); }
 
@@ -60,6 +67,7 @@ public:
 
 Q_SIGNALS:
     void updatesChanged();
+    void mentionColorChanged();
 
 protected:
     qint64 keyOf(const PinnedEditRow& row) const override { return row.chatId; }
@@ -75,4 +83,6 @@ private:
     bool m_edited = false;
     QString m_folderUuid;
     QList<PinnedChatOrderUpdate> m_updates;
+    QColor m_mentionColor;
+    MessagePreview m_previews{200};
 };
