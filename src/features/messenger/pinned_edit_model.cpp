@@ -70,8 +70,17 @@ void PinnedEditModel::begin()
     if (m_edited)
         return;
     const MessengerState& state = m_holder->state();
-    m_chats = pinnedChatsForEdit(state.visibleChats(), state.pinnedChats);
+    m_chats = pinnedChatsForEdit(state.folderChats(), state.pinnedChats);
     showChats();
+}
+
+void PinnedEditModel::end()
+{
+    m_edited = false;
+    m_chats.clear();
+    m_updates.clear();
+    showChats();
+    Q_EMIT updatesChanged();
 }
 
 void PinnedEditModel::move(int from, int to)

@@ -43,8 +43,12 @@ public:
 
     QHash<int, QByteArray> roleNames() const override;
 
-    // Edit mode starts: the edited list when there is one, else a fresh one.
+    // Edit mode starts: the edited list when there is one, else a fresh one
+    // from every pinned chat of the selected folder (a search hides none).
     Q_INVOKABLE void begin();
+    // Edit mode ends: the local order goes, the next edit starts afresh
+    // from the folder's pins as they are then.
+    Q_INVOKABLE void end();
     // A drop: the row at `from` goes before the row that was at `to` (`to`
     // counted before the row is taken out, so the end is the row count).
     Q_INVOKABLE void move(int from, int to);
@@ -55,6 +59,8 @@ public:
     void setMentionColor(const QColor& color);
 
     const QList<PinnedChatOrderUpdate>& updates() const { return m_updates; }
+    // The folder the order was made in; empty when none is selected.
+    const QString& folderUuid() const { return m_folderUuid; }
     bool hasUpdates() const { return !m_updates.isEmpty(); }
 
     // The edit list's first order: with no pin records, the shown chats
