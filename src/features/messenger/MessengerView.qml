@@ -224,8 +224,9 @@ Item {
             visible: view.wideLayout
             clip: true
             Layout.fillHeight: true
-            Layout.preferredWidth: open ? 315 : 0
-            Behavior on Layout.preferredWidth { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            property real slotWidth: open ? 315 : 0
+            Behavior on slotWidth { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            Layout.preferredWidth: slotWidth
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/pinned_edit_model.h"
+#include "features/messenger/topic_list_model.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void MessengerScreen::tapChat(double chatId, bool wideLayout)
         return;
     }
     if (!wideLayout) {
+        m_holder->topicList()->showChannel(chat->channelId);
         spawnGuarded(m_holder->loadTopics(*chat->channelId), QStringLiteral("topics pane"));
         setTopicsPaneOpen(true);
         return;

@@ -26,9 +26,10 @@ Column {
         if (connecting)
             return Texts.tr.connecting + "..."
         if (wideLayout)
-            return screen.selectedFolderIndex === 0 ? Texts.tr.messengerView.chatsAndChannels : screen.selectedFolderTitle
-        if (screen.isTopicsPaneOpen && screen.hasSelection)
-            return screen.selectedChatTitle
+            return bar.screen.selectedFolderIndex === 0 ? Texts.tr.messengerView.chatsAndChannels
+                                                        : bar.screen.selectedFolderTitle
+        if (bar.screen.isTopicsPaneOpen && bar.screen.hasSelection)
+            return bar.screen.selectedChatTitle
         return Texts.tr.messenger
     }
     spacing: 0
@@ -38,7 +39,7 @@ Column {
         height: 48
         spacing: 4
         ToolButton {
-            objectName: screen.isTopicsPaneOpen ? "topicsBackButton" : "drawerButton"
+            objectName: bar.screen.isTopicsPaneOpen ? "topicsBackButton" : "drawerButton"
             visible: !bar.wideLayout
             icon.source: App.icon(bar.screen.isTopicsPaneOpen ? "arrow_left" : "menu", Theme.colors.primary)
             onClicked: bar.screen.isTopicsPaneOpen ? bar.screen.closeTopicsPane(true) : bar.drawerRequested()
