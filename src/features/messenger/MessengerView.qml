@@ -24,9 +24,18 @@ Item {
             App.conversationOpener.openChat(App.screenSize(view.width), chatId, screen.chatUserIds(chatId))
     }
 
-    Binding { target: view.holder.chatList; property: "topicRows"; value: view.wideLayout }
-    Binding { target: view.holder.chatList; property: "mentionColor"; value: Theme.colors.primary }
-    Binding { target: view.holder.pinnedEdit; property: "mentionColor"; value: Theme.colors.primary }
+    // The rows follow the layout and the theme's mention colour.
+    function applyRowSettings() {
+        view.holder.chatList.topicRows = view.wideLayout
+        view.holder.chatList.mentionColor = Theme.colors.primary
+        view.holder.pinnedEdit.mentionColor = Theme.colors.primary
+    }
+    onWideLayoutChanged: applyRowSettings()
+    Component.onCompleted: applyRowSettings()
+    Connections {
+        target: Theme
+        function onColorsChanged() { view.applyRowSettings() }
+    }
 
     // ---- hooks the menus, the create-chat menu and the dialogs attach to
     function openChatMenu(anchor: Item, x: real, y: real, chatId: double) {
@@ -57,7 +66,7 @@ Item {
     function tapChat(chatId: double) {
         screen.tapChat(chatId, view.wideLayout)
         const status = App.infoPanelCubit.status
-        if (status !== InfoPanelStatus.closed)
+        if (status !== InfoPanelStatus.Status.closed)
             App.infoPanelCubit.followTappedChat(screen.chatUserIds(chatId).length === 0)
     }
 
@@ -219,8 +228,8 @@ Item {
         Item {
             id: infoPanelSlot
             objectName: "infoPanelSlot"
-            readonly property bool open: App.infoPanelCubit.status !== InfoPanelStatus.closed
-                                         && (screen.hasSelection || App.infoPanelCubit.status === InfoPanelStatus.profileInfo)
+            readonly property bool open: App.infoPanelCubit.status !== InfoPanelStatus.Status.closed
+                                         && (screen.hasSelection || App.infoPanelCubit.status === InfoPanelStatus.Status.profileInfo)
             visible: view.wideLayout
             clip: true
             Layout.fillHeight: true

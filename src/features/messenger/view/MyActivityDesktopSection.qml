@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Halvory
 
 // The wide layout's folding "My activity" section over the chat list: the
