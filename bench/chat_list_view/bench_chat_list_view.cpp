@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -148,7 +149,8 @@ int main(int argc, char** argv)
     h.show(timings);
     h.window()->resize(1280, 800);
     QQuickWindow* window = h.window();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
 
     BenchHolder holder;
     ChatListModel* rows = holder.chatList();
