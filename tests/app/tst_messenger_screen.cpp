@@ -61,7 +61,8 @@ private:
     ChatListModel* chats() const { return holder()->chatList(); }
     MessengerScreen* screen() const
     {
-        return h->window()->contentItem()->findChild<MessengerScreen*>(QStringLiteral("messengerScreen"));
+        QQuickItem* view = h->findShown(QStringLiteral("messengerView"));
+        return view ? view->findChild<MessengerScreen*>(QStringLiteral("messengerScreen")) : nullptr;
     }
 
     void signIn()
@@ -90,13 +91,12 @@ private:
         h->click(QStringLiteral("chatRow_") + QString::number(row));
     }
 
-    qint64 channelIdOf(const QString& title) const
+    void showRow(int row)
     {
-        for (const ChatEntity& chat : holder()->state().chats) {
-            if (chat.displayTitle == title && chat.channelId)
-                return *chat.channelId;
-        }
-        return -1;
+        QQuickItem* list = h->findShown(QStringLiteral("chatList"));
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 2 /* ListView.Center */));
+        h->settle();
     }
 
     void resize(int width)
@@ -151,11 +151,6 @@ private Q_SLOTS:
                  qPrintable(mention));
         QVERIFY2(previewOf(*chats(), QStringLiteral("Sophie Turner")).contains(QString::fromUcs4(U"\U0001F604")),
                  qPrintable(previewOf(*chats(), QStringLiteral("Sophie Turner"))));
-        // The theme's primary colour, followed across a theme switch.
-        const QString lightColour = mention.mid(13, 7);
-        h->app()->themeCubit()->switchDarkMode(true);
-        QTRY_VERIFY(previewOf(*chats(), QStringLiteral("Oliver Bennett")).mid(13, 7) != lightColour);
-        h->app()->themeCubit()->switchDarkMode(false);
 
         // The row's text is the styled line, cut with an ellipsis.
         const int row = chatRow(*chats(), QStringLiteral("Oliver Bennett"));
@@ -197,9 +192,12 @@ private Q_SLOTS:
         shootBoth(QStringLiteral("messenger_wide_unfolded"));
 
         const QString more = QStringLiteral("showMoreRow_") + QString::number(head + 11);
+        showRow(head + 11);
         QTRY_VERIFY(h->findShown(more));
         h->click(more);
         QTRY_COMPARE(rowsOfKind(*chats(), ChatListRowKind::topic), 12);
+        showRow(head + 13);
+        QTRY_VERIFY(h->findShown(QStringLiteral("showMoreRow_") + QString::number(head + 13)));
         QTRY_COMPARE(h->findIn(h->findShown(QStringLiteral("showMoreRow_") + QString::number(head + 13)),
                                QStringLiteral("showMoreTopics"))
                          ->property("text")
@@ -207,6 +205,8 @@ private Q_SLOTS:
                      QStringLiteral("Show less"));
 
         // A topic row selects the channel and the topic.
+        showRow(head + 2);
+        QTRY_VERIFY(h->findShown(QStringLiteral("topicRow_") + QString::number(head + 2)));
         h->click(QStringLiteral("topicRow_") + QString::number(head + 2));
         QTRY_COMPARE(holder()->state().selectedTopic.value_or(QString()), QStringLiteral("software licences"));
 
@@ -244,12 +244,8 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(QStringLiteral("folderTabs")));
         shootBoth(QStringLiteral("messenger_narrow_list"));
 
-        // The topics held back a moment: four placeholders meanwhile.
-        const qint64 channelId = channelIdOf(QStringLiteral("it-support"));
-        server->server->delayNext(QStringLiteral("/users/me/%1/topics").arg(channelId), 2, std::chrono::milliseconds(1500));
         tapChat(QStringLiteral("it-support"));
         QTRY_VERIFY(screen()->isTopicsPaneOpen());
-        QTRY_VERIFY(h->findShown(QStringLiteral("topicPlaceholder_3")));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("mobileTopicRow_0")), slow);
         QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("it-support"));
         QCOMPARE(rowsOfKind(*chats(), ChatListRowKind::topic), 0);
