@@ -38,6 +38,7 @@
 #include "features/messenger/folder_list_model.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/messenger/messenger_screen.h"
 #include "features/messenger/mute_cubit.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
@@ -268,6 +269,13 @@ struct ChatListModelQmlType {
     QML_FOREIGN(ChatListModel)
     QML_NAMED_ELEMENT(ChatListModel)
     QML_UNCREATABLE("Provided by MessengerCubit")
+};
+
+// Made by the messenger screen: its view-local state.
+struct MessengerScreenQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessengerScreen)
+    QML_NAMED_ELEMENT(MessengerScreen)
 };
 
 struct FolderListModelQmlType {

@@ -19,3 +19,5 @@ halvory_add_test(NAME tst_e2e_messenger_folders SOURCES tst_e2e_messenger_folder
                  LABELS messenger-folders SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.cpp e2e_harness.h
                  LABELS messenger-events SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_messenger_screen SOURCES tst_messenger_screen.cpp e2e_harness.h LABELS messenger-screen SCREEN
+                 TIMEOUT 600)

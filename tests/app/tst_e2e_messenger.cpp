@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
@@ -104,10 +105,11 @@ private Q_SLOTS:
             QVERIFY2(chats[i - 1].lastMessageDate >= chats[i].lastMessageDate,
                      qPrintable(chats[i - 1].displayTitle + " before " + chats[i].displayTitle));
         }
-        // Rows show plain text and a time.
+        // Rows show a time and text whose only markup is our mention style.
+        static const QRegularExpression mention(QStringLiteral("<font color=\"#[0-9a-f]{6}\"><b>[^<]*</b></font>"));
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString preview = model->data(model->index(row), ChatListModel::PreviewRole).toString();
-            QVERIFY2(!preview.contains(QLatin1Char('<')) || !preview.contains(QLatin1Char('>')), qPrintable(preview));
+            QVERIFY2(!QString(preview).remove(mention).contains(QLatin1Char('<')), qPrintable(preview));
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);

@@ -68,7 +68,6 @@ private Q_SLOTS:
         MessengerCubit* holder = h->app()->messengerCubit();
         ChatListModel* chats = holder->chatList();
         FolderListModel* folders = holder->folderList();
-        TopicListModel* topics = holder->topicList();
 
         // "All" first, its two pins on top.
         QTRY_COMPARE_WITH_TIMEOUT(folders->rowCount(), 3, slow);
@@ -77,14 +76,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(holder->state().pinnedChats.size(), 2, slow);
         QTRY_COMPARE_WITH_TIMEOUT(column(*chats, ChatListModel::TitleRole).mid(0, 2),
                                   (QStringList{QStringLiteral("Анна Смирнова"), QStringLiteral("general")}), slow);
-        QTRY_VERIFY(h->findShown("folderChip_2"));
-        QCOMPARE(h->findIn(h->findShown("folderChip_0"), QStringLiteral("folderTitle"))->property("text").toString(),
+        QTRY_VERIFY(h->findShown("folderItem_2"));
+        QCOMPARE(h->findIn(h->findShown("folderItem_0"), QStringLiteral("folderTitle"))->property("text").toString(),
                  QStringLiteral("All"));
         QVERIFY(folders->data(folders->index(0), FolderListModel::UnreadCountRole).toInt() > 0);
         h->shoot("messenger_folders_all_light_en");
 
         // "Work": its chats only, "engineering" pinned first.
-        h->click("folderChip_1");
+        h->click("folderItem_1");
         QTRY_COMPARE_WITH_TIMEOUT(holder->state().selectedFolderIndex, 1, slow);
         QTRY_COMPARE_WITH_TIMEOUT(chats->rowCount(), 3, slow);
         QTRY_COMPARE_WITH_TIMEOUT(column(*chats, ChatListModel::TitleRole).first(), QStringLiteral("engineering"), slow);
@@ -92,26 +91,28 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findIn(h->findShown("chatRow_0"), QStringLiteral("chatTitle"))->property("text").toString()
                     == QStringLiteral("engineering"));
 
-        // "engineering" tapped: its topics, "release 2.4" marked muted beside the followed "CI flakes".
+        // "engineering" tapped: it unfolds its topics in place, "release 2.4" marked muted
+        // beside the followed "CI flakes", and is selected once they are loaded.
         h->click("chatRow_0");
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("topicsPanel"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(column(*topics, TopicListModel::NameRole).contains(QStringLiteral("CI flakes")), slow);
-        const QStringList names = column(*topics, TopicListModel::NameRole);
-        QVERIFY(names.contains(QStringLiteral("release 2.4")));
-        for (int row = 0; row < topics->rowCount(); ++row) {
-            const bool muted = topics->data(topics->index(row), TopicListModel::MutedRole).toBool();
-            QCOMPARE(muted, names[row] == QStringLiteral("release 2.4"));
+        QTRY_VERIFY_WITH_TIMEOUT(column(*chats, ChatListModel::TopicNameRole).contains(QStringLiteral("CI flakes")), slow);
+        for (int row = 0; row < chats->rowCount(); ++row) {
+            if (chats->data(chats->index(row), ChatListModel::KindRole).toInt() != int(ChatListRowKind::topic))
+                continue;
+            const QString name = chats->data(chats->index(row), ChatListModel::TopicNameRole).toString();
+            QCOMPARE(chats->data(chats->index(row), ChatListModel::TopicMutedRole).toBool(),
+                     name == QStringLiteral("release 2.4"));
         }
         QTRY_VERIFY(h->findShown("topicMutedMark"));
+        QTRY_VERIFY_WITH_TIMEOUT(holder->state().selectedChat, slow);
         QCOMPARE(holder->state().selectedChat->displayTitle, QStringLiteral("engineering"));
         h->shoot("messenger_folders_topics_light_en");
 
         h->app()->themeCubit()->switchDarkMode(true);
         runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
-        QTRY_COMPARE(h->findIn(h->findShown("folderChip_0"), QStringLiteral("folderTitle"))->property("text").toString(),
+        QTRY_COMPARE(h->findIn(h->findShown("folderItem_0"), QStringLiteral("folderTitle"))->property("text").toString(),
                      QStringLiteral("Все"));
         h->shoot("messenger_folders_topics_dark_ru");
-        h->click("folderChip_0");
+        h->click("folderItem_0");
         QTRY_COMPARE_WITH_TIMEOUT(holder->state().selectedFolderIndex, 0, slow);
         QTRY_COMPARE_WITH_TIMEOUT(column(*chats, ChatListModel::TitleRole).mid(0, 2),
                                   (QStringList{QStringLiteral("Анна Смирнова"), QStringLiteral("general")}), slow);

@@ -4,10 +4,8 @@
 #include "features/messenger/chat_list_change.h"
 #include "features/messenger/messenger_cubit.h"
 
-#include <QLocale>
 #include <QPointer>
 #include <QSet>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -44,7 +42,8 @@ ShownChat topicRow(const ChatEntity& chat, const TopicEntity& topic, ChatListRow
     row.topicName = topic.topicName;
     row.title = topic.topicName;
     row.senderName = topic.lastMessageSenderName;
-    row.preview = ChatListModel::plainPreview(topic.lastMessagePreview);
+    row.messageId = topic.maxId;
+    row.previewHtml = topic.lastMessagePreview;
     row.unreadCount = int(topic.unreadMessages.size());
     row.color = chat.colorString.value_or(QString());
     row.isChannel = true;
@@ -90,7 +89,7 @@ QVariant ChatListModel::roleData(const ShownChat& row, int role) const
     switch (role) {
     case ChatIdRole: return row.chatId;
     case TitleRole: return row.title;
-    case PreviewRole: return row.preview;
+    case PreviewRole: return m_previews.styledText(row.messageId, row.previewHtml, m_mentionColor);
     case TimeRole: return row.time;
     case UnreadCountRole: return row.unreadCount;
     case AvatarUrlRole: return row.avatarUrl;
@@ -109,16 +108,33 @@ QVariant ChatListModel::roleData(const ShownChat& row, int role) const
     }
 }
 
+QList<int> ChatListModel::changedRoles(const ShownChat& before, const ShownChat& after) const
+{
+    QList<int> roles;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const int role = it.key();
+        const bool differs = role == PreviewRole
+                                 ? before.messageId != after.messageId || before.previewHtml != after.previewHtml
+                                 : roleData(before, role) != roleData(after, role);
+        if (differs)
+            roles.append(role);
+    }
+    std::sort(roles.begin(), roles.end());
+    return roles;
+}
+
 // ---- rows of one chat
 
-ShownChat ChatListModel::shownChat(const ChatEntity& chat, const QDateTime& now)
+ShownChat ChatListModel::shownChat(const ChatEntity& chat)
 {
     ShownChat row;
     row.chatId = chat.chatId;
     row.title = chat.displayTitle;
     row.senderName = chat.lastMessageSenderName;
-    row.preview = plainPreview(chat.lastMessagePreview);
-    row.time = shownTime(chat.lastMessageDate, now);
+    row.messageId = chat.lastMessageId;
+    row.previewHtml = chat.lastMessagePreview;
+    row.time = shownTime(chat.lastMessageDate);
     row.unreadCount = int(chat.unreadMessages.size());
     row.avatarUrl = chat.avatarUrl.value_or(QString());
     row.color = chat.colorString.value_or(QString());
@@ -128,10 +144,9 @@ ShownChat ChatListModel::shownChat(const ChatEntity& chat, const QDateTime& now)
     return row;
 }
 
-QList<ShownChat> ChatListModel::chatRows(const ChatEntity& chat, const ChatRowState& state, bool topicRows,
-                                         const QDateTime& now)
+QList<ShownChat> ChatListModel::chatRows(const ChatEntity& chat, const ChatRowState& state, bool topicRows)
 {
-    ShownChat head = shownChat(chat, now);
+    ShownChat head = shownChat(chat);
     head.isExpanded = state.isExpanded;
     head.showAllTopics = state.showAllTopics;
     head.isPinning = state.isPinning;
@@ -168,33 +183,24 @@ QList<ShownChat> ChatListModel::chatRows(const ChatEntity& chat, const ChatRowSt
 
 QList<ShownChat> ChatListModel::rowsOf(const ChatEntity& chat) const
 {
-    return chatRows(chat, m_rowStates.value(chat.chatId), m_topicRows, m_now);
+    return chatRows(chat, m_rowStates.value(chat.chatId), m_topicRows);
 }
 
-QString ChatListModel::plainPreview(const QString& html)
-{
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QString text = html;
-    // Block ends become spaces so that paragraphs do not run together.
-    text.replace(tag, QStringLiteral(" "));
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
-        .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text.replace(space, QStringLiteral(" ")).trimmed();
-}
-
-QString ChatListModel::shownTime(const QDateTime& time, const QDateTime& now)
+QString ChatListModel::shownTime(const QDateTime& time)
 {
     if (!time.isValid())
         return {};
-    const QDateTime local = time.toLocalTime();
-    if (local.date() == now.toLocalTime().date())
-        return local.toString(QStringLiteral("HH:mm"));
-    return QLocale().toString(local.date(), QLocale::ShortFormat);
+    return time.toLocalTime().toString(QStringLiteral("HH:mm"));
+}
+
+void ChatListModel::setMentionColor(const QColor& color)
+{
+    if (color == m_mentionColor)
+        return;
+    m_mentionColor = color;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {PreviewRole});
+    Q_EMIT mentionColorChanged();
 }
 
 // ---- following the holder
@@ -202,7 +208,6 @@ QString ChatListModel::shownTime(const QDateTime& time, const QDateTime& now)
 void ChatListModel::follow()
 {
     const MessengerState& state = m_holder->state();
-    m_now = QDateTime::currentDateTime();
     QList<qint64> touched;
     const bool selectionCleared = m_hadSelection && !state.selectedChat;
     m_hadSelection = state.selectedChat.has_value();

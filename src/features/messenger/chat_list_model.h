@@ -3,7 +3,9 @@
 #include "core/models/diffing_list_model.h"
 #include "domain/chats/entities/chat_entity.h"
 #include "features/messenger/chat_row_state.h"
+#include "features/messenger/view/message_preview.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -24,7 +26,10 @@ struct ShownChat {
     QString topicName;
     QString title;
     QString senderName;
-    QString preview;
+    // The server's HTML of the newest message; the preview role converts it
+    // when a delegate asks, so only rows on screen pay for it.
+    qint64 messageId = 0;
+    QString previewHtml;
     QString time;
     int unreadCount = 0;
     QString avatarUrl;
@@ -54,6 +59,8 @@ struct ShownChat {
 class ChatListModel : public DiffingListModel<ShownChat, QString> {
     Q_OBJECT
     Q_PROPERTY(bool topicRows READ topicRows WRITE setTopicRows NOTIFY topicRowsChanged)
+    // The colour of mentioned names in the previews (the theme's primary).
+    Q_PROPERTY(QColor mentionColor READ mentionColor WRITE setMentionColor NOTIFY mentionColorChanged)
 public:
     enum Role {
         ChatIdRole = Qt::UserRole + 1,
@@ -87,6 +94,8 @@ public:
     // Topic rows show in the wide layout only.
     bool topicRows() const { return m_topicRows; }
     void setTopicRows(bool topicRows);
+    QColor mentionColor() const { return m_mentionColor; }
+    void setMentionColor(const QColor& color);
 
     ChatRowState rowState(qint64 chatId) const { return m_rowStates.value(chatId); }
     // Folds or unfolds a channel's topics; an unfolding without topics loads them.
@@ -96,20 +105,20 @@ public:
     Q_INVOKABLE void togglePin(double chatId);
 
     // The rows one chat shows under the given row state.
-    static QList<ShownChat> chatRows(const ChatEntity& chat, const ChatRowState& state, bool topicRows,
-                                     const QDateTime& now);
-    static ShownChat shownChat(const ChatEntity& chat, const QDateTime& now);
-    // The message's text without its markup, on one line.
-    static QString plainPreview(const QString& html);
-    // "HH:mm" for a time of today (local), else the locale's short date.
-    static QString shownTime(const QDateTime& time, const QDateTime& now);
+    static QList<ShownChat> chatRows(const ChatEntity& chat, const ChatRowState& state, bool topicRows);
+    static ShownChat shownChat(const ChatEntity& chat);
+    // "HH:mm" in local time, also for older messages.
+    static QString shownTime(const QDateTime& time);
 
 Q_SIGNALS:
     void topicRowsChanged();
+    void mentionColorChanged();
 
 protected:
     QString keyOf(const ShownChat& row) const override;
     QVariant roleData(const ShownChat& row, int role) const override;
+    // The preview compares by its source, not by converting both rows.
+    QList<int> changedRoles(const ShownChat& before, const ShownChat& after) const override;
 
 private:
     // One shown chat: its id, the number of rows it takes and the value
@@ -141,5 +150,6 @@ private:
     QHash<qint64, ChatRowState> m_rowStates;
     bool m_topicRows = true;
     bool m_hadSelection = false;
-    QDateTime m_now;
+    QColor m_mentionColor;
+    mutable MessagePreview m_previews;
 };

@@ -1,7 +1,6 @@
 #include "features/messenger/pinned_edit_model.h"
 
 #include "core/utils/spawn_guarded.h"
-#include "features/messenger/chat_list_model.h"
 #include "features/messenger/chat_order.h"
 #include "features/messenger/messenger_cubit.h"
 
@@ -36,6 +35,15 @@ QVariant PinnedEditModel::roleData(const PinnedEditRow& row, int role) const
     }
 }
 
+void PinnedEditModel::setMentionColor(const QColor& color)
+{
+    if (color == m_mentionColor)
+        return;
+    m_mentionColor = color;
+    showChats();
+    Q_EMIT mentionColorChanged();
+}
+
 QString PinnedEditModel::selectedFolderUuid() const
 {
     const MessengerState& state = m_holder->state();
@@ -62,8 +70,17 @@ void PinnedEditModel::begin()
     if (m_edited)
         return;
     const MessengerState& state = m_holder->state();
-    m_chats = pinnedChatsForEdit(state.visibleChats(), state.pinnedChats);
+    m_chats = pinnedChatsForEdit(state.folderChats(), state.pinnedChats);
     showChats();
+}
+
+void PinnedEditModel::end()
+{
+    m_edited = false;
+    m_chats.clear();
+    m_updates.clear();
+    showChats();
+    Q_EMIT updatesChanged();
 }
 
 void PinnedEditModel::move(int from, int to)
@@ -91,7 +108,8 @@ void PinnedEditModel::showChats()
     rows.reserve(m_chats.size());
     for (const ChatEntity& chat : std::as_const(m_chats)) {
         rows.append({chat.chatId, chat.displayTitle, chat.lastMessageSenderName,
-                     ChatListModel::plainPreview(chat.lastMessagePreview), chat.avatarUrl.value_or(QString()),
+                     m_previews.styledText(chat.lastMessageId, chat.lastMessagePreview, m_mentionColor),
+                     chat.avatarUrl.value_or(QString()),
                      chat.colorString.value_or(QString()), chat.type == ChatType::channel});
     }
     setRows(rows);

@@ -4,7 +4,9 @@
 #include "domain/all_chats/entities/pinned_chat_entity.h"
 #include "domain/chats/entities/chat_entity.h"
 #include "features/messenger/pinned_chat_order_update.h"
+#include "features/messenger/view/message_preview.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,7 @@ struct PinnedEditRow {
     qint64 chatId = 0;
     QString title;
     QString senderName;
-    QString preview;
+    QString preview;  // styled text of the newest message
     QString avatarUrl;
     QString color;
     bool isChannel = false;
@@ -31,6 +33,8 @@ struct PinnedEditRow {
 class PinnedEditModel : public DiffingListModel<PinnedEditRow> {
     Q_OBJECT
     Q_PROPERTY(bool hasUpdates READ hasUpdates NOTIFY updatesChanged)
+    // The colour of mentioned names in the previews (the theme's primary).
+    Q_PROPERTY(QColor mentionColor READ mentionColor WRITE setMentionColor NOTIFY mentionColorChanged)
 public:
     enum Role { ChatIdRole = Qt::UserRole + 1, TitleRole, SenderNameRole, PreviewRole, AvatarUrlRole, ColorRole, IsChannelRole };
     Q_ENUM(Role)
@@ -39,15 +43,24 @@ public:
 
     QHash<int, QByteArray> roleNames() const override;
 
-    // Edit mode starts: the edited list when there is one, else a fresh one.
+    // Edit mode starts: the edited list when there is one, else a fresh one
+    // from every pinned chat of the selected folder (a search hides none).
     Q_INVOKABLE void begin();
+    // Edit mode ends: the local order goes, the next edit starts afresh
+    // from the folder's pins as they are then.
+    Q_INVOKABLE void end();
     // A drop: the row at `from` goes before the row that was at `to` (`to`
     // counted before the row is taken out, so the end is the row count).
     Q_INVOKABLE void move(int from, int to);
     // Sends the last order to the folder it was made in.
     Q_INVOKABLE void save();
 
+    QColor mentionColor() const { return m_mentionColor; }
+    void setMentionColor(const QColor& color);
+
     const QList<PinnedChatOrderUpdate>& updates() const { return m_updates; }
+    // The folder the order was made in; empty when none is selected.
+    const QString& folderUuid() const { return m_folderUuid; }
     bool hasUpdates() const { return !m_updates.isEmpty(); }
 
     // The edit list's first order: with no pin records, the shown chats
@@ -60,6 +73,7 @@ public:
 
 Q_SIGNALS:
     void updatesChanged();
+    void mentionColorChanged();
 
 protected:
     qint64 keyOf(const PinnedEditRow& row) const override { return row.chatId; }
@@ -75,4 +89,6 @@ private:
     bool m_edited = false;
     QString m_folderUuid;
     QList<PinnedChatOrderUpdate> m_updates;
+    QColor m_mentionColor;
+    MessagePreview m_previews{200};
 };

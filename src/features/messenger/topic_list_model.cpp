@@ -2,6 +2,8 @@
 
 #include "features/messenger/messenger_cubit.h"
 
+#include <algorithm>
+
 TopicListModel::TopicListModel(const MessengerCubit* holder, QObject* parent)
     : DiffingListModel(parent), m_holder(holder)
 {
@@ -35,11 +37,18 @@ QHash<int, QByteArray> TopicListModel::roleNames() const
 
 void TopicListModel::show(const QList<TopicEntity>& topics)
 {
+    // Newest first, by highest message id.
+    QList<const TopicEntity*> sorted;
+    sorted.reserve(topics.size());
+    for (const TopicEntity& topic : topics)
+        sorted.append(&topic);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TopicEntity* a, const TopicEntity* b) { return a->maxId > b->maxId; });
     QList<ShownTopic> rows;
     rows.reserve(topics.size());
-    for (const TopicEntity& topic : topics)
-        rows.append({topic.topicName, int(topic.unreadMessages.size()),
-                     topic.visibilityPolicy == TopicVisibilityPolicy::muted});
+    for (const TopicEntity* topic : std::as_const(sorted))
+        rows.append({topic->topicName, int(topic->unreadMessages.size()),
+                     topic->visibilityPolicy == TopicVisibilityPolicy::muted});
     setRows(rows);
 }
 

@@ -31,36 +31,48 @@ struct StatedHolder : MessengerCubit {
 class TstChatListModel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void plainPreview_data()
-    {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("plain");
-        QTest::newRow("paragraph") << "<p>Hello <strong>team</strong></p>" << "Hello team";
-        QTest::newRow("paragraphs do not run together") << "<p>one</p><p>two</p>" << "one two";
-        QTest::newRow("entities after the tags") << "<p>a &lt;b&gt; &amp;lt; &quot;c&quot; &#39;d&#39;</p>"
-                                                 << "a <b> &lt; \"c\" 'd'";
-        QTest::newRow("line breaks and spaces") << "line<br>\n  next" << "line next";
-        QTest::newRow("plain text") << "just text" << "just text";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("image only") << "<div class=\"message_inline_image\"><img src=\"/x.png\"></div>" << "";
-    }
-
-    void plainPreview()
-    {
-        QFETCH(QString, html);
-        QFETCH(QString, plain);
-        QCOMPARE(ChatListModel::plainPreview(html), plain);
-    }
-
+    // Rows show the time of day, also for older messages.
     void shownTime()
     {
-        const QDateTime now(QDate(2026, 3, 10), QTime(15, 30));
-        QCOMPARE(ChatListModel::shownTime(QDateTime(QDate(2026, 3, 10), QTime(9, 5)), now), QStringLiteral("09:05"));
-        QCOMPARE(ChatListModel::shownTime(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), now), QStringLiteral("00:00"));
-        const QDate yesterday(2026, 3, 9);
-        QCOMPARE(ChatListModel::shownTime(QDateTime(yesterday, QTime(23, 59)), now),
-                 QLocale().toString(yesterday, QLocale::ShortFormat));
-        QCOMPARE(ChatListModel::shownTime(QDateTime(), now), QString());
+        QCOMPARE(ChatListModel::shownTime(QDateTime(QDate(2026, 3, 10), QTime(9, 5))), QStringLiteral("09:05"));
+        QCOMPARE(ChatListModel::shownTime(QDateTime(QDate(2020, 1, 9), QTime(23, 59))), QStringLiteral("23:59"));
+        QCOMPARE(ChatListModel::shownTime(QDateTime()), QString());
+    }
+
+    // The preview is the converted first line in the mention colour; a new
+    // colour re-tells every row's preview and nothing else.
+    void previewFollowsTheMentionColour()
+    {
+        StatedHolder holder;
+        ChatListModel* model = holder.chatList();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->setMentionColor(QColor(0x11, 0x22, 0x33));
+        MessengerState state = holder.state();
+        ChatEntity anna = chat(3, "Anna", QDateTime::currentDateTime());
+        anna.lastMessageId = 7;
+        anna.lastMessagePreview = QStringLiteral("<p>hi <span class=\"user-mention\">@Bob</span> &amp; <img src=\"x\"></p>");
+        state.chats = {anna, chat(1, "general", QDateTime::currentDateTime().addSecs(-60))};
+        holder.put(state);
+        QCOMPARE(model->data(model->index(0), ChatListModel::PreviewRole).toString(),
+                 QStringLiteral("hi <font color=\"#112233\"><b>@Bob</b></font> &amp;"));
+
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        model->setMentionColor(QColor(0x44, 0x55, 0x66));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changes[0][1].toModelIndex().row(), 1);
+        QCOMPARE(changes[0][2].value<QList<int>>(), QList<int>{ChatListModel::PreviewRole});
+        QVERIFY(model->data(model->index(0), ChatListModel::PreviewRole).toString().contains("#445566"));
+        model->setMentionColor(QColor(0x44, 0x55, 0x66));
+        QCOMPARE(changes.size(), 1);
+
+        // A new message of the same chat is a changed preview.
+        state.chats[0].lastMessageId = 8;
+        state.chats[0].lastMessagePreview = QStringLiteral("<p>bye</p>");
+        holder.put(state);
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(changes[1][2].value<QList<int>>().contains(ChatListModel::PreviewRole));
+        QCOMPARE(model->data(model->index(0), ChatListModel::PreviewRole).toString(), QStringLiteral("bye"));
     }
 
     // A read or a new message touches or moves one row; the delegates of the others live on.

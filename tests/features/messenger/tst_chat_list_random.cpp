@@ -34,9 +34,8 @@ struct RandomHolder : MessengerCubit {
 QList<ShownChat> flattened(const MessengerState& state, const ChatListModel& model)
 {
     QList<ShownChat> rows;
-    const QDateTime now = QDateTime::currentDateTime();
     for (const ChatEntity& chat : state.visibleChats())
-        rows += ChatListModel::chatRows(chat, model.rowState(chat.chatId), model.topicRows(), now);
+        rows += ChatListModel::chatRows(chat, model.rowState(chat.chatId), model.topicRows());
     return rows;
 }
 

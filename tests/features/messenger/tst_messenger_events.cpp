@@ -2,6 +2,7 @@
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_indexes.h"
+#include "features/messenger/view/message_preview.h"
 #include "message_builders.h"
 #include "services/real_time/multi_polling_service.h"
 
@@ -132,7 +133,7 @@ QString topicsText(const MessengerState& state)
             texts << QStringLiteral("%1:%2:%3:%4[%5]%6")
                          .arg(t.topicName)
                          .arg(t.maxId)
-                         .arg(t.lastMessageSenderName, ChatListModel::plainPreview(t.lastMessagePreview),
+                         .arg(t.lastMessageSenderName, MessagePreview::convert(t.lastMessagePreview, QColor()).styledText,
                               ids(t.unreadMessages),
                               t.visibilityPolicy == TopicVisibilityPolicy::muted ? "m" : "");
         return texts.join(QLatin1Char(' '));

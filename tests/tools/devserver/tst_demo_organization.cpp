@@ -127,19 +127,30 @@ private Q_SLOTS:
                  QStringLiteral("Oliver Bennett"));
     }
 
-    void threeChannelsWithSeveralTopicsEach()
+    // Three channels with several topics, a channel of twelve topics and a muted one.
+    void channelsWithTheirTopics()
     {
         const QJsonArray subscriptions =
             get(QStringLiteral("/api/v1/users/me/subscriptions")).toObject().value(QStringLiteral("subscriptions")).toArray();
-        QCOMPARE(subscriptions.size(), 3);
+        QCOMPARE(subscriptions.size(), 5);
+        QStringList muted;
         for (const QJsonValue& subscription : subscriptions) {
+            const QString name = subscription.toObject().value(QStringLiteral("name")).toString();
+            if (subscription.toObject().value(QStringLiteral("is_muted")).toBool())
+                muted << name;
             const qint64 streamId = subscription.toObject().value(QStringLiteral("stream_id")).toInteger();
             const QJsonArray topics = get(QStringLiteral("/api/v1/users/me/%1/topics").arg(streamId))
                                           .toObject()
                                           .value(QStringLiteral("topics"))
                                           .toArray();
-            QVERIFY2(topics.size() >= 2, qPrintable(subscription.toObject().value(QStringLiteral("name")).toString()));
+            if (name == QStringLiteral("it-support"))
+                QCOMPARE(topics.size(), 12);
+            else if (name == QStringLiteral("watercooler"))
+                QCOMPARE(topics.size(), 1);
+            else
+                QVERIFY2(topics.size() >= 2, qPrintable(name));
         }
+        QCOMPARE(muted, QStringList{QStringLiteral("watercooler")});
     }
 
     void historyHasFlagsReactionsAndRealisticTimes()

@@ -3,6 +3,7 @@
 #include "devserver/demo/demo_assets.h"
 #include "devserver/demo/demo_media.h"
 #include "devserver/demo/demo_profile_fields.h"
+#include "devserver/demo/demo_messenger_rows.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/extension_store.h"
 #include "devserver/endpoints/upload_store.h"
@@ -256,6 +257,8 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
     }
     chat.channelState.setVisibilityPolicy(demo.m_demoUserId, channelIds.at(Engineering), QStringLiteral("CI flakes"), 3);
     chat.channelState.setVisibilityPolicy(demo.m_demoUserId, channelIds.at(Engineering), QStringLiteral("release 2.4"), 1);
+
+    seedMessengerRows(server, demo.m_demoUserId, cast.mid(1));
 
     // Attachments, uploaded by who posts them.
     UploadStore& uploads = UploadStore::of(server);

@@ -6,6 +6,7 @@
 #include "core/utils/links.h"
 #include "core/utils/origin_policy.h"
 #include "core/widgets/emoji/emoji_code.h"
+#include "core/widgets/emoji/unicode_emoji_element.h"
 #include "core/widgets/message/message_image_url.h"
 #include "core/widgets/message/rich_text_writer.h"
 
@@ -302,21 +303,10 @@ private:
 
     bool emoji(const GumboElement& element)
     {
-        if (!hasClass(element, "emoji") || !hasAttribute(element, "title"))
-            return false;
-        string_view code;
-        const bool found = forEachClass(element, [&code](string_view c) {
-            if (c.find("emoji-") == string_view::npos)
-                return false;
-            code = c;
-            return true;
-        });
-        if (!found)
-            return false;
-        QString codeText = toQString(code);
-        codeText.remove(QStringLiteral("emoji-"));
-        m_writer.text(emojiCharacter(codeText).toUtf8().toStdString());
-        return true;
+        const std::optional<UnicodeEmojiDisplay> display = unicodeEmojiOf(element);
+        if (display)
+            m_writer.text(emojiCharacter(display->emojiCode).toUtf8().toStdString());
+        return display.has_value();
     }
 
     bool userMention(const GumboNode& node)

@@ -1,6 +1,7 @@
 #include "features/messenger/view/message_preview.h"
 
 #include "core/widgets/emoji/emoji_code.h"
+#include "core/widgets/emoji/unicode_emoji_element.h"
 
 #include <gumbo.h>
 
@@ -298,21 +299,10 @@ private:
 
     bool emoji(const GumboNode& node)
     {
-        const GumboElement& element = node.v.element;
-        if (!hasClass(element, "emoji") || !gumbo_get_attribute(&element.attributes, "title"))
-            return false;
-        string_view code;
-        if (!anyClass(element, [&code](string_view c) {
-                code = c;
-                return c.find("emoji-") != string_view::npos;
-            }))
-            return false;
-        QString codeText = toQString(code);
-        codeText.remove(QStringLiteral("emoji-"));
-        QString name = toQString(attribute(element, "title"));
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
-        m_writer.emoji({QLatin1Char(':') + name + QLatin1Char(':'), codeText});
-        return true;
+        const std::optional<UnicodeEmojiDisplay> display = unicodeEmojiOf(node.v.element);
+        if (display)
+            m_writer.emoji(*display);
+        return display.has_value();
     }
 
     bool mention(const GumboNode& node)

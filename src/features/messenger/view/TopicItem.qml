@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Halvory
 
 // One topic under an unfolded channel row: the channel's colour bar, "# "
-// and the name, the last sender and the preview, and the unread count.
-Item {
+// and the name (whole in the tooltip), the last sender and the preview, and
+// the unread count, grey for a muted topic or channel. Highlighted when its
+// name is the selected topic; a secondary press asks for its menu.
+Rectangle {
     id: row
     property string topicName
     property string senderName
@@ -15,8 +17,24 @@ Item {
     property bool greyBadge
     property bool topicMuted
     property bool placeholder
+    property bool selected
+    property bool wideLayout: true
+    signal tapped()
+    signal menuRequested(real x, real y)
     implicitHeight: 76
-    opacity: placeholder ? 0.5 : 1
+    color: selected || hover.hovered ? Theme.colors.selectedCardBackground : Theme.colors.cardBackground
+
+    HoverHandler { id: hover }
+    TapHandler {
+        enabled: !row.placeholder
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.tapped()
+    }
+    TapHandler {
+        enabled: !row.placeholder
+        acceptedButtons: Qt.RightButton
+        onPressedChanged: if (pressed) row.menuRequested(point.position.x, point.position.y)
+    }
 
     Rectangle {
         id: bar
@@ -26,10 +44,11 @@ Item {
         width: 3
         height: 47
         radius: 1.5
-        color: row.chatColor.length > 0 ? row.chatColor : "#ff8438"
+        color: row.chatColor.length > 0 ? row.chatColor : "#FF8438"
     }
 
     ColumnLayout {
+        opacity: row.placeholder ? 0.4 : 1
         anchors.left: bar.right
         anchors.leftMargin: 10
         anchors.right: badge.left
@@ -51,7 +70,6 @@ Item {
                 font.pixelSize: 14
                 ToolTip.visible: hover.hovered && topicTitle.truncated
                 ToolTip.text: row.topicName
-                HoverHandler { id: hover }
             }
             // Our own icon: the platform may have no emoji font.
             Image {
@@ -59,7 +77,7 @@ Item {
                 visible: row.topicMuted
                 sourceSize.width: 14
                 sourceSize.height: 14
-                source: App.icon("visibility_off", Theme.colors.secondaryText)
+                source: App.icon("visibility_off", "#5C5855")
             }
         }
         Label {
@@ -70,27 +88,22 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 12
         }
-        Label {
+        MessagePreview {
             objectName: "topicPreview"
-            Layout.fillWidth: true
+            Layout.preferredWidth: width
+            Layout.maximumWidth: row.width - 110
+            wideLayout: row.wideLayout
             text: row.preview
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: Theme.colors.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
         }
     }
 
-    ThemedBadge {
+    UnreadBadge {
         id: badge
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
-        visible: row.unreadCount > 0
-        opacity: row.greyBadge ? 0.5 : 1
-        text: row.unreadCount > 999 ? "999+" : String(row.unreadCount)
+        count: row.unreadCount
+        muted: row.greyBadge
     }
 }

@@ -25,34 +25,50 @@ Item {
     required property bool showAllTopics
     required property bool isPinning
     required property ChatListModel rows
+    property bool wideLayout: true
+    property double selectedChatId: -1
+    property string selectedTopic
+    property bool hasSelectedTopic: false
+    property bool isTopicsPaneOpen: false
+    signal chatTapped(double chatId)
+    signal topicTapped(double chatId, string topicName)
+    signal chatMenuRequested(Item anchor, real x, real y, double chatId)
+    signal topicMenuRequested(Item anchor, real x, real y, double chatId, string topicName)
 
     // ChatListRowKind: chat, topic, topicPlaceholder, showMore.
     readonly property bool isChat: kind === 0
     readonly property bool isTopic: kind === 1 || kind === 2
     objectName: isChat ? "chatRow_" + index : (isTopic ? "topicRow_" + index : "showMoreRow_" + index)
-    implicitHeight: isChat ? chatRow.implicitHeight : (isTopic ? topicRow.implicitHeight : showMore.implicitHeight)
+    implicitHeight: isChat ? chatItem.implicitHeight : (isTopic ? topicItem.implicitHeight : showMore.implicitHeight)
 
-    ChatListRow {
-        id: chatRow
+    ChatItem {
+        id: chatItem
         visible: entry.isChat
         anchors.fill: parent
         index: entry.index
         chatId: entry.chatId
         title: entry.title
+        senderName: entry.senderName
         preview: entry.preview
         time: entry.time
         unreadCount: entry.unreadCount
         avatarUrl: entry.avatarUrl
+        chatColor: entry.chatColor
         isChannel: entry.isChannel
         isPinned: entry.isPinned
         isMuted: entry.isMuted
         isExpanded: entry.isExpanded
         isPinning: entry.isPinning
-        onToggleExpanded: entry.rows.toggleExpanded(entry.chatId)
+        wideLayout: entry.wideLayout
+        selected: entry.chatId === entry.selectedChatId
+        isTopicsPaneOpen: entry.isTopicsPaneOpen
+        onTapped: entry.chatTapped(entry.chatId)
+        onArrowTapped: entry.rows.toggleExpanded(entry.chatId)
+        onMenuRequested: (x, y) => entry.chatMenuRequested(chatItem, x, y, entry.chatId)
     }
 
-    TopicListRow {
-        id: topicRow
+    TopicItem {
+        id: topicItem
         visible: entry.isTopic
         anchors.fill: parent
         topicName: entry.topicName
@@ -63,6 +79,11 @@ Item {
         greyBadge: entry.isMuted || entry.topicMuted
         topicMuted: entry.topicMuted
         placeholder: entry.kind === 2
+        // By name alone: every unfolded channel's topic of that name.
+        selected: entry.kind === 1 && entry.hasSelectedTopic && entry.topicName === entry.selectedTopic
+        wideLayout: entry.wideLayout
+        onTapped: entry.topicTapped(entry.chatId, entry.topicName)
+        onMenuRequested: (x, y) => entry.topicMenuRequested(topicItem, x, y, entry.chatId, entry.topicName)
     }
 
     ShowMoreTopicsRow {

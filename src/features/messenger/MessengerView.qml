@@ -1,0 +1,241 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// The messenger screen. Wide (up to lTablet): folder rail, the chat list
+// panel (app bar, my activity, the list, the call panel), the conversation
+// pane and the information panel. Narrow: the list panel alone, channels'
+// topics in a pane over it. The layout follows the width on every change.
+Item {
+    id: view
+    objectName: "messengerView"
+    readonly property MessengerCubit holder: App.messengerCubit
+    readonly property bool wideLayout: App.screenSize(width) < 3
+    property bool searchBarVisible: true
+
+    MessengerScreen {
+        id: screen
+        objectName: "messengerScreen"
+        holder: view.holder
+        onConversationRequested: chatId =>
+            App.conversationOpener.openChat(App.screenSize(view.width), chatId, screen.chatUserIds(chatId))
+    }
+
+    // The rows follow the layout and the theme's mention colour.
+    function applyRowSettings() {
+        view.holder.chatList.topicRows = view.wideLayout
+        view.holder.chatList.mentionColor = Theme.colors.primary
+        view.holder.pinnedEdit.mentionColor = Theme.colors.primary
+    }
+    onWideLayoutChanged: applyRowSettings()
+    Component.onCompleted: applyRowSettings()
+    Connections {
+        target: Theme
+        function onColorsChanged() { view.applyRowSettings() }
+    }
+
+    // ---- hooks the menus, the create-chat menu and the dialogs attach to
+    function openChatMenu(anchor: Item, x: real, y: real, chatId: double) {
+        console.log("chat menu", chatId)
+    }
+    function openTopicMenu(anchor: Item, x: real, y: real, chatId: double, topicName: string) {
+        console.log("topic menu", chatId, topicName)
+    }
+    function openCreateChatMenu(anchor: Item) {
+        console.log("create-chat menu")
+    }
+    function openCreateFolderDialog() {
+        console.log("create folder")
+    }
+    function openEditFolderDialog(folderIndex: int) {
+        console.log("edit folder", folderIndex)
+    }
+    function openDeleteFolderDialog(folderIndex: int) {
+        console.log("delete folder", folderIndex)
+    }
+    // ---- end of the hooks
+
+    // The search field empties with every new search start (organization switch).
+    function clearSearch() {
+        appBar.searchText = ""
+    }
+
+    function tapChat(chatId: double) {
+        screen.tapChat(chatId, view.wideLayout)
+        const status = App.infoPanelCubit.status
+        if (status !== InfoPanelStatus.Status.closed)
+            App.infoPanelCubit.followTappedChat(screen.chatUserIds(chatId).length === 0)
+    }
+
+    function tapTopic(chatId: double, topicName: string) {
+        screen.tapTopic(chatId, topicName)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        MessengerFolderRail {
+            visible: view.wideLayout
+            Layout.fillHeight: true
+            Layout.preferredWidth: 60
+            folders: view.holder.folderList
+            onFolderChosen: index => screen.selectFolder(index)
+            onCreateFolderRequested: view.openCreateFolderDialog()
+            onEditFolderRequested: index => view.openEditFolderDialog(index)
+            onOrderPinningRequested: index => screen.startPinnedOrder(index)
+            onDeleteFolderRequested: index => view.openDeleteFolderDialog(index)
+        }
+
+        // ---- the chat list panel
+        Item {
+            id: listPanel
+            objectName: "chatListPanel"
+            Layout.fillHeight: true
+            Layout.fillWidth: !view.wideLayout
+            Layout.preferredWidth: view.wideLayout ? 315 : view.width
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                MessengerAppBar {
+                    id: appBar
+                    Layout.fillWidth: true
+                    screen: screen
+                    folders: view.holder.folderList
+                    wideLayout: view.wideLayout
+                    searchBarVisible: view.searchBarVisible
+                    onSearchChanged: text => view.holder.searchChats(text)
+                    onCreateChatRequested: anchor => view.openCreateChatMenu(anchor)
+                    onCreateFolderRequested: view.openCreateFolderDialog()
+                    onEditFolderRequested: index => view.openEditFolderDialog(index)
+                    onDeleteFolderRequested: index => view.openDeleteFolderDialog(index)
+                    onDrawerRequested: App.shell.openDrawer()
+                }
+
+                MyActivityDesktopSection {
+                    visible: view.wideLayout
+                    Layout.fillWidth: true
+                    screen: screen
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    PinnedChatsSection {
+                        id: section
+                        anchors.fill: parent
+                        screen: screen
+                        chats: view.holder.chatList
+                        pinnedEdit: view.holder.pinnedEdit
+                        wideLayout: view.wideLayout
+                        onChatTapped: chatId => view.tapChat(chatId)
+                        onTopicTapped: (chatId, topicName) => view.tapTopic(chatId, topicName)
+                        onChatMenuRequested: (anchor, x, y, chatId) => view.openChatMenu(anchor, x, y, chatId)
+                        onTopicMenuRequested: (anchor, x, y, chatId, topicName) =>
+                            view.openTopicMenu(anchor, x, y, chatId, topicName)
+                        onUserScrolled: towardsEnd => view.searchBarVisible = !towardsEnd
+                    }
+
+                    // Narrow: the tapped channel's topics slide in from the right edge.
+                    ChatTopicsList {
+                        id: topicsPane
+                        readonly property bool open: !view.wideLayout && screen.isTopicsPaneOpen
+                        visible: x < parent.width
+                        width: parent.width - 70
+                        height: parent.height
+                        x: open ? parent.width - width : parent.width
+                        Behavior on x { NumberAnimation { duration: 200 } }
+                        topics: view.holder.topicList
+                        isLoading: !screen.selectedTopicsLoaded
+                        bottomPadding: view.searchBarVisible ? 350 : 300
+                        onDismissed: screen.closeTopicsPane(false)
+                        onTopicTapped: topicName => App.conversationOpener.openChannel(
+                                           App.screenSize(view.width), screen.selectedChannelId, topicName)
+                    }
+
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 1
+                        color: Theme.colors.divider
+                    }
+
+                    Label {
+                        objectName: "chatListEmpty"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: parent.top
+                        anchors.topMargin: 40
+                        visible: section.count === 0 && !screen.isPinnedOrderEditing
+                        text: Texts.tr.folders.folderIsEmpty
+                        color: Theme.colors.secondaryText
+                        font.family: Theme.fontFamily
+                    }
+                }
+
+                ActiveCallPanel {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
+                    call: App.callCubit
+                }
+            }
+        }
+        // ---- end of the chat list panel
+
+        // ---- the conversation pane: the selected conversation comes with the conversation screens
+        Rectangle {
+            id: conversationPane
+            objectName: "conversationPane"
+            visible: view.wideLayout
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: Theme.colors.scaffoldBackground
+            Rectangle {
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 1
+                color: Theme.colors.divider
+            }
+            Label {
+                objectName: "selectAnyChat"
+                anchors.centerIn: parent
+                visible: !screen.hasSelection && screen.openedSection === 0
+                text: Texts.tr.selectAnyChat
+                color: Theme.colors.secondaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+            Label {
+                objectName: "conversationPlaceholder"
+                anchors.centerIn: parent
+                visible: screen.hasSelection
+                text: screen.hasSelectedTopic ? screen.selectedChatTitle + " › " + screen.selectedTopic
+                                              : screen.selectedChatTitle
+                color: Theme.colors.primaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+        }
+
+        // ---- the information panel's place, beside the pane
+        Item {
+            id: infoPanelSlot
+            objectName: "infoPanelSlot"
+            readonly property bool open: App.infoPanelCubit.status !== InfoPanelStatus.Status.closed
+                                         && (screen.hasSelection || App.infoPanelCubit.status === InfoPanelStatus.Status.profileInfo)
+            visible: view.wideLayout
+            clip: true
+            Layout.fillHeight: true
+            property real slotWidth: open ? 315 : 0
+            Behavior on slotWidth { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            Layout.preferredWidth: slotWidth
+        }
+    }
+}

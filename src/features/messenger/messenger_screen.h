@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+class MessengerCubit;
+
+// The view-local state of the messenger screen that the app-wide holder
+// does not keep: the narrow topics pane, pin-order edit mode with its save,
+// and the row taps that decide between unfolding, selecting and opening.
+// The views read the holder's state through it and call it; it owns nothing
+// else. One per shown screen.
+class MessengerScreen : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(MessengerCubit* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(double selectedChatId READ selectedChatId NOTIFY stateChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedTopic READ selectedTopic NOTIFY stateChanged)
+    Q_PROPERTY(bool hasSelectedTopic READ hasSelectedTopic NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedChatTitle READ selectedChatTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool selectedIsChannel READ selectedIsChannel NOTIFY stateChanged)
+    Q_PROPERTY(double selectedChannelId READ selectedChannelId NOTIFY stateChanged)
+    Q_PROPERTY(bool selectedTopicsLoaded READ selectedTopicsLoaded NOTIFY stateChanged)
+    Q_PROPERTY(int selectedFolderIndex READ selectedFolderIndex NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedFolderTitle READ selectedFolderTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(int mentionsUnreadCount READ mentionsUnreadCount NOTIFY stateChanged)
+    Q_PROPERTY(double selfUserId READ selfUserId NOTIFY stateChanged)
+    Q_PROPERTY(double mySelfChatId READ mySelfChatId NOTIFY stateChanged)
+    Q_PROPERTY(int openedSection READ openedSection NOTIFY stateChanged)
+    Q_PROPERTY(bool isTopicsPaneOpen READ isTopicsPaneOpen NOTIFY topicsPaneChanged)
+    Q_PROPERTY(bool isPinnedOrderEditing READ isPinnedOrderEditing NOTIFY pinnedOrderChanged)
+    Q_PROPERTY(bool isSavingPinnedOrder READ isSavingPinnedOrder NOTIFY pinnedOrderChanged)
+public:
+    explicit MessengerScreen(QObject* parent = nullptr);
+
+    MessengerCubit* holder() const { return m_holder; }
+    void setHolder(MessengerCubit* holder);
+
+    double selectedChatId() const;
+    bool hasSelection() const;
+    QString selectedTopic() const;
+    bool hasSelectedTopic() const;
+    QString selectedChatTitle() const;
+    bool selectedIsChannel() const;
+    bool selectedTopicsLoaded() const;
+    double selectedChannelId() const;
+    // The members of a direct or group chat, for opening its conversation.
+    Q_INVOKABLE QVariantList chatUserIds(double chatId) const;
+    int selectedFolderIndex() const;
+    QString selectedFolderTitle() const;
+    bool isLoading() const;
+    int mentionsUnreadCount() const;
+    // -1 while the own user is not loaded.
+    double selfUserId() const;
+    // -1 without a chat with oneself.
+    double mySelfChatId() const;
+    // OpenedSection: 0 chat, 1 starred, 2 mentions, 3 reactions, 4 drafts.
+    int openedSection() const;
+    bool isTopicsPaneOpen() const { return m_topicsPaneOpen; }
+    bool isPinnedOrderEditing() const { return m_pinnedOrderEditing; }
+    bool isSavingPinnedOrder() const { return m_savingPinnedOrder; }
+
+    // A chat row's tap. Wide: a channel folds or unfolds (an unfolding loads
+    // its topics, then selects it; a folding changes nothing else), another
+    // chat is selected. Narrow: a channel is selected, its topics load and
+    // the topics pane opens; another chat asks for its conversation.
+    Q_INVOKABLE void tapChat(double chatId, bool wideLayout);
+    // A wide topic row's tap: the channel and the topic are selected.
+    Q_INVOKABLE void tapTopic(double chatId, const QString& topicName);
+    // The back button and a folder tab close the pane and clear the
+    // selection; a swipe only closes it.
+    Q_INVOKABLE void closeTopicsPane(bool unselect);
+    Q_INVOKABLE void selectFolder(int index);
+    Q_INVOKABLE void unselectChat();
+    // Edit mode of the folder's pin order; it ends only by saving.
+    Q_INVOKABLE void startPinnedOrder(int folderIndex);
+    Q_INVOKABLE void savePinnedOrder();
+    // The right pane shows a list (OpenedSection as above) instead of a chat.
+    Q_INVOKABLE void openSection(int section);
+
+Q_SIGNALS:
+    void holderChanged();
+    void stateChanged();
+    void topicsPaneChanged();
+    void pinnedOrderChanged();
+    // A direct or group chat tapped in the narrow layout.
+    void conversationRequested(double chatId);
+
+private:
+    QCoro::Task<void> unfoldAndSelect(qint64 chatId, qint64 channelId);
+    QCoro::Task<void> save();
+    QCoro::Task<void> beginPinnedOrder(int folderIndex);
+    void setTopicsPaneOpen(bool open);
+    void setPinnedOrder(bool editing, bool saving);
+    void follow();
+
+    QPointer<MessengerCubit> m_holder;
+    QMetaObject::Connection m_following;
+    bool m_topicsPaneOpen = false;
+    bool m_pinnedOrderEditing = false;
+    bool m_savingPinnedOrder = false;
+    bool m_hadSelection = false;
+};

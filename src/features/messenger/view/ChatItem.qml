@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// One chat of the list: avatar, title with the pinning spinner and the muted
+// mark, a channel's last sender, the preview; on the right the pin mark, a
+// channel's fold arrow (wide) or the time, and the unread count. The
+// selected chat's row is highlighted; a secondary press asks for its menu.
+Rectangle {
+    id: row
+    required property int index
+    required property double chatId
+    required property string title
+    required property string senderName
+    required property string preview
+    required property string time
+    required property int unreadCount
+    required property string avatarUrl
+    required property string chatColor
+    required property bool isChannel
+    required property bool isPinned
+    required property bool isMuted
+    required property bool isExpanded
+    required property bool isPinning
+    property bool wideLayout: true
+    property bool selected: false
+    property bool isTopicsPaneOpen: false
+    signal tapped()
+    signal arrowTapped()
+    signal menuRequested(real x, real y)
+
+    implicitHeight: Math.max(65, content.implicitHeight + 16)
+    radius: 8
+    color: selected || hover.hovered ? Theme.colors.selectedCardBackground : Theme.colors.cardBackground
+
+    // The unfolded topics join the row from below.
+    Rectangle {
+        visible: row.isExpanded && row.wideLayout
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: row.radius
+        color: row.color
+    }
+
+    Rectangle {
+        objectName: "selectedChatMark"
+        visible: row.isTopicsPaneOpen && row.selected
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: 1
+        height: 40
+        color: Theme.colors.divider
+    }
+
+    HoverHandler { id: hover }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.tapped()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onPressedChanged: if (pressed) row.menuRequested(point.position.x, point.position.y)
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 10
+
+        UserAvatar {
+            Layout.alignment: Qt.AlignVCenter
+            size: row.wideLayout ? 30 : 40
+            imageUrl: row.avatarUrl
+            fallbackColor: row.chatColor.length > 0 ? row.chatColor : Theme.colors.primaryContainer
+            fallbackIcon: "account_circle"
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 1
+            RowLayout {
+                spacing: 4
+                Label {
+                    objectName: "chatTitle"
+                    Layout.maximumWidth: 185
+                    text: row.title
+                    elide: Text.ElideRight
+                    color: Theme.colors.primaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: row.wideLayout ? Font.Normal : Font.Medium
+                }
+                BusyIndicator {
+                    visible: row.isPinning
+                    running: row.isPinning
+                    implicitWidth: 14
+                    implicitHeight: 14
+                }
+                // Our own icons: the platform may have no emoji font.
+                Image {
+                    objectName: "chatMuted"
+                    visible: row.isMuted
+                    sourceSize.width: 14
+                    sourceSize.height: 14
+                    source: App.icon("visibility_off", "#5C5855")
+                }
+            }
+            Label {
+                objectName: "chatSender"
+                visible: row.isChannel && row.senderName.length > 0
+                Layout.maximumWidth: 200
+                text: row.senderName
+                elide: Text.ElideRight
+                color: Theme.colors.primary
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+            MessagePreview {
+                objectName: "chatPreview"
+                Layout.preferredWidth: width
+                Layout.maximumWidth: content.width - 90
+                wideLayout: row.wideLayout
+                text: row.preview
+            }
+        }
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+            Layout.preferredHeight: row.isChannel ? 52 : 49
+            spacing: 0
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 2
+                Image {
+                    objectName: "chatPinned"
+                    visible: row.isPinned
+                    sourceSize.width: 14
+                    sourceSize.height: 14
+                    source: App.icon("pinned", Theme.colors.secondaryText)
+                }
+                Label {
+                    objectName: "chatTime"
+                    visible: !(row.isChannel && row.wideLayout)
+                    text: row.time
+                    color: Theme.colors.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
+                ToolButton {
+                    objectName: "chatExpand"
+                    visible: row.isChannel && row.wideLayout
+                    implicitWidth: 24
+                    implicitHeight: 24
+                    icon.source: App.icon("arrow_down", Theme.colors.primaryText)
+                    icon.width: 16
+                    icon.height: 16
+                    rotation: row.isExpanded ? 180 : 0
+                    Behavior on rotation { NumberAnimation { duration: 200 } }
+                    onClicked: row.arrowTapped()
+                }
+            }
+            Item { Layout.fillHeight: true }
+            UnreadBadge {
+                Layout.alignment: Qt.AlignRight
+                count: row.unreadCount
+                muted: row.isMuted
+            }
+        }
+    }
+}

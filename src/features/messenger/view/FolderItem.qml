@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halvory
+
+// One folder: in the wide rail its badge, icon and title (the title takes
+// the accent while selected or hovered); in the narrow strip a tab with the
+// title and badge, underlined while selected. A primary click chooses it; a
+// secondary click (or a long press, narrow) opens its menu.
+Item {
+    id: item
+    required property int index
+    required property string title
+    required property int unreadCount
+    required property bool selected
+    required property bool system
+    property bool wideLayout: true
+    signal chosen(int index)
+    signal editRequested(int index)
+    signal orderPinningRequested(int index)
+    signal deleteRequested(int index)
+
+    readonly property string shownTitle: system || index === 0 ? Texts.tr.folders.all : title
+    readonly property color accent: Theme.colors.primary
+    objectName: "folderItem_" + index
+    implicitWidth: wideLayout ? 60 : tab.implicitWidth + 16
+    implicitHeight: wideLayout ? rail.implicitHeight + 12 : 40
+
+    HoverHandler { id: hover }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: item.chosen(item.index)
+        onLongPressed: if (!item.wideLayout) menu.popup()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+
+    ColumnLayout {
+        id: rail
+        visible: item.wideLayout
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 6
+        width: parent.width - 4
+        spacing: 2
+        UnreadBadge {
+            Layout.alignment: Qt.AlignHCenter
+            count: item.unreadCount
+        }
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            sourceSize.width: 24
+            sourceSize.height: 24
+            source: App.icon(item.index === 0 ? "all_chats" : (item.selected ? "folder_open" : "folder"),
+                             item.selected ? item.accent : Theme.colors.tertiaryText)
+        }
+        Label {
+            objectName: "folderTitle"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: item.shownTitle
+            elide: Text.ElideRight
+            color: item.selected || hover.hovered ? item.accent : Theme.colors.tertiaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            ToolTip.visible: hover.hovered && truncated
+            ToolTip.text: item.shownTitle
+        }
+    }
+
+    Row {
+        id: tab
+        visible: !item.wideLayout
+        anchors.centerIn: parent
+        spacing: 4
+        Label {
+            objectName: "folderTabTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.shownTitle
+            color: item.selected ? Theme.colors.primaryText : Theme.colors.tertiaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+        UnreadBadge {
+            anchors.verticalCenter: parent.verticalCenter
+            count: item.unreadCount
+        }
+    }
+    Rectangle {
+        visible: !item.wideLayout && item.selected
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 2
+        color: item.accent
+    }
+
+    Menu {
+        id: menu
+        objectName: "folderMenu"
+        MenuItem {
+            objectName: "folderMenuEdit"
+            text: Texts.tr.folders.editFolder
+            enabled: !item.system
+            onTriggered: item.editRequested(item.index)
+        }
+        MenuItem {
+            objectName: "folderMenuOrderPinning"
+            text: Texts.tr.folders.orderPinning
+            onTriggered: item.orderPinningRequested(item.index)
+        }
+        MenuItem {
+            id: deleteEntry
+            objectName: "folderMenuDelete"
+            text: Texts.tr.folders.delete
+            enabled: !item.system
+            contentItem: Label {
+                text: deleteEntry.text
+                color: Theme.colors.error
+                opacity: deleteEntry.enabled ? 1 : 0.4
+                font.family: Theme.fontFamily
+                leftPadding: 12
+            }
+            onTriggered: item.deleteRequested(item.index)
+        }
+    }
+}

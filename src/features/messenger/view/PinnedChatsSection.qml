@@ -1,0 +1,86 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The list area: the chat list, or in pin-order editing the selected
+// folder's pinned chats, reordered by their handles. A drop hands the new
+// order to the edit model, which a save sends.
+Item {
+    id: section
+    required property MessengerScreen screen
+    required property ChatListModel chats
+    required property PinnedEditModel pinnedEdit
+    property bool wideLayout: true
+    property real bottomInset: 80
+    property real topInset: 0
+    signal chatTapped(double chatId)
+    signal topicTapped(double chatId, string topicName)
+    signal chatMenuRequested(Item anchor, real x, real y, double chatId)
+    signal topicMenuRequested(Item anchor, real x, real y, double chatId, string topicName)
+    // The user scrolled: towards the end (down) or the start.
+    signal userScrolled(bool towardsEnd)
+    readonly property int count: chatList.count
+
+    ListView {
+        id: chatList
+        objectName: "chatList"
+        anchors.fill: parent
+        visible: !section.screen.isPinnedOrderEditing
+        clip: true
+        spacing: 2
+        topMargin: section.topInset
+        bottomMargin: section.bottomInset
+        leftMargin: 4
+        rightMargin: 4
+        reuseItems: true
+        ScrollBar.vertical: null
+        model: section.chats
+        property real lastY: 0
+        onContentYChanged: {
+            if (moving && Math.abs(contentY - lastY) > 2)
+                section.userScrolled(contentY > lastY)
+            lastY = contentY
+        }
+        delegate: ChatListEntry {
+            width: chatList.width - 8
+            rows: section.chats
+            wideLayout: section.wideLayout
+            selectedChatId: section.screen.selectedChatId
+            selectedTopic: section.screen.selectedTopic
+            hasSelectedTopic: section.screen.hasSelectedTopic
+            isTopicsPaneOpen: section.screen.isTopicsPaneOpen
+            onChatTapped: chatId => section.chatTapped(chatId)
+            onTopicTapped: (chatId, topicName) => section.topicTapped(chatId, topicName)
+            onChatMenuRequested: (anchor, x, y, chatId) => section.chatMenuRequested(anchor, x, y, chatId)
+            onTopicMenuRequested: (anchor, x, y, chatId, topicName) =>
+                section.topicMenuRequested(anchor, x, y, chatId, topicName)
+        }
+    }
+
+    ListView {
+        id: reorderList
+        objectName: "pinnedReorderList"
+        anchors.fill: parent
+        visible: section.screen.isPinnedOrderEditing
+        enabled: !section.screen.isSavingPinnedOrder
+        interactive: false
+        clip: true
+        spacing: 2
+        leftMargin: 4
+        rightMargin: 4
+        topMargin: section.topInset
+        bottomMargin: section.bottomInset
+        model: section.pinnedEdit
+        delegate: ChatReorderItem {
+            width: reorderList.width - 8
+            wideLayout: section.wideLayout
+            onDropped: (from, steps) => {
+                const target = Math.max(0, Math.min(reorderList.count - 1, from + steps))
+                if (target !== from)
+                    section.pinnedEdit.move(from, target > from ? target + 1 : target)
+            }
+        }
+    }
+}
