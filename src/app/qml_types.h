@@ -33,6 +33,9 @@
 #include "features/messenger/mute_cubit.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
+#include "features/messenger/view/dialog_checks.h"
+#include "features/messenger/view/popup_placer.h"
+#include "features/messenger/view/row_menu_actions.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
@@ -159,6 +162,31 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(InfoPanel)
 QML_NAMED_ELEMENT(InfoPanelStatus)
 } // namespace InfoPanelStatusQmlType
+
+// Made by each row menu and dialog for itself.
+struct RowMenuActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(RowMenuActions)
+    QML_NAMED_ELEMENT(RowMenuActions)
+};
+
+struct PopupPlacerQmlType {
+    Q_GADGET
+    QML_FOREIGN(PopupPlacer)
+    QML_NAMED_ELEMENT(PopupPlacer)
+};
+
+struct PopupPlacementQmlType {
+    Q_GADGET
+    QML_FOREIGN(PopupPlacement)
+    QML_VALUE_TYPE(popupPlacement)
+};
+
+struct DialogChecksQmlType {
+    Q_GADGET
+    QML_FOREIGN(DialogChecks)
+    QML_NAMED_ELEMENT(DialogChecks)
+};
 
 struct MuteCubitQmlType {
     Q_GADGET
