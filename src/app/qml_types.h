@@ -34,6 +34,7 @@
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
 #include "features/messenger/view/dialog_checks.h"
+#include "features/messenger/view/folder_dialog_actions.h"
 #include "features/messenger/view/popup_placer.h"
 #include "features/messenger/view/row_menu_actions.h"
 #include "features/authentication/sign_in_form_support.h"
@@ -180,6 +181,12 @@ struct PopupPlacementQmlType {
     Q_GADGET
     QML_FOREIGN(PopupPlacement)
     QML_VALUE_TYPE(popupPlacement)
+};
+
+struct FolderDialogActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(FolderDialogActions)
+    QML_NAMED_ELEMENT(FolderDialogActions)
 };
 
 struct DialogChecksQmlType {

@@ -18,3 +18,5 @@ halvory_add_test(NAME tst_e2e_messenger_folders SOURCES tst_e2e_messenger_folder
                  LABELS messenger-folders SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.cpp e2e_harness.h
                  LABELS messenger-events SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h
+                 LABELS messenger-dialogs SCREEN TIMEOUT 600)
