@@ -23,11 +23,14 @@ import QtQuick
 import Halvory
 
 Item {
+    id: root
     anchors.fill: parent
     property alias chatMenu: chatMenu
     property alias topicMenu: topicMenu
     ChatContextMenu { id: chatMenu }
     TopicContextMenu { id: topicMenu }
+    function openCreateFolder() { createFolder.createObject(root).open() }
+    Component { id: createFolder; CreateFolderDialog {} }
 }
 )";
 
@@ -237,6 +240,49 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().selectedTopic.has_value(), slow);
         QCOMPARE(*holder()->state().selectedTopic, QStringLiteral("foo"));
         QCOMPARE(holder()->state().selectedChat->displayTitle, QStringLiteral("general"));
+    }
+
+    // Empty or spaces: disabled, "done" inert; the trimmed title and the
+    // default colour go on the wire, and the dialog closes after the save.
+    void createFolder()
+    {
+        QVERIFY(QMetaObject::invokeMethod(host, "openCreateFolder"));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("folderNameField")), slow);
+        QQuickItem* confirm = h->findShown(QStringLiteral("folderConfirmButton"));
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(h->text(QStringLiteral("folderPreviewTitle")), QStringLiteral("Preview"));
+        h->type(QStringLiteral("folderNameField"), QStringLiteral("   "));
+        QVERIFY(!confirm->isEnabled());
+        server->server->clearRequestLog();
+        QTest::keyClick(h->window(), Qt::Key_Return);
+        QTest::qWait(300);
+        const auto folderPosts = [this] {
+            QList<DevServer::LoggedRequest> posts;
+            for (const DevServer::LoggedRequest& request : server->server->requestLog()) {
+                if (request.method == "POST" && request.path().endsWith("folders/"))
+                    posts << request;
+            }
+            return posts;
+        };
+        QVERIFY(folderPosts().isEmpty());
+        QVERIFY(h->findShown(QStringLiteral("folderNameField")));
+
+        h->type(QStringLiteral("folderNameField"), QStringLiteral(" Team "));
+        QTRY_VERIFY(confirm->isEnabled());
+        QCOMPARE(h->text(QStringLiteral("folderPreviewTitle")), QStringLiteral("Team"));
+        h->shoot("messenger_create_folder_light_en");
+        server->server->holds().holdNext(QStringLiteral("/halvory/v1/folders/"));
+        h->click(QStringLiteral("folderConfirmButton"));
+        // While the save runs, neither the button nor "done" starts another.
+        QTRY_VERIFY(!confirm->isEnabled());
+        QTest::keyClick(h->window(), Qt::Key_Return);
+        server->server->holds().releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("folderNameField")), slow);
+        const QList<DevServer::LoggedRequest> posts = folderPosts();
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(posts.constFirst().body).object();
+        QCOMPARE(body.value("title").toString(), QStringLiteral("Team"));
+        QCOMPARE(body.value("background_color_value").toInteger(), 4280640491LL);
     }
 };
 

@@ -38,8 +38,11 @@ Item {
     }
 
     function closeNow() {
-        if (current)
+        if (current) {
+            // Gone at once: the destruction itself waits for the event loop.
+            current.visible = false
             current.destroy()
+        }
         current = null
     }
 
@@ -61,8 +64,8 @@ Item {
         function onOrganizationsChanged() {
             if (host.current && App.selectedOrganizationId !== host.openedOrganizationId)
                 host.closeNow()
-            if (topicDialog.item && App.selectedOrganizationId !== host.openedOrganizationId)
-                topicDialog.item.close()
+            if (host.topicDialog && App.selectedOrganizationId !== host.openedOrganizationId)
+                host.topicDialog.close()
         }
     }
 
@@ -71,15 +74,24 @@ Item {
         parent: Overlay.overlay
     }
 
-    Loader {
-        id: topicDialog
-        property double channelId: -1
-        active: false
-        sourceComponent: CreateTopicDialog {
-            parent: Overlay.overlay
-            channelId: topicDialog.channelId
-            onClosed: topicDialog.active = false
-            Component.onCompleted: open()
+    // The open create-topic dialog, if any.
+    property CreateTopicDialog topicDialog: null
+
+    function openTopicDialog(channelId: real) {
+        topicDialog = topicDialogComponent.createObject(host, { channelId: channelId }) as CreateTopicDialog
+        if (topicDialog)
+            topicDialog.open()
+    }
+
+    Component {
+        id: topicDialogComponent
+        CreateTopicDialog {
+            id: dialog
+            onClosed: {
+                if (host.topicDialog === dialog)
+                    host.topicDialog = null
+                dialog.destroy()
+            }
         }
     }
 
@@ -147,9 +159,10 @@ Item {
                     iconName: "all_chats"
                     label: Texts.tr.topic.createTopic
                     onClicked: {
-                        overlay.close()
-                        topicDialog.channelId = actions.channelId
-                        topicDialog.active = true
+                        // Gone before the dialog shows.
+                        const channelId = actions.channelId
+                        host.closeNow()
+                        host.openTopicDialog(channelId)
                     }
                 }
             }

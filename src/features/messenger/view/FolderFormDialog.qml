@@ -10,7 +10,7 @@ import Halvory
 // it has ended, also after a failure (the holder reports none).
 ThemedDialog {
     id: dialog
-    property string title
+    property string heading
     property string confirmText
     // The edited folder's uuid; empty for a new folder.
     property string folderUuid
@@ -46,7 +46,7 @@ ThemedDialog {
             spacing: 8
             Label {
                 Layout.fillWidth: true
-                text: dialog.title
+                text: dialog.heading
                 color: Theme.colors.onSurface
                 font.family: Theme.fontFamily
                 font.pixelSize: 20

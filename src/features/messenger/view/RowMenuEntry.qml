@@ -8,6 +8,7 @@ ItemDelegate {
     id: entry
     property string iconName
     property string label
+    text: label
     implicitHeight: Math.max(36, row.implicitHeight)
     leftPadding: 12
     rightPadding: 12
@@ -28,7 +29,7 @@ ItemDelegate {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             width: entry.availableWidth - 32
-            text: entry.label
+            text: entry.text
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.colors.primaryText

@@ -38,8 +38,11 @@ Item {
     }
 
     function closeNow() {
-        if (current)
+        if (current) {
+            // Gone at once: the destruction itself waits for the event loop.
+            current.visible = false
             current.destroy()
+        }
         current = null
     }
 

@@ -7,6 +7,6 @@ FolderFormDialog {
     objectName: "updateFolderDialog"
     required property string uuid
     folderUuid: uuid
-    title: Texts.tr.folders.editFolder
+    heading: Texts.tr.folders.editFolder
     confirmText: Texts.tr.folders.save
 }
