@@ -29,6 +29,11 @@ Item {
     property alias topicMenu: topicMenu
     ChatContextMenu { id: chatMenu }
     TopicContextMenu { id: topicMenu }
+    CreateChatMenu { id: createMenu; onCreateChannelRequested: root.channelAsked = true }
+    property bool channelAsked: false
+    property alias createMenu: createMenu
+    Item { id: button; objectName: "createChatButtonStandIn"; x: 80; y: 60; width: 40; height: 40 }
+    function openCreateMenu() { createMenu.openAt(button) }
     function openCreateFolder() { createFolder.createObject(root).open() }
     Component { id: createFolder; CreateFolderDialog {} }
 }
@@ -240,6 +245,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().selectedTopic.has_value(), slow);
         QCOMPARE(*holder()->state().selectedTopic, QStringLiteral("foo"));
         QCOMPARE(holder()->state().selectedChat->displayTitle, QStringLiteral("general"));
+    }
+
+    // Three rows under the button; a row removes the popup before the
+    // screen's dialog is asked for.
+    void createChatMenu()
+    {
+        QVERIFY(QMetaObject::invokeMethod(host, "openCreateMenu"));
+        QTRY_VERIFY(h->findShown(QStringLiteral("createChatMenu")));
+        QTRY_VERIFY(h->findShown(QStringLiteral("createGroupChatRow"))->isEnabled());
+        QQuickItem* card = h->findIn(h->findShown(QStringLiteral("createChatMenu")), QStringLiteral("overlayCard"));
+        QTRY_COMPARE(card->mapToScene(QPointF(0, 0)), QPointF(80, 100));
+        h->shoot("messenger_create_chat_menu_light_en");
+        h->click(QStringLiteral("createChannelRow"));
+        QTRY_VERIFY(host->property("channelAsked").toBool());
+        QCOMPARE(openMenus(QStringLiteral("createChatMenu")), 0);
     }
 
     // Empty or spaces: disabled, "done" inert; the trimmed title and the

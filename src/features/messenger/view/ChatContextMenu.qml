@@ -105,64 +105,74 @@ Item {
                     host.current = null
                 overlay.destroy()
             }
-            Column {
-                width: placer.chatMenuWidth()
-                topPadding: 8
-                bottomPadding: 8
-                spacing: 4
-                RowMenuEntry {
-                    objectName: "addToFolderEntry"
-                    width: parent.width
-                    iconName: "folder"
-                    label: Texts.tr.folders.addToFolder
-                    onClicked: {
-                        const chatId = actions.chatId
-                        overlay.close()
-                        host.addToFolderRequested(chatId)
+            // A hairline keeps the menu apart from a page of the same colour.
+            Rectangle {
+                width: menuColumn.width
+                height: menuColumn.height
+                radius: 8
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.colors.divider
+                Column {
+                    id: menuColumn
+                    width: placer.chatMenuWidth()
+                    topPadding: 8
+                    bottomPadding: 8
+                    spacing: 4
+                    RowMenuEntry {
+                        objectName: "addToFolderEntry"
+                        width: parent.width
+                        iconName: "folder"
+                        label: Texts.tr.folders.addToFolder
+                        onClicked: {
+                            const chatId = actions.chatId
+                            overlay.close()
+                            host.addToFolderRequested(chatId)
+                        }
                     }
-                }
-                RowMenuEntry {
-                    objectName: "pinEntry"
-                    width: parent.width
-                    iconName: "pinned"
-                    label: actions.isPinned ? Texts.tr.chat.unpinChat : Texts.tr.chat.pinChat
-                    onClicked: {
-                        overlay.close()
-                        actions.togglePin()
+                    RowMenuEntry {
+                        objectName: "pinEntry"
+                        width: parent.width
+                        iconName: "pinned"
+                        label: actions.isPinned ? Texts.tr.chat.unpinChat : Texts.tr.chat.pinChat
+                        onClicked: {
+                            overlay.close()
+                            actions.togglePin()
+                        }
                     }
-                }
-                RowMenuEntry {
-                    objectName: "muteChannelEntry"
-                    width: parent.width
-                    visible: actions.isChannel
-                    iconName: actions.isMuted ? "volume_up" : "notif"
-                    label: actions.isMuted ? Texts.tr.channel.unmuteChannel : Texts.tr.channel.muteChannel
-                    onClicked: {
-                        overlay.close()
-                        actions.toggleChannelMute()
+                    RowMenuEntry {
+                        objectName: "muteChannelEntry"
+                        width: parent.width
+                        visible: actions.isChannel
+                        iconName: actions.isMuted ? "volume_up" : "notif"
+                        label: actions.isMuted ? Texts.tr.channel.unmuteChannel : Texts.tr.channel.muteChannel
+                        onClicked: {
+                            overlay.close()
+                            actions.toggleChannelMute()
+                        }
                     }
-                }
-                RowMenuEntry {
-                    objectName: "readAllEntry"
-                    width: parent.width
-                    iconName: "read_receipt"
-                    label: Texts.tr.readAllMessages
-                    onClicked: {
-                        overlay.close()
-                        actions.readAll()
+                    RowMenuEntry {
+                        objectName: "readAllEntry"
+                        width: parent.width
+                        iconName: "read_receipt"
+                        label: Texts.tr.readAllMessages
+                        onClicked: {
+                            overlay.close()
+                            actions.readAll()
+                        }
                     }
-                }
-                RowMenuEntry {
-                    objectName: "createTopicEntry"
-                    width: parent.width
-                    visible: actions.isChannel
-                    iconName: "all_chats"
-                    label: Texts.tr.topic.createTopic
-                    onClicked: {
-                        // Gone before the dialog shows.
-                        const channelId = actions.channelId
-                        host.closeNow()
-                        host.openTopicDialog(channelId)
+                    RowMenuEntry {
+                        objectName: "createTopicEntry"
+                        width: parent.width
+                        visible: actions.isChannel
+                        iconName: "all_chats"
+                        label: Texts.tr.topic.createTopic
+                        onClicked: {
+                            // Gone before the dialog shows.
+                            const channelId = actions.channelId
+                            host.closeNow()
+                            host.openTopicDialog(channelId)
+                        }
                     }
                 }
             }

@@ -120,7 +120,8 @@ ThemedDialog {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20
                     height: 20
-                    sourceSize: Qt.size(20, 20)
+                    sourceSize.width: 20
+                    sourceSize.height: 20
                     source: App.icon("folder", dialog.selectedColor)
                 }
                 Label {

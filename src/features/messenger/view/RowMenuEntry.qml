@@ -23,7 +23,8 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
-            sourceSize: Qt.size(20, 20)
+            sourceSize.width: 20
+            sourceSize.height: 20
             source: App.icon(entry.iconName, Theme.colors.inactiveIcon)
         }
         Label {

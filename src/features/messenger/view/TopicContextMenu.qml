@@ -91,30 +91,40 @@ Item {
                     host.current = null
                 overlay.destroy()
             }
-            Column {
-                width: overlay.menuWidth
-                topPadding: 8
-                bottomPadding: 8
-                spacing: 4
-                RowMenuEntry {
-                    objectName: "topicReadAllEntry"
-                    width: parent.width
-                    iconName: "read_receipt"
-                    label: Texts.tr.readAllMessages
-                    onClicked: {
-                        overlay.close()
-                        actions.readAll()
+            // A hairline keeps the menu apart from a page of the same colour.
+            Rectangle {
+                width: menuColumn.width
+                height: menuColumn.height
+                radius: 8
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.colors.divider
+                Column {
+                    id: menuColumn
+                    width: overlay.menuWidth
+                    topPadding: 8
+                    bottomPadding: 8
+                    spacing: 4
+                    RowMenuEntry {
+                        objectName: "topicReadAllEntry"
+                        width: parent.width
+                        iconName: "read_receipt"
+                        label: Texts.tr.readAllMessages
+                        onClicked: {
+                            overlay.close()
+                            actions.readAll()
+                        }
                     }
-                }
-                RowMenuEntry {
-                    objectName: "topicMuteEntry"
-                    width: parent.width
-                    enabled: !actions.busy
-                    iconName: "notif"
-                    label: actions.topicMuted ? Texts.tr.topicItem.unmuteTopic : Texts.tr.topicItem.muteTopic
-                    onClicked: {
-                        host.muting = true
-                        actions.toggleTopicMute()
+                    RowMenuEntry {
+                        objectName: "topicMuteEntry"
+                        width: parent.width
+                        enabled: !actions.busy
+                        iconName: "notif"
+                        label: actions.topicMuted ? Texts.tr.topicItem.unmuteTopic : Texts.tr.topicItem.muteTopic
+                        onClicked: {
+                            host.muting = true
+                            actions.toggleTopicMute()
+                        }
                     }
                 }
             }
