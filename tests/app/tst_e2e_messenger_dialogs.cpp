@@ -36,6 +36,8 @@ Item {
     function openCreateMenu() { createMenu.openAt(button) }
     function openCreateFolder() { createFolder.createObject(root).open() }
     Component { id: createFolder; CreateFolderDialog {} }
+    function openUpdateFolder(uuid: string) { updateFolder.createObject(root, { uuid: uuid }).open() }
+    Component { id: updateFolder; UpdateFolderDialog {} }
 }
 )";
 
@@ -303,6 +305,30 @@ private Q_SLOTS:
         const QJsonObject body = QJsonDocument::fromJson(posts.constFirst().body).object();
         QCOMPARE(body.value("title").toString(), QStringLiteral("Team"));
         QCOMPARE(body.value("background_color_value").toInteger(), 4280640491LL);
+    }
+
+    // The edit dialog starts from the folder; without a tapped circle the
+    // folder's own colour is saved, with the trimmed title.
+    void updateFolderKeepsItsColour()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().folders.size() > 1, slow);
+        const FolderEntity folder = holder()->state().folders.at(1);
+        QVERIFY(QMetaObject::invokeMethod(host, "openUpdateFolder", Q_ARG(QString, folder.uuid)));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("folderNameField")), slow);
+        QCOMPARE(h->text(QStringLiteral("folderNameField")), folder.title);
+        h->type(QStringLiteral("folderNameField"), QStringLiteral(" Renamed "));
+        server->server->clearRequestLog();
+        h->click(QStringLiteral("folderConfirmButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("folderNameField")), slow);
+        QList<DevServer::LoggedRequest> puts;
+        for (const DevServer::LoggedRequest& request : server->server->requestLog()) {
+            if (request.method == "PUT" && request.path().contains("folders/"))
+                puts << request;
+        }
+        QCOMPARE(puts.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(puts.constFirst().body).object();
+        QCOMPARE(body.value("title").toString(), QStringLiteral("Renamed"));
+        QCOMPARE(quint32(body.value("background_color_value").toInteger()), quint32(folder.backgroundColor.rgba()));
     }
 };
 
