@@ -42,6 +42,10 @@
 #include "features/messenger/mute_cubit.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
+#include "features/messenger/view/dialog_checks.h"
+#include "features/messenger/view/folder_dialog_actions.h"
+#include "features/messenger/view/popup_placer.h"
+#include "features/messenger/view/row_menu_actions.h"
 #include "features/authentication/sign_in_form_support.h"
 #include "features/profile/profile_cubit.h"
 #include "features/profile/profile_preferences.h"
@@ -172,6 +176,37 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(InfoPanel)
 QML_NAMED_ELEMENT(InfoPanelStatus)
 } // namespace InfoPanelStatusQmlType
+
+// Made by each row menu and dialog for itself.
+struct RowMenuActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(RowMenuActions)
+    QML_NAMED_ELEMENT(RowMenuActions)
+};
+
+struct PopupPlacerQmlType {
+    Q_GADGET
+    QML_FOREIGN(PopupPlacer)
+    QML_NAMED_ELEMENT(PopupPlacer)
+};
+
+struct PopupPlacementQmlType {
+    Q_GADGET
+    QML_FOREIGN(PopupPlacement)
+    QML_VALUE_TYPE(popupPlacement)
+};
+
+struct FolderDialogActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(FolderDialogActions)
+    QML_NAMED_ELEMENT(FolderDialogActions)
+};
+
+struct DialogChecksQmlType {
+    Q_GADGET
+    QML_FOREIGN(DialogChecks)
+    QML_NAMED_ELEMENT(DialogChecks)
+};
 
 struct MuteCubitQmlType {
     Q_GADGET

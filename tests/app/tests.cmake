@@ -21,3 +21,5 @@ halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.
                  LABELS messenger-events SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_messenger_screen SOURCES tst_messenger_screen.cpp e2e_harness.h LABELS messenger-screen SCREEN
                  TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h
+                 LABELS messenger-dialogs SCREEN TIMEOUT 600)

@@ -28,5 +28,12 @@ Popup {
         hideTimer.restart()
     }
 
+    // A text already taken from the failure (a holder's message).
+    function showMessage(message: string) {
+        text = message
+        open()
+        hideTimer.restart()
+    }
+
     Timer { id: hideTimer; interval: 4000; onTriggered: bar.close() }
 }

@@ -107,6 +107,13 @@ private Q_SLOTS:
         const QByteArray body = lastBody(QStringLiteral("/channels/create"));
         QCOMPARE(QJsonDocument::fromJson(formValue(body, QStringLiteral("subscribers")).toUtf8()).array(),
                  (QJsonArray{m_chat->bobId, m_chat->annId, m_chat->demoId}));
+        // The server's notice gives the new channel its first message.
+        const devserver::ChatMessage& notice = m_chat->organization().chat.messages().last();
+        QVERIFY(notice.isStream);
+        QCOMPARE(notice.streamId, *id);
+        QCOMPARE(notice.topic, QStringLiteral("channel events"));
+        QVERIFY2(notice.raw.startsWith(QStringLiteral("**Public** channel created by @_**")), qPrintable(notice.raw));
+        QVERIFY(notice.raw.contains(QStringLiteral("**Description:**\n```` quote\nAbout news\n````")));
     }
 
     void createChannelFailures_data()

@@ -1,6 +1,7 @@
 #include "devserver/dev_organization.h"
 #include "devserver/dev_router.h"
 #include "devserver/dev_server.h"
+#include "devserver/endpoints/channel_created_notice.h"
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/request_params.h"
@@ -184,6 +185,7 @@ void createChannel(const ExchangePtr& exchange)
     ChannelState& state = organization.chat.channelState;
     state.setMembers(channel.id, members);
     state.setInviteOnly(channel.id, *inviteOnly);
+    postChannelCreatedNotice(exchange->server(), channel, *exchange->userId, *inviteOnly);
     exchange->respond(Response::success({{QStringLiteral("id"), channel.id}}));
 }
 
