@@ -438,6 +438,8 @@ struct LogHistoryModelQmlType {
     QML_FOREIGN(LogHistoryModel)
     QML_NAMED_ELEMENT(LogHistoryModel)
     QML_UNCREATABLE("Provided by LogsPage")
+};
+
 // The composer's text rules; stateless, one per composer.
 struct ComposerControllerQmlType {
     Q_GADGET

@@ -37,26 +37,43 @@ Item {
         function onColorsChanged() { view.applyRowSettings() }
     }
 
-    // ---- hooks the menus, the create-chat menu and the dialogs attach to
+    // ---- the menus, the create-chat menu and the dialogs
+    ChatContextMenu { id: chatMenu; objectName: "chatContextMenu" }
+    TopicContextMenu { id: topicMenu; objectName: "topicContextMenu" }
+    CreateChatMenu { id: createChatMenu; objectName: "createChatMenu" }
+    Component { id: createFolderDialog; CreateFolderDialog {} }
+    Component { id: updateFolderDialog; UpdateFolderDialog {} }
+
     function openChatMenu(anchor: Item, x: real, y: real, chatId: double) {
-        console.log("chat menu", chatId)
+        chatMenu.openFor(anchor, x, y, chatId)
     }
     function openTopicMenu(anchor: Item, x: real, y: real, chatId: double, topicName: string) {
-        console.log("topic menu", chatId, topicName)
+        topicMenu.openFor(anchor, x, y, chatId, topicName)
     }
     function openCreateChatMenu(anchor: Item) {
-        console.log("create-chat menu")
+        createChatMenu.openAt(anchor)
+    }
+    // A dialog lives while it is open.
+    function showDialog(component: Component, properties: var) {
+        const dialog = component.createObject(view, properties) as Popup
+        if (!dialog)
+            return
+        dialog.closed.connect(dialog.destroy)
+        dialog.open()
     }
     function openCreateFolderDialog() {
-        console.log("create folder")
+        showDialog(createFolderDialog, {})
     }
     function openEditFolderDialog(folderIndex: int) {
-        console.log("edit folder", folderIndex)
+        const folders = view.holder.folderList
+        const uuid = folders.data(folders.index(folderIndex, 0), FolderListModel.UuidRole) as string
+        if (uuid)
+            showDialog(updateFolderDialog, { uuid: uuid })
     }
     function openDeleteFolderDialog(folderIndex: int) {
         console.log("delete folder", folderIndex)
     }
-    // ---- end of the hooks
+    // ---- end of the menus and dialogs
 
     // The search field empties with every new search start (organization switch).
     function clearSearch() {
