@@ -33,6 +33,7 @@ class MessengerCubit;
 class MuteCubit;
 class OrganizationList;
 class OwnProfile;
+class PageHolders;
 class RealTimeConnections;
 class SettingsCubit;
 class ThemeCubit;
@@ -70,6 +71,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/call/call_cubit.h")
     Q_MOC_INCLUDE("features/drafts/drafts_cubit.h")
     Q_MOC_INCLUDE("features/logs/logs_cubit.h")
+    Q_MOC_INCLUDE("app/page_holders.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -96,6 +98,8 @@ class App : public QObject {
     Q_PROPERTY(CallCubit* callCubit READ callCubit CONSTANT)
     Q_PROPERTY(DraftsCubit* draftsCubit READ draftsCubit CONSTANT)
     Q_PROPERTY(LogsCubit* logsCubit READ logsCubit CONSTANT)
+    // The holders pages make for themselves (activity lists, services, personal account).
+    Q_PROPERTY(PageHolders* pageHolders READ pageHolders CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -138,6 +142,7 @@ public:
     CallCubit* callCubit();
     DraftsCubit* draftsCubit();
     LogsCubit* logsCubit();
+    PageHolders* pageHolders() const { return m_pageHolders.get(); }
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -194,6 +199,7 @@ private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppShellSession> m_shell;
     std::unique_ptr<ConversationOpener> m_conversationOpener;
+    std::unique_ptr<PageHolders> m_pageHolders;
     std::shared_ptr<AuthCubit> m_authCubit;
     std::shared_ptr<ChatCubit> m_chatCubit;
     std::shared_ptr<ChannelChatCubit> m_channelChatCubit;
