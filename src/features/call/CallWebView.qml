@@ -13,7 +13,6 @@ Item {
     required property string meetUrl
     property url pageSource: Qt.resolvedUrl("CallMeetingPage.qml")
     readonly property bool loadable: MeetingPageRules.isLoadable(meetUrl)
-    readonly property Item page: loader.item
 
     Binding {
         target: loader.item

@@ -100,7 +100,8 @@ Item {
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     source: App.icon("call", Theme.colors.primary)
-                    sourceSize: Qt.size(18, 18)
+                    sourceSize.width: 18
+                    sourceSize.height: 18
                 }
                 Label {
                     objectName: "callWindowTitle"
@@ -177,7 +178,8 @@ Item {
         Image {
             anchors.centerIn: parent
             source: App.icon("open_in_full", Theme.colors.onSurface)
-            sourceSize: Qt.size(18, 18)
+            sourceSize.width: 18
+            sourceSize.height: 18
             rotation: 90
         }
         MouseArea {

@@ -33,7 +33,8 @@ Rectangle {
                 objectName: "serviceIcon"
                 anchors.fill: parent
                 source: card.isPlaceholder ? "" : card.iconAddress
-                sourceSize: Qt.size(64, 64)
+                sourceSize.width: 64
+                sourceSize.height: 64
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
                 visible: status === Image.Ready
@@ -47,7 +48,8 @@ Rectangle {
                 Image {
                     anchors.centerIn: parent
                     source: App.icon("interests", Theme.colors.inactiveIcon)
-                    sourceSize: Qt.size(32, 32)
+                    sourceSize.width: 32
+                    sourceSize.height: 32
                 }
             }
         }
@@ -55,7 +57,6 @@ Rectangle {
         Column {
             width: parent.width
             spacing: 4
-            opacity: 1
             SequentialAnimation on opacity {
                 running: card.isPlaceholder
                 loops: Animation.Infinite

@@ -11,7 +11,8 @@ Row {
     Image {
         anchors.verticalCenter: parent.verticalCenter
         source: App.icon(item.iconName, Theme.colors.secondaryText)
-        sourceSize: Qt.size(14, 14)
+        sourceSize.width: 14
+        sourceSize.height: 14
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter

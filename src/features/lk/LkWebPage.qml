@@ -9,9 +9,8 @@ WebEngineView {
     id: web
     objectName: "lkWebPage"
     required property LkAddressLoader holder
-    Component.onCompleted: url = holder.url
-    Connections {
-        target: web.holder
-        function onAddressRefreshed(next) { web.url = next }
+    Component.onCompleted: {
+        url = holder.url
+        holder.addressRefreshed.connect(next => web.url = next)
     }
 }

@@ -20,7 +20,8 @@ Row {
         Image {
             anchors.centerIn: parent
             source: App.icon(title.iconName, "white")
-            sourceSize: Qt.size(16, 16)
+            sourceSize.width: 16
+            sourceSize.height: 16
         }
     }
     Label {

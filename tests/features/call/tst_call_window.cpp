@@ -52,9 +52,10 @@ private:
 
     QQuickItem* window(QSizeF size = {})
     {
-        QQuickItem* item = f->make("CallWindow", false, "cubit: App.callCubit\n");
-        if (item && !size.isEmpty())
-            item->setSize(size);
+        // Sized after creation: the first layout takes the area it is given first.
+        QQuickItem* item = f->make("CallWindow", false, "cubit: App.callCubit\n", false);
+        if (item)
+            item->setSize(size.isEmpty() ? QSizeF(f->h->window()->size()) : size);
         return item;
     }
 
