@@ -39,6 +39,12 @@ PageHolders::PageHolders(DependencyContainer& container, std::function<DraftsCub
       m_messenger(std::move(messenger)),
       m_opening(std::move(opening))
 {
+    // QML converts the holders returned below by their registered pointer types.
+    qRegisterMetaType<StarredCubit*>();
+    qRegisterMetaType<MentionsCubit*>();
+    qRegisterMetaType<ReactionsCubit*>();
+    qRegisterMetaType<CorvaneServicesCubit*>();
+    qRegisterMetaType<LkAddressLoader*>();
 }
 
 PageHolders::~PageHolders() = default;
