@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include "navigation/holders/authorization_source.h"
+#include "app/adapters/conversation_chat_opening.h"
+#include "app/page_holders.h"
 #include "navigation/holders/drafts_loader.h"
 #include "navigation/holders/messenger_chats.h"
 #include "navigation/holders/organization_list.h"
@@ -78,12 +80,16 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
     m_shell = std::make_unique<AppShellSession>(std::move(holders), m_shellController, m_router.get());
     m_shell->setIdleTimeout(m_timings.idleTimeoutMs);
     m_conversationOpener = std::make_unique<ConversationOpener>(*m_router, [this] { return messengerChats(); });
+    m_pageHolders = std::make_unique<PageHolders>(
+        m_container, [this] { return draftsCubit(); }, [this] { return messengerChats(); },
+        std::make_shared<ConversationChatOpening>(m_conversationOpener.get()));
     // The role label is a text of the current language.
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &App::profileChanged);
 }
 
 App::~App()
 {
+    m_pageHolders.reset();
     m_conversationOpener.reset();
     m_shell.reset();
 }

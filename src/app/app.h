@@ -34,6 +34,7 @@ class MessengerCubit;
 class MuteCubit;
 class OrganizationList;
 class OwnProfile;
+class PageHolders;
 class RealTimeConnections;
 class SettingsCubit;
 class ThemeCubit;
@@ -78,6 +79,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/profile/profile_cubit.h")
     Q_MOC_INCLUDE("features/profile/profile_preferences.h")
     Q_MOC_INCLUDE("features/update/update_cubit.h")
+    Q_MOC_INCLUDE("app/page_holders.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -109,6 +111,8 @@ class App : public QObject {
     Q_PROPERTY(ProfileCubit* profileCubit READ profileCubit CONSTANT)
     Q_PROPERTY(ProfilePreferences* profilePreferences READ profilePreferences CONSTANT)
     Q_PROPERTY(LogsPage* logsPage READ logsPage CONSTANT)
+    // The holders pages make for themselves (activity lists, services, personal account).
+    Q_PROPERTY(PageHolders* pageHolders READ pageHolders CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -155,6 +159,7 @@ public:
     ProfileCubit* profileCubit();
     ProfilePreferences* profilePreferences();
     LogsPage* logsPage();
+    PageHolders* pageHolders() const { return m_pageHolders.get(); }
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -211,6 +216,7 @@ private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppShellSession> m_shell;
     std::unique_ptr<ConversationOpener> m_conversationOpener;
+    std::unique_ptr<PageHolders> m_pageHolders;
     std::shared_ptr<AuthCubit> m_authCubit;
     std::shared_ptr<ChatCubit> m_chatCubit;
     std::shared_ptr<ChannelChatCubit> m_channelChatCubit;

@@ -32,3 +32,8 @@ MediaViews* MediaViewsQmlType::create(QQmlEngine* engine, QJSEngine*)
 {
     return EngineSingleton::of<MediaViews>(engine);
 }
+
+MeetingPageRules* MeetingPageRulesQmlType::create(QQmlEngine*, QJSEngine*)
+{
+    return new MeetingPageRules;
+}

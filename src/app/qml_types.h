@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/organization_list_model.h"
+#include "app/page_holders.h"
 #include "core/config/app_constants.h"
 #include "core/widgets/emoji/emoji_picker_model.h"
 #include "features/auth/auth_cubit.h"
@@ -16,13 +17,23 @@
 #include "features/auth/selected_organization_value.h"
 #include "features/auth/server_settings_value.h"
 #include "features/call/call_cubit.h"
+#include "features/call/call_window_layout.h"
+#include "features/call/meeting_page_rules.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/chat/conversation_composer.h"
 #include "core/widgets/message_input/composer_controller.h"
+#include "features/corvane_services/corvane_services_cubit.h"
+#include "features/corvane_services/service_list_model.h"
+#include "features/lk/lk_address_loader.h"
+#include "features/mentions/mentions_cubit.h"
+#include "features/reactions/reactions_cubit.h"
+#include "features/starred/activity_message_list_model.h"
+#include "features/starred/starred_cubit.h"
 #include "features/download_files/download_files_cubit.h"
 #include "features/download_files/download_list_model.h"
 #include "features/drafts/draft_list_model.h"
+#include "features/drafts/draft_opener.h"
 #include "features/drafts/drafts_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
@@ -509,4 +520,90 @@ struct MessageRowActionsQmlType {
     Q_GADGET
     QML_FOREIGN(MessageRowActions)
     QML_NAMED_ELEMENT(MessageRowActions)
+// The call window's geometry, one per window.
+struct CallWindowLayoutQmlType {
+    Q_GADGET
+    QML_FOREIGN(CallWindowLayout)
+    QML_NAMED_ELEMENT(CallWindowLayout)
+};
+
+// Which addresses the meeting views load and what their pages may use.
+struct MeetingPageRulesQmlType {
+    Q_GADGET
+    QML_FOREIGN(MeetingPageRules)
+    QML_NAMED_ELEMENT(MeetingPageRules)
+    QML_SINGLETON
+public:
+    static MeetingPageRules* create(QQmlEngine*, QJSEngine*);
+};
+
+// The pages' own holders and their lists.
+struct PageHoldersQmlType {
+    Q_GADGET
+    QML_FOREIGN(PageHolders)
+    QML_NAMED_ELEMENT(PageHolders)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ActivityListCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ActivityListCubit)
+    QML_NAMED_ELEMENT(ActivityListCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct StarredCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(StarredCubit)
+    QML_NAMED_ELEMENT(StarredCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MentionsCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(MentionsCubit)
+    QML_NAMED_ELEMENT(MentionsCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ReactionsCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ReactionsCubit)
+    QML_NAMED_ELEMENT(ReactionsCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ActivityMessageListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ActivityMessageListModel)
+    QML_NAMED_ELEMENT(ActivityMessageListModel)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct CorvaneServicesCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(CorvaneServicesCubit)
+    QML_NAMED_ELEMENT(CorvaneServicesCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ServiceListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ServiceListModel)
+    QML_NAMED_ELEMENT(ServiceListModel)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct LkAddressLoaderQmlType {
+    Q_GADGET
+    QML_FOREIGN(LkAddressLoader)
+    QML_NAMED_ELEMENT(LkAddressLoader)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct DraftOpenerQmlType {
+    Q_GADGET
+    QML_FOREIGN(DraftOpener)
+    QML_NAMED_ELEMENT(DraftOpener)
+    QML_UNCREATABLE("Provided by the app")
 };

@@ -109,10 +109,17 @@ Page {
             }
         }
 
-        // The floating call window joins with the calls subsystem.
+        // The floating call window, made when a call opens and destroyed when it closes.
         Item {
             objectName: "callWindowLayer"
             anchors.fill: parent
+            Loader {
+                anchors.fill: parent
+                active: App.callCubit !== null && App.callCubit.isCallActive
+                function build() { setSource("qrc:/Halvory/features/call/CallWindow.qml", { cubit: App.callCubit }) }
+                onActiveChanged: if (active) build()
+                Component.onCompleted: if (active) build()
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "features/lk/lk_address_loader.h"
 
 #include "core/utils/debug_inspection.h"
+#include "core/utils/spawn_guarded.h"
 #include "core/utils/web_address.h"
 #include "domain/corvane/entities/corvane_service_entity.h"
 #include "domain/corvane/entities/corvane_service_request_entity.h"
@@ -72,4 +73,19 @@ QCoro::Task<void> LkAddressLoader::refresh()
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
     }
+}
+
+void LkAddressLoader::start()
+{
+    spawnGuarded(load(), kWhere);
+}
+
+void LkAddressLoader::tryAgain()
+{
+    spawnGuarded(retry(), kWhere);
+}
+
+void LkAddressLoader::refreshPage()
+{
+    spawnGuarded(refresh(), kWhere);
 }

@@ -31,6 +31,11 @@ public:
     // hook only.
     QCoro::Task<void> refresh();
 
+    // For the page: the first request, "Try again" and the refresh button.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void tryAgain();
+    Q_INVOKABLE void refreshPage();
+
     int kind() const { return int(state().kind); }
     QUrl url() const { return state().url; }
 

@@ -7,6 +7,7 @@
 #include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "features/chat/message_merging.h"
+#include "features/starred/activity_message_list_model.h"
 #include "services/real_time/multi_polling_service.h"
 
 #include <QPointer>
@@ -51,9 +52,38 @@ ActivityListCubit::ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetM
                   &ActivityListCubit::onOrganizationChanged));
     m_reloadTimer = makeTimer(0, true);
     connect(m_reloadTimer, &QTimer::timeout, this, &ActivityListCubit::reloadAfterSwitch);
+    m_model = std::make_unique<ActivityMessageListModel>(this);
 }
 
 ActivityListCubit::~ActivityListCubit() = default;
+
+void ActivityListCubit::start(double ownUserId)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_shownOwnUserId = qint64(ownUserId);
+    QPointer<ActivityListCubit> self(this);
+    auto markDone = [self] {
+        if (!self || self->m_firstLoadDone)
+            return;
+        self->m_firstLoadDone = true;
+        Q_EMIT self->firstLoadDoneChanged();
+    };
+    spawnGuarded(
+        [](QCoro::Task<void> load, std::function<void()> done) -> QCoro::Task<void> {
+            co_await std::move(load);
+            done();
+        }(loadFirstPage(m_shownOwnUserId), markDone),
+        m_kind.name, [markDone](std::exception_ptr) { markDone(); });
+}
+
+void ActivityListCubit::loadMore()
+{
+    if (!m_firstLoadDone || state().isLoadingMore || state().isAllLoaded)
+        return;
+    spawnGuarded(loadOlderPage(m_shownOwnUserId), m_kind.name);
+}
 
 QCoro::Task<void> ActivityListCubit::loadFirstPage(qint64 ownUserId)
 {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ActivityMessageListModel;
 class GetMessagesUseCase;
 class MultiPollingService;
 
@@ -26,6 +27,11 @@ class ActivityListCubit : public Cubit<ActivityListState> {
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool isAllLoaded READ isAllLoaded NOTIFY stateChanged)
     Q_PROPERTY(bool showsTopic READ showsTopic CONSTANT)
+    Q_MOC_INCLUDE("features/starred/activity_message_list_model.h")
+    // For the pages: the messages as rows, and whether the first load has ended.
+    Q_PROPERTY(ActivityMessageListModel* messageList READ messageList CONSTANT)
+    Q_PROPERTY(bool firstLoadDone READ firstLoadDone NOTIFY firstLoadDoneChanged)
+    Q_PROPERTY(int count READ count NOTIFY stateChanged)
 public:
     // The own user of the current organization; -1 when none is loaded.
     using OwnUserIdReader = std::function<qint64()>;
@@ -40,6 +46,20 @@ public:
     bool isAllLoaded() const { return state().isAllLoaded; }
     bool showsTopic() const { return m_kind.showsTopic; }
     const ActivityListKind& kind() const { return m_kind; }
+
+    // The page's first load (once; later calls do nothing) and its older
+    // pages (not while one runs or after the oldest was reached), with the own
+    // user the page read (-1 when none); failures reach the debug hook only.
+    Q_INVOKABLE void start(double ownUserId);
+    Q_INVOKABLE void loadMore();
+    ActivityMessageListModel* messageList() const { return m_model.get(); }
+    bool firstLoadDone() const { return m_firstLoadDone; }
+    int count() const { return int(state().messages.size()); }
+    // The own user whose rows are drawn as own; -1 before the page started.
+    qint64 shownOwnUserId() const { return m_shownOwnUserId; }
+
+Q_SIGNALS:
+    void firstLoadDoneChanged();
 
 protected:
     // Both complete normally; failures reach the debug hook only.
@@ -65,4 +85,8 @@ private:
     // The narrow of the first page, kept for the older ones.
     std::optional<QList<MessageNarrowEntity>> m_narrow;
     QTimer* m_reloadTimer = nullptr;
+    std::unique_ptr<ActivityMessageListModel> m_model;
+    qint64 m_shownOwnUserId = -1;
+    bool m_started = false;
+    bool m_firstLoadDone = false;
 };

@@ -58,7 +58,9 @@ private slots:
 
     void standInPageShowsTheAddressWithoutTheWebEngine()
     {
-        std::unique_ptr<QQuickItem> view(createView({{"meetUrl", "https://meet.example.org/room-1"}}));
+        std::unique_ptr<QQuickItem> view(
+            createView({{"meetUrl", "https://meet.example.org/room-1"},
+                        {"pageSource", QUrl(QStringLiteral("qrc:/Halvory/features/call/CallStandInPage.qml"))}}));
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(QuickItems::find(view.get(), "callStandInPage"), slow);
         QQuickItem* address = QuickItems::find(view.get(), "callStandInAddress");
@@ -68,6 +70,25 @@ private slots:
         const QString dir = qEnvironmentVariable("HALVORY_SCREENSHOT_DIR", QDir::temp().filePath("halvory-screens"));
         QDir().mkpath(dir);
         QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/call_stand_in_page.png")));
+    }
+
+    // Only http and https addresses are loaded: anything else leaves the view empty.
+    void aNonWebAddressLoadsNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("empty") << QString();
+    }
+    void aNonWebAddressLoadsNothing()
+    {
+        QFETCH(QString, address);
+        std::unique_ptr<QQuickItem> view(createView({{"meetUrl", address}}));
+        QVERIFY(view);
+        QQuickItem* loader = QuickItems::find(view.get(), "callPageLoader");
+        QVERIFY(loader);
+        QVERIFY(!loader->property("active").toBool());
+        QVERIFY(!loader->property("item").value<QObject*>());
     }
 
     // What the call pages will build on: a page that imports the web engine,
@@ -81,7 +102,8 @@ private slots:
 #endif
         QVERIFY(!webEngineMapped());
         const QString page = QStringLiteral(HALVORY_WEB_ENGINE_TEST_PAGE);
-        std::unique_ptr<QQuickItem> view(createView({{"meetUrl", "data:text/html,<h1>meeting</h1>"},
+        // An address nothing answers on: the page loads (an error page) all the same.
+        std::unique_ptr<QQuickItem> view(createView({{"meetUrl", "http://127.0.0.1:1/meeting"},
                                                      {"pageSource", QUrl::fromLocalFile(page)}}));
         QVERIFY(view);
         QQuickItem* webView = nullptr;

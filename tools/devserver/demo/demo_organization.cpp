@@ -4,6 +4,7 @@
 #include "devserver/demo/demo_media.h"
 #include "devserver/demo/demo_profile_fields.h"
 #include "devserver/demo/demo_messenger_rows.h"
+#include "devserver/demo/demo_pages.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/extension_store.h"
 #include "devserver/endpoints/upload_store.h"
@@ -382,6 +383,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         "GET", server.organization().realmIcon, Access::Public,
         [](const ExchangePtr& exchange) { exchange->respond(Response::text(200, demo::realmIconPng(), "image/png")); },
         Mount::Root);
+    demo::addDemoPages(server);
     return demo;
 }
 

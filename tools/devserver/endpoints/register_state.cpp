@@ -131,8 +131,11 @@ void addRealm(QJsonObject& state, DevServer& server)
     state.insert(QStringLiteral("realm_name"), server.organization().realmName);
     state.insert(QStringLiteral("realm_description"), server.organization().realmDescription);
     if (queues.jitsiServerUrl) {
-        state.insert(QStringLiteral("realm_jitsi_server_url"), *queues.jitsiServerUrl);
-        state.insert(QStringLiteral("jitsi_server_url"), *queues.jitsiServerUrl);
+        // A path is a page of this server.
+        const QString jitsi = queues.jitsiServerUrl->startsWith(QLatin1Char('/')) ? server.url() + *queues.jitsiServerUrl
+                                                                                  : *queues.jitsiServerUrl;
+        state.insert(QStringLiteral("realm_jitsi_server_url"), jitsi);
+        state.insert(QStringLiteral("jitsi_server_url"), jitsi);
     }
     if (queues.maxStreamNameLength)
         state.insert(QStringLiteral("max_stream_name_length"), *queues.maxStreamNameLength);

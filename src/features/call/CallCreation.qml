@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The conversations' call buttons: `createCall` shows the create-call dialog
+// for the current organization's meeting server and reports the link it
+// closed with ("" without one); with no meeting server it shows nothing and
+// reports "" at once.
+Item {
+    id: creation
+    objectName: "callCreation"
+    signal linkCreated(string link)
+
+    // Whether the dialog was shown.
+    function createCall(startWithVideoMuted) {
+        const base = App.pageHolders.meetingBaseUrl()
+        if (base === "") {
+            linkCreated("")
+            return false
+        }
+        dialog.meetingBaseUrl = base
+        dialog.startWithVideoMuted = startWithVideoMuted
+        dialog.open()
+        return true
+    }
+
+    CreateCallDialog {
+        id: dialog
+        parent: Overlay.overlay
+        onFinished: link => creation.linkCreated(link)
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// Asks for a call name and turns it into a meeting link on the
+// organization's meeting server. "Create" closes with the link and opens the
+// call (the window on wide layouts, the "/call" page on narrow ones); Enter
+// closes with the link without opening it. The name is checked on submit only.
+Dialog {
+    id: dialog
+    objectName: "createCallDialog"
+
+    property bool startWithVideoMuted: true
+    property string meetingBaseUrl
+    // The link the dialog closed with; "" when it closed without one.
+    property string link
+    property string errorText
+    // When the dialog has closed, with its link or "".
+    signal finished(string link)
+
+    modal: true
+    anchors.centerIn: parent
+    width: 350
+    title: startWithVideoMuted ? Texts.tr.call.createCallDialog.createCall
+                               : Texts.tr.call.createCallDialog.createVideoCall
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onAboutToShow: {
+        link = ""
+        errorText = ""
+        nameField.text = ""
+    }
+    onOpened: nameField.forceActiveFocus()
+    onClosed: finished(link)
+
+    function submit(openCall) {
+        if (nameField.text.trim() === "") {
+            errorText = Texts.tr.call.createCallDialog.callNameEmpty
+            return
+        }
+        errorText = ""
+        link = MeetingPageRules.meetingLink(meetingBaseUrl, nameField.text, startWithVideoMuted)
+        const created = link
+        const narrow = App.screenSize(dialog.parent ? dialog.parent.width : 0) > 2
+        close()
+        if (!openCall)
+            return
+        if (narrow)
+            App.router.push("/call", created)
+        else if (App.callCubit)
+            App.callCubit.openCall("", created)
+    }
+
+    Column {
+        width: parent.width
+        spacing: 4
+        TextField {
+            id: nameField
+            objectName: "callNameField"
+            width: parent.width
+            placeholderText: Texts.tr.call.createCallDialog.callName
+            font.family: Theme.fontFamily
+            EnterKey.type: Qt.EnterKeyDone
+            onAccepted: dialog.submit(false)
+        }
+        Label {
+            objectName: "callNameError"
+            visible: dialog.errorText !== ""
+            text: dialog.errorText
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            color: Theme.colors.error
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "createCallCancel"
+            flat: true
+            text: Texts.tr.call.createCallDialog.cancel
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "createCallCreate"
+            highlighted: true
+            text: Texts.tr.call.createCallDialog.create
+            onClicked: dialog.submit(true)
+        }
+    }
+}

@@ -1,0 +1,68 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Halvory
+
+// The drafts page: the app-wide drafts as cards, or "No drafts". It loads
+// nothing itself; Open, Edit and Delete go to the drafts holder and the
+// conversations. Deleting asks for no confirmation.
+Page {
+    id: page
+    objectName: "draftsPage"
+    property DraftsCubit holder: App.draftsCubit
+    property DraftOpener opener: App.pageHolders.draftOpener
+    readonly property int layoutClass: App.screenSize(width)
+    readonly property bool narrow: layoutClass > 2
+    background: Rectangle { color: Theme.colors.scaffoldBackground }
+
+    header: HalvoryAppBar {
+        centerTitle: true
+        ActivityBadgeTitle {
+            badgeColor: "#B86BEF"
+            iconName: "pencil_filled"
+            text: Texts.tr.drafts.title
+        }
+    }
+
+    ListView {
+        objectName: "draftsList"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: page.holder !== null && page.holder.count > 0
+        model: page.holder ? page.holder.draftList : null
+        spacing: 8
+        clip: true
+        delegate: DraftCard {
+            id: card
+            width: ListView.view.width
+            narrow: page.narrow
+            onOpenRequested: if (page.opener) page.opener.open(card.draftId, page.layoutClass)
+            onEditRequested: {
+                if (card.draftId < 0)
+                    return
+                editDialog.draftId = card.draftId
+                editDialog.initialText = card.content
+                editDialog.open()
+            }
+            onDeleteRequested: if (card.draftId >= 0) page.holder.remove(card.draftId)
+        }
+    }
+
+    Label {
+        objectName: "draftsEmpty"
+        anchors.centerIn: parent
+        visible: page.holder === null || page.holder.count === 0
+        text: Texts.tr.drafts.empty
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        color: Theme.colors.secondaryText
+    }
+
+    EditDraftDialog {
+        id: editDialog
+        property double draftId: -1
+        parent: Overlay.overlay
+        onEdited: text => page.holder.edit(editDialog.draftId, text)
+    }
+}
