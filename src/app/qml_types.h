@@ -520,6 +520,8 @@ struct MessageRowActionsQmlType {
     Q_GADGET
     QML_FOREIGN(MessageRowActions)
     QML_NAMED_ELEMENT(MessageRowActions)
+};
+
 // The call window's geometry, one per window.
 struct CallWindowLayoutQmlType {
     Q_GADGET
