@@ -38,9 +38,9 @@ Item {
     }
 
     // ---- the menus, the create-chat menu and the dialogs
-    ChatContextMenu { id: chatMenu; objectName: "chatContextMenu" }
-    TopicContextMenu { id: topicMenu; objectName: "topicContextMenu" }
-    CreateChatMenu { id: createChatMenu; objectName: "createChatMenu" }
+    ChatContextMenu { id: chatMenu }
+    TopicContextMenu { id: topicMenu }
+    CreateChatMenu { id: createChatMenu }
     Component { id: createFolderDialog; CreateFolderDialog {} }
     Component { id: updateFolderDialog; UpdateFolderDialog {} }
 
@@ -65,8 +65,7 @@ Item {
         showDialog(createFolderDialog, {})
     }
     function openEditFolderDialog(folderIndex: int) {
-        const folders = view.holder.folderList
-        const uuid = folders.data(folders.index(folderIndex, 0), FolderListModel.UuidRole) as string
+        const uuid = view.holder.folderList.uuidAt(folderIndex)
         if (uuid)
             showDialog(updateFolderDialog, { uuid: uuid })
     }

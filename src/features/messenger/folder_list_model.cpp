@@ -43,3 +43,8 @@ QVariant FolderListModel::roleData(const ShownFolder& row, int role) const
     default: return {};
     }
 }
+
+QString FolderListModel::uuidAt(int row) const
+{
+    return row >= 0 && row < rows().size() ? rows().at(row).uuid : QString();
+}

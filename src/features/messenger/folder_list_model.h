@@ -31,6 +31,8 @@ public:
     explicit FolderListModel(const MessengerCubit* holder, QObject* parent = nullptr);
 
     QHash<int, QByteArray> roleNames() const override;
+    // The folder's uuid at a row; "" outside the list.
+    Q_INVOKABLE QString uuidAt(int row) const;
     void show(const QList<FolderEntity>& folders, int selectedIndex);
 
 protected:
