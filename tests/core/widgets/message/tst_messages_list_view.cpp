@@ -197,7 +197,10 @@ private Q_SLOTS:
         QQuickItem* list = view();
         QQuickItem* unread = nullptr;
         QTRY_VERIFY((unread = ShellHarness::findIn(list, QStringLiteral("messageRow_30"))));
-        QTRY_VERIFY(reports.count() > 0);
+        // Reports need the active window; the tests share one display, so
+        // another test's window may take the focus meanwhile.
+        QQuickWindow* window = list->window();
+        QTRY_VERIFY((window->requestActivate(), reports.count() > 0));
         const auto showFraction = [&](double fraction) {
             // The viewport's bottom edge cuts the row.
             list->setProperty("contentY", unread->y() + fraction * unread->height() - list->height());
@@ -210,7 +213,7 @@ private Q_SLOTS:
         waitFrame();
         QCOMPARE(reports.count(), 0);
         showFraction(0.6);
-        QTRY_VERIFY(reports.count() > 0);
+        QTRY_VERIFY((window->requestActivate(), reports.count() > 0));
         QCOMPARE(reports.last().at(0).toLongLong(), qint64(30));
     }
 
