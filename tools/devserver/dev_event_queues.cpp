@@ -131,6 +131,10 @@ void EventQueues::restart()
 
 void EventQueues::push(qint64 userId, const QString& type, const std::function<QJsonObject(const Queue&)>& build)
 {
+    if (swallowCount > 0 && type == swallowedType && (swallowedUserId == 0 || swallowedUserId == userId)) {
+        --swallowCount;
+        return;
+    }
     for (Queue* queue : queuesOf(userId)) {
         if (type != QLatin1String("heartbeat") && !queue->eventTypes.isEmpty() && !queue->eventTypes.contains(type))
             continue;

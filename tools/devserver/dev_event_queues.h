@@ -69,6 +69,11 @@ public:
     void push(qint64 userId, const QJsonObject& event);
 
     int requestCount = 0;
+    // Test control: the next events of this many pushes of that type are lost
+    // on the way (no queue gets them), to prove a check notices a gap.
+    QString swallowedType;
+    qint64 swallowedUserId = 0;  // 0: any user
+    int swallowCount = 0;
 
 private:
     void answer(Queue& queue);

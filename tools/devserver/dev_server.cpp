@@ -86,6 +86,12 @@ void DevServer::stop()
     m_server->close();
 }
 
+void DevServer::dropConnections()
+{
+    for (devserver::Connection* connection : findChildren<devserver::Connection*>(Qt::FindDirectChildrenOnly))
+        connection->drop();
+}
+
 quint16 DevServer::port() const
 {
     return m_server->serverPort();
@@ -179,13 +185,38 @@ std::optional<DevServer::Fault> DevServer::takeFault(const Request& request)
             m_faults.removeAt(i);
         return taken;
     }
+    return randomFault();
+}
+
+void DevServer::setRandomFaults(double failPercent, double dropPercent, quint32 seed)
+{
+    m_failPercent = failPercent;
+    m_dropPercent = dropPercent;
+    m_random.seed(seed);
+}
+
+std::optional<DevServer::Fault> DevServer::randomFault()
+{
+    if (m_failPercent <= 0 && m_dropPercent <= 0)
+        return std::nullopt;
+    const double roll = m_random.bounded(100.0);
+    if (roll < m_failPercent) {
+        ++m_randomFailures;
+        return Fault{Fault::Kind::Fail, QStringLiteral("*"), 1,
+                     Response::error(500, QStringLiteral("Internal server error"), QStringLiteral("BAD_REQUEST")), {}, {}};
+    }
+    if (roll < m_failPercent + m_dropPercent) {
+        ++m_randomDrops;
+        return Fault{Fault::Kind::Drop, QStringLiteral("*"), 1, {}, {}, {}};
+    }
     return std::nullopt;
 }
 
 void DevServer::handle(Connection& connection, Request request)
 {
     LoggedRequest logged{request.method, request.rawTarget, request.headers, request.body, request.arrivedAt};
-    m_log.append(logged);
+    if (m_keepLog)
+        m_log.append(logged);
     Q_EMIT requestArrived(logged);
 
     auto exchange = std::make_shared<Exchange>(std::move(request), &connection, *this);

@@ -7,6 +7,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QRandomGenerator>
 #include <chrono>
 
 class QTcpServer;
@@ -36,6 +37,9 @@ public:
     // Port 0 picks a free one.
     bool start(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
     void stop();
+    // Cuts every open connection (kept-alive ones included), as a server
+    // process that goes away would.
+    void dropConnections();
     quint16 port() const;
     // "http://127.0.0.1:<port>"
     QString url() const;
@@ -66,6 +70,14 @@ public:
     // the body and the X-RateLimit-Limit, -Remaining and -Reset headers.
     void rateLimitNext(const QString& path, int count, double retryAfterSeconds);
     void clearFaults() { m_faults.clear(); }
+    // Faults at random, for long runs: a request without a planned fault is
+    // answered 500 with `failPercent` chance, else cut off unanswered with
+    // `dropPercent` chance. Zero both to stop.
+    void setRandomFaults(double failPercent, double dropPercent, quint32 seed);
+    int randomFailures() const { return m_randomFailures; }
+    int randomDrops() const { return m_randomDrops; }
+    // Off: requests are no longer kept in the log (long runs with large bodies).
+    void setRequestLogKept(bool kept) { m_keepLog = kept; }
     // Requests kept unanswered until the test releases them.
     devserver::RequestHold& holds() { return m_holds; }
 
@@ -88,6 +100,7 @@ private:
     void dispatch(const devserver::ExchangePtr& exchange);
     std::optional<devserver::Response> authenticate(devserver::Exchange& exchange);
     std::optional<Fault> takeFault(const devserver::Request& request);
+    std::optional<Fault> randomFault();
 
     QTcpServer* m_server;
     devserver::Organization m_organization;
@@ -95,4 +108,10 @@ private:
     QList<LoggedRequest> m_log;
     QList<Fault> m_faults;
     devserver::RequestHold m_holds;
+    bool m_keepLog = true;
+    double m_failPercent = 0;
+    double m_dropPercent = 0;
+    QRandomGenerator m_random;
+    int m_randomFailures = 0;
+    int m_randomDrops = 0;
 };

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <QTimer>
+#include <utility>
 
 namespace devserver {
 
@@ -290,12 +291,19 @@ void patchTus(const ExchangePtr& exchange)
         body.truncate(std::min<qint64>(*store.acceptPartialBytes, body.size()));
         store.acceptPartialBytes.reset();
     }
+    const std::optional<qint64> cutOff = std::exchange(store.dropAfterPartialBytes, std::nullopt);
+    if (cutOff)
+        body.truncate(std::min<qint64>(*cutOff, body.size()));
     upload->patches.append({upload->offset, body.size()});
     if (store.keepTusBytes)
         upload->data.append(body);
     upload->offset += body.size();
     if (upload->offset == upload->length)
         store.finishTus(*upload);
+    if (cutOff) {
+        exchange->drop();
+        return;
+    }
     Response response = tusReply(204);
     response.setHeader("Upload-Offset", QByteArray::number(upload->offset));
     respondAfter(exchange, store.patchDelay, response);

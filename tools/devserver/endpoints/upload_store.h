@@ -71,6 +71,9 @@ public:
     std::optional<qint64> acceptPartialBytes;     // the next PATCH takes only this many bytes
     std::optional<int> patchStatus;               // every PATCH answered with this status
     int dropPatches = 0;                          // the next PATCHes lose their connection
+    // The next PATCH keeps only this many of its bytes, then loses its
+    // connection before answering: a chunk cut off mid-way.
+    std::optional<qint64> dropAfterPartialBytes;
     std::chrono::milliseconds headDelay{0};
     std::chrono::milliseconds patchDelay{0};
     std::chrono::milliseconds createDelay{0};

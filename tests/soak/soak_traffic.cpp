@@ -1,0 +1,170 @@
+#include "soak/soak_traffic.h"
+
+#include "devserver/dev_event_hooks.h"
+#include "devserver/dev_markdown.h"
+#include "devserver/dev_server.h"
+
+#include <QDateTime>
+
+using namespace devserver;
+
+SoakTraffic::SoakTraffic(DevServer& server, DemoOrganization demo, quint32 seed, QObject* parent)
+    : QObject(parent), m_server(server), m_demo(std::move(demo)), m_random(seed)
+{
+}
+
+void SoakTraffic::setFocus(qint64 partnerId, qint64 streamId, const QString& topic)
+{
+    m_partnerId = partnerId;
+    m_streamId = streamId;
+    m_topic = topic;
+}
+
+void SoakTraffic::tick()
+{
+    // Mostly new messages, so the unread and the open conversations keep moving.
+    const int roll = int(m_random.bounded(100));
+    if (roll < 30)
+        sendDirect();
+    else if (roll < 55)
+        sendInChannel();
+    else if (roll < 67)
+        edit();
+    else if (roll < 80)
+        react();
+    else if (roll < 93)
+        markRead();
+    else
+        deleteRead();
+}
+
+QList<qint64> SoakTraffic::liveMessageIds() const
+{
+    QList<qint64> live;
+    for (qint64 id : m_ids) {
+        if (m_server.organization().chat.message(id))
+            live << id;
+    }
+    return live;
+}
+
+qint64 SoakTraffic::anyColleague()
+{
+    const auto& colleagues = m_demo.colleagues();
+    return colleagues.at(int(m_random.bounded(qsizetype(colleagues.size())))).id;
+}
+
+qint64 SoakTraffic::anyMessage()
+{
+    while (!m_ids.isEmpty()) {
+        const int index = int(m_random.bounded(qsizetype(m_ids.size())));
+        if (m_server.organization().chat.message(m_ids.at(index)))
+            return m_ids.at(index);
+        m_ids.removeAt(index);
+    }
+    return -1;
+}
+
+void SoakTraffic::sendDirect()
+{
+    Organization& organization = m_server.organization();
+    const qint64 sender = m_partnerId && m_random.bounded(2) ? m_partnerId : anyColleague();
+    const ChatMessage& message = organization.chat.addDirectMessage(
+        organization, sender, {m_demo.demoUserId()}, QStringLiteral("soak direct %1").arg(m_counts.sent));
+    m_ids << message.id;
+    if (m_serverDown)
+        m_unheard << message.id;
+    ++m_counts.sent;
+    event_hooks::messageSent(m_server, message);
+}
+
+void SoakTraffic::sendInChannel()
+{
+    Organization& organization = m_server.organization();
+    qint64 streamId = m_streamId;
+    QString topic = m_topic;
+    if (!streamId || m_random.bounded(2)) {
+        const auto& channels = m_demo.channels();
+        const DemoOrganization::ChannelTopics& channel =
+            channels.at(int(m_random.bounded(qsizetype(channels.size()))));
+        streamId = channel.streamId;
+        topic = channel.topics.isEmpty() ? QStringLiteral("soak")
+                                         : channel.topics.at(int(m_random.bounded(qsizetype(channel.topics.size()))));
+    }
+    const ChatMessage& message = organization.chat.addStreamMessage(
+        organization, anyColleague(), streamId, topic, QStringLiteral("soak channel %1").arg(m_counts.sent));
+    m_ids << message.id;
+    if (m_serverDown)
+        m_unheard << message.id;
+    ++m_counts.sent;
+    event_hooks::messageSent(m_server, message);
+}
+
+void SoakTraffic::edit()
+{
+    const qint64 id = anyMessage();
+    Organization& organization = m_server.organization();
+    ChatMessage* message = id < 0 ? nullptr : organization.chat.message(id);
+    if (!message)
+        return;
+    event_hooks::MessageUpdate update;
+    update.editorId = message->senderId;
+    update.messageId = message->id;
+    update.messageIds = {message->id};
+    update.isStream = message->isStream;
+    update.origStreamId = message->streamId;
+    update.origTopic = message->topic;
+    update.origContent = qMakePair(message->raw, renderMarkdown(message->raw, organization));
+    message->raw += QStringLiteral(" (edited)");
+    message->lastEditTimestamp = QDateTime::currentSecsSinceEpoch();
+    ++m_counts.edited;
+    event_hooks::messageUpdated(m_server, update);
+}
+
+void SoakTraffic::react()
+{
+    const qint64 id = anyMessage();
+    ChatMessage* message = id < 0 ? nullptr : m_server.organization().chat.message(id);
+    if (!message)
+        return;
+    const qint64 user = anyColleague();
+    for (qsizetype i = 0; i < message->reactions.size(); ++i) {
+        if (message->reactions.at(i).userId == user) {
+            const Reaction removed = message->reactions.takeAt(i);
+            ++m_counts.reacted;
+            event_hooks::reactionChanged(m_server, *message, removed, false);
+            return;
+        }
+    }
+    message->reactions.append(Reaction{QStringLiteral("heart"), QStringLiteral("2764"),
+                                       QStringLiteral("unicode_emoji"), user});
+    ++m_counts.reacted;
+    event_hooks::reactionChanged(m_server, *message, message->reactions.last(), true);
+}
+
+void SoakTraffic::markRead()
+{
+    const qint64 id = anyMessage();
+    ChatMessage* message = id < 0 ? nullptr : m_server.organization().chat.message(id);
+    const qint64 me = m_demo.demoUserId();
+    if (!message || message->flags.value(me).contains(QStringLiteral("read")))
+        return;
+    message->flags[me].insert(QStringLiteral("read"));
+    ++m_counts.read;
+    event_hooks::flagsChanged(m_server, me, QStringLiteral("add"), QStringLiteral("read"), {message->id});
+}
+
+// Only read messages go: a deleted unread message would leave the unread
+// counts to a rule of their own.
+void SoakTraffic::deleteRead()
+{
+    const qint64 id = anyMessage();
+    Organization& organization = m_server.organization();
+    ChatMessage* message = id < 0 ? nullptr : organization.chat.message(id);
+    if (!message || !message->flags.value(m_demo.demoUserId()).contains(QStringLiteral("read")))
+        return;
+    event_hooks::messageDeleted(m_server, *message);
+    organization.chat.removeMessage(id);
+    m_ids.removeAll(id);
+    ++m_counts.deleted;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "devserver/demo/demo_organization.h"
+
+#include <QList>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QString>
+
+class DevServer;
+
+// Colleagues busy in one organization, one random act per tick: direct and
+// channel messages to the demo user, edits, reactions, read marks from the
+// demo user's other device and deletions. Everything goes through the stores
+// and event hooks the endpoints use, so the server's own faults never touch
+// the traffic itself, only what the program sees of it.
+class SoakTraffic : public QObject {
+    Q_OBJECT
+public:
+    struct Counts {
+        int sent = 0;
+        int edited = 0;
+        int reacted = 0;
+        int read = 0;
+        int deleted = 0;
+    };
+
+    SoakTraffic(DevServer& server, devserver::DemoOrganization demo, quint32 seed, QObject* parent = nullptr);
+
+    // Half of the messages go to this partner and this channel topic (the
+    // conversations the program keeps open).
+    void setFocus(qint64 partnerId, qint64 streamId, const QString& topic);
+    void tick();
+
+    const Counts& counts() const { return m_counts; }
+    // The messages the traffic wrote that the server still holds.
+    QList<qint64> liveMessageIds() const;
+    // While the server is down nobody hears of new messages: those written
+    // meanwhile are kept apart (only a reload can show them).
+    void setServerDown(bool down) { m_serverDown = down; }
+    QList<qint64> unheardMessageIds() const { return m_unheard; }
+
+private:
+    void sendDirect();
+    void sendInChannel();
+    void edit();
+    void react();
+    void markRead();
+    void deleteRead();
+    qint64 anyColleague();
+    // A live traffic message, -1 when there is none.
+    qint64 anyMessage();
+
+    DevServer& m_server;
+    devserver::DemoOrganization m_demo;
+    QRandomGenerator m_random;
+    qint64 m_partnerId = 0;
+    qint64 m_streamId = 0;
+    QString m_topic;
+    QList<qint64> m_ids;
+    QList<qint64> m_unheard;
+    bool m_serverDown = false;
+    Counts m_counts;
+};
