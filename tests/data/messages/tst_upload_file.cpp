@@ -339,6 +339,42 @@ private Q_SLOTS:
         QCOMPARE(store().attachments().last().sha256, sha256OfFile(path));
     }
 
+    // A chunk whose reply is lost goes on from the server's offset: cut off
+    // after part of it arrived, refused once by a server error, disputed.
+    void lostChunkReplyResumesFromTheServersOffset_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("cut off mid-chunk") << QStringLiteral("cut");
+        QTest::newRow("cut off twice in a row") << QStringLiteral("cut-twice");
+        QTest::newRow("one 500") << QStringLiteral("500");
+        QTest::newRow("one 409") << QStringLiteral("409");
+    }
+    void lostChunkReplyResumesFromTheServersOffset()
+    {
+        QFETCH(QString, fault);
+        const QString path = patternFile(QStringLiteral("resume.bin"), oneRequestLimit + 3 * 1024 * 1024);
+        int patches = 0;
+        // Decided as each PATCH arrives, before the server handles it.
+        const QMetaObject::Connection hook = connect(
+            &m_chat->server(), &DevServer::requestArrived, this, [&](const DevServer::LoggedRequest& request) {
+                if (request.method != "PATCH")
+                    return;
+                ++patches;
+                if (fault == QLatin1String("cut") && patches == 1)
+                    store().dropAfterPartialBytes = 1024 * 1024;
+                if (fault == QLatin1String("cut-twice") && patches <= 2)
+                    store().dropAfterPartialBytes = 1024 * 1024;
+                if (!fault.startsWith(QLatin1String("cut")) && patches == 1)
+                    m_chat->server().failNext(QString::fromLatin1(request.path()), 1, fault.toInt(),
+                                              {{"result", "error"}, {"msg", "Injected"}});
+            });
+        const Outcome outcome = upload(PickedFile::fromPath(path));
+        disconnect(hook);
+        QVERIFY2(outcome.response, qPrintable(outcome.error));
+        QCOMPARE(store().attachments().last().sha256, sha256OfFile(path));
+        QCOMPARE(openHandlesTo(path), 0);
+    }
+
     void bytesAndPathTogether()
     {
         // The size test uses the file on disk; the chunks come from the bytes.
@@ -384,7 +420,7 @@ private Q_SLOTS:
         if (fault.startsWith(QLatin1String("patch-")))
             store().patchStatus = fault.mid(6).toInt();
         if (fault == QLatin1String("drop"))
-            store().dropPatches = 5;  // the network stack may resend once
+            store().dropPatches = 100;  // every try, the network stack's own resends included
         if (fault == QLatin1String("no-attachment"))
             m_chat->server().failNext(QStringLiteral("/attachments"), 1, 200,
                                       {{"result", "success"}, {"msg", ""}, {"attachments", QJsonArray()}});

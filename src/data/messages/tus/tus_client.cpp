@@ -72,12 +72,32 @@ QCoro::Task<UploadFileResponseDto> TusClient::send(PlatformChunkReader& reader, 
     qint64 offset = co_await head(target, cancelToken);
     if (offset > total)
         throw StateError(QStringLiteral("TUS: the server's offset %1 is past the file's end %2").arg(offset).arg(total));
+    int triesWithoutProgress = 0;
     while (offset < total) {
         QByteArray chunk = reader.read(offset, std::min(total - offset, chunkSize));
         // A file that shrank would otherwise send the same empty chunk forever.
         if (chunk.isEmpty())
             throw StateError(QStringLiteral("TUS: the file ended at byte %1 of %2").arg(offset).arg(total));
-        offset = co_await patch(target, offset, std::move(chunk), total, cancelToken, onProgress);
+        std::exception_ptr lost;
+        try {
+            offset = co_await patch(target, offset, std::move(chunk), total, cancelToken, onProgress);
+            triesWithoutProgress = 0;
+        } catch (const HttpException& error) {
+            if (!isResumable(error) || ++triesWithoutProgress > maxTriesWithoutProgress)
+                throw;
+            lost = std::current_exception();
+        }
+        if (lost) {
+            // The chunk may have landed in part before its reply was lost:
+            // the server's offset says where to go on.
+            const qint64 before = offset;
+            offset = co_await head(target, cancelToken);
+            if (offset > total)
+                throw StateError(
+                    QStringLiteral("TUS: the server's offset %1 is past the file's end %2").arg(offset).arg(total));
+            if (offset > before)
+                triesWithoutProgress = 0;
+        }
         if (onProgress)
             onProgress(offset, total);
     }
@@ -89,6 +109,23 @@ QCoro::Task<UploadFileResponseDto> TusClient::send(PlatformChunkReader& reader, 
     dto.url = QStringLiteral("/user_uploads/") + match.pathId;
     dto.filename = match.name;
     co_return dto;
+}
+
+bool TusClient::isResumable(const HttpException& error)
+{
+    switch (error.type()) {
+    case HttpException::Type::Connection:
+    case HttpException::Type::ReceiveTimeout:
+        return true;
+    case HttpException::Type::BadResponse: {
+        const int status = error.status().value_or(0);
+        return status == 409 || status >= 500;
+    }
+    case HttpException::Type::Cancelled:
+    case HttpException::Type::Rejected:
+        return false;
+    }
+    return false;
 }
 
 QCoro::Task<qint64> TusClient::head(QString location, std::shared_ptr<HttpCancelToken> cancelToken)

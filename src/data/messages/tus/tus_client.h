@@ -11,6 +11,7 @@
 #include <optional>
 
 class HttpCancelToken;
+class HttpException;
 class HttpClient;
 class PlatformChunkReader;
 struct AttachmentDto;
@@ -22,6 +23,10 @@ struct AttachmentDto;
 class TusClient {
 public:
     static constexpr qint64 chunkSize = 5 * 1024 * 1024;
+    // A chunk whose reply is lost to a cut connection, a time-out, a server
+    // error or a disputed offset is resumed from the server's offset; the
+    // upload fails only after this many such tries in a row gain nothing.
+    static constexpr int maxTriesWithoutProgress = 3;
 
     using ReaderFactory = std::function<std::unique_ptr<PlatformChunkReader>(const PickedFile&)>;
 
@@ -44,6 +49,8 @@ public:
     static QString mimeTypeFor(const QString& fileName);
     // An http(s) location as it stands, anything else resolved against `base`.
     static QString resolveLocation(const QString& location, const QString& base);
+    // Whether a failed chunk is worth resuming (see maxTriesWithoutProgress).
+    static bool isResumable(const HttpException& error);
     // A decimal "Upload-Offset"; absent gives 0; anything else a StateError.
     static qint64 parseOffset(const QByteArray& header);
     // The entry of that name and size with the greatest create time (the
