@@ -368,8 +368,8 @@ void SoakRun::soak()
         // program ran and are still unread.
         for (int i = 0; i < 3; ++i) {
             DemoServer& server = *servers[i];
-            // Messages written while the server was down reach no queue; the
-            // badge counts arrivals only, so it cannot know them.
+            // Messages written while no queue listened reach nobody by event;
+            // the badge counts arrivals only, so it cannot know them.
             QList<qint64> heard = traffic.at(i)->liveMessageIds();
             const QList<qint64> unheard = traffic.at(i)->unheardMessageIds();
             heard.removeIf([&](qint64 id) { return unheard.contains(id); });
@@ -377,7 +377,7 @@ void SoakRun::soak()
             const qsizetype unread = serverUnread(*server.server, server.demo.demoUserId(), heard).size();
             const qsizetype missed = serverUnread(*server.server, server.demo.demoUserId(), unheard).size();
             rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge),
-                        missed ? QStringLiteral("%1 (+%2 written while down)").arg(unread).arg(missed)
+                        missed ? QStringLiteral("%1 (+%2 sent while no queue listened)").arg(unread).arg(missed)
                                : QString::number(unread),
                         badge == unread};
         }

@@ -1,6 +1,7 @@
 #include "soak/soak_traffic.h"
 
 #include "devserver/dev_event_hooks.h"
+#include "devserver/dev_event_queues.h"
 #include "devserver/dev_markdown.h"
 #include "devserver/dev_server.h"
 
@@ -72,7 +73,7 @@ void SoakTraffic::sendDirect()
     const ChatMessage& message = organization.chat.addDirectMessage(
         organization, sender, {m_demo.demoUserId()}, QStringLiteral("soak direct %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (m_serverDown)
+    if (m_serverDown || EventQueues::of(m_server).queuesOf(m_demo.demoUserId()).isEmpty())
         m_unheard << message.id;
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
@@ -94,7 +95,7 @@ void SoakTraffic::sendInChannel()
     const ChatMessage& message = organization.chat.addStreamMessage(
         organization, anyColleague(), streamId, topic, QStringLiteral("soak channel %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (m_serverDown)
+    if (m_serverDown || EventQueues::of(m_server).queuesOf(m_demo.demoUserId()).isEmpty())
         m_unheard << message.id;
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);

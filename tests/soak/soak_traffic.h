@@ -35,8 +35,9 @@ public:
     const Counts& counts() const { return m_counts; }
     // The messages the traffic wrote that the server still holds.
     QList<qint64> liveMessageIds() const;
-    // While the server is down nobody hears of new messages: those written
-    // meanwhile are kept apart (only a reload can show them).
+    // Messages written while the server is down, or while the demo user has
+    // no event queue (expired, not yet registered again), reach nobody by
+    // event: they are kept apart (only a catch-up or a reload shows them).
     void setServerDown(bool down) { m_serverDown = down; }
     QList<qint64> unheardMessageIds() const { return m_unheard; }
 
