@@ -4,6 +4,7 @@
 #include "core/errors/http_exception.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/spawn_guarded.h"
 #include "domain/channels/usecases/get_channel_by_id_use_case.h"
 #include "domain/channels/usecases/get_channel_members_use_case.h"
 #include "domain/messages/entities/messages_request_entity.h"
@@ -48,6 +49,10 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
     MultiPollingService* hub = m_deps.polling.get();
     // A channel shows no typing indicator: typing events change nothing here.
     track(connect(hub, &MultiPollingService::messageEvent, this, &ChannelChatCubit::onMessageEvents));
+    track(connect(hub, &MultiPollingService::connectionStatus, this, [this](const ConnectionEntity& status) {
+        if (m_outage.regained(status))
+            spawnGuarded(catchUpAfterOutage(), kWhere);
+    }));
     track(connect(hub, &MultiPollingService::messageFlagsEvent, this, [this](const auto& e) { onMessageFlagsEvents(e); }));
     track(connect(hub, &MultiPollingService::reactionEvent, this, [this](const auto& e) { onReactionEvents(e); }));
     track(connect(hub, &MultiPollingService::deleteMessageEvent, this, [this](const auto& e) { onDeleteMessageEvents(e); }));
@@ -258,6 +263,30 @@ QCoro::Task<void> ChannelChatCubit::getUnreadMessages()
         setState(std::move(next));
     } catch (...) {
         // A catch-up is best effort: the next resume tries again.
+    }
+}
+
+QCoro::Task<void> ChannelChatCubit::catchUpAfterOutage()
+{
+    if (!state().channel)
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<ChannelChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply =
+            co_await getMessages->call(pageRequest(MessageAnchor::newest(), narrow(), 100, true));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChannelChatState next = state();
+        next.messages = message_merging::resyncNewest(next.messages, reply.messages, reply.foundOldest);
+        if (!next.messages.isEmpty())
+            next.lastMessageId = next.messages.constFirst().id;
+        if (reply.foundOldest)
+            next.isAllMessagesLoaded = true;
+        setState(std::move(next));
+    } catch (...) {
+        // Best effort, as the resume catch-up: events carry on meanwhile.
     }
 }
 

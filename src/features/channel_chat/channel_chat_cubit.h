@@ -4,6 +4,7 @@
 #include "domain/messages/entities/message_narrow_entity.h"
 #include "features/channel_chat/channel_chat_state.h"
 #include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/connection_outage_watch.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -63,6 +64,9 @@ public:
     QCoro::Task<void> loadMoreMessages();
     // Catches up after a dropped connection; nothing while it is live.
     QCoro::Task<void> getUnreadMessages();
+    // After the connection came back from an outage: the newest page again,
+    // laid over the loaded messages (events of the outage may be lost).
+    QCoro::Task<void> catchUpAfterOutage();
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text, qint64 channelId, std::optional<QString> topicName);
     void setIsMessagePending(bool pending);
@@ -101,5 +105,6 @@ private:
     void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
 
+    ConnectionOutageWatch m_outage;
     ChannelChatCubitDependencies m_deps;
 };

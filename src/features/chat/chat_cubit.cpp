@@ -4,6 +4,7 @@
 #include "core/errors/http_exception.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/spawn_guarded.h"
 #include "domain/messages/entities/messages_request_entity.h"
 #include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/entities/send_message_request_entity.h"
@@ -56,6 +57,10 @@ ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings tim
     MultiPollingService* hub = m_deps.polling.get();
     track(connect(hub, &MultiPollingService::typingEvent, this, &ChatCubit::onTypingEvents));
     track(connect(hub, &MultiPollingService::messageEvent, this, &ChatCubit::onMessageEvents));
+    track(connect(hub, &MultiPollingService::connectionStatus, this, [this](const ConnectionEntity& status) {
+        if (m_outage.regained(status))
+            spawnGuarded(catchUpAfterOutage(), kWhere);
+    }));
     track(connect(hub, &MultiPollingService::messageFlagsEvent, this, [this](const auto& e) { onMessageFlagsEvents(e); }));
     track(connect(hub, &MultiPollingService::reactionEvent, this, [this](const auto& e) { onReactionEvents(e); }));
     track(connect(hub, &MultiPollingService::deleteMessageEvent, this, [this](const auto& e) { onDeleteMessageEvents(e); }));
@@ -252,6 +257,30 @@ QCoro::Task<void> ChatCubit::getUnreadMessages()
         setState(std::move(next));
     } catch (...) {
         // A catch-up is best effort: the next resume tries again.
+    }
+}
+
+QCoro::Task<void> ChatCubit::catchUpAfterOutage()
+{
+    if (!state().memberIds)
+        co_return;
+    const quint64 generation = this->generation();
+    QPointer<ChatCubit> self(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply =
+            co_await getMessages->call(pageRequest(MessageAnchor::newest(), narrow(), 100, true));
+        if (!self || !isCurrent(generation))
+            co_return;
+        ChatState next = state();
+        next.messages = message_merging::resyncNewest(next.messages, reply.messages, reply.foundOldest);
+        if (!next.messages.isEmpty())
+            next.lastMessageId = next.messages.constFirst().id;
+        if (reply.foundOldest)
+            next.isAllMessagesLoaded = true;
+        setState(std::move(next));
+    } catch (...) {
+        // Best effort, as the resume catch-up: events carry on meanwhile.
     }
 }
 

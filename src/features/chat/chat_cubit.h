@@ -2,6 +2,7 @@
 
 #include "core/state/cubit.h"
 #include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/connection_outage_watch.h"
 #include "features/chat/chat_state.h"
 #include "domain/messages/entities/message_narrow_entity.h"
 
@@ -54,6 +55,9 @@ public:
     QCoro::Task<void> loadMoreMessages();
     // Catches up after a dropped connection; nothing while it is live.
     QCoro::Task<void> getUnreadMessages();
+    // After the connection came back from an outage: the newest page again,
+    // laid over the loaded messages (events of the outage may be lost).
+    QCoro::Task<void> catchUpAfterOutage();
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text);
     void setIsMessagePending(bool pending);
@@ -85,5 +89,6 @@ private:
     void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
 
+    ConnectionOutageWatch m_outage;
     ChatCubitDependencies m_deps;
 };

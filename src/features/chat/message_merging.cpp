@@ -32,6 +32,30 @@ QList<MessageEntity> mergeInIdOrder(const QList<MessageEntity>& loaded, const QL
     return merged;
 }
 
+QList<MessageEntity> resyncNewest(const QList<MessageEntity>& loaded, const QList<MessageEntity>& newestPage,
+                                  bool pageReachesOldest)
+{
+    if (newestPage.isEmpty())
+        return pageReachesOldest ? QList<MessageEntity>() : loaded;
+    qint64 pageOldest = newestPage.constFirst().id;
+    for (const MessageEntity& message : newestPage)
+        pageOldest = std::min(pageOldest, message.id);
+    qint64 loadedNewest = -1;
+    for (const MessageEntity& message : loaded)
+        loadedNewest = std::max(loadedNewest, message.id);
+    QList<MessageEntity> kept;
+    // A page that reaches the oldest message is the whole conversation; one
+    // that does not overlap the loaded messages leaves them out, since what
+    // lies between is unknown.
+    if (!pageReachesOldest && pageOldest <= loadedNewest) {
+        for (const MessageEntity& message : loaded) {
+            if (message.id < pageOldest)
+                kept.append(message);
+        }
+    }
+    return mergeInIdOrder(kept, newestPage);
+}
+
 QList<MessageEntity> prependOlder(const QList<MessageEntity>& older, const QList<MessageEntity>& loaded)
 {
     const QSet<qint64> known = idsOf(loaded);

@@ -15,6 +15,14 @@ namespace message_merging {
 QList<MessageEntity> mergeInIdOrder(const QList<MessageEntity>& loaded, const QList<MessageEntity>& arriving);
 // An older page before the loaded messages, without ids already loaded.
 QList<MessageEntity> prependOlder(const QList<MessageEntity>& older, const QList<MessageEntity>& loaded);
+// The newest page, fetched again after events may have been lost, laid over
+// the loaded messages: from the page's oldest id on, the page is the truth
+// (edits taken, deletions gone, missed messages added); older loaded ones
+// stay. A page that reaches the conversation's oldest message, or does not
+// reach back to the loaded messages, replaces them all (what lies between
+// would otherwise be a silent hole).
+QList<MessageEntity> resyncNewest(const QList<MessageEntity>& loaded, const QList<MessageEntity>& newestPage,
+                                  bool pageReachesOldest);
 // The first page's size: 25, or the unread run plus `extra` read messages before it.
 qint64 firstPageSize(std::optional<qint64> unreadCount, qint64 extra);
 

@@ -1,6 +1,9 @@
 #include "conversation_rig.h"
 
 #include "core/config/app_constants.h"
+#include "devserver/dev_event_queues.h"
+#include "devserver/dev_server.h"
+#include "features/chat/message_merging.h"
 #include "support/task_helpers.h"
 
 #include <QSignalSpy>
@@ -139,6 +142,73 @@ private Q_SLOTS:
         const qsizetype asked = rig.historyRequests().size();
         runTask(cubit->getUnreadMessages());
         QCOMPARE(rig.historyRequests().size(), asked);
+    }
+
+    // The newest page laid over loaded messages (ids; an id with ' marks the
+    // page's edited copy).
+    void resyncNewest_data()
+    {
+        QTest::addColumn<QList<qint64>>("loaded");
+        QTest::addColumn<QList<qint64>>("page");
+        QTest::addColumn<bool>("reachesOldest");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("overlap: deleted gone, missed added, older kept")
+            << QList<qint64>{1, 2, 3, 4} << QList<qint64>{3, 5} << false << QList<qint64>{1, 2, 3, 5};
+        QTest::newRow("page is the whole conversation") << QList<qint64>{1, 2, 3} << QList<qint64>{2, 3} << true
+                                                        << QList<qint64>{2, 3};
+        QTest::newRow("gap between loaded and page") << QList<qint64>{1, 2} << QList<qint64>{10, 11} << false
+                                                     << QList<qint64>{10, 11};
+        QTest::newRow("empty page, more on the server") << QList<qint64>{1, 2} << QList<qint64>{} << false
+                                                        << QList<qint64>{1, 2};
+        QTest::newRow("empty conversation") << QList<qint64>{1, 2} << QList<qint64>{} << true << QList<qint64>{};
+    }
+    void resyncNewest()
+    {
+        QFETCH(QList<qint64>, loaded);
+        QFETCH(QList<qint64>, page);
+        QFETCH(bool, reachesOldest);
+        QFETCH(QList<qint64>, expected);
+        auto messages = [](const QList<qint64>& ids, const QString& content) {
+            QList<MessageEntity> list;
+            for (qint64 id : ids) {
+                MessageEntity message;
+                message.id = id;
+                message.content = content;
+                list.append(message);
+            }
+            return list;
+        };
+        const QList<MessageEntity> result =
+            message_merging::resyncNewest(messages(loaded, QStringLiteral("old")), messages(page, QStringLiteral("new")),
+                                          reachesOldest);
+        QCOMPARE(idsOf(result), expected);
+        for (const MessageEntity& message : result)
+            QCOMPARE(message.content, page.contains(message.id) ? QStringLiteral("new") : QStringLiteral("old"));
+    }
+
+    // Messages, edits and deletions whose events were lost while the queue
+    // was gone show once the connection is back, without a resume.
+    void outageCatchUp()
+    {
+        ConversationRig rig;
+        rig.connect(1);
+        const qint64 kept = rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("before"));
+        const qint64 edited = rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("old text"));
+        const qint64 deleted = rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("going"));
+        auto cubit = rig.makeChatCubit();
+        runTask(cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId}));
+        QCOMPARE(idsOf(cubit->state().messages), (QList<qint64>{kept, edited, deleted}));
+
+        // Changes the queue never hears of, then the queue expires.
+        devserver::Organization& organization = rig.server().organization();
+        organization.chat.message(edited)->raw = QStringLiteral("new text");
+        organization.chat.removeMessage(deleted);
+        const qint64 missed = rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("missed"));
+        devserver::EventQueues::of(rig.server()).expireAll();
+
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(cubit->state().messages), (QList<qint64>{kept, edited, missed}), 10000);
+        QVERIFY(cubit->state().messages.at(1).content.contains(QStringLiteral("new text")));
+        QCOMPARE(cubit->state().lastMessageId, std::optional<qint64>(kept));
     }
 
     // The partner (with presence), oneself, or the group plus oneself.
