@@ -96,6 +96,15 @@ private:
         QTRY_COMPARE(holder()->state().selectedChat->displayTitle, title);
     }
 
+    // Selects the chat as the list's tap does, without the list.
+    void select(const QString& title)
+    {
+        const ChatEntity* chat = chatTitled(*holder(), title);
+        QVERIFY2(chat, qPrintable(title));
+        holder()->selectChat(*chat, std::nullopt);
+        QTRY_VERIFY(holder()->state().selectedChat);
+    }
+
     // The conversation screen's start for a channel.
     void openChannel(const QString& title)
     {
@@ -275,7 +284,7 @@ private Q_SLOTS:
         signIn();
         if (QTest::currentTestFailed())
             return;
-        tapChat(QStringLiteral("general"));
+        select(QStringLiteral("general"));
         server->server->clearRequestLog();
         panel()->toggleConversationInfo(true);
         QTRY_VERIFY(h->findShown(QStringLiteral("channelInfoPanel")));
@@ -318,7 +327,7 @@ private Q_SLOTS:
         signIn();
         if (QTest::currentTestFailed())
             return;
-        tapChat(QStringLiteral("general"));
+        select(QStringLiteral("general"));
         panel()->toggleConversationInfo(true);
         QTRY_VERIFY(h->findShown(QStringLiteral("channelInfoPanel")));
         server->server->failNext(QStringLiteral("/users"), 2, 500, {{"result", "error"}, {"msg", "down"}});
@@ -348,7 +357,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        tapChat(QStringLiteral("general"));
+        select(QStringLiteral("general"));
         panel()->toggleConversationInfo(true);
         openChannel(QStringLiteral("general"));
         QTRY_VERIFY_WITH_TIMEOUT(channelInfo() && channelInfo()->membersLoaded(), slow);
@@ -369,7 +378,7 @@ private Q_SLOTS:
 
         const ChatEntity* direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
         QVERIFY(direct && direct->dmIds);
-        tapChat(QStringLiteral("Oliver Bennett"));
+        select(QStringLiteral("Oliver Bennett"));
         openDirect(*direct->dmIds);
         QTRY_VERIFY_WITH_TIMEOUT(privateInfo() && privateInfo()->hasUser(), slow);
         const qint64 stamp = h->app()->chatCubit()->state().userEntity->presenceTimestamp;
@@ -384,7 +393,7 @@ private Q_SLOTS:
         signIn();
         if (QTest::currentTestFailed())
             return;
-        tapChat(QStringLiteral("Oliver Bennett"));
+        select(QStringLiteral("Oliver Bennett"));
         panel()->toggleConversationInfo(false);
         QTRY_VERIFY(h->findShown(QStringLiteral("privateInfoPanel")));
         QVERIFY(h->findShown(QStringLiteral("infoPanelHeading")));
@@ -408,7 +417,7 @@ private Q_SLOTS:
         // A group: only the heading, though the holder keeps the last partner.
         const ChatEntity* group = firstChatOf(*holder(), ChatType::groupDirect);
         QVERIFY(group && group->dmIds);
-        tapChat(group->displayTitle);
+        select(group->displayTitle);
         openDirect(*group->dmIds);
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->chatCubit()->state().groupUsers, slow);
         QTRY_VERIFY(!h->findShown(QStringLiteral("privateInfoHeader")));

@@ -7,14 +7,16 @@ Page {
     id: page
     objectName: "channelInfoPage"
     required property ChannelMembersInfoCubit members
+    // Inactive, it reads nothing; made active, it asks for the members again.
+    property bool active: true
     background: Rectangle { color: Theme.colors.scaffoldBackground }
     header: InfoPageBar { title: Texts.tr.messengerView.channelInformation }
 
     ChannelInfo {
         id: info
         objectName: "channelInfo"
-        conversation: App.channelChatCubit
-        members: page.members
+        conversation: page.active ? App.channelChatCubit : null
+        members: page.active ? page.members : null
     }
 
     ScrollView {

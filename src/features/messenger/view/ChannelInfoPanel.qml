@@ -8,6 +8,8 @@ Rectangle {
     id: panel
     objectName: "channelInfoPanel"
     required property ChannelMembersInfoCubit members
+    // Inactive, it reads nothing; made active, it asks for the members again.
+    property bool active: true
     signal close()
     color: Theme.colors.surface
     radius: 12
@@ -15,8 +17,8 @@ Rectangle {
     ChannelInfo {
         id: info
         objectName: "channelInfo"
-        conversation: App.channelChatCubit
-        members: panel.members
+        conversation: panel.active ? App.channelChatCubit : null
+        members: panel.active ? panel.members : null
     }
 
     ColumnLayout {

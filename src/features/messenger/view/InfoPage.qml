@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Halvory
 
@@ -15,16 +13,14 @@ Item {
     property ChannelMembersInfoCubit members: null
     Component.onCompleted: members = App.pageHolders.channelMembers(page)
 
-    Loader {
+    ChannelInfoPage {
         anchors.fill: parent
-        sourceComponent: page.isChannel ? channelPage : privatePage
+        visible: page.isChannel
+        active: visible
+        members: page.members
     }
-    Component {
-        id: channelPage
-        ChannelInfoPage { members: page.members }
-    }
-    Component {
-        id: privatePage
-        PrivateInfoPage {}
+    PrivateInfoPage {
+        anchors.fill: parent
+        visible: !page.isChannel
     }
 }

@@ -6,7 +6,8 @@ import Halvory
 // The wide layout's information panel. It holds one members holder for the
 // channel information, kept while the content switches and closed with the
 // panel. Channel or direct information follows the selected chat's kind
-// (`showsChannel`), whichever of the two the status names.
+// (`showsChannel`), whichever of the two the status names. The channel
+// information reads its members only while shown, and again each time it shows.
 Item {
     id: panel
     objectName: "infoPanel"
@@ -17,44 +18,31 @@ Item {
     property ChannelMembersInfoCubit members: null
     Component.onCompleted: members = App.pageHolders.channelMembers(panel)
 
-    readonly property Component content: {
-        if (panel.status === InfoPanelStatus.Status.profileInfo)
-            return profile
-        if (panel.status === InfoPanelStatus.Status.closed)
-            return empty
-        return panel.showsChannel ? channel : direct
-    }
+    readonly property bool showsInfo: panel.visible && (panel.status === InfoPanelStatus.Status.channelInfo
+                                                         || panel.status === InfoPanelStatus.Status.dmInfo)
 
     // Hidden (no chat selected) it shows nothing and asks for nothing.
-    Loader {
+    Rectangle {
+        objectName: "infoPanelEmpty"
         anchors.fill: parent
-        active: panel.visible
-        sourceComponent: panel.content
+        visible: panel.status === InfoPanelStatus.Status.closed
+        color: Theme.colors.surface
+        radius: 12
     }
-
-    Component {
-        id: empty
-        Rectangle {
-            objectName: "infoPanelEmpty"
-            color: Theme.colors.surface
-            radius: 12
-        }
+    ChannelInfoPanel {
+        anchors.fill: parent
+        visible: panel.showsInfo && panel.showsChannel
+        active: visible
+        members: panel.members
+        onClose: panel.close()
     }
-    Component {
-        id: channel
-        ChannelInfoPanel {
-            members: panel.members
-            onClose: panel.close()
-        }
+    PrivateInfoPanel {
+        anchors.fill: parent
+        visible: panel.showsInfo && !panel.showsChannel
+        onClose: panel.close()
     }
-    Component {
-        id: direct
-        PrivateInfoPanel {
-            onClose: panel.close()
-        }
-    }
-    Component {
-        id: profile
-        Profile {}
+    Profile {
+        anchors.fill: parent
+        visible: panel.visible && panel.status === InfoPanelStatus.Status.profileInfo
     }
 }
