@@ -372,8 +372,11 @@ private Q_SLOTS:
         channelInfo()->memberList()->setClock([seen, age] { return seen.addSecs(age); });
         MemberListModel* model = channelInfo()->memberList();
         QCOMPARE(model->data(model->index(row), MemberListModel::PresenceTextRole).toString(), expected);
-        QQuickItem* item = h->findShown(QStringLiteral("channelMember_") + QString::number(idle->userId));
-        QVERIFY(item);
+        QQuickItem* list = h->findShown(QStringLiteral("channelMemberList"));
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* Beginning */));
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = h->findShown(QStringLiteral("channelMember_") + QString::number(idle->userId))));
         QTRY_COMPARE(QuickItems::find(item, QStringLiteral("memberPresence"))->property("text").toString(), expected);
 
         const ChatEntity* direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
