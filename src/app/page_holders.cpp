@@ -6,6 +6,7 @@
 #include "features/drafts/draft_opener.h"
 #include "features/drafts/drafts_cubit.h"
 #include "features/lk/lk_address_loader.h"
+#include "features/messages/channel_members_info_cubit.h"
 #include "features/call/meeting_link.h"
 #include "features/mentions/mentions_cubit.h"
 #include "features/organizations/organizations_cubit.h"
@@ -45,6 +46,7 @@ PageHolders::PageHolders(DependencyContainer& container, std::function<DraftsCub
     qRegisterMetaType<ReactionsCubit*>();
     qRegisterMetaType<CorvaneServicesCubit*>();
     qRegisterMetaType<LkAddressLoader*>();
+    qRegisterMetaType<ChannelMembersInfoCubit*>();
 }
 
 PageHolders::~PageHolders() = default;
@@ -85,6 +87,10 @@ MentionsCubit* PageHolders::mentions(QObject* owner) { return lease<MentionsCubi
 ReactionsCubit* PageHolders::reactions(QObject* owner) { return lease<ReactionsCubit>(owner); }
 CorvaneServicesCubit* PageHolders::services(QObject* owner) { return lease<CorvaneServicesCubit>(owner); }
 LkAddressLoader* PageHolders::lk(QObject* owner) { return lease<LkAddressLoader>(owner); }
+ChannelMembersInfoCubit* PageHolders::channelMembers(QObject* owner)
+{
+    return lease<ChannelMembersInfoCubit>(owner);
+}
 
 double PageHolders::ownUserId() const
 {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class ChannelMembersInfoCubit;
 class CorvaneServicesCubit;
 class ChatOpening;
 class DependencyContainer;
@@ -26,6 +27,7 @@ class PageHolders : public QObject {
     Q_MOC_INCLUDE("features/reactions/reactions_cubit.h")
     Q_MOC_INCLUDE("features/starred/starred_cubit.h")
     Q_MOC_INCLUDE("features/drafts/draft_opener.h")
+    Q_MOC_INCLUDE("features/messages/channel_members_info_cubit.h")
     // The drafts page's Open; null while the drafts or the messenger are absent.
     Q_PROPERTY(DraftOpener* draftOpener READ draftOpener CONSTANT)
 public:
@@ -43,6 +45,8 @@ public:
     Q_INVOKABLE ReactionsCubit* reactions(QObject* owner);
     Q_INVOKABLE CorvaneServicesCubit* services(QObject* owner);
     Q_INVOKABLE LkAddressLoader* lk(QObject* owner);
+    // The channel information panel's and page's members.
+    Q_INVOKABLE ChannelMembersInfoCubit* channelMembers(QObject* owner);
     // The own user of the current organization, as the pages read it; -1
     // while the profile holds none for it.
     Q_INVOKABLE double ownUserId() const;

@@ -26,6 +26,9 @@
 #include "features/corvane_services/corvane_services_cubit.h"
 #include "features/corvane_services/service_list_model.h"
 #include "features/lk/lk_address_loader.h"
+#include "features/messages/channel_members_info_cubit.h"
+#include "features/messenger/view/channel_info.h"
+#include "features/messenger/view/private_info.h"
 #include "features/mentions/mentions_cubit.h"
 #include "features/reactions/reactions_cubit.h"
 #include "features/starred/activity_message_list_model.h"
@@ -608,4 +611,33 @@ struct DraftOpenerQmlType {
     QML_FOREIGN(DraftOpener)
     QML_NAMED_ELEMENT(DraftOpener)
     QML_UNCREATABLE("Provided by the app")
+};
+
+// The information panel and pages: the members holder is leased from the
+// page holders; the two readers are made by the views over the app-wide
+// conversation holders.
+struct ChannelMembersInfoCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChannelMembersInfoCubit)
+    QML_NAMED_ELEMENT(ChannelMembersInfoCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MemberListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MemberListModel)
+    QML_NAMED_ELEMENT(MemberListModel)
+    QML_UNCREATABLE("Provided by ChannelInfo")
+};
+
+struct ChannelInfoQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChannelInfo)
+    QML_NAMED_ELEMENT(ChannelInfo)
+};
+
+struct PrivateInfoQmlType {
+    Q_GADGET
+    QML_FOREIGN(PrivateInfo)
+    QML_NAMED_ELEMENT(PrivateInfo)
 };

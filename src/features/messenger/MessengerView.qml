@@ -252,6 +252,20 @@ Item {
             property real slotWidth: open ? 315 : 0
             Behavior on slotWidth { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
             Layout.preferredWidth: slotWidth
+
+            InfoPanel {
+                objectName: "messengerInfoPanel"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                anchors.margins: 8
+                // Laid out at full width while the slot animates, so the
+                // content slides in rather than reflowing.
+                width: 315 - 16
+                visible: infoPanelSlot.open || infoPanelSlot.slotWidth > 0
+                showsChannel: screen.selectedIsChannel
+                onClose: App.infoPanelCubit.setInfoPanelState(InfoPanelStatus.Status.closed)
+            }
         }
     }
 }
