@@ -609,3 +609,10 @@ struct DraftOpenerQmlType {
     QML_NAMED_ELEMENT(DraftOpener)
     QML_UNCREATABLE("Provided by the app")
 };
+
+// The user a direct conversation's header shows.
+struct ChatPartnerQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChatPartnerValue)
+    QML_VALUE_TYPE(chatPartner)
+};

@@ -7,10 +7,49 @@ Item {
     id: footer
     objectName: "messagesSelectFooter"
     property int count: 0
-    // The Cancel button shows only on the wide layouts.
-    property bool showCancel: true
+    // The Cancel button shows only on the wide layouts (ScreenSize index below 3).
+    property bool showCancel: footer.Window.window ? App.screenSize(footer.Window.window.width) < 3 : true
     signal forwardRequested()
     signal replyRequested()
     signal cancelRequested()
-    implicitHeight: 96
+    implicitHeight: column.implicitHeight + 40
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 12
+        ThemedDivider { width: parent.width }
+        Item {
+            width: parent.width
+            height: Math.max(actions.height, cancel.height)
+            Row {
+                id: actions
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                spacing: 12
+                ThemedButton {
+                    objectName: "forwardSelectedButton"
+                    enabled: footer.count > 0
+                    text: Texts.arg(Texts.tr.contextMenu.forwardCount, { count: footer.count })
+                    onClicked: footer.forwardRequested()
+                }
+                ThemedButton {
+                    objectName: "replySelectedButton"
+                    enabled: footer.count > 0
+                    text: Texts.arg(Texts.tr.contextMenu.replyCount, { count: footer.count })
+                    onClicked: footer.replyRequested()
+                }
+            }
+            ThemedOutlinedButton {
+                id: cancel
+                objectName: "footerCancelButton"
+                visible: footer.showCancel
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: actions.verticalCenter
+                text: Texts.tr.general.cancel
+                onClicked: footer.cancelRequested()
+            }
+        }
+    }
 }
