@@ -12,44 +12,41 @@ Item {
     signal forwardRequested()
     signal replyRequested()
     signal cancelRequested()
-    implicitHeight: column.implicitHeight + 40
+    // The divider, 12 px, the buttons (48 with their insets), 40 px below.
+    implicitHeight: 1 + 12 + 48 + 40
 
-    Column {
-        id: column
+    ThemedDivider { width: parent.width }
+    Item {
+        y: 13
         width: parent.width
-        spacing: 12
-        ThemedDivider { width: parent.width }
-        Item {
-            width: parent.width
-            height: Math.max(actions.height, cancel.height)
-            Row {
-                id: actions
-                anchors.left: parent.left
-                anchors.leftMargin: 12
-                spacing: 12
-                ThemedButton {
-                    objectName: "forwardSelectedButton"
-                    enabled: footer.count > 0
-                    text: Texts.arg(Texts.tr.contextMenu.forwardCount, { count: footer.count })
-                    onClicked: footer.forwardRequested()
-                }
-                ThemedButton {
-                    objectName: "replySelectedButton"
-                    enabled: footer.count > 0
-                    text: Texts.arg(Texts.tr.contextMenu.replyCount, { count: footer.count })
-                    onClicked: footer.replyRequested()
-                }
+        height: 48
+        Row {
+            id: actions
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            ThemedButton {
+                objectName: "forwardSelectedButton"
+                enabled: footer.count > 0
+                text: Texts.arg(Texts.tr.contextMenu.forwardCount, { count: footer.count })
+                onClicked: footer.forwardRequested()
             }
-            ThemedOutlinedButton {
-                id: cancel
-                objectName: "footerCancelButton"
-                visible: footer.showCancel
-                anchors.right: parent.right
-                anchors.rightMargin: 12
-                anchors.verticalCenter: actions.verticalCenter
-                text: Texts.tr.general.cancel
-                onClicked: footer.cancelRequested()
+            ThemedButton {
+                objectName: "replySelectedButton"
+                enabled: footer.count > 0
+                text: Texts.arg(Texts.tr.contextMenu.replyCount, { count: footer.count })
+                onClicked: footer.replyRequested()
             }
+        }
+        ThemedOutlinedButton {
+            objectName: "footerCancelButton"
+            visible: footer.showCancel
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: Texts.tr.general.cancel
+            onClicked: footer.cancelRequested()
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "app/shell_harness.h"
+#include "features/theme/animated_theme.h"
 #include "conversation_rig.h"
 #include "devserver/dev_server.h"
 #include "i18n/locale_settings.h"
@@ -244,7 +245,7 @@ private Q_SLOTS:
     void narrowHeaderLoadsBehindASkeleton()
     {
         resize(narrowWidth);
-        rig->server().delayNext(QStringLiteral("/users/%1").arg(rig->annId), 1, 600ms);
+        rig->server().delayNext(QStringLiteral("/users/%1").arg(rig->annId), 1, 1500ms);
         chatCubits.push_back(rig->makeChatCubit());
         ChatCubit* cubit = chatCubits.back().get();
         QCoro::Task<void> opening = cubit->getInitialData(rig->demoId, std::nullopt, {rig->demoId, rig->annId});
@@ -252,6 +253,7 @@ private Q_SLOTS:
         QVERIFY(bar);
         QVERIFY(shown(bar, "chatTitleSkeleton"));
         QVERIFY(!shown(bar, "chatTitle"));
+        shoot(QStringLiteral("header_loading_narrow"));
         runTask(std::move(opening));
         QTRY_VERIFY(shown(bar, "chatTitle"));
         QVERIFY(!shown(bar, "chatTitleSkeleton"));
@@ -281,7 +283,7 @@ private Q_SLOTS:
     // The channel's name, topic and subscriber count once loaded; a skeleton before.
     void channelHeader()
     {
-        rig->server().delayNext(QStringLiteral("/streams/%1").arg(rig->generalId), 1, 600ms);
+        rig->server().delayNext(QStringLiteral("/streams/%1").arg(rig->generalId), 1, 1500ms);
         channelCubits.push_back(rig->makeChannelChatCubit());
         ChannelChatCubit* cubit = channelCubits.back().get();
         QCoro::Task<void> opening = cubit->getInitialData(rig->generalId, QStringLiteral("release"), rig->demoId);
@@ -290,6 +292,7 @@ private Q_SLOTS:
         QCOMPARE(bar->implicitHeight(), 106.0);
         QVERIFY(shown(bar, "channelTitleSkeleton"));
         QVERIFY(!shown(bar, "channelTitle"));
+        shoot(QStringLiteral("channel_header_loading_wide"));
         QCOMPARE(ShellHarness::findIn(bar, QStringLiteral("channelTitle"))->property("channelName").toString(),
                  QStringLiteral("Channel name"));
         runTask(std::move(opening));
@@ -406,6 +409,7 @@ private Q_SLOTS:
         setPresence(typist, QStringLiteral("idle"), 3600);
 
         margin = 6;
+        h->app()->animatedTheme()->setAnimationDuration(0);
         QList<ChatCubit*> chats;
         chats << openChat({rig->demoId});
         chats << openChat({rig->demoId, rig->bobId});
