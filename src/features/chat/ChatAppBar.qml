@@ -23,29 +23,17 @@ Item {
 
     readonly property chatPartner partner: cubit.userEntity
     readonly property bool loaded: cubit.isUsersLoaded
-    // The second line; read again on every state change, language change
-    // and minute, since "was online N ago" ages on its own.
-    property string statusText: ""
+    // The clock of the status line: "was online N ago" ages on its own.
+    property double nowMs: Date.now()
+    onPartnerChanged: nowMs = Date.now()
+    readonly property string statusText: cubit.statusLine(partner, cubit.isGroup ? cubit.groupCount : -1,
+                                                          Texts.languageCode, nowMs)
 
-    function refreshStatus() {
-        statusText = bar.cubit.statusLine(Texts.languageCode, Date.now())
-    }
-
-    Component.onCompleted: refreshStatus()
-    onCubitChanged: refreshStatus()
-    Connections {
-        target: bar.cubit
-        function onStateChanged() { bar.refreshStatus() }
-    }
-    Connections {
-        target: Texts
-        function onTranslationsChanged() { bar.refreshStatus() }
-    }
     Timer {
         interval: 30000
         repeat: true
         running: bar.visible && bar.partner.present && !bar.partner.isOnline
-        onTriggered: bar.refreshStatus()
+        onTriggered: bar.nowMs = Date.now()
     }
 
     // Rounded corners of 12; square top corners on the narrow layout.

@@ -15,8 +15,8 @@ Item {
     clip: true
 
     // The rows read nothing from these: a skeleton row hides its content.
-    MessageListModel { id: noMessages }
-    MessageRowActions { id: noActions }
+    readonly property MessageListModel noMessages: MessageListModel {}
+    readonly property MessageRowActions noActions: MessageRowActions {}
 
     Column {
         anchors.left: parent.left
@@ -34,8 +34,8 @@ Item {
                 readonly property int rowIndex: skeleton.rowCount - 1 - index
                 objectName: "skeletonRow_" + rowIndex
                 width: parent ? parent.width : 0
-                listModel: noMessages
-                actions: noActions
+                listModel: skeleton.noMessages
+                actions: skeleton.noActions
                 messageId: -1 - rowIndex
                 isSkeleton: true
                 messageOrder: skeleton.channelStyle ? MessageListModel.Single : MessageListModel.Middle

@@ -356,12 +356,14 @@ QString ChatCubit::groupNames() const
     return names.join(QStringLiteral(", "));
 }
 
-QString ChatCubit::statusLine(const QString& languageCode, double nowMs) const
+QString ChatCubit::statusLine(const ChatPartnerValue& partner, int groupCount, const QString& languageCode,
+                              double nowMs) const
 {
     const LocaleSettings& locales = LocaleSettings::instance();
     const auto locale = appLocaleFromLanguageCode(languageCode);
     std::shared_ptr<const Translations> texts = locale ? locales.translations(*locale) : nullptr;
     if (!texts)
         texts = locales.currentTranslations();
-    return chatStatusLine(*texts, state(), QDateTime::fromMSecsSinceEpoch(qint64(nowMs)));
+    return chatStatusLine(*texts, partner, groupCount < 0 ? std::nullopt : std::optional<int>(groupCount),
+                          QDateTime::fromMSecsSinceEpoch(qint64(nowMs)));
 }

@@ -83,9 +83,11 @@ public:
     // The members' full names joined with ", ".
     QString groupNames() const;
     int groupCount() const { return state().groupUsers ? int(state().groupUsers->size()) : 0; }
-    // The header's second line in that language ("en", "ru") at `nowMs`
-    // (milliseconds since the epoch).
-    Q_INVOKABLE QString statusLine(const QString& languageCode, double nowMs) const;
+    // The header's second line for that partner, or a group of
+    // `groupCount` (negative: none), in that language ("en", "ru") at
+    // `nowMs` (milliseconds since the epoch).
+    Q_INVOKABLE QString statusLine(const ChatPartnerValue& partner, int groupCount, const QString& languageCode,
+                                   double nowMs) const;
 
 protected:
     const ChatCommonState& commonState() const override { return state(); }

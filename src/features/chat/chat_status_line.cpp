@@ -2,7 +2,6 @@
 
 #include "core/utils/time_text.h"
 #include "features/chat/chat_partner_value.h"
-#include "features/chat/chat_state.h"
 #include "i18n/translations.h"
 
 namespace {
@@ -19,14 +18,14 @@ QString presenceLine(const Translations& texts, const ChatPartnerValue& user, co
 
 } // namespace
 
-QString chatStatusLine(const Translations& texts, const ChatState& state, const QDateTime& now)
+QString chatStatusLine(const Translations& texts, const ChatPartnerValue& user, std::optional<int> groupSize,
+                       const QDateTime& now)
 {
-    const ChatPartnerValue user = ChatPartnerValue::from(state);
     if (!user.present) {
-        if (!state.groupUsers)
+        if (!groupSize)
             return {};
         return texts.section(QStringLiteral("group"))
-            .text(QStringLiteral("membersCount"), {{QStringLiteral("count"), QString::number(state.groupUsers->size())}});
+            .text(QStringLiteral("membersCount"), {{QStringLiteral("count"), QString::number(*groupSize)}});
     }
     QString line = presenceLine(texts, user, now);
     if (user.isOwn)

@@ -102,7 +102,9 @@ private Q_SLOTS:
         const Translations english;
         const TranslationsRu russianTexts;
         const Translations& texts = russian ? static_cast<const Translations&>(russianTexts) : english;
-        QCOMPARE(chatStatusLine(texts, state, now), expected);
+        const std::optional<int> groupSize =
+            state.groupUsers ? std::optional<int>(int(state.groupUsers->size())) : std::nullopt;
+        QCOMPARE(chatStatusLine(texts, ChatPartnerValue::from(state), groupSize, now), expected);
     }
 
     // What the header reads of the partner.
