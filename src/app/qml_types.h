@@ -641,3 +641,10 @@ struct PrivateInfoQmlType {
     QML_FOREIGN(PrivateInfo)
     QML_NAMED_ELEMENT(PrivateInfo)
 };
+
+// The user a direct conversation's header shows.
+struct ChatPartnerQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChatPartnerValue)
+    QML_VALUE_TYPE(chatPartner)
+};

@@ -32,11 +32,8 @@ Column {
         font.family: Theme.fontFamily
         font.pixelSize: 12
     }
-    MouseArea {
-        width: title.width
-        height: title.height
-        parent: title
-        cursorShape: Qt.PointingHandCursor
-        onClicked: title.tapped()
-    }
+    // Handlers, not a MouseArea: a child item would be laid out by the
+    // column and grow it with its own height, round after round.
+    TapHandler { onTapped: title.tapped() }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

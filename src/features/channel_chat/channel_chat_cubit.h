@@ -46,6 +46,9 @@ class ChannelChatCubit : public Cubit<ChannelChatState>, public ChatCubitMixin {
     Q_PROPERTY(QString uploadFileErrorName READ uploadFileErrorName NOTIFY stateChanged)
     Q_PROPERTY(bool isEdited READ isEdited NOTIFY stateChanged)
     Q_PROPERTY(bool showMentionPopup READ showMentionPopup NOTIFY stateChanged)
+    // The header: the channel once loaded, its subscriber count (0 before).
+    Q_PROPERTY(bool isChannelLoaded READ isChannelLoaded NOTIFY stateChanged)
+    Q_PROPERTY(int subscriberCount READ subscriberCount NOTIFY stateChanged)
 
 public:
     explicit ChannelChatCubit(ChannelChatCubitDependencies dependencies, ConversationTimings timings = {},
@@ -88,6 +91,8 @@ public:
     QString uploadFileErrorName() const { return state().uploadFileErrorName.value_or(QString()); }
     bool isEdited() const { return state().isEdited; }
     bool showMentionPopup() const { return state().showMentionPopup; }
+    bool isChannelLoaded() const { return state().channel.has_value(); }
+    int subscriberCount() const { return state().channel ? int(state().channel->subscriberCount) : 0; }
 
 protected:
     const ChatCommonState& commonState() const override { return state(); }

@@ -14,7 +14,10 @@
 #include "domain/users/usecases/get_user_by_id_use_case.h"
 #include "domain/users/usecases/get_user_presence_use_case.h"
 #include "domain/users/usecases/get_users_use_case.h"
+#include "features/chat/chat_status_line.h"
 #include "features/chat/message_merging.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 
@@ -372,4 +375,24 @@ void ChatCubit::onOrganizationChanged()
 void ChatCubit::onClose()
 {
     flushReadMarks();
+}
+
+QString ChatCubit::groupNames() const
+{
+    QStringList names;
+    for (const DmUserEntity& user : state().groupUsers.value_or(QList<DmUserEntity>()))
+        names.append(user.fullName);
+    return names.join(QStringLiteral(", "));
+}
+
+QString ChatCubit::statusLine(const ChatPartnerValue& partner, int groupCount, const QString& languageCode,
+                              double nowMs) const
+{
+    const LocaleSettings& locales = LocaleSettings::instance();
+    const auto locale = appLocaleFromLanguageCode(languageCode);
+    std::shared_ptr<const Translations> texts = locale ? locales.translations(*locale) : nullptr;
+    if (!texts)
+        texts = locales.currentTranslations();
+    return chatStatusLine(*texts, partner, groupCount < 0 ? std::nullopt : std::optional<int>(groupCount),
+                          QDateTime::fromMSecsSinceEpoch(qint64(nowMs)));
 }

@@ -3,6 +3,7 @@
 #include "core/state/cubit.h"
 #include "features/chat/chat_cubit_mixin.h"
 #include "features/chat/connection_outage_watch.h"
+#include "features/chat/chat_partner_value.h"
 #include "features/chat/chat_state.h"
 #include "domain/messages/entities/message_narrow_entity.h"
 
@@ -43,6 +44,12 @@ class ChatCubit : public Cubit<ChatState>, public ChatCubitMixin {
     Q_PROPERTY(QString uploadFileErrorName READ uploadFileErrorName NOTIFY stateChanged)
     Q_PROPERTY(bool isEdited READ isEdited NOTIFY stateChanged)
     Q_PROPERTY(bool showMentionPopup READ showMentionPopup NOTIFY stateChanged)
+    // The header: the partner or the own user, else the group; neither while the users load.
+    Q_PROPERTY(ChatPartnerValue userEntity READ userEntity NOTIFY stateChanged)
+    Q_PROPERTY(bool isUsersLoaded READ isUsersLoaded NOTIFY stateChanged)
+    Q_PROPERTY(bool isGroup READ isGroup NOTIFY stateChanged)
+    Q_PROPERTY(QString groupNames READ groupNames NOTIFY stateChanged)
+    Q_PROPERTY(int groupCount READ groupCount NOTIFY stateChanged)
 
 public:
     explicit ChatCubit(ChatCubitDependencies dependencies, ConversationTimings timings = {},
@@ -74,6 +81,17 @@ public:
     QString uploadFileErrorName() const { return state().uploadFileErrorName.value_or(QString()); }
     bool isEdited() const { return state().isEdited; }
     bool showMentionPopup() const { return state().showMentionPopup; }
+    ChatPartnerValue userEntity() const { return ChatPartnerValue::from(state()); }
+    bool isUsersLoaded() const { return state().userEntity || state().groupUsers; }
+    bool isGroup() const { return !state().userEntity && state().groupUsers; }
+    // The members' full names joined with ", ".
+    QString groupNames() const;
+    int groupCount() const { return state().groupUsers ? int(state().groupUsers->size()) : 0; }
+    // The header's second line for that partner, or a group of
+    // `groupCount` (negative: none), in that language ("en", "ru") at
+    // `nowMs` (milliseconds since the epoch).
+    Q_INVOKABLE QString statusLine(const ChatPartnerValue& partner, int groupCount, const QString& languageCode,
+                                   double nowMs) const;
 
 protected:
     const ChatCommonState& commonState() const override { return state(); }
