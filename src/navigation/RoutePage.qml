@@ -24,6 +24,12 @@ Item {
             App.router.pop()
     }
 
+    // A conversation saves its draft before it goes.
+    StackView.onRemoved: {
+        if (page.view && typeof page.view.aboutToLeave === "function")
+            page.view.aboutToLeave()
+    }
+
     function create(typeName) {
         if (!typeName)
             return null

@@ -1,2 +1,6 @@
 halvory_add_test(NAME tst_chat_cubit SOURCES tst_chat_cubit.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations)
 halvory_add_test(NAME tst_chat_cubit_mixin SOURCES tst_chat_cubit_mixin.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations)
+halvory_add_test(NAME tst_conversation_rules SOURCES tst_conversation_rules.cpp LABELS conversation-screens)
+halvory_add_test(NAME tst_conversation_screen
+    SOURCES tst_conversation_screen.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp
+    LABELS conversation-screens)
