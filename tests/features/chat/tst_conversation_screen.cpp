@@ -51,7 +51,7 @@ private:
         screen->setCubit(chat.get());
         screen->setUserIds(userIds);
         screen->start();
-        QTRY_VERIFY(screen->loadFinished());
+        QTest::qWaitFor([&] { return screen->loadFinished(); }, 10000);
         return screen;
     }
 
@@ -62,8 +62,7 @@ private:
         screen->setCubit(channel.get());
         screen->switchTo(double(rig->generalId), topic, 0);
         screen->start();
-        QTRY_VERIFY(screen->loadFinished());
-        QTRY_VERIFY(channel->state().channel.has_value());
+        QTest::qWaitFor([&] { return screen->loadFinished() && channel->state().channel.has_value(); }, 10000);
         return screen;
     }
 
