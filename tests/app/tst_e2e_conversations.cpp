@@ -59,6 +59,8 @@ private:
         h->window()->requestActivate();
         field->forceActiveFocus();
         QTRY_VERIFY(field->hasActiveFocus());
+        // The demo keeps drafts: start from an empty composer.
+        field->setProperty("text", QString());
         for (const QChar ch : text)
             QTest::keyClick(h->window(), ch.toLatin1());
         QCOMPARE(field->property("text").toString(), text);

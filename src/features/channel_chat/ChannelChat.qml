@@ -4,5 +4,4 @@ import Halvory
 // The entry view of a channel or topic: the app-wide ChannelChatCubit
 // serves every one in turn.
 ChannelChatView {
-    objectName: "channelChat"
 }

@@ -56,20 +56,18 @@ ConversationPage {
         onLinkCreated: link => channelScreen.sendCallLink(link)
     }
 
-    header: Component {
-        ChannelChatAppBar {
-            cubit: App.channelChatCubit
-            topicName: view.topicText
-            narrow: view.narrow
-            onBackRequested: App.router.pop()
-            onCallRequested: audio => callCreation.createCall(audio)
-            onTitleTapped: {
-                if (!view.narrow)
-                    view.infoTap()
-                else if (view.routeName === "/channel-chat/topic")
-                    App.router.pushNamed("channel-info", { chatId: String(view.chatId), channelId: String(view.channelId),
-                                                           topicName: view.topicText })
-            }
+    header: ChannelChatAppBar {
+        cubit: App.channelChatCubit
+        topicName: view.topicText
+        narrow: view.narrow
+        onBackRequested: App.router.pop()
+        onCallRequested: audio => callCreation.createCall(audio)
+        onTitleTapped: {
+            if (!view.narrow)
+                view.infoTap()
+            else if (view.routeName === "/channel-chat/topic")
+                App.router.pushNamed("channel-info", { chatId: String(view.chatId), channelId: String(view.channelId),
+                                                       topicName: view.topicText })
         }
     }
 }

@@ -43,18 +43,16 @@ ConversationPage {
         onLinkCreated: link => chatScreen.sendCallLink(link)
     }
 
-    header: Component {
-        ChatAppBar {
-            cubit: App.chatCubit
-            narrow: view.narrow
-            onInfoRequested: view.infoTap()
-            onBackRequested: App.router.pop()
-            onCallRequested: audio => callCreation.createCall(audio)
-            onNameTapped: {
-                if (view.routeName === "/group-chat")
-                    App.router.pushNamed("chat-info", { chatId: String(view.chatId),
-                                                        userIds: view.userIds.join(",") })
-            }
+    header: ChatAppBar {
+        cubit: App.chatCubit
+        narrow: view.narrow
+        onInfoRequested: view.infoTap()
+        onBackRequested: App.router.pop()
+        onCallRequested: audio => callCreation.createCall(audio)
+        onNameTapped: {
+            if (view.routeName === "/group-chat")
+                App.router.pushNamed("chat-info", { chatId: String(view.chatId),
+                                                    userIds: view.userIds.join(",") })
         }
     }
 }

@@ -15,19 +15,30 @@ FocusScope {
     required property ConversationScreen screen
     // ChatCubit or ChannelChatCubit.
     required property QtObject holder
-    property Component header: null
+    // The header this screen shows outside selection mode.
+    property Item header: null
     property bool showComposer: true
     property bool showTopic: true
     property bool skeletonVisible: !screen.loadFinished
     property bool channelStyle: false
     property string errorText: "Error"
     readonly property bool narrow: App.screenSize(width > 0 ? width : Window.width) > 2
-    readonly property alias composer: composerLoader.item
+    readonly property MessageInput composer: input
     readonly property MessagesSelectCubit selection: App.messagesSelectCubit
     readonly property bool selectMode: selection.isSelectMode
 
     focus: true
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        placeHeader()
+        forceActiveFocus()
+    }
+    onHeaderChanged: placeHeader()
+    function placeHeader() {
+        if (page.header === null)
+            return
+        page.header.parent = headerHolder
+        page.header.anchors.fill = headerHolder
+    }
     Keys.onEscapePressed: event => { event.accepted = true; page.screen.escape() }
 
     ConversationComposer { id: conversation; holder: page.holder }
@@ -62,7 +73,7 @@ FocusScope {
     Connections {
         target: page.screen
         function onComposerTextRequested(text: string) {
-            const input = page.composer as MessageInput
+            const input = page.composer
             if (input === null)
                 return
             input.field.text = text
@@ -70,7 +81,7 @@ FocusScope {
             input.field.forceActiveFocus()
         }
         function onInsertRequested(text: string) {
-            const input = page.composer as MessageInput
+            const input = page.composer
             if (input === null)
                 return
             input.applyUserEdit(input.field.selectionStart, input.field.selectionEnd,
@@ -79,8 +90,8 @@ FocusScope {
             input.field.forceActiveFocus()
         }
         function onFocusRequested() {
-            const input = page.composer as MessageInput
-            if (input !== null)
+            const input = page.composer
+            if (page.showComposer)
                 input.field.forceActiveFocus()
             else
                 page.forceActiveFocus()
@@ -96,7 +107,7 @@ FocusScope {
         Item {
             id: headerSlot
             width: parent.width
-            height: page.selectMode ? selectBar.implicitHeight : (headerLoader.item ? headerLoader.item.implicitHeight : 0)
+            height: page.selectMode ? selectBar.implicitHeight : (page.header ? page.header.implicitHeight : 0)
             MessagesSelectAppBar {
                 id: selectBar
                 anchors.fill: parent
@@ -105,11 +116,10 @@ FocusScope {
                 narrow: page.narrow
                 onCancelRequested: page.selection.clearForwardMessages()
             }
-            Loader {
-                id: headerLoader
+            Item {
+                id: headerHolder
                 anchors.fill: parent
                 visible: !page.selectMode
-                sourceComponent: page.header
             }
         }
 
@@ -161,7 +171,7 @@ FocusScope {
                 isPending: conversation.isSuggestionsPending
                 filteredSuggestions: conversation.mentions
                 onSelected: fullName => {
-                    const input = page.composer as MessageInput
+                    const input = page.composer
                     if (input !== null)
                         input.insertMention(fullName)
                 }
@@ -195,7 +205,7 @@ FocusScope {
                 objectName: "conversationDropRegion"
                 width: parent.width
                 anchors.bottom: parent.bottom
-                height: page.showComposer ? (composerLoader.item ? composerLoader.item.implicitHeight : 0) : banner.implicitHeight
+                height: page.showComposer ? input.implicitHeight : banner.implicitHeight
                 opacity: page.selectMode ? 0 : 1
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InQuad } }
@@ -218,11 +228,10 @@ FocusScope {
                     anchors.fill: parent
                     visible: !page.showComposer
                 }
-                Loader {
-                    id: composerLoader
-                    width: parent.width
-                    active: page.showComposer
-                    sourceComponent: MessageInput {
+                MessageInput {
+                        id: input
+                        width: parent.width
+                        visible: page.showComposer
                         conversation: conversation
                         emojiKeyboard: App.emojiKeyboardCubit
                         messagesSelect: App.messagesSelectCubit
@@ -239,13 +248,6 @@ FocusScope {
                         onCancelEdit: page.screen.cancelEdit()
                         onEditLastMessageRequested: page.screen.editLastMessage()
                         onPasteRequested: page.screen.paste()
-                        Component.onCompleted: {
-                            if (page.screen.currentText !== "") {
-                                field.text = page.screen.currentText
-                                field.select(field.length, field.length)
-                            }
-                        }
-                    }
                 }
             }
         }
