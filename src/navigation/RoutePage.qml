@@ -26,8 +26,9 @@ Item {
 
     // A conversation saves its draft before it goes.
     StackView.onRemoved: {
-        if (page.view && typeof page.view.aboutToLeave === "function")
-            page.view.aboutToLeave()
+        const conversation = page.view as ConversationPage
+        if (conversation !== null)
+            conversation.screen.aboutToLeave()
     }
 
     function create(typeName) {

@@ -14,7 +14,7 @@ FocusScope {
     objectName: "conversationPage"
     required property ConversationScreen screen
     // ChatCubit or ChannelChatCubit.
-    required property QtObject holder
+    required property var holder
     // The header this screen shows outside selection mode.
     property Item header: null
     property bool showComposer: true
@@ -42,7 +42,7 @@ FocusScope {
     Keys.onEscapePressed: event => { event.accepted = true; page.screen.escape() }
 
     ConversationComposer { id: conversation; holder: page.holder }
-    MessageListModel {
+    readonly property MessageListModel messageModel: MessageListModel {
         id: listModel
         conversation: page.holder
         selection: App.messagesSelectCubit
@@ -156,7 +156,7 @@ FocusScope {
             Label {
                 objectName: "noMessagesYet"
                 anchors.centerIn: parent
-                visible: !page.screen.loadFailed && !page.skeletonVisible && listModel.count === 0
+                visible: !page.screen.loadFailed && !page.skeletonVisible && messages.view.count === 0
                 text: Texts.tr.noMessagesYet
                 color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
@@ -256,8 +256,8 @@ FocusScope {
     // Gives the application's return to the foreground to the screen.
     Connections {
         target: Qt.application
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+        function onStateChanged(state: int) {
+            if (state === Qt.ApplicationActive)
                 page.screen.resume()
         }
     }
