@@ -648,3 +648,35 @@ struct ChatPartnerQmlType {
     QML_FOREIGN(ChatPartnerValue)
     QML_VALUE_TYPE(chatPartner)
 };
+
+// The conversation screens' controllers, made by their views; the pane's
+// reading of the messenger holder.
+#include "features/channel_chat/channel_chat_screen.h"
+#include "features/chat/chat_screen.h"
+#include "features/chat/conversation_screen.h"
+#include "features/messenger/conversation_pane.h"
+
+struct ConversationScreenQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConversationScreen)
+    QML_NAMED_ELEMENT(ConversationScreen)
+    QML_UNCREATABLE("A base of ChatScreen and ChannelChatScreen")
+};
+
+struct ChatScreenQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChatScreen)
+    QML_NAMED_ELEMENT(ChatScreen)
+};
+
+struct ChannelChatScreenQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChannelChatScreen)
+    QML_NAMED_ELEMENT(ChannelChatScreen)
+};
+
+struct ConversationPaneQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConversationPane)
+    QML_NAMED_ELEMENT(ConversationPane)
+};

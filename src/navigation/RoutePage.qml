@@ -24,6 +24,13 @@ Item {
             App.router.pop()
     }
 
+    // A conversation saves its draft before it goes.
+    StackView.onRemoved: {
+        const conversation = page.view as ConversationPage
+        if (conversation !== null)
+            conversation.screen.aboutToLeave()
+    }
+
     function create(typeName) {
         if (!typeName)
             return null

@@ -25,3 +25,7 @@ halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialog
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_info_panel SOURCES tst_e2e_info_panel.cpp e2e_harness.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_conversations SOURCES tst_e2e_conversations.cpp e2e_harness.h
+                 LABELS conversation-screens SCREEN TIMEOUT 600)
+# Typing into the composer needs the active window on the shared display.
+set_tests_properties(tst_e2e_conversations PROPERTIES RUN_SERIAL TRUE)

@@ -222,21 +222,17 @@ Item {
             Label {
                 objectName: "selectAnyChat"
                 anchors.centerIn: parent
-                visible: !screen.hasSelection && screen.openedSection === 0
+                visible: conversationHost.pane.kind === ConversationPane.Kind.none && screen.openedSection === 0
                 text: Texts.tr.selectAnyChat
                 color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
             }
-            Label {
-                objectName: "conversationPlaceholder"
-                anchors.centerIn: parent
-                visible: screen.hasSelection
-                text: screen.hasSelectedTopic ? screen.selectedChatTitle + " › " + screen.selectedTopic
-                                              : screen.selectedChatTitle
-                color: Theme.colors.primaryText
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
+            ConversationPaneHost {
+                id: conversationHost
+                anchors.fill: parent
+                anchors.leftMargin: 1
+                active: view.wideLayout
             }
         }
 

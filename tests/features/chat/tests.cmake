@@ -4,3 +4,7 @@ halvory_add_test(NAME tst_chat_status_line SOURCES tst_chat_status_line.cpp LABE
 halvory_add_test(NAME tst_conversation_headers SOURCES tst_conversation_headers.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversation-screens SCREEN)
 # Its windows are large and take activation on the shared display; see tst_message_input.
 set_tests_properties(tst_conversation_headers PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_conversation_rules SOURCES tst_conversation_rules.cpp LABELS conversation-screens)
+halvory_add_test(NAME tst_conversation_screen
+    SOURCES tst_conversation_screen.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp
+    LABELS conversation-screens)

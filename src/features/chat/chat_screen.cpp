@@ -1,0 +1,116 @@
+#include "features/chat/chat_screen.h"
+
+#include "core/utils/spawn_guarded.h"
+#include "features/chat/chat_cubit.h"
+#include "features/chat/conversation_drafts.h"
+#include "features/drafts/drafts_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+
+ChatScreen::ChatScreen(QObject* parent) : ConversationScreen(parent) {}
+
+void ChatScreen::setCubit(ChatCubit* cubit)
+{
+    m_cubit = cubit;
+    followHolder(cubit);
+    Q_EMIT cubitChanged();
+}
+
+void ChatScreen::setChatIdValue(double id)
+{
+    m_chatId = id >= 0 ? std::optional<qint64>(qint64(id)) : std::nullopt;
+    Q_EMIT inputsChanged();
+}
+
+QVariantList ChatScreen::userIdsValue() const
+{
+    QVariantList ids;
+    for (qint64 id : m_userIds)
+        ids.append(double(id));
+    return ids;
+}
+
+void ChatScreen::setUserIdsValue(const QVariantList& ids)
+{
+    m_userIds.clear();
+    for (const QVariant& id : ids)
+        m_userIds.append(qint64(id.toDouble()));
+    Q_EMIT inputsChanged();
+}
+
+ChatCubitMixin* ChatScreen::mixin() const
+{
+    return m_cubit.data();
+}
+
+QObject* ChatScreen::holderObject() const
+{
+    return m_cubit.data();
+}
+
+void ChatScreen::setHolderPending(bool pending)
+{
+    if (m_cubit)
+        m_cubit->setIsMessagePending(pending);
+}
+
+QCoro::Task<void> ChatScreen::firstLoad()
+{
+    if (!m_cubit)
+        co_return;
+    const std::optional<qint64> unread = m_unreadCount > 0 ? std::optional<qint64>(m_unreadCount) : std::nullopt;
+    co_await m_cubit->getInitialData(myUserId(), unread, m_userIds);
+}
+
+QCoro::Task<void> ChatScreen::fetchUnread()
+{
+    if (m_cubit)
+        co_await m_cubit->getUnreadMessages();
+}
+
+QCoro::Task<void> ChatScreen::sendContent(QString content)
+{
+    if (m_cubit)
+        co_await m_cubit->sendMessage(content);
+}
+
+QCoro::Task<void> ChatScreen::sendLink(QString link)
+{
+    if (m_cubit)
+        co_await m_cubit->sendMessage(link);
+}
+
+QList<MessageEntity> ChatScreen::loadedMessages() const
+{
+    return m_cubit ? m_cubit->state().messages : QList<MessageEntity>();
+}
+
+std::optional<qint64> ChatScreen::holderMyUserId() const
+{
+    return m_cubit ? m_cubit->state().myUserId : std::nullopt;
+}
+
+std::optional<DraftEntity> ChatScreen::lookupDraft() const
+{
+    if (!drafts())
+        return std::nullopt;
+    return drafts()->getDraftForChat(std::nullopt, std::nullopt,
+                                     ConversationDrafts::lookupUserIds(m_userIds, myUserId()));
+}
+
+DraftEntity ChatScreen::draftOf(const QString& text) const
+{
+    return ConversationDrafts::direct(m_userIds, text);
+}
+
+void ChatScreen::readAll()
+{
+    // A conversation opened by its users has no chat to mark.
+    if (m_chatId && messenger())
+        spawnGuarded(messenger()->readAllMessages(*m_chatId), QStringLiteral("ChatScreen"));
+}
+
+void ChatScreen::clearHolderUploadError()
+{
+    if (m_cubit)
+        m_cubit->clearUploadFileError();
+}

@@ -1,0 +1,507 @@
+#include "features/chat/conversation_screen.h"
+
+#include "core/dependency_injection/dependency_container.h"
+#include "core/errors/http_exception.h"
+#include "core/shortcuts/cancel_select_mode_intent.h"
+#include "core/shortcuts/unselect_chat_shortcut.h"
+#include "core/utils/debug_inspection.h"
+#include "core/utils/dropped_files.h"
+#include "core/utils/file_names.h"
+#include "core/utils/spawn_guarded.h"
+#include "core/widgets/message_input/composer_controller.h"
+#include "domain/drafts/entities/draft_requests.h"
+#include "domain/messages/utils/message_quote.h"
+#include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/conversation_drafts.h"
+#include "features/chat/conversation_send.h"
+#include "features/drafts/drafts_cubit.h"
+#include "features/messages/messages_cubit.h"
+#include "features/messages/messages_select_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+#include "services/paste/paste_capture_service.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kWhere = QStringLiteral("ConversationScreen");
+
+QString serverMessage(const HttpException& error)
+{
+    const QJsonDocument body = QJsonDocument::fromJson(error.body());
+    const QJsonValue msg = body.isObject() ? body.object().value(QStringLiteral("msg")) : QJsonValue();
+    return msg.isString() ? msg.toString() : QString();
+}
+
+} // namespace
+
+ConversationScreen::ConversationScreen(QObject* parent) : QObject(parent) {}
+
+ConversationScreen::~ConversationScreen() = default;
+
+void ConversationScreen::componentComplete()
+{
+    if (m_paste || !DependencyContainer::hasCurrent())
+        return;
+    DependencyContainer& container = DependencyContainer::current();
+    if (container.isRegistered<PasteCaptureService>())
+        m_paste = container.get<PasteCaptureService>();
+}
+
+void ConversationScreen::followHolder(QObject* holder)
+{
+    QObject::disconnect(m_holderFollow);
+    if (holder)
+        m_holderFollow = connect(holder, SIGNAL(stateChanged()), this, SIGNAL(holderStateChanged()));
+    Q_EMIT holderStateChanged();
+}
+
+QString ConversationScreen::uploadFileError() const
+{
+    ChatCubitMixin* holder = mixin();
+    return holder ? holder->common().uploadFileError.value_or(QString()) : QString();
+}
+
+QString ConversationScreen::uploadFileErrorName() const
+{
+    ChatCubitMixin* holder = mixin();
+    return holder ? holder->common().uploadFileErrorName.value_or(QString()) : QString();
+}
+
+void ConversationScreen::setMessagesCubit(MessagesCubit* cubit)
+{
+    m_messages = cubit;
+    Q_EMIT holdersChanged();
+}
+
+void ConversationScreen::setMessagesSelect(MessagesSelectCubit* cubit)
+{
+    m_select = cubit;
+    Q_EMIT holdersChanged();
+}
+
+void ConversationScreen::setDrafts(DraftsCubit* cubit)
+{
+    m_drafts = cubit;
+    Q_EMIT holdersChanged();
+}
+
+void ConversationScreen::setMessenger(MessengerCubit* cubit)
+{
+    m_messenger = cubit;
+    Q_EMIT holdersChanged();
+}
+
+void ConversationScreen::setMyUserIdValue(double id)
+{
+    m_myUserId = qint64(id);
+    Q_EMIT holdersChanged();
+}
+
+void ConversationScreen::setCurrentText(const QString& text)
+{
+    if (m_currentText == text)
+        return;
+    m_currentText = text;
+    Q_EMIT currentTextChanged();
+}
+
+void ConversationScreen::setDropOver(bool over)
+{
+    if (m_dropOver == over)
+        return;
+    m_dropOver = over;
+    Q_EMIT dropOverChanged();
+}
+
+void ConversationScreen::setLoadStatus(LoadStatus status)
+{
+    if (m_loadStatus == status)
+        return;
+    m_loadStatus = status;
+    Q_EMIT loadStatusChanged();
+}
+
+void ConversationScreen::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // The profile normally knows the own user; the messenger's copy stands in.
+    if (m_myUserId < 0 && m_messenger && m_messenger->state().selfUser)
+        m_myUserId = m_messenger->state().selfUser->userId;
+    Q_EMIT startedChanged();
+    runFirstLoad();
+    // Selection ends but the waiting list stays: a forward opens its target
+    // with the forwarded messages waiting.
+    if (m_select)
+        m_select->setSelectMode(false);
+    Q_EMIT focusRequested();
+    restoreDraft();
+}
+
+void ConversationScreen::runFirstLoad()
+{
+    setLoadStatus(LoadStatus::loading);
+    spawnGuarded(loadTask(m_generation), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::loadTask(quint64 generation)
+{
+    QPointer<ConversationScreen> self(this);
+    bool failed = false;
+    try {
+        co_await firstLoad();
+    } catch (...) {
+        failed = true;
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (self && generation == self->m_generation)
+        self->setLoadStatus(failed ? LoadStatus::failed : LoadStatus::loaded);
+}
+
+void ConversationScreen::clearComposer()
+{
+    setCurrentText(QString());
+    Q_EMIT composerTextRequested(QString());
+}
+
+// ---- sending
+
+void ConversationScreen::send()
+{
+    if (!canSendNow())
+        return;
+    const QList<MessageEntity> waiting = m_select ? m_select->state().selectedMessages : QList<MessageEntity>();
+    const QString text = m_currentText;
+    clearComposer();
+    spawnGuarded(sendTask(waiting, text), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::sendTask(QList<MessageEntity> waiting, QString text)
+{
+    QPointer<ConversationScreen> self(this);
+    QString refusal;
+    bool refused = false;
+    try {
+        co_await sendContent(ConversationSend::content(waiting, text));
+        if (self && self->m_select)
+            self->m_select->clearForwardMessages();
+    } catch (const HttpException& error) {
+        refused = true;
+        refusal = serverMessage(error);
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (refused) {
+        // Nothing typed is lost: the sent text goes back in front.
+        const QString restored = ConversationSend::restoredText(text, self->m_currentText);
+        self->setCurrentText(restored);
+        Q_EMIT self->composerTextRequested(restored);
+        Q_EMIT self->errorShown(refusal);
+    }
+    Q_EMIT self->focusRequested();
+}
+
+void ConversationScreen::sendCallLink(const QString& link)
+{
+    if (!link.isEmpty())
+        spawnGuarded(sendLink(link), kWhere);
+}
+
+// ---- editing
+
+void ConversationScreen::editLastMessage()
+{
+    const std::optional<qint64> mine = holderMyUserId();
+    if (!mine)
+        return;
+    const QList<MessageEntity> messages = loadedMessages();
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (it->senderId == *mine) {
+            editMessage(double(it->id));
+            return;
+        }
+    }
+}
+
+void ConversationScreen::editMessage(double messageId)
+{
+    if (m_messages)
+        spawnGuarded(editTask(qint64(messageId)), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::editTask(qint64 messageId)
+{
+    QPointer<ConversationScreen> self(this);
+    QPointer<MessagesCubit> messages = m_messages;
+    setHolderPending(true);
+    std::exception_ptr failure;
+    try {
+        const MessageEntity raw = co_await messages->getMessageById(messageId);
+        if (self && self->mixin()) {
+            self->m_editingId = raw.id;
+            self->m_editingContent = ChatCubitMixin::editableText(raw.content);
+            Q_EMIT self->editChanged();
+            self->mixin()->setUploadedFiles(raw.content);
+            self->setCurrentText(self->m_editingContent);
+            Q_EMIT self->composerTextRequested(self->m_editingContent);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        self->setHolderPending(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ConversationScreen::submitEdit()
+{
+    if (m_editingId && mixin())
+        spawnGuarded(submitEditTask(m_currentText, *m_editingId), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::submitEditTask(QString text, qint64 messageId)
+{
+    QPointer<ConversationScreen> self(this);
+    setHolderPending(true);
+    std::exception_ptr failure;
+    try {
+        co_await mixin()->updateMessage(text, messageId);
+        if (self) {
+            self->leaveEdit();
+            self->clearComposer();
+        }
+    } catch (const HttpException& error) {
+        if (self)
+            Q_EMIT self->errorShown(serverMessage(error));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        self->setHolderPending(false);
+        Q_EMIT self->focusRequested();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ConversationScreen::cancelEdit()
+{
+    if (ChatCubitMixin* holder = mixin())
+        holder->cancelEdit();
+    setHolderPending(false);
+    leaveEdit();
+    clearComposer();
+}
+
+void ConversationScreen::leaveEdit()
+{
+    if (!m_editingId)
+        return;
+    m_editingId.reset();
+    m_editingContent.clear();
+    Q_EMIT editChanged();
+}
+
+// ---- quote and reply
+
+void ConversationScreen::quote(double messageId, const QString& quoteText)
+{
+    if (quoteText.isEmpty())
+        spawnGuarded(replyTask({qint64(messageId)}), kWhere);
+    else if (m_messages)
+        spawnGuarded(quoteTask(qint64(messageId), quoteText), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::quoteTask(qint64 messageId, QString quoteText)
+{
+    QPointer<ConversationScreen> self(this);
+    QPointer<MessagesCubit> messages = m_messages;
+    setHolderPending(true);
+    try {
+        const MessageEntity message = co_await messages->getMessageById(messageId);
+        // At the caret: what is typed stays.
+        if (self)
+            Q_EMIT self->insertRequested(generateMessageQuote(message, quoteText));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (self)
+        self->setHolderPending(false);
+}
+
+void ConversationScreen::replySelected()
+{
+    if (!m_select)
+        return;
+    QList<qint64> ids;
+    for (const MessageEntity& message : m_select->state().selectedMessages)
+        ids.append(message.id);
+    spawnGuarded(replyTask(ids), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::replyTask(QList<qint64> ids)
+{
+    QPointer<ConversationScreen> self(this);
+    QPointer<MessagesCubit> messages = m_messages;
+    QPointer<MessagesSelectCubit> select = m_select;
+    if (!messages || !select)
+        co_return;
+    select->setSelectMode(false);
+    setHolderPending(true);
+    try {
+        QList<MessageEntity> raw = co_await messages->getMessagesListByIds(ids);
+        if (select)
+            select->setForwardMessages(std::move(raw));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+    if (self)
+        self->setHolderPending(false);
+}
+
+// ---- paste and drop
+
+void ConversationScreen::paste()
+{
+    if (m_paste)
+        spawnGuarded(pasteTask(), kWhere);
+}
+
+QCoro::Task<void> ConversationScreen::pasteTask()
+{
+    QPointer<ConversationScreen> self(this);
+    std::shared_ptr<PasteCaptureService> service = m_paste;
+    const PasteCapture result = co_await service->captureNow();
+    if (self)
+        self->handleCaptured(result);
+}
+
+void ConversationScreen::handleCaptured(const PasteCapture& result)
+{
+    switch (result.kind) {
+    case PasteCapture::Kind::text:
+        Q_EMIT insertRequested(result.text);
+        return;
+    case PasteCapture::Kind::image:
+    case PasteCapture::Kind::document:
+        if (ChatCubitMixin* holder = mixin()) {
+            if (isImageExtension(extensionOf(result.file.name).toLower()))
+                spawnGuarded(holder->uploadImagesCommon(std::nullopt, QList<PickedFile>{result.file}), kWhere);
+            else
+                spawnGuarded(holder->uploadFilesCommon(QList<PickedFile>{result.file}), kWhere);
+        }
+        return;
+    case PasteCapture::Kind::none:
+        qDebug().noquote() << "Unknown type: none";
+        return;
+    }
+}
+
+void ConversationScreen::drop(const QList<QUrl>& urls)
+{
+    setDropOver(false);
+    ChatCubitMixin* holder = mixin();
+    if (!holder)
+        return;
+    QList<PickedFile> files;
+    QList<ImageFileReference> images;
+    for (const PickedFile& record : toPlatformFiles(droppedItemsFromUrls(urls))) {
+        switch (ComposerController::classifyDrop(record.name, record.path, record.contents)) {
+        case DropKind::imageFromPath:
+            images.append(ImageFileReference{*record.path, std::nullopt});
+            break;
+        case DropKind::imageFromBytes:
+            images.append(ImageFileReference{QString(), record.contents});
+            break;
+        case DropKind::file:
+            files.append(record);
+            break;
+        case DropKind::skipped:
+            break;
+        }
+    }
+    if (!files.isEmpty())
+        spawnGuarded(holder->uploadFilesCommon(files), kWhere);
+    if (!images.isEmpty())
+        spawnGuarded(holder->uploadImagesCommon(images), kWhere);
+    Q_EMIT focusRequested();
+}
+
+// ---- keys, lifecycle
+
+void ConversationScreen::escape()
+{
+    if (m_select && m_select->state().isSelectMode) {
+        CancelSelectModeAction(*m_select).invoke(CancelSelectModeIntent{});
+        return;
+    }
+    if (m_messenger)
+        UnselectChatAction(*m_messenger).invoke(UnselectChatIntent{});
+}
+
+void ConversationScreen::resume()
+{
+    if (m_started)
+        spawnGuarded(fetchUnread(), kWhere);
+}
+
+void ConversationScreen::scrolledToBottom()
+{
+    readAll();
+}
+
+void ConversationScreen::clearUploadFileError()
+{
+    clearHolderUploadError();
+}
+
+// ---- drafts
+
+void ConversationScreen::restoreDraft()
+{
+    m_draft = lookupDraft();
+    m_draftRestored = m_draft.has_value();
+    if (m_draft) {
+        setCurrentText(m_draft->content);
+        Q_EMIT composerTextRequested(m_draft->content);
+    }
+    Q_EMIT draftChanged();
+}
+
+void ConversationScreen::dropDraft()
+{
+    m_draft.reset();
+    m_draftRestored = false;
+    Q_EMIT draftChanged();
+}
+
+void ConversationScreen::saveDraftNow(const DraftEntity& draft)
+{
+    if (!m_drafts || draft.content.isEmpty())
+        return;
+    spawnGuarded(m_drafts->saveDraft(CreateDraftsRequestEntity{{draft}}), kWhere, [](std::exception_ptr) {});
+}
+
+void ConversationScreen::aboutToLeave()
+{
+    if (m_left || !m_started)
+        return;
+    m_left = true;
+    switch (ConversationDrafts::onLeave(m_draftRestored, isEditMode(), m_currentText)) {
+    case ConversationDrafts::Leave::save:
+        saveDraftNow(draftOf(m_currentText));
+        return;
+    case ConversationDrafts::Leave::update:
+        if (m_drafts && m_draft && m_draft->id)
+            spawnGuarded(m_drafts->editDraft(*m_draft->id, m_currentText), kWhere, [](std::exception_ptr) {});
+        return;
+    case ConversationDrafts::Leave::nothing:
+        return;
+    }
+}

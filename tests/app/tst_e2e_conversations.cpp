@@ -1,0 +1,142 @@
+#include "app/e2e_harness.h"
+#include "features/channel_chat/channel_chat_cubit.h"
+#include "features/chat/chat_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/theme/theme_cubit.h"
+
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;
+
+bool hasMessage(const QList<MessageEntity>& messages, const QString& text)
+{
+    for (const MessageEntity& message : messages) {
+        if (message.content.contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The conversation screens in the real program against the demo server:
+// a direct chat and a topic opened from the chat list into the pane, with
+// their history, a message trickling in and one sent from the composer.
+class TstE2eConversations : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<Harness> h;
+
+    std::optional<ChatEntity> directChatWith(qint64 userId) const
+    {
+        for (const ChatEntity& chat : h->app()->messengerCubit()->state().chats) {
+            if (chat.dmIds && chat.dmIds->size() == 2 && chat.dmIds->contains(userId))
+                return chat;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ChatEntity> channelChat(const QString& name) const
+    {
+        for (const ChatEntity& chat : h->app()->messengerCubit()->state().chats) {
+            if (chat.channelId && chat.displayTitle == name)
+                return chat;
+        }
+        return std::nullopt;
+    }
+
+    void sendFromComposer(const QString& text)
+    {
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = h->findShown(QStringLiteral("messageField"))) != nullptr, slow);
+        h->window()->requestActivate();
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        // The demo keeps drafts: start from an empty composer.
+        field->setProperty("text", QString());
+        for (const QChar ch : text)
+            QTest::keyClick(h->window(), ch.toLatin1());
+        QCOMPARE(field->property("text").toString(), text);
+        QTest::keyClick(h->window(), Qt::Key_Return);
+        QTRY_COMPARE(field->property("text").toString(), QString());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    void init()
+    {
+        profile = std::make_unique<Profile>();
+        QVERIFY(profile->dir.isValid());
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        QTest::qWait(300);
+        profile.reset();
+    }
+
+    void directChatAndTopicFromTheList()
+    {
+        DemoServer server;
+        h = std::make_unique<Harness>(*profile);
+        h->signInToDemo(server);
+        MessengerCubit* messenger = h->app()->messengerCubit();
+        const qint64 colleague = server.demo.colleagues().constFirst().id;
+        QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague).has_value(), slow);
+        h->app()->themeCubit()->switchDarkMode(false);
+
+        // Wide: the pane shows the direct chat with its history.
+        messenger->selectChat(*directChatWith(colleague));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
+        ChatCubit* chat = h->app()->chatCubit();
+        QTRY_VERIFY_WITH_TIMEOUT(!chat->state().messages.isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
+
+        server.colleagueWritesToDemoUser(QStringLiteral("trickled in"));
+        QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("trickled in")), slow);
+
+        sendFromComposer(QStringLiteral("sent from the pane"));
+        QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("sent from the pane")), slow);
+        h->shoot(QStringLiteral("conversation_direct_wide"));
+
+        // A topic of a channel replaces it in the pane.
+        const std::optional<ChatEntity> general = channelChat(QStringLiteral("general"));
+        QVERIFY(general.has_value());
+        ChannelChatCubit* channel = h->app()->channelChatCubit();
+        messenger->selectChat(*general, QStringLiteral("welcome"));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(channel->state().channel.has_value(), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(channel->topicName(), QStringLiteral("welcome"), slow);
+        QVERIFY(!h->findShown(QStringLiteral("chatView")));
+        sendFromComposer(QStringLiteral("to the topic"));
+        QTRY_VERIFY_WITH_TIMEOUT(hasMessage(channel->state().messages, QStringLiteral("to the topic")), slow);
+        h->shoot(QStringLiteral("conversation_topic_wide"));
+
+        // Narrow: the route shows the direct chat on its own.
+        messenger->unselectChat();
+        h->window()->resize(480, 800);
+        QTRY_COMPARE(h->window()->width(), 480);
+        const ChatEntity direct = *directChatWith(colleague);
+        QStringList ids;
+        for (qint64 id : *direct.dmIds)
+            ids << QString::number(id);
+        h->app()->router()->pushNamed(QStringLiteral("/group-chat"),
+                                      {{QStringLiteral("chatId"), QString::number(direct.chatId)},
+                                       {QStringLiteral("userIds"), ids.join(QLatin1Char(','))}});
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("sent from the pane")), slow);
+        h->shoot(QStringLiteral("conversation_direct_narrow"));
+    }
+};
+
+QTEST_MAIN(TstE2eConversations)
+#include "tst_e2e_conversations.moc"
