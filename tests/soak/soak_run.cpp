@@ -240,6 +240,7 @@ void SoakRun::soak()
     int restarts = 0;
     QTimer restartTimer;
     QObject::connect(&restartTimer, &QTimer::timeout, [&] {
+        traffic.at(0)->loseUndelivered();
         restarting.server->stop();
         devserver::EventQueues::of(*restarting.server).restart();
         restarting.server->dropConnections();
@@ -263,8 +264,9 @@ void SoakRun::soak()
     int expiries = 0;
     QTimer expiryTimer;
     QObject::connect(&expiryTimer, &QTimer::timeout, [&] {
-        DemoServer* server = random.bounded(2) ? &faulty : &limited;
-        devserver::EventQueues::of(*server->server).expireAll();
+        const int index = random.bounded(2) ? 1 : 2;
+        traffic.at(index)->loseUndelivered();
+        devserver::EventQueues::of(*servers[index]->server).expireAll();
         ++expiries;
         expiryTimer.start(int(20'000 + random.bounded(20'000)));
     });
@@ -297,10 +299,17 @@ void SoakRun::soak()
             ++cutChunks;
         }
     });
-    bool uploadsFailed = false;
+    QString uploadFailure;
     QTimer::singleShot(5000, chat, [&] {
-        spawnGuarded(chat->uploadFilesCommon(uploads), QStringLiteral("soak uploads"),
-                     [&](std::exception_ptr) { uploadsFailed = true; });
+        spawnGuarded(chat->uploadFilesCommon(uploads), QStringLiteral("soak uploads"), [&](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                uploadFailure = QString::fromUtf8(e.what());
+            } catch (...) {
+                uploadFailure = QStringLiteral("failed");
+            }
+        });
     });
 
     if (plant) {
@@ -374,7 +383,13 @@ void SoakRun::soak()
             const QList<qint64> unheard = traffic.at(i)->unheardMessageIds();
             heard.removeIf([&](qint64 id) { return unheard.contains(id); });
             const qsizetype badge = h.unreadBadge(h.organizationId(server.realmName()));
-            const qsizetype unread = serverUnread(*server.server, server.demo.demoUserId(), heard).size();
+            // Read marks nobody heard of leave their message counted.
+            QSet<qint64> counted = serverUnread(*server.server, server.demo.demoUserId(), heard);
+            for (qint64 id : traffic.at(i)->unheardReadIds()) {
+                if (heard.contains(id))
+                    counted.insert(id);
+            }
+            const qsizetype unread = counted.size();
             const qsizetype missed = serverUnread(*server.server, server.demo.demoUserId(), unheard).size();
             rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge),
                         missed ? QStringLiteral("%1 (+%2 sent while no queue listened)").arg(unread).arg(missed)
@@ -396,8 +411,8 @@ void SoakRun::soak()
                 }
             }
         }
-        if (uploadsFailed)
-            states << QStringLiteral("failed");
+        if (!uploadFailure.isEmpty())
+            states << QStringLiteral("failed: ") + uploadFailure;
         if (chat->state().uploadFileError)
             states << QStringLiteral("error: ") + *chat->state().uploadFileError;
         rows << Row{QStringLiteral("uploads complete, bytes equal"),

@@ -6,6 +6,7 @@
 #include "devserver/dev_server.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 
 using namespace devserver;
 
@@ -49,6 +50,27 @@ QList<qint64> SoakTraffic::liveMessageIds() const
     return live;
 }
 
+bool SoakTraffic::nobodyListens()
+{
+    return m_serverDown || EventQueues::of(m_server).queuesOf(m_demo.demoUserId()).isEmpty();
+}
+
+void SoakTraffic::loseUndelivered()
+{
+    for (EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId())) {
+        for (const QJsonObject& event : std::as_const(queue->events)) {
+            const QString type = event.value(QStringLiteral("type")).toString();
+            if (type == QLatin1String("message"))
+                m_unheard << event.value(QStringLiteral("message")).toObject().value(QStringLiteral("id")).toInteger();
+            if (type == QLatin1String("update_message_flags")
+                && event.value(QStringLiteral("flag")).toString() == QLatin1String("read")) {
+                for (const QJsonValue& id : event.value(QStringLiteral("messages")).toArray())
+                    m_unheardReads << id.toInteger();
+            }
+        }
+    }
+}
+
 qint64 SoakTraffic::anyColleague()
 {
     const auto& colleagues = m_demo.colleagues();
@@ -73,7 +95,7 @@ void SoakTraffic::sendDirect()
     const ChatMessage& message = organization.chat.addDirectMessage(
         organization, sender, {m_demo.demoUserId()}, QStringLiteral("soak direct %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (m_serverDown || EventQueues::of(m_server).queuesOf(m_demo.demoUserId()).isEmpty())
+    if (nobodyListens())
         m_unheard << message.id;
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
@@ -95,7 +117,7 @@ void SoakTraffic::sendInChannel()
     const ChatMessage& message = organization.chat.addStreamMessage(
         organization, anyColleague(), streamId, topic, QStringLiteral("soak channel %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (m_serverDown || EventQueues::of(m_server).queuesOf(m_demo.demoUserId()).isEmpty())
+    if (nobodyListens())
         m_unheard << message.id;
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
@@ -151,6 +173,8 @@ void SoakTraffic::markRead()
     if (!message || message->flags.value(me).contains(QStringLiteral("read")))
         return;
     message->flags[me].insert(QStringLiteral("read"));
+    if (nobodyListens())
+        m_unheardReads << message->id;
     ++m_counts.read;
     event_hooks::flagsChanged(m_server, me, QStringLiteral("add"), QStringLiteral("read"), {message->id});
 }

@@ -40,6 +40,10 @@ public:
     // event: they are kept apart (only a catch-up or a reload shows them).
     void setServerDown(bool down) { m_serverDown = down; }
     QList<qint64> unheardMessageIds() const { return m_unheard; }
+    // Read marks nobody heard of (same rule): the badge still counts those.
+    QList<qint64> unheardReadIds() const { return m_unheardReads; }
+    // Before the server drops its queues: what they held undelivered is lost.
+    void loseUndelivered();
 
 private:
     void sendDirect();
@@ -51,6 +55,7 @@ private:
     qint64 anyColleague();
     // A live traffic message, -1 when there is none.
     qint64 anyMessage();
+    bool nobodyListens();
 
     DevServer& m_server;
     devserver::DemoOrganization m_demo;
@@ -60,6 +65,7 @@ private:
     QString m_topic;
     QList<qint64> m_ids;
     QList<qint64> m_unheard;
+    QList<qint64> m_unheardReads;
     bool m_serverDown = false;
     Counts m_counts;
 };

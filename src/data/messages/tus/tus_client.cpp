@@ -87,11 +87,21 @@ QCoro::Task<UploadFileResponseDto> TusClient::send(PlatformChunkReader& reader, 
                 throw;
             lost = std::current_exception();
         }
-        if (lost) {
+        while (lost) {
             // The chunk may have landed in part before its reply was lost:
             // the server's offset says where to go on.
             const qint64 before = offset;
-            offset = co_await head(target, cancelToken);
+            std::exception_ptr headLost;
+            try {
+                offset = co_await head(target, cancelToken);
+                lost = nullptr;
+            } catch (const HttpException& error) {
+                if (!isResumable(error) || ++triesWithoutProgress > maxTriesWithoutProgress)
+                    throw;
+                headLost = std::current_exception();
+            }
+            if (headLost)
+                continue;
             if (offset > total)
                 throw StateError(
                     QStringLiteral("TUS: the server's offset %1 is past the file's end %2").arg(offset).arg(total));
