@@ -146,6 +146,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->find("serviceItem_1"), slow);
         QCOMPARE(ShellHarness::findIn(f->find("serviceItem_1"), "serviceName")->property("text").toString(),
                  QStringLiteral("Calendar"));
+        // 1500 / (458 + 20) gives 3 columns; 400 / (170 + 20) gives 2.
+        for (const auto& [width, columns] : {std::pair{1500, 3}, std::pair{400, 2}}) {
+            f->h->window()->resize(width, 900);
+            f->view->setSize(QSizeF(width, 900));
+            QTRY_COMPARE(f->find("servicesGrid")->property("columns").toInt(), columns);
+            f->shootAll(QStringLiteral("services_grid_%1").arg(width));
+        }
     }
 
     // Open asks the launcher only for a web address; a card whose icon cannot
