@@ -92,6 +92,11 @@ private Q_SLOTS:
         QVERIFY(dialog->property("opened").toBool());
         QVERIFY(links.isEmpty());
         QVERIFY(!cubit->isCallActive());
+        // The shown error follows a language switch.
+        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        QCOMPARE(f->find("callNameError")->property("text").toString(),
+                 QStringLiteral("Название звонка не должно быть пустым"));
+        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
         f->shootAll(QStringLiteral("create_call_error"));
     }
 
