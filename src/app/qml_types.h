@@ -31,7 +31,6 @@
 #include "features/messenger/view/private_info.h"
 #include "features/mentions/mentions_cubit.h"
 #include "features/reactions/reactions_cubit.h"
-#include "features/starred/activity_message_list_model.h"
 #include "features/starred/starred_cubit.h"
 #include "features/download_files/download_files_cubit.h"
 #include "features/download_files/download_list_model.h"
@@ -575,13 +574,6 @@ struct ReactionsCubitQmlType {
     Q_GADGET
     QML_FOREIGN(ReactionsCubit)
     QML_NAMED_ELEMENT(ReactionsCubit)
-    QML_UNCREATABLE("Provided by the app")
-};
-
-struct ActivityMessageListModelQmlType {
-    Q_GADGET
-    QML_FOREIGN(ActivityMessageListModel)
-    QML_NAMED_ELEMENT(ActivityMessageListModel)
     QML_UNCREATABLE("Provided by the app")
 };
 

@@ -13,16 +13,7 @@ Page {
             onTapped: App.router.pop()
         }
     }
-    Item {
-        id: body
+    CorvaneServices {
         anchors.fill: parent
-        Component.onCompleted: {
-            try {
-                const services = Qt.createQmlObject("import Halvory\nCorvaneServices {}", body, "CorvaneServices")
-                services.anchors.fill = body
-            } catch (error) {
-                // The services page joins with its subsystem.
-            }
-        }
     }
 }

@@ -14,7 +14,8 @@ Dialog {
     property string meetingBaseUrl
     // The link the dialog closed with; "" when it closed without one.
     property string link
-    property string errorText
+    // Set by a refused submit; the text follows the language.
+    property bool nameRefused: false
     // When the dialog has closed, with its link or "".
     signal finished(string link)
 
@@ -27,7 +28,7 @@ Dialog {
 
     onAboutToShow: {
         link = ""
-        errorText = ""
+        nameRefused = false
         nameField.text = ""
     }
     onOpened: nameField.forceActiveFocus()
@@ -35,10 +36,10 @@ Dialog {
 
     function submit(openCall) {
         if (nameField.text.trim() === "") {
-            errorText = Texts.tr.call.createCallDialog.callNameEmpty
+            nameRefused = true
             return
         }
-        errorText = ""
+        nameRefused = false
         link = MeetingPageRules.meetingLink(meetingBaseUrl, nameField.text, startWithVideoMuted)
         const created = link
         const narrow = App.screenSize(dialog.parent ? dialog.parent.width : 0) > 2
@@ -65,8 +66,8 @@ Dialog {
         }
         Label {
             objectName: "callNameError"
-            visible: dialog.errorText !== ""
-            text: dialog.errorText
+            visible: dialog.nameRefused
+            text: dialog.nameRefused ? Texts.tr.call.createCallDialog.callNameEmpty : ""
             font.family: Theme.fontFamily
             font.pixelSize: 12
             color: Theme.colors.error

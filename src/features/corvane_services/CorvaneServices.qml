@@ -9,13 +9,20 @@ import Halvory
 Item {
     id: page
     objectName: "corvaneServices"
-    property CorvaneServicesCubit holder: App.pageHolders.services(page)
+    // Taken when the page is complete, not in a binding: the ahead-of-time
+    // compiled binding hands the call's result on as a QJSValue, which a
+    // typed property refuses.
+    property CorvaneServicesCubit holder: null
     readonly property bool failed: holder !== null && holder.kind === 3
     readonly property int layoutClass: App.screenSize(page.width)
     // Open asks the holder; a test may watch what was asked.
     signal opened(int serviceIndex, bool launched)
 
-    Component.onCompleted: if (holder) holder.load()
+    Component.onCompleted: {
+        page.holder = App.pageHolders.services(page)
+        if (page.holder)
+            page.holder.load()
+    }
 
     Column {
         objectName: "servicesError"

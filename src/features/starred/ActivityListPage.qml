@@ -10,7 +10,6 @@ import Halvory
 Page {
     id: page
     property ActivityListCubit holder: null
-    property string title
     property string emptyText
     property string iconName
     property color badgeColor
@@ -29,20 +28,44 @@ Page {
     onHolderChanged: if (holder) holder.start(App.pageHolders.ownUserId())
     Component.onCompleted: if (holder) holder.start(App.pageHolders.ownUserId())
 
+    // What a row and its menu do; no selection, quoting or editing here.
+    MessageRowActions {
+        id: rowActions
+        model: page.holder ? page.holder.messageList : null
+        messagesCubit: App.messagesCubit
+        callCubit: App.callCubit
+        downloads: App.downloadFilesCubit
+        messenger: App.messengerCubit
+        meetingUrl: App.pageHolders.meetingBaseUrl()
+    }
+
     ListView {
         objectName: "activitySkeletons"
         anchors.fill: parent
-        visible: !page.firstLoadDone
+        anchors.margins: 8
+        visible: page.holder !== null && !page.firstLoadDone
         interactive: false
-        model: 20
-        delegate: ActivitySkeletonRow {}
+        spacing: 8
+        verticalLayoutDirection: ListView.BottomToTop
+        model: page.holder !== null && !page.firstLoadDone ? 20 : 0
+        delegate: ActivitySkeletonRow {
+            listModel: page.holder.messageList
+            actions: rowActions
+        }
     }
 
-    Loader {
-        anchors.fill: parent
-        active: page.firstLoadDone && page.holder.count > 0
-        sourceComponent: ActivityMessagesStandIn {
-            holder: page.holder
+    // The list once the first load has ended with messages (a repeater of
+    // one: a loader's bound component refuses the page's derived types).
+    Repeater {
+        model: page.firstLoadDone && page.holder.count > 0 ? 1 : 0
+        delegate: MessagesList {
+            width: page.availableWidth
+            height: page.availableHeight
+            listModel: page.holder.messageList
+            actions: rowActions
+            showTopic: page.holder.showsTopic
+            isSelectMode: false
+            reportsRead: false
         }
     }
 

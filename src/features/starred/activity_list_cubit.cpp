@@ -7,7 +7,7 @@
 #include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "features/chat/message_merging.h"
-#include "features/starred/activity_message_list_model.h"
+#include "features/messages/message_list_model.h"
 #include "services/real_time/multi_polling_service.h"
 
 #include <QPointer>
@@ -52,7 +52,15 @@ ActivityListCubit::ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetM
                   &ActivityListCubit::onOrganizationChanged));
     m_reloadTimer = makeTimer(0, true);
     connect(m_reloadTimer, &QTimer::timeout, this, &ActivityListCubit::reloadAfterSwitch);
-    m_model = std::make_unique<ActivityMessageListModel>(this);
+    m_model = std::make_unique<MessageListModel>();
+    connect(this, &CubitBase::stateChanged, m_model.get(), [this] { m_model->setMessages(state().messages); });
+    // The list asks for older pages when its oldest row shows; nothing before
+    // the first page has ended.
+    m_model->setLoader([this]() -> QCoro::Task<void> {
+        if (!m_firstLoadDone || state().isLoadingMore)
+            return []() -> QCoro::Task<void> { co_return; }();
+        return loadOlderPage(m_shownOwnUserId);
+    });
 }
 
 ActivityListCubit::~ActivityListCubit() = default;
@@ -63,6 +71,7 @@ void ActivityListCubit::start(double ownUserId)
         return;
     m_started = true;
     m_shownOwnUserId = qint64(ownUserId);
+    m_model->setMyUserId(m_shownOwnUserId);
     QPointer<ActivityListCubit> self(this);
     auto markDone = [self] {
         if (!self || self->m_firstLoadDone)

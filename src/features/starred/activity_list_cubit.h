@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class ActivityMessageListModel;
+class MessageListModel;
 class GetMessagesUseCase;
 class MultiPollingService;
 
@@ -27,9 +27,10 @@ class ActivityListCubit : public Cubit<ActivityListState> {
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool isAllLoaded READ isAllLoaded NOTIFY stateChanged)
     Q_PROPERTY(bool showsTopic READ showsTopic CONSTANT)
-    Q_MOC_INCLUDE("features/starred/activity_message_list_model.h")
-    // For the pages: the messages as rows, and whether the first load has ended.
-    Q_PROPERTY(ActivityMessageListModel* messageList READ messageList CONSTANT)
+    Q_MOC_INCLUDE("features/messages/message_list_model.h")
+    // For the pages: the messages as the shared list's rows (older pages
+    // asked for through it), and whether the first load has ended.
+    Q_PROPERTY(MessageListModel* messageList READ messageList CONSTANT)
     Q_PROPERTY(bool firstLoadDone READ firstLoadDone NOTIFY firstLoadDoneChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
 public:
@@ -52,7 +53,7 @@ public:
     // user the page read (-1 when none); failures reach the debug hook only.
     Q_INVOKABLE void start(double ownUserId);
     Q_INVOKABLE void loadMore();
-    ActivityMessageListModel* messageList() const { return m_model.get(); }
+    MessageListModel* messageList() const { return m_model.get(); }
     bool firstLoadDone() const { return m_firstLoadDone; }
     int count() const { return int(state().messages.size()); }
     // The own user whose rows are drawn as own; -1 before the page started.
@@ -85,7 +86,7 @@ private:
     // The narrow of the first page, kept for the older ones.
     std::optional<QList<MessageNarrowEntity>> m_narrow;
     QTimer* m_reloadTimer = nullptr;
-    std::unique_ptr<ActivityMessageListModel> m_model;
+    std::unique_ptr<MessageListModel> m_model;
     qint64 m_shownOwnUserId = -1;
     bool m_started = false;
     bool m_firstLoadDone = false;

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(!f->find("callResizeHandle")->isVisible());
         dragHeader(QPointF(600, 500));
         QCOMPARE(stored(), QRectF(16, 16, 686.4, 460.8));
-        f->h->shoot("call_window_fullscreen");
+        f->shootAll(QStringLiteral("call_window_fullscreen"));
 
         f->click("callFullscreenButton");
         QTRY_VERIFY(near(rectOf(card()), QRectF(16, 16, 686.4, 460.8)));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QQuickItem* page = meetingPage();
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(ticksIn(page->property("title").toString()) > 2, slow);
-        f->h->shoot("call_window_floating");
+        f->shootAll(QStringLiteral("call_window_floating"));
         const QRectF before = rectOf(card());
 
         f->click("callMinimizeButton");
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(page->isVisible());
         const int ticks = ticksIn(page->property("title").toString());
         QTRY_VERIFY_WITH_TIMEOUT(ticksIn(page->property("title").toString()) > ticks + 3, slow);
-        f->h->shoot("call_window_minimized");
+        f->shootAll(QStringLiteral("call_window_minimized"));
 
         cubit->restoreCall();
         QTRY_VERIFY(near(rectOf(card()), before));

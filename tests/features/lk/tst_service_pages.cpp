@@ -3,7 +3,9 @@
 #include "core/utils/url_launcher.h"
 #include "data/corvane/datasources/corvane_services_data_source_impl.h"
 #include "data/corvane/repositories_impl/corvane_services_repository_impl.h"
+#include "devserver/demo/demo_assets.h"
 #include "devserver/demo/demo_pages.h"
+#include "devserver/dev_router.h"
 #include "domain/corvane/usecases/get_service_by_id_use_case.h"
 #include "domain/corvane/usecases/get_services_use_case.h"
 #include "features/authentication/screen_fixture.h"
@@ -74,6 +76,18 @@ private Q_SLOTS:
     {
         env = std::make_unique<ExtensionTestEnv>();
         devserver::demo::addDemoPages(env->server());
+        // One icon is served; any other name is missing.
+        env->server().router().add(
+            "GET", QStringLiteral("/static/services/{name}"), devserver::Access::Public,
+            [](const devserver::ExchangePtr& exchange) {
+                const QString name = exchange->request().pathParameters.value(QStringLiteral("name"));
+                if (name != QLatin1String("account.svg")) {
+                    exchange->respond(devserver::Response::text(404, "Not found"));
+                    return;
+                }
+                exchange->respond(devserver::Response::text(200, devserver::demo::serviceIconSvg(name), "image/svg+xml"));
+            },
+            devserver::Mount::Root);
         launcher = std::make_shared<RecordingLauncher>();
         auto repository = std::make_shared<CorvaneServicesRepositoryImpl>(
             std::make_shared<CorvaneServicesDataSourceImpl>(env->http));
@@ -114,6 +128,52 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(lkUrl().endsWith(QStringLiteral("/tasks/")), slow);
         QCOMPARE(f->find("lkWebPage"), web);
         f->h->shoot("lk_page");
+    }
+
+    // A failed catalogue is the error view without a grid (nothing to pull);
+    // "Try again" brings the grid with the server's services.
+    void servicesErrorHasNoGrid()
+    {
+        env->server().failNext(QStringLiteral("/halvory/v1/services/"), 2, 500);
+        QVERIFY(f->make("CorvaneServices", false));
+        QTRY_VERIFY_WITH_TIMEOUT(f->findShown("servicesError"), slow);
+        QVERIFY(!f->findShown("servicesGrid"));
+        f->h->shoot("services_error");
+        env->server().clearFaults();
+        f->click("servicesTryAgain");
+        QTRY_VERIFY_WITH_TIMEOUT(f->findShown("servicesGrid"), slow);
+        QVERIFY(!f->findShown("servicesError"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->find("serviceItem_1"), slow);
+        QCOMPARE(ShellHarness::findIn(f->find("serviceItem_1"), "serviceName")->property("text").toString(),
+                 QStringLiteral("Calendar"));
+        // 1500 / (458 + 20) gives 3 columns; 400 / (170 + 20) gives 2.
+        for (const auto& [width, columns] : {std::pair{1500, 3}, std::pair{400, 2}}) {
+            f->h->window()->resize(width, 900);
+            f->view->setSize(QSizeF(width, 900));
+            QTRY_COMPARE(f->find("servicesGrid")->property("columns").toInt(), columns);
+            f->shootAll(QStringLiteral("services_grid_%1").arg(width));
+        }
+    }
+
+    // Open asks the launcher only for a web address; a card whose icon cannot
+    // be fetched shows the fallback box and stays usable.
+    void servicesOpenAndIcons()
+    {
+        service(QStringLiteral("6f1c2f4e-3d1b-4a6e-9d8e-2b6a8f0c1d01")).serviceUrl = QStringLiteral("javascript:alert(1)");
+        QVERIFY(f->make("CorvaneServices", false));
+        QTRY_VERIFY_WITH_TIMEOUT(f->find("serviceItem_1"), slow);
+        QQuickItem* good = f->find("serviceItem_0");
+        QQuickItem* bad = f->find("serviceItem_1");
+        QTRY_VERIFY_WITH_TIMEOUT(ShellHarness::findIn(good, "serviceIcon")->isVisible(), slow);
+        QVERIFY(!ShellHarness::findIn(good, "serviceIconFallback")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(ShellHarness::findIn(bad, "serviceIcon")->property("status").toInt(), 3, slow);
+        QVERIFY(ShellHarness::findIn(bad, "serviceIconFallback")->isVisible());
+
+        f->h->click(ShellHarness::findIn(bad, "serviceOpenButton"));
+        QVERIFY(launcher->launched.isEmpty());
+        f->h->click(ShellHarness::findIn(good, "serviceOpenButton"));
+        QTRY_COMPARE(launcher->launched.size(), 1);
+        QVERIFY(launcher->launched.first().toString().endsWith(QStringLiteral("/account/")));
     }
 
     // An address a web view may not be given is the error view.

@@ -2,6 +2,8 @@
 #include "devserver/demo/demo_organization.h"
 #include "devserver/demo/demo_trickle.h"
 #include "devserver/dev_server.h"
+#include "domain/messages/entities/message_entity.h"
+#include "features/messages/message_row_actions.h"
 #include "support/task_helpers.h"
 
 #include <QDateTime>
@@ -288,6 +290,25 @@ private Q_SLOTS:
             QVERIFY(icon.body.startsWith("<svg"));
         }
         QVERIFY(personalAccount);
+    }
+
+    // A call card whose link is the server's own meeting page, on the
+    // meeting origin, so joining it opens the call window there.
+    void callCardLeadsToTheMeetingPage()
+    {
+        QUrl link;
+        for (const QJsonValue& value : history()) {
+            MessageEntity message;
+            message.content = value.toObject().value(QStringLiteral("content")).toString();
+            if (message.isCall())
+                link = MessageRowActions::meetingLink(message.content, m_server->url());
+            if (!link.isEmpty() && MessageRowActions::isMeetingOrigin(link, m_server->url() + QStringLiteral("/meet")))
+                break;
+            link.clear();
+        }
+        QVERIFY(!link.isEmpty());
+        const HttpResponse page = runTask(m_client->get(link.toString(QUrl::RemoveFragment)));
+        QVERIFY(page.header("Content-Type").startsWith("text/html"));
     }
 
     void organizationIconIsServed()

@@ -1,6 +1,7 @@
 #include "devserver/demo/demo_organization.h"
 
 #include "devserver/demo/demo_assets.h"
+#include "devserver/demo/demo_calls.h"
 #include "devserver/demo/demo_media.h"
 #include "devserver/demo/demo_profile_fields.h"
 #include "devserver/demo/demo_messenger_rows.h"
@@ -384,6 +385,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         [](const ExchangePtr& exchange) { exchange->respond(Response::text(200, demo::realmIconPng(), "image/png")); },
         Mount::Root);
     demo::addDemoPages(server);
+    demo::seedCallCard(server, demo.m_demoUserId);
     return demo;
 }
 
