@@ -72,6 +72,9 @@
 #include "services/authorized_media/media_views.h"
 #include "services/video/mpv_player.h"
 #include "services/video/mpv_video_item.h"
+#include "app/message_dialogs.h"
+#include "features/messages/message_readers_model.h"
+#include "features/messages/user_card_cache.h"
 
 #include <QQuickFramebufferObject>
 #include <QtQml/qqml.h>
@@ -607,5 +610,33 @@ struct DraftOpenerQmlType {
     Q_GADGET
     QML_FOREIGN(DraftOpener)
     QML_NAMED_ELEMENT(DraftOpener)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MessageDialogsQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageDialogs)
+    QML_NAMED_ELEMENT(MessageDialogs)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MessageReadersModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageReadersModel)
+    QML_NAMED_ELEMENT(MessageReadersModel)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct UserCardCacheQmlType {
+    Q_GADGET
+    QML_FOREIGN(UserCardCache)
+    QML_NAMED_ELEMENT(UserCardCache)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct UserCardQmlType {
+    Q_GADGET
+    QML_FOREIGN(UserCard)
+    QML_NAMED_ELEMENT(UserCard)
     QML_UNCREATABLE("Provided by the app")
 };

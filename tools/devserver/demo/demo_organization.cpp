@@ -1,4 +1,5 @@
 #include "devserver/demo/demo_organization.h"
+#include "devserver/demo/demo_showcase.h"
 
 #include "devserver/demo/demo_assets.h"
 #include "devserver/demo/demo_media.h"
@@ -384,6 +385,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         [](const ExchangePtr& exchange) { exchange->respond(Response::text(200, demo::realmIconPng(), "image/png")); },
         Mount::Root);
     demo::addDemoPages(server);
+    seedShowcase(server, demo.m_demoUserId);
     return demo;
 }
 
