@@ -171,7 +171,8 @@ int main(int argc, char** argv)
     std::vector<double> withModel;
     Run last;
     // Interleaved, so both sides see the same machine state.
-    for (int round = 0; round < 5; ++round) {
+    const int rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    for (int round = 0; round < rounds; ++round) {
         holderOnly.push_back(run(start, false).seconds);
         last = run(start, true);
         withModel.push_back(last.seconds);

@@ -143,7 +143,8 @@ private Q_SLOTS:
     {
         const QJsonArray subscriptions =
             get(QStringLiteral("/api/v1/users/me/subscriptions")).toObject().value(QStringLiteral("subscriptions")).toArray();
-        QCOMPARE(subscriptions.size(), 5);
+        // The five everyday channels and the message list's showcase and archive.
+        QCOMPARE(subscriptions.size(), 7);
         QStringList muted;
         for (const QJsonValue& subscription : subscriptions) {
             const QString name = subscription.toObject().value(QStringLiteral("name")).toString();

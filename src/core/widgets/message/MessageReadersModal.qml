@@ -65,7 +65,7 @@ ThemedDialog {
         Rectangle {
             Layout.fillWidth: true
             height: 1
-            color: Theme.colors.outlineVariant
+            color: Theme.colors.divider
         }
         ListView {
             objectName: "readersList"

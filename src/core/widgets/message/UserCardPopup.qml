@@ -14,6 +14,7 @@ Popup {
     property point anchorPoint: Qt.point(0, 0)
     signal openChat(double userId)
     padding: 0
+    focus: true
     width: 200
     readonly property bool below: parent === null || anchorPoint.y + implicitHeight + 8 <= parent.height
     x: parent === null ? 0 : Math.max(8, Math.min(anchorPoint.x - width / 2, parent.width - width - 8))

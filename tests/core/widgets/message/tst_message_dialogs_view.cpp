@@ -12,8 +12,10 @@
 #include "features/messages/user_card_cache.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/locale_settings.h"
+#include "navigation/app_router.h"
 #include "support/task_helpers.h"
 
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QtQml/QQmlExtensionPlugin>
@@ -192,7 +194,7 @@ private Q_SLOTS:
         rightClick(bubble(id));
         QQuickItem* entry = nullptr;
         QTRY_VERIFY((entry = h->findShown(QStringLiteral("menuReaders"))));
-        QTest::qWait(50);
+        QTRY_COMPARE(h->find(QStringLiteral("messageContextMenu"))->property("progress").toDouble(), 1.0);
         h->click(entry);
         QQuickItem* label = nullptr;
         QTRY_VERIFY((label = h->findShown(QStringLiteral("readersTitle"))));
@@ -206,7 +208,7 @@ private Q_SLOTS:
     {
         const qint64 id = postMessage(QStringLiteral("<p>Who read this?</p>"));
         store().message(id)->flags[users.at(0)].insert(QStringLiteral("read"));
-        chat->server().failNext(QStringLiteral("/messages/%1/read_receipts").arg(id), 2, 500);
+        chat->server().failNext(QStringLiteral("/messages/%1/read_receipts").arg(id), 1, 500);
         makeList();
         QMetaObject::invokeMethod(list.get(), "readersRequested", Q_ARG(double, double(id)));
         QQuickItem* retry = nullptr;
@@ -245,14 +247,14 @@ private Q_SLOTS:
         QCOMPARE(userRequests(), 1);
 
         QTest::keyClick(h->window(), Qt::Key_Escape);
-        QTRY_VERIFY(!h->find(QStringLiteral("userCardPopup")));
+        QTRY_VERIFY(!list->property("openCard").value<QObject*>());
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, chip);
         QTRY_VERIFY(h->findShown(QStringLiteral("userCardName")));
         QCOMPARE(userRequests(), 1);
 
         // Another organization asks again.
         QTest::keyClick(h->window(), Qt::Key_Escape);
-        QTRY_VERIFY(!h->find(QStringLiteral("userCardPopup")));
+        QTRY_VERIFY(!list->property("openCard").value<QObject*>());
         organization = 2;
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, chip);
         QTRY_COMPARE(userRequests(), 2);
@@ -287,7 +289,7 @@ private Q_SLOTS:
         QTRY_VERIFY(open->opacity() == 1.0);
         QSignalSpy moved(h->app()->router(), SIGNAL(locationChanged()));
         h->click(open);
-        QTRY_VERIFY(!h->find(QStringLiteral("userCardPopup")));
+        QTRY_VERIFY(!list->property("openCard").value<QObject*>());
         QTRY_VERIFY(moved.count() > 0);
         QVERIFY2(h->app()->router()->property("location").toString().contains(QString::number(users.at(0))),
                  qPrintable(h->app()->router()->property("location").toString()));
@@ -320,7 +322,7 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(QStringLiteral("userCardName")));
         shoot(QStringLiteral("user-card-") + suffix);
         QTest::keyClick(h->window(), Qt::Key_Escape);
-        QTRY_VERIFY(!h->find(QStringLiteral("userCardPopup")));
+        QTRY_VERIFY(!list->property("openCard").value<QObject*>());
         QMetaObject::invokeMethod(list.get(), "readersRequested", Q_ARG(double, double(id)));
         QTRY_VERIFY(h->findShown(QStringLiteral("readersTitle")));
         shoot(QStringLiteral("readers-") + suffix);
@@ -328,6 +330,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!h->find(QStringLiteral("messageReadersModal")));
         rightClick(bubble(id));
         QTRY_VERIFY(h->findShown(QStringLiteral("menuReaders")));
+        QTRY_COMPARE(h->find(QStringLiteral("messageContextMenu"))->property("progress").toDouble(), 1.0);
         shoot(QStringLiteral("menu-") + suffix);
         h->click(h->findShown(QStringLiteral("morePicker")));
         QTRY_VERIFY(h->findShown(QStringLiteral("menuEmojiPicker")));

@@ -406,7 +406,8 @@ private Q_SLOTS:
         QTest::newRow("own, run opens") << true << int(M::First) << false << false << false << false << false << true << true;
         QTest::newRow("own, run ends, new day") << true << int(M::Last) << true << false << false << false << false << false << true;
         QTest::newRow("own, selecting") << true << int(M::Single) << false << true << false << false << true << true << true;
-        QTest::newRow("own, skeleton") << true << int(M::Single) << false << false << true << false << false << true << true;
+        // A placeholder draws bars in place of the name.
+        QTest::newRow("own, skeleton") << true << int(M::Single) << false << false << true << false << false << false << true;
     }
 
     void rowSlotNameAndCorner()
