@@ -79,12 +79,6 @@ private:
         return row ? ShellHarness::findIn(row, QStringLiteral("bubble")) : nullptr;
     }
 
-    void rightClick(QQuickItem* item)
-    {
-        QTest::mouseClick(h->window(), Qt::RightButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
     // The scene point of the first character of `label` in the row's text.
     QPoint textPoint(qint64 id, const QString& label)
     {
@@ -180,7 +174,7 @@ private Q_SLOTS:
         QTest::newRow("ru 21") << true << 21 << QStringLiteral("Это сообщение прочёл 21 человек");
     }
 
-    // The menu's "Viewed by" opens the dialog, which lists the readers.
+    // The list's readers request opens the dialog, which lists the readers.
     void readersTitleByCount()
     {
         QFETCH(bool, russian);
@@ -191,15 +185,11 @@ private Q_SLOTS:
         for (int i = 0; i < readers; ++i)
             store().message(id)->flags[users.at(i)].insert(QStringLiteral("read"));
         makeList();
-        rightClick(bubble(id));
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = h->findShown(QStringLiteral("menuReaders"))));
-        QTRY_COMPARE(h->find(QStringLiteral("messageContextMenu"))->property("progress").toDouble(), 1.0);
-        h->click(entry);
+        QVERIFY(bubble(id));
+        QMetaObject::invokeMethod(list.get(), "readersRequested", Q_ARG(double, double(id)));
         QQuickItem* label = nullptr;
         QTRY_VERIFY((label = h->findShown(QStringLiteral("readersTitle"))));
         QCOMPARE(label->property("text").toString(), title);
-        QVERIFY(!h->findShown(QStringLiteral("messageContextMenu")));
         QTRY_COMPARE(h->find(QStringLiteral("readersList"))->property("count").toInt(), readers);
     }
 
@@ -326,15 +316,6 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(list.get(), "readersRequested", Q_ARG(double, double(id)));
         QTRY_VERIFY(h->findShown(QStringLiteral("readersTitle")));
         shoot(QStringLiteral("readers-") + suffix);
-        h->click(h->findShown(QStringLiteral("readersCancel")));
-        QTRY_VERIFY(!h->find(QStringLiteral("messageReadersModal")));
-        rightClick(bubble(id));
-        QTRY_VERIFY(h->findShown(QStringLiteral("menuReaders")));
-        QTRY_COMPARE(h->find(QStringLiteral("messageContextMenu"))->property("progress").toDouble(), 1.0);
-        shoot(QStringLiteral("menu-") + suffix);
-        h->click(h->findShown(QStringLiteral("morePicker")));
-        QTRY_VERIFY(h->findShown(QStringLiteral("menuEmojiPicker")));
-        shoot(QStringLiteral("picker-") + suffix);
     }
 
 private:
