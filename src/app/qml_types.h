@@ -74,6 +74,9 @@
 #include "services/authorized_media/media_views.h"
 #include "services/video/mpv_player.h"
 #include "services/video/mpv_video_item.h"
+#include "app/message_dialogs.h"
+#include "features/messages/message_readers_model.h"
+#include "features/messages/user_card_cache.h"
 
 #include <QQuickFramebufferObject>
 #include <QtQml/qqml.h>
@@ -671,4 +674,32 @@ struct ConversationPaneQmlType {
     Q_GADGET
     QML_FOREIGN(ConversationPane)
     QML_NAMED_ELEMENT(ConversationPane)
+};
+
+struct MessageDialogsQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageDialogs)
+    QML_NAMED_ELEMENT(MessageDialogs)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct MessageReadersModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(MessageReadersModel)
+    QML_NAMED_ELEMENT(MessageReadersModel)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct UserCardCacheQmlType {
+    Q_GADGET
+    QML_FOREIGN(UserCardCache)
+    QML_NAMED_ELEMENT(UserCardCache)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct UserCardQmlType {
+    Q_GADGET
+    QML_FOREIGN(UserCard)
+    QML_NAMED_ELEMENT(UserCard)
+    QML_UNCREATABLE("Provided by the app")
 };

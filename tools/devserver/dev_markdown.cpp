@@ -91,9 +91,16 @@ InlineResult renderInline(const QString& text, const Organization& organization)
                     userId = user.id;
             }
         }
-        const QString span = QStringLiteral("<span class=\"user-mention%1\" data-user-id=\"%2\">%3%4</span>")
-                                 .arg(silent ? QStringLiteral(" silent") : QString(), QString::number(userId),
-                                      silent ? QString() : QStringLiteral("@"), name);
+        // "@**all**" and its kin mention the channel, as the server marks them.
+        static const QStringList wildcards{QStringLiteral("all"), QStringLiteral("everyone"),
+                                           QStringLiteral("channel"), QStringLiteral("stream")};
+        const bool wildcard = userId == 0 && wildcards.contains(name);
+        const QString span =
+            wildcard ? QStringLiteral("<span class=\"user-mention channel-wildcard-mention\" data-user-id=\"*\">@%1</span>")
+                           .arg(name)
+                     : QStringLiteral("<span class=\"user-mention%1\" data-user-id=\"%2\">%3%4</span>")
+                           .arg(silent ? QStringLiteral(" silent") : QString(), QString::number(userId),
+                                silent ? QString() : QStringLiteral("@"), name);
         html.replace(match.capturedStart(), match.capturedLength(), span);
         match = mention.match(html, match.capturedStart() + span.size());
     }

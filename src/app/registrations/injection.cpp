@@ -21,6 +21,7 @@
 #include "app/registrations/updater_registrations.h"
 #include "app/registrations/secondary_pages_registrations.h"
 #include "app/registrations/settings_screens_registrations.h"
+#include "app/registrations/message_list_registrations.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 
@@ -55,4 +56,5 @@ QCoro::Task<void> configureDependencies(DependencyContainer& container,
     registerSecondaryPages(container);
     registerMedia(container);
     registerSettingsScreens(container);
+    registerMessageList(container);
 }

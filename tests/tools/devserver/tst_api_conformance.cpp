@@ -249,6 +249,11 @@ private Q_SLOTS:
             base + QStringList{"processed_count", "updated_count", "first_processed_id", "last_processed_id",
                                "found_oldest", "found_newest", "ignored_because_not_subscribed_channels"});
         row("react", "POST", "/api/v1/messages/100/reactions", "emoji_name=tada", 200, "", base);
+        row("react with a listed name", "POST", "/api/v1/messages/100/reactions", "emoji_name=coffee", 200, "", base);
+        row("react with the quick row's alias", "POST", "/api/v1/messages/100/reactions", "emoji_name=thumbs_up", 200,
+            "", base);
+        row("react with a name the client lacks", "POST", "/api/v1/messages/100/reactions", "emoji_name=thumbs_upp",
+            400, "BAD_REQUEST", base + QStringList{"code"}, {}, R"({"msg":"Emoji 'thumbs_upp' does not exist"})");
         row("react twice", "POST", "/api/v1/messages/100/reactions", "emoji_name=smile", 400, "REACTION_ALREADY_EXISTS",
             base + QStringList{"code"});
         row("remove a reaction never made", "DELETE", "/api/v1/messages/100/reactions", "emoji_name=heart", 400,

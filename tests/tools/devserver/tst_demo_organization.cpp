@@ -54,11 +54,22 @@ private:
     {
         return runTask(m_client->get(path, std::move(query), auth())).json();
     }
+    // The message list's showcase channels hold thousands of messages of
+    // their own; the everyday history is everything else.
+    static QString everyday(const QString& extra = {})
+    {
+        QString narrow = QStringLiteral(R"([{"operator":"channel","operand":"showcase","negated":true},)"
+                                        R"({"operator":"channel","operand":"archive","negated":true})");
+        if (!extra.isEmpty())
+            narrow += QLatin1Char(',') + extra;
+        return narrow + QLatin1Char(']');
+    }
     QJsonArray history()
     {
         return get(QStringLiteral("/api/v1/messages"), {{QStringLiteral("anchor"), "newest"},
                                                         {QStringLiteral("num_before"), 1000},
-                                                        {QStringLiteral("num_after"), 0}})
+                                                        {QStringLiteral("num_after"), 0},
+                                                        {QStringLiteral("narrow"), everyday()}})
             .toObject()
             .value(QStringLiteral("messages"))
             .toArray();
@@ -134,7 +145,8 @@ private Q_SLOTS:
     {
         const QJsonArray subscriptions =
             get(QStringLiteral("/api/v1/users/me/subscriptions")).toObject().value(QStringLiteral("subscriptions")).toArray();
-        QCOMPARE(subscriptions.size(), 5);
+        // The five everyday channels and the message list's showcase and archive.
+        QCOMPARE(subscriptions.size(), 7);
         QStringList muted;
         for (const QJsonValue& subscription : subscriptions) {
             const QString name = subscription.toObject().value(QStringLiteral("name")).toString();
@@ -196,7 +208,8 @@ private Q_SLOTS:
                        {{QStringLiteral("anchor"), "newest"},
                         {QStringLiteral("num_before"), 100},
                         {QStringLiteral("num_after"), 0},
-                        {QStringLiteral("narrow"), QStringLiteral("[[\"is\",\"%1\"]]").arg(QLatin1String(what))}})
+                        {QStringLiteral("narrow"),
+                         everyday(QStringLiteral(R"({"operator":"is","operand":"%1"})").arg(QLatin1String(what)))}})
                 .toObject()
                 .value(QStringLiteral("messages"))
                 .toArray()
@@ -205,6 +218,37 @@ private Q_SLOTS:
         QCOMPARE(narrowed("starred"), starred);
         QCOMPARE(narrowed("mentioned"), mentioned);
         QCOMPARE(narrowed("unread"), unread);
+    }
+
+    // The message list's showcase: a topic of every block kind, and an
+    // archive long enough for paging and day labels.
+    void showcaseOfTheMessageList()
+    {
+        const auto messagesOf = [&](const QString& narrow) {
+            return get(QStringLiteral("/api/v1/messages"), {{QStringLiteral("anchor"), "newest"},
+                                                            {QStringLiteral("num_before"), 5000},
+                                                            {QStringLiteral("num_after"), 0},
+                                                            {QStringLiteral("narrow"), narrow}})
+                .toObject()
+                .value(QStringLiteral("messages"))
+                .toArray();
+        };
+        QString html;
+        int reactions = 0;
+        for (const QJsonValue& message : messagesOf(QStringLiteral(R"([["channel","showcase"],["topic","every block kind"]])"))) {
+            html += message.toObject().value(QStringLiteral("content")).toString();
+            reactions += int(message.toObject().value(QStringLiteral("reactions")).toArray().size());
+        }
+        for (const char* piece : {"<blockquote>", "<code", "spoiler-header", "user-mention silent",
+                                  "user-mention channel-wildcard-mention", "class=\"emoji emoji-", "https://example.org",
+                                  "/user_uploads/", "image/png"})
+            QVERIFY2(html.contains(QLatin1String(piece)), piece);
+        QVERIFY(reactions >= 3);
+        const QJsonArray archive = messagesOf(QStringLiteral(R"([["channel","archive"]])"));
+        QVERIFY(archive.size() >= 3000);
+        const qint64 span = archive.last().toObject().value(QStringLiteral("timestamp")).toInteger()
+                            - archive.first().toObject().value(QStringLiteral("timestamp")).toInteger();
+        QVERIFY(span >= 100LL * 86400);
     }
 
     void attachmentsAreServed_data()

@@ -1,4 +1,5 @@
 #include "devserver/demo/demo_organization.h"
+#include "devserver/demo/demo_showcase.h"
 
 #include "devserver/demo/demo_assets.h"
 #include "devserver/demo/demo_calls.h"
@@ -386,6 +387,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         Mount::Root);
     demo::addDemoPages(server);
     demo::seedCallCard(server, demo.m_demoUserId);
+    seedShowcase(server, demo.m_demoUserId);
     return demo;
 }
 

@@ -2,6 +2,7 @@
 #include "devserver/dev_markdown.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/chat_json.h"
+#include "devserver/endpoints/emoji_names.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/request_params.h"
 #include "core/utils/json_integer.h"
@@ -597,18 +598,6 @@ void updateFlagsNarrow(const ExchangePtr& exchange)
          {QStringLiteral("ignored_because_not_subscribed_channels"), QJsonArray()}}));
 }
 
-const QHash<QString, QString>& reactionCodes()
-{
-    static const QHash<QString, QString> codes{
-        {QStringLiteral("smile"), QStringLiteral("1f604")},     {QStringLiteral("+1"), QStringLiteral("1f44d")},
-        {QStringLiteral("thumbs_up"), QStringLiteral("1f44d")}, {QStringLiteral("heart"), QStringLiteral("2764")},
-        {QStringLiteral("tada"), QStringLiteral("1f389")},      {QStringLiteral("rocket"), QStringLiteral("1f680")},
-        {QStringLiteral("eyes"), QStringLiteral("1f440")},      {QStringLiteral("laughing"), QStringLiteral("1f606")},
-        {QStringLiteral("fire"), QStringLiteral("1f525")},      {QStringLiteral("octopus"), QStringLiteral("1f419")},
-        {QStringLiteral("zulip"), QStringLiteral("zulip")}};
-    return codes;
-}
-
 void reaction(const ExchangePtr& exchange, bool add)
 {
     ChatMessage* message = pathMessage(*exchange);
@@ -617,8 +606,8 @@ void reaction(const ExchangePtr& exchange, bool add)
     const auto name = requireParam(*exchange, QStringLiteral("emoji_name"));
     if (!name)
         return;
-    const auto code = reactionCodes().constFind(*name);
-    if (code == reactionCodes().constEnd()) {
+    const std::optional<QString> code = emojiCodeOf(*name);
+    if (!code) {
         chat_json::badRequest(*exchange, QStringLiteral("Emoji '%1' does not exist").arg(*name));
         return;
     }

@@ -40,7 +40,7 @@ QString EmojiNameTable::keyOf(const QString& emoji)
     return key;
 }
 
-EmojiNameTable EmojiNameTable::parse(const QByteArray& json)
+EmojiNameTable EmojiNameTable::parse(const QByteArray& json, const QByteArray& aliases)
 {
     EmojiNameTable table;
     const QJsonDocument document = QJsonDocument::fromJson(json);
@@ -59,6 +59,12 @@ EmojiNameTable EmojiNameTable::parse(const QByteArray& json)
         }
         table.m_emojiByName.insert(name, emoji);
     }
+    const QJsonObject extra = QJsonDocument::fromJson(aliases).object();
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        const QString emoji = fromUnified(it.value().toString());
+        if (!emoji.isEmpty() && table.m_nameByKey.contains(keyOf(emoji)) && !table.m_emojiByName.contains(it.key()))
+            table.m_emojiByName.insert(it.key(), emoji);
+    }
     return table;
 }
 
@@ -70,7 +76,10 @@ const EmojiNameTable& EmojiNameTable::bundled()
             qWarning() << "Emoji names missing:" << file.fileName();
             return EmojiNameTable();
         }
-        return parse(file.readAll());
+        QFile aliases(aliasesPath());
+        if (!aliases.open(QIODevice::ReadOnly))
+            qWarning() << "Emoji aliases missing:" << aliases.fileName();
+        return parse(file.readAll(), aliases.readAll());
     }();
     return table;
 }

@@ -11,10 +11,13 @@
 // "heart".
 class EmojiNameTable {
 public:
-    static EmojiNameTable parse(const QByteArray& json);
-    // The list compiled in at build time, parsed on first use.
+    // `aliases` ({"name": "1F44D"}) adds names the list lacks to emoji it
+    // has; an alias of an emoji missing from the list is dropped.
+    static EmojiNameTable parse(const QByteArray& json, const QByteArray& aliases = {});
+    // The list and its aliases compiled in at build time, parsed on first use.
     static const EmojiNameTable& bundled();
     static QString resourcePath() { return QStringLiteral(":/emoji/emoji.json"); }
+    static QString aliasesPath() { return QStringLiteral(":/emoji/emoji_aliases.json"); }
 
     // The emoji's short name, or "" when the list has none.
     QString nameOf(const QString& emoji) const;

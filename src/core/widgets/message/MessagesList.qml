@@ -23,9 +23,55 @@ Item {
     readonly property alias view: view
     property bool jumped: false
     signal scrolledToBottom()
-    // The readers dialog of a message (the conversation page shows it).
+    // The readers dialog of a message; the list shows it unless told not to.
     signal readersRequested(double messageId)
+    property bool opensReaders: true
     property MessageContextMenu openMenu: null
+    property UserCardPopup openCard: null
+    onReadersRequested: messageId => {
+        if (list.opensReaders)
+            list.openReaders(messageId)
+    }
+
+    function popupHost(): Item {
+        return list.Window.window ? list.Window.window.contentItem : list
+    }
+
+    function openReaders(messageId: double) {
+        const dialog = readersComponent.createObject(list.popupHost()) as MessageReadersModal
+        if (dialog !== null)
+            dialog.openFor(messageId)
+    }
+
+    // The card of a mentioned user, at the pointer; its user is fetched now.
+    function openUserCard(userId: double, position: point) {
+        const cards = App.messageDialogs.userCards
+        if (cards === null)
+            return
+        if (list.openCard !== null)
+            list.openCard.close()
+        const host = list.popupHost()
+        const at = list.mapToItem(host, position.x, position.y)
+        list.openCard = cardComponent.createObject(host, { card: cards.open(userId), anchorPoint: Qt.point(at.x, at.y) }) as UserCardPopup
+        if (list.openCard !== null)
+            list.openCard.open()
+    }
+
+    function openChatWith(userId: double) {
+        const own = App.pageHolders.ownUserId()
+        const ids = own >= 0 && own !== userId ? [own, userId] : [userId]
+        App.conversationOpener.openChat(App.screenSize(list.Window.window ? list.Window.window.width : list.width), -1, ids)
+    }
+
+    Component {
+        id: readersComponent
+        MessageReadersModal {}
+    }
+    Component {
+        id: cardComponent
+        UserCardPopup { onOpenChat: userId => list.openChatWith(userId) }
+    }
+    HoverHandler { id: pointerTracker }
 
     // One menu at a time, over the whole window.
     function openMenuFor(messageId: double, position: point, starred: bool, own: bool, selected: string) {
@@ -64,6 +110,9 @@ Item {
     ErrorSnackBar { id: snackBar }
     Connections {
         target: list.actions
+        function onUserCardRequested(userId: double) {
+            list.openUserCard(userId, pointerTracker.point.position)
+        }
         function onFailed(message: string) {
             snackBar.show({ response: { data: { msg: message !== "" ? message : undefined } } })
         }

@@ -1,3 +1,4 @@
+#include "core/config/app_constants.h"
 #include "core/config/emoji/emoji_name_table.h"
 
 #include <QtTest>
@@ -50,6 +51,29 @@ private Q_SLOTS:
         QVERIFY(!table.hasName(QStringLiteral("coffee")));
         QCOMPARE(EmojiNameTable::parse("{ not json").size(), 0);
         QCOMPARE(EmojiNameTable::parse(R"({"unified": "1F44D"})").size(), 0);
+    }
+
+    void aliasesNameListedEmoji()
+    {
+        const EmojiNameTable table = EmojiNameTable::parse(
+            fixture, R"({"thumbs_up": "1F44D", "coffee_cup": "2615", "heart": "1F44D", "bad": "QQ"})");
+        QCOMPARE(table.emojiOf(QStringLiteral("thumbs_up")), QString::fromUtf8("👍"));
+        // The picker still names the emoji by the list.
+        QCOMPARE(table.nameOf(QString::fromUtf8("👍")), QStringLiteral("+1"));
+        // Only for emoji the list has; a listed name keeps its own emoji.
+        QVERIFY(!table.hasName(QStringLiteral("coffee_cup")));
+        QCOMPARE(table.emojiOf(QStringLiteral("heart")), QString::fromUtf8("❤️"));
+        QVERIFY(!table.hasName(QStringLiteral("bad")));
+    }
+
+    // Every quick reaction sends a name the bundled table knows.
+    void quickReactionsAreNamed()
+    {
+        const EmojiNameTable& table = EmojiNameTable::bundled();
+        for (const UnicodeEmojiDisplay& emoji : AppConstants::popularEmojis()) {
+            const QString name = QString(emoji.emojiName).remove(QLatin1Char(':'));
+            QVERIFY2(table.hasName(name), qPrintable(name));
+        }
     }
 
     void bundledNamesAreCompiledIn()

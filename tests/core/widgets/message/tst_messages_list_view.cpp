@@ -1,6 +1,7 @@
 #include "app/shell_harness.h"
 #include "features/messages/message_list_model.h"
 #include "features/messages/message_row_actions.h"
+#include "features/messages/messages_select_cubit.h"
 #include "i18n/locale_settings.h"
 
 #include <QQmlApplicationEngine>
@@ -350,6 +351,185 @@ private Q_SLOTS:
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("thumbs_up"));
         QCOMPARE(closed.size(), 1);
+    }
+
+    // One row on its own, as a person sees its slot, name and corner.
+    QQuickItem* makeRow(const QVariantMap& properties)
+    {
+        model->setMessages({message(7, 2, true)});
+        QQmlComponent component(h->root.engine());
+        component.setData("import QtQuick\nimport Halvory\nMessageItem { z: 1000 }", QUrl(QStringLiteral("qrc:/tst/Row.qml")));
+        QVariantMap initial = properties;
+        initial.insert(QStringLiteral("listModel"), QVariant::fromValue(model.get()));
+        initial.insert(QStringLiteral("actions"), QVariant::fromValue(actions.get()));
+        initial.insert(QStringLiteral("messageId"), 7.0);
+        initial.insert(QStringLiteral("senderFullName"), QStringLiteral("User 2"));
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial));
+        if (!item) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        item->setParentItem(h->window()->contentItem());
+        item->setWidth(700);
+        m_item.reset(item);
+        return item;
+    }
+
+    static bool shown(QQuickItem* root, const QString& name)
+    {
+        QQuickItem* item = ShellHarness::findIn(root, name);
+        return item && item->isVisible();
+    }
+
+    void rowSlotNameAndCorner_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("newDay");
+        QTest::addColumn<bool>("selectMode");
+        QTest::addColumn<bool>("skeleton");
+        QTest::addColumn<bool>("avatar");
+        QTest::addColumn<bool>("indicator");
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<bool>("squareCorner");
+        using M = MessageListModel;
+        // own, order, new day, selection, skeleton -> avatar, circle, name, square corner
+        QTest::newRow("other, run opens") << false << int(M::First) << false << false << false << false << false << true << false;
+        QTest::newRow("other, run middle") << false << int(M::Middle) << false << false << false << false << false << false << false;
+        QTest::newRow("other, run ends") << false << int(M::Last) << false << false << false << true << false << false << true;
+        QTest::newRow("other, single") << false << int(M::Single) << false << false << false << true << false << true << true;
+        QTest::newRow("other, newest single") << false << int(M::LastSingle) << false << false << false << true << false << true << true;
+        QTest::newRow("other, middle ends the day") << false << int(M::Middle) << true << false << false << true << false << false << true;
+        QTest::newRow("other, selecting") << false << int(M::Last) << true << true << false << false << true << false << false;
+        QTest::newRow("other, skeleton") << false << int(M::Middle) << false << false << true << true << false << false << true;
+        QTest::newRow("other, skeleton selecting") << false << int(M::Middle) << false << true << true << true << false << false << true;
+        QTest::newRow("own, run opens") << true << int(M::First) << false << false << false << false << false << true << true;
+        QTest::newRow("own, run ends, new day") << true << int(M::Last) << true << false << false << false << false << false << true;
+        QTest::newRow("own, selecting") << true << int(M::Single) << false << true << false << false << true << true << true;
+        // A placeholder draws bars in place of the name.
+        QTest::newRow("own, skeleton") << true << int(M::Single) << false << false << true << false << false << false << true;
+    }
+
+    void rowSlotNameAndCorner()
+    {
+        QFETCH(bool, own);
+        QFETCH(int, order);
+        QFETCH(bool, newDay);
+        QFETCH(bool, selectMode);
+        QFETCH(bool, skeleton);
+        QFETCH(bool, avatar);
+        QFETCH(bool, indicator);
+        QFETCH(bool, name);
+        QFETCH(bool, squareCorner);
+        QQuickItem* row = makeRow({{QStringLiteral("isMyMessage"), own},
+                                   {QStringLiteral("messageOrder"), order},
+                                   {QStringLiteral("isNewDay"), newDay},
+                                   {QStringLiteral("isSelectMode"), selectMode},
+                                   {QStringLiteral("isSkeleton"), skeleton}});
+        QVERIFY(row);
+        waitFrame();
+        QCOMPARE(shown(row, QStringLiteral("rowAvatar")), avatar);
+        QCOMPARE(shown(row, QStringLiteral("selectionIndicator")), indicator);
+        QCOMPARE(shown(row, QStringLiteral("senderName")), name);
+        QQuickItem* corner = ShellHarness::findIn(row, QStringLiteral("squareCorner"));
+        QCOMPARE(corner->isVisible(), squareCorner);
+        if (squareCorner) {
+            // The sender's side: bottom right for own messages, bottom left for others'.
+            QQuickItem* bubble = ShellHarness::findIn(row, QStringLiteral("bubble"));
+            QCOMPARE(corner->y() + corner->height(), bubble->height());
+            QCOMPARE(corner->x() == 0, !own);
+        }
+    }
+
+    // A list in selection mode over three messages; the selection holder
+    // and the list's row for message 2.
+    QQuickItem* selectingList(MessagesSelectCubit& selection, bool selectMode)
+    {
+        model->setMessages(conversation(3, 3));
+        actions->setProperty("selection", QVariant::fromValue(&selection));
+        QQuickItem* list = makeList();
+        if (!list)
+            return nullptr;
+        list->setProperty("isSelectMode", selectMode);
+        if (selectMode)
+            selection.setSelectMode(true);
+        QQuickItem* row = nullptr;
+        [&] { QTRY_VERIFY((row = ShellHarness::findIn(list, QStringLiteral("messageRow_2")))); }();
+        waitFrame();
+        return row ? ShellHarness::findIn(row, QStringLiteral("bubble")) : nullptr;
+    }
+
+    void touchToggles_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("5 px toggles") << 5 << 1;
+        QTest::newRow("7 px does not") << 7 << 0;
+    }
+
+    void touchToggles()
+    {
+        QFETCH(int, distance);
+        QFETCH(int, selected);
+        MessagesSelectCubit selection;
+        QQuickItem* bubble = selectingList(selection, true);
+        QVERIFY(bubble);
+        static QPointingDevice* touch = QTest::createTouchDevice();
+        const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
+        QTest::touchEvent(h->window(), touch).press(0, at);
+        QTest::touchEvent(h->window(), touch).move(0, at + QPoint(distance / 2, 0));
+        QTest::touchEvent(h->window(), touch).move(0, at + QPoint(distance, 0));
+        QTest::touchEvent(h->window(), touch).release(0, at + QPoint(distance, 0));
+        waitFrame();
+        QCOMPARE(selection.selectedCount(), selected);
+    }
+
+    // In selection mode a right click opens no menu and a double click does
+    // not reply; a click toggles.
+    void selectionIgnoresMenuAndReply()
+    {
+        MessagesSelectCubit selection;
+        QQuickItem* bubble = selectingList(selection, true);
+        QVERIFY(bubble);
+        QSignalSpy quotes(actions.get(), &MessageRowActions::quoteRequested);
+        const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
+        QTest::mouseClick(h->window(), Qt::RightButton, {}, at);
+        waitFrame();
+        QVERIFY(!m_item->property("openMenu").value<QObject*>());
+        QTest::mouseDClick(h->window(), Qt::LeftButton, {}, at);
+        waitFrame();
+        QCOMPARE(quotes.size(), 0);
+        const int before = selection.selectedCount();
+        QTest::mouseClick(h->window(), Qt::LeftButton, {}, at + QPoint(0, 1), 400);
+        QTRY_COMPARE(selection.selectedCount(), 1 - before);
+    }
+
+    void replyPassesTheSelection_data()
+    {
+        QTest::addColumn<bool>("selectText");
+        QTest::addColumn<QString>("quote");
+        QTest::newRow("selected text") << true << QStringLiteral("Message number 2");
+        QTest::newRow("nothing selected") << false << QString();
+    }
+
+    void replyPassesTheSelection()
+    {
+        QFETCH(bool, selectText);
+        QFETCH(QString, quote);
+        MessagesSelectCubit selection;
+        QQuickItem* bubble = selectingList(selection, false);
+        QVERIFY(bubble);
+        QQuickItem* text = ShellHarness::findIn(bubble, QStringLiteral("messageText"));
+        QVERIFY(text);
+        if (selectText)
+            QMetaObject::invokeMethod(text, "selectAll");
+        QSignalSpy quotes(actions.get(), &MessageRowActions::quoteRequested);
+        // The bubble's padding, away from the text, which would select a word.
+        const QPoint at = bubble->mapToScene(QPointF(4, 4)).toPoint();
+        QTest::mouseDClick(h->window(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(quotes.size(), 1);
+        QCOMPARE(quotes.at(0).at(0).toDouble(), 2.0);
+        QCOMPARE(quotes.at(0).at(1).toString(), quote);
     }
 };
 

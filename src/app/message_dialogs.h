@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class DependencyContainer;
+class MessageReadersModel;
+class UserCardCache;
+
+// What the message views open over a message: the readers dialog's list
+// (a new holder per dialog, closed with it) and the user cards' cache.
+class MessageDialogs : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("features/messages/message_readers_model.h")
+    Q_MOC_INCLUDE("features/messages/user_card_cache.h")
+    Q_PROPERTY(UserCardCache* userCards READ userCards CONSTANT)
+public:
+    explicit MessageDialogs(DependencyContainer& container, QObject* parent = nullptr);
+    ~MessageDialogs() override;
+
+    // Null while the container has none.
+    UserCardCache* userCards();
+    // A readers list owned by `owner` (the dialog); null without a holder.
+    Q_INVOKABLE MessageReadersModel* readers(QObject* owner);
+
+private:
+    DependencyContainer& m_container;
+    std::shared_ptr<UserCardCache> m_userCards;
+};
