@@ -3,6 +3,7 @@
 #include "navigation/holders/authorization_source.h"
 #include "app/adapters/conversation_chat_opening.h"
 #include "app/page_holders.h"
+#include "app/dialog_holders.h"
 #include "navigation/holders/drafts_loader.h"
 #include "navigation/holders/messenger_chats.h"
 #include "navigation/holders/organization_list.h"
@@ -83,12 +84,14 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
     m_pageHolders = std::make_unique<PageHolders>(
         m_container, [this] { return draftsCubit(); }, [this] { return messengerChats(); },
         std::make_shared<ConversationChatOpening>(m_conversationOpener.get()));
+    m_dialogHolders = std::make_unique<DialogHolders>(m_container);
     // The role label is a text of the current language.
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &App::profileChanged);
 }
 
 App::~App()
 {
+    m_dialogHolders.reset();
     m_pageHolders.reset();
     m_conversationOpener.reset();
     m_shell.reset();

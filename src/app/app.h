@@ -35,6 +35,7 @@ class MuteCubit;
 class OrganizationList;
 class OwnProfile;
 class PageHolders;
+class DialogHolders;
 class RealTimeConnections;
 class SettingsCubit;
 class ThemeCubit;
@@ -80,6 +81,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/profile/profile_preferences.h")
     Q_MOC_INCLUDE("features/update/update_cubit.h")
     Q_MOC_INCLUDE("app/page_holders.h")
+    Q_MOC_INCLUDE("app/dialog_holders.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -113,6 +115,7 @@ class App : public QObject {
     Q_PROPERTY(LogsPage* logsPage READ logsPage CONSTANT)
     // The holders pages make for themselves (activity lists, services, personal account).
     Q_PROPERTY(PageHolders* pageHolders READ pageHolders CONSTANT)
+    Q_PROPERTY(DialogHolders* dialogHolders READ dialogHolders CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -160,6 +163,7 @@ public:
     ProfilePreferences* profilePreferences();
     LogsPage* logsPage();
     PageHolders* pageHolders() const { return m_pageHolders.get(); }
+    DialogHolders* dialogHolders() const { return m_dialogHolders.get(); }
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -217,6 +221,7 @@ private:
     std::unique_ptr<AppShellSession> m_shell;
     std::unique_ptr<ConversationOpener> m_conversationOpener;
     std::unique_ptr<PageHolders> m_pageHolders;
+    std::unique_ptr<DialogHolders> m_dialogHolders;
     std::shared_ptr<AuthCubit> m_authCubit;
     std::shared_ptr<ChatCubit> m_chatCubit;
     std::shared_ptr<ChannelChatCubit> m_channelChatCubit;
