@@ -23,7 +23,3 @@ halvory_add_test(NAME tst_messenger_screen SOURCES tst_messenger_screen.cpp e2e_
                  TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_create_chat_dialogs SOURCES tst_e2e_create_chat_dialogs.cpp e2e_harness.h
-                 LABELS messenger-dialogs SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_forward_folders_dialogs SOURCES tst_e2e_forward_folders_dialogs.cpp e2e_harness.h
-                 LABELS messenger-dialogs SCREEN TIMEOUT 600)

@@ -68,8 +68,10 @@ Item {
     // A dialog lives while it is open.
     function showDialog(component: Component, properties: var) {
         const dialog = component.createObject(view, properties) as Popup
-        if (!dialog)
+        if (!dialog) {
+            console.warn(component.errorString())
             return
+        }
         dialog.closed.connect(dialog.destroy)
         dialog.open()
     }

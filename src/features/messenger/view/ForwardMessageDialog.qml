@@ -33,142 +33,16 @@ MessengerDialog {
     }
 
     contentItem: Loader {
+        id: loader
         active: dialog.visible
-        sourceComponent: body
-    }
-
-    Component {
-        id: body
-        ColumnLayout {
-            id: column
-            spacing: 10
-            readonly property ForwardMessageCubit holder: App.dialogHolders.forwardMessage(column)
-
-            ForwardListModel {
-                id: targets
-                messages: App.messagesCubit
-                select: App.messagesSelectCubit
-                mentionColor: Theme.colors.primary
-                forward: column.holder
-                messenger: App.messengerCubit
-                Component.onCompleted: targets.setMenuMessage(dialog.messageId)
-                onChatChosen: (chatId, userIds) => {
-                    const layout = dialog.layout
-                    dialog.close()
-                    App.conversationOpener.openChat(layout, chatId, userIds, true)
-                }
-                onTopicChosen: (channelId, topicName) => {
-                    App.conversationOpener.openChannel(dialog.layout, channelId, topicName, true)
-                    dialog.close()
-                }
-                onFailed: (message, closes) => {
-                    snackBar.showMessage(message)
-                    if (closes)
-                        dialog.close()
-                }
-            }
-
-            DialogTitle {
-                objectName: "forwardTitle"
-                Layout.fillWidth: true
-                text: targets.selectedCount > 0
-                      ? Texts.arg(Texts.tr.contextMenu.forwardCount, { count: targets.selectedCount })
-                      : Texts.tr.contextMenu.forward
-            }
-            SearchField {
-                objectName: "forwardSearchField"
-                Layout.fillWidth: true
-                placeholderText: Texts.tr.search
-                onTextChanged: targets.search(text)
-            }
-
-            // The folder tabs: tab 0 is every chat, whatever its folder holds.
-            ListView {
-                id: tabs
-                objectName: "forwardTabs"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 48
-                orientation: ListView.Horizontal
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                model: App.messengerCubit.folderList
-                delegate: TabButton {
-                    id: tab
-                    required property int index
-                    required property string title
-                    objectName: "forwardTab_" + index
-                    height: 48
-                    width: implicitWidth
-                    text: index === 0 ? Texts.tr.folders.all : title
-                    font.family: Theme.fontFamily
-                    checked: targets.tabIndex === index
-                    onClicked: targets.chooseTab(tab.index)
-                    Rectangle {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: 2
-                        visible: tab.checked
-                        color: Theme.colors.primary
-                    }
-                }
-                WheelHandler {
-                    onWheel: event => {
-                        const delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y
-                        const end = Math.max(0, tabs.contentWidth - tabs.width)
-                        tabs.contentX = Math.max(0, Math.min(end, tabs.contentX - delta))
-                    }
-                }
-                Rectangle {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    height: 1
-                    color: Qt.rgba(Theme.colors.divider.r, Theme.colors.divider.g, Theme.colors.divider.b, 0.1)
-                }
-            }
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                radius: 8
-                color: "transparent"
-                border.width: 1
-                border.color: Qt.rgba(Theme.colors.divider.r, Theme.colors.divider.g, Theme.colors.divider.b, 0.5)
-
-                AppProgressIndicator {
-                    anchors.fill: parent
-                    visible: !column.holder || !column.holder.isSuccess
-                }
-                ListView {
-                    id: list
-                    objectName: "forwardList"
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    clip: true
-                    spacing: 4
-                    model: targets
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
-                    add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220 } }
-                    delegate: ForwardTargetRow {
-                        width: ListView.view.width
-                        wideLayout: dialog.wideLayout
-                        onChosen: row => targets.choose(row)
-                        onArrowTapped: chatId => targets.toggleExpanded(chatId)
-                    }
-                }
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                Item { Layout.fillWidth: true }
-                ThemedOutlinedButton {
-                    objectName: "forwardCancelButton"
-                    text: Texts.tr.groupChat.createDialog.cancel
-                    onClicked: dialog.close()
-                }
-            }
+        source: "ForwardDialogBody.qml"
+        onLoaded: {
+            const body = loader.item as ForwardDialogBody
+            body.messageId = dialog.messageId
+            body.layout = Qt.binding(() => dialog.layout)
+            body.wideLayout = Qt.binding(() => dialog.wideLayout)
+            body.closeRequested.connect(dialog.close)
+            body.errorShown.connect(snackBar.showMessage)
         }
     }
 }
