@@ -4,6 +4,7 @@
 #include "app/adapters/conversation_chat_opening.h"
 #include "app/page_holders.h"
 #include "app/message_dialogs.h"
+#include "app/dialog_holders.h"
 #include "navigation/holders/drafts_loader.h"
 #include "navigation/holders/messenger_chats.h"
 #include "navigation/holders/organization_list.h"
@@ -85,6 +86,7 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
         m_container, [this] { return draftsCubit(); }, [this] { return messengerChats(); },
         std::make_shared<ConversationChatOpening>(m_conversationOpener.get()));
     m_messageDialogs = std::make_unique<MessageDialogs>(m_container);
+    m_dialogHolders = std::make_unique<DialogHolders>(m_container);
     // The role label is a text of the current language.
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &App::profileChanged);
 }
@@ -92,6 +94,7 @@ App::App(DependencyContainer& container, AppTimings timings, QObject* parent)
 App::~App()
 {
     m_messageDialogs.reset();
+    m_dialogHolders.reset();
     m_pageHolders.reset();
     m_conversationOpener.reset();
     m_shell.reset();

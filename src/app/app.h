@@ -36,6 +36,7 @@ class OrganizationList;
 class OwnProfile;
 class PageHolders;
 class MessageDialogs;
+class DialogHolders;
 class RealTimeConnections;
 class SettingsCubit;
 class ThemeCubit;
@@ -82,6 +83,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/update/update_cubit.h")
     Q_MOC_INCLUDE("app/page_holders.h")
     Q_MOC_INCLUDE("app/message_dialogs.h")
+    Q_MOC_INCLUDE("app/dialog_holders.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -116,6 +118,7 @@ class App : public QObject {
     // The holders pages make for themselves (activity lists, services, personal account).
     Q_PROPERTY(PageHolders* pageHolders READ pageHolders CONSTANT)
     Q_PROPERTY(MessageDialogs* messageDialogs READ messageDialogs CONSTANT)
+    Q_PROPERTY(DialogHolders* dialogHolders READ dialogHolders CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -164,6 +167,7 @@ public:
     LogsPage* logsPage();
     PageHolders* pageHolders() const { return m_pageHolders.get(); }
     MessageDialogs* messageDialogs() const { return m_messageDialogs.get(); }
+    DialogHolders* dialogHolders() const { return m_dialogHolders.get(); }
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -222,6 +226,7 @@ private:
     std::unique_ptr<ConversationOpener> m_conversationOpener;
     std::unique_ptr<PageHolders> m_pageHolders;
     std::unique_ptr<MessageDialogs> m_messageDialogs;
+    std::unique_ptr<DialogHolders> m_dialogHolders;
     std::shared_ptr<AuthCubit> m_authCubit;
     std::shared_ptr<ChatCubit> m_chatCubit;
     std::shared_ptr<ChannelChatCubit> m_channelChatCubit;

@@ -703,3 +703,65 @@ struct UserCardQmlType {
     QML_NAMED_ELEMENT(UserCard)
     QML_UNCREATABLE("Provided by the app")
 };
+
+// ---- messenger dialogs: their own holders and the helpers of their views
+#include "app/dialog_holders.h"
+#include "features/direct_messages/direct_messages_cubit.h"
+#include "features/messenger/create_chat_cubit.h"
+#include "features/messenger/forward_message_cubit.h"
+#include "features/messenger/view/create_channel_actions.h"
+#include "features/messenger/view/forward_list_model.h"
+#include "features/messenger/view/select_folders_model.h"
+#include "features/messenger/view/user_picker_model.h"
+
+struct DialogHoldersQmlType {
+    Q_GADGET
+    QML_FOREIGN(DialogHolders)
+    QML_NAMED_ELEMENT(DialogHolders)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct DirectMessagesCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(DirectMessagesCubit)
+    QML_NAMED_ELEMENT(DirectMessagesCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct CreateChatCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(CreateChatCubit)
+    QML_NAMED_ELEMENT(CreateChatCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct ForwardMessageCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(ForwardMessageCubit)
+    QML_NAMED_ELEMENT(ForwardMessageCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct UserPickerModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(UserPickerModel)
+    QML_NAMED_ELEMENT(UserPickerModel)
+};
+
+struct CreateChannelActionsQmlType {
+    Q_GADGET
+    QML_FOREIGN(CreateChannelActions)
+    QML_NAMED_ELEMENT(CreateChannelActions)
+};
+
+struct SelectFoldersModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(SelectFoldersModel)
+    QML_NAMED_ELEMENT(SelectFoldersModel)
+};
+
+struct ForwardListModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(ForwardListModel)
+    QML_NAMED_ELEMENT(ForwardListModel)
+};

@@ -38,11 +38,23 @@ Item {
     }
 
     // ---- the menus, the create-chat menu and the dialogs
-    ChatContextMenu { id: chatMenu }
+    ChatContextMenu {
+        id: chatMenu
+        onAddToFolderRequested: chatId => view.showDialog(selectFoldersDialog, { chatId: chatId })
+    }
     TopicContextMenu { id: topicMenu }
-    CreateChatMenu { id: createChatMenu }
+    CreateChatMenu {
+        id: createChatMenu
+        onStartChatRequested: view.showDialog(createDmChatDialog, {})
+        onCreateChannelRequested: view.showDialog(createChannelDialog, {})
+        onCreateGroupChatRequested: view.showDialog(createGroupChatDialog, {})
+    }
     Component { id: createFolderDialog; CreateFolderDialog {} }
     Component { id: updateFolderDialog; UpdateFolderDialog {} }
+    Component { id: createDmChatDialog; CreateDmChatDialog {} }
+    Component { id: createChannelDialog; CreateChannelDialog {} }
+    Component { id: createGroupChatDialog; CreateGroupChatDialog {} }
+    Component { id: selectFoldersDialog; SelectFoldersDialog {} }
 
     function openChatMenu(anchor: Item, x: real, y: real, chatId: double) {
         chatMenu.openFor(anchor, x, y, chatId)
@@ -56,8 +68,10 @@ Item {
     // A dialog lives while it is open.
     function showDialog(component: Component, properties: var) {
         const dialog = component.createObject(view, properties) as Popup
-        if (!dialog)
+        if (!dialog) {
+            console.warn(component.errorString())
             return
+        }
         dialog.closed.connect(dialog.destroy)
         dialog.open()
     }

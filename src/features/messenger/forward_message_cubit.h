@@ -6,6 +6,8 @@
 // The chats the forward dialog lists for its search text.
 class ForwardMessageCubit : public Cubit<ForwardMessageState> {
     Q_OBJECT
+    // A list to show (the first filtering has run).
+    Q_PROPERTY(bool isSuccess READ isSuccess NOTIFY stateChanged)
 public:
     explicit ForwardMessageCubit(QObject* parent = nullptr);
 
@@ -14,4 +16,5 @@ public:
     void applyChatFilter(const QList<ChatEntity>& chats, const QString& query = QString());
     // The search field's text as the filter takes it: trimmed, lower case.
     static QString searchQuery(const QString& text);
+    bool isSuccess() const { return state().isSuccess; }
 };

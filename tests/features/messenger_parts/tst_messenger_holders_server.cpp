@@ -240,7 +240,7 @@ private Q_SLOTS:
         // Three selected: one request with exactly those ids.
         server().clearRequestLog();
         QList<MessageEntity> fetched =
-            runTask(ForwardTargets::collectMessages(messages, selected, selected.first().id));
+            runTask(ForwardTargets::collectMessages(messages.get(), selected, selected.first().id));
         QCOMPARE(fetched.size(), 3);
         QCOMPARE(fetched.at(1).content, QStringLiteral("two"));
         const QList<DevServer::LoggedRequest> lists = server().requestsTo(QStringLiteral("/messages"));
@@ -252,14 +252,14 @@ private Q_SLOTS:
 
         // Only the menu's message: fetched by its id.
         server().clearRequestLog();
-        fetched = runTask(ForwardTargets::collectMessages(messages, {}, selected.at(2).id));
+        fetched = runTask(ForwardTargets::collectMessages(messages.get(), {}, selected.at(2).id));
         QCOMPARE(fetched.size(), 1);
         QCOMPARE(fetched.first().id, selected.at(2).id);
         QCOMPARE(server().requestsTo(QStringLiteral("/messages/%1").arg(selected.at(2).id)).size(), 1);
 
         // Neither: nothing asked.
         server().clearRequestLog();
-        QVERIFY(runTask(ForwardTargets::collectMessages(messages, {}, std::nullopt)).isEmpty());
+        QVERIFY(runTask(ForwardTargets::collectMessages(messages.get(), {}, std::nullopt)).isEmpty());
         QVERIFY(server().requestLog().isEmpty());
     }
 };

@@ -10,9 +10,9 @@ ThemedDialog {
     id: dialog
     objectName: "createTopicDialog"
     required property double channelId
-    // The organization's longest channel name; below 0 when unknown (no
-    // limit then: the server's refusal tells).
-    property double maxNameLength: -1
+    // The organization's longest channel name, which bounds topics too;
+    // below 0 when unknown (no limit then: the server's refusal tells).
+    property double maxNameLength: App.dialogHolders.maxChannelNameLength()
     // The field shows its check once edited, or after "Create".
     property bool checking: false
     readonly property string error: checking ? checks.topicNameError(nameField.text, maxNameLength) : ""

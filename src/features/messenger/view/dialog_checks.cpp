@@ -22,3 +22,15 @@ QString DialogChecks::topicNameError(const QString& text, double maxLength) cons
     const auto texts = LocaleSettings::instance().currentTranslations();
     return CreateChatChecks::topicName(text, limitOf(maxLength), *texts).value_or(QString());
 }
+
+QString DialogChecks::channelNameError(const QString& text, double maxLength) const
+{
+    const auto texts = LocaleSettings::instance().currentTranslations();
+    return CreateChatChecks::channelName(text, limitOf(maxLength), *texts).value_or(QString());
+}
+
+QString DialogChecks::channelDescriptionError(const QString& text, double maxLength) const
+{
+    const auto texts = LocaleSettings::instance().currentTranslations();
+    return CreateChatChecks::channelDescription(text, limitOf(maxLength), *texts).value_or(QString());
+}

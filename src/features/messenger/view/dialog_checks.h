@@ -12,6 +12,9 @@ public:
 
     // "" when the name passes.
     Q_INVOKABLE QString topicNameError(const QString& text, double maxLength) const;
+    // The channel dialog's fields: "" when they pass.
+    Q_INVOKABLE QString channelNameError(const QString& text, double maxLength) const;
+    Q_INVOKABLE QString channelDescriptionError(const QString& text, double maxLength) const;
     // The name the topic opens under: the server trims topics.
     Q_INVOKABLE QString submittedTopicName(const QString& text) const { return text.trimmed(); }
 };

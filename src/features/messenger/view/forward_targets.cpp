@@ -21,7 +21,7 @@ int ForwardTargets::tabAfterFoldersChange(int tabIndex, qsizetype folderCount)
     return tabIndex >= folderCount ? 0 : tabIndex;
 }
 
-QCoro::Task<QList<MessageEntity>> ForwardTargets::collectMessages(std::shared_ptr<MessagesCubit> messages,
+QCoro::Task<QList<MessageEntity>> ForwardTargets::collectMessages(MessagesCubit* messages,
                                                                   QList<MessageEntity> selected,
                                                                   std::optional<qint64> menuMessageId)
 {

@@ -22,7 +22,8 @@ public:
     static int tabAfterFoldersChange(int tabIndex, qsizetype folderCount);
     // The selected messages fetched again by their ids (one request), else
     // the menu's message by its id, else none. Failures reach the caller.
-    static QCoro::Task<QList<MessageEntity>> collectMessages(std::shared_ptr<MessagesCubit> messages,
+    // The messages holder is the app-wide one: it outlives the fetch.
+    static QCoro::Task<QList<MessageEntity>> collectMessages(MessagesCubit* messages,
                                                              QList<MessageEntity> selected,
                                                              std::optional<qint64> menuMessageId);
 };

@@ -1,0 +1,429 @@
+#include "app/e2e_harness.h"
+#include "devserver/endpoints/extension_store.h"
+#include "features/messages/messages_select_cubit.h"
+#include "features/messages/messages_cubit.h"
+#include "features/messenger/forward_message_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/messenger/view/forward_list_model.h"
+#include "features/messenger/view/select_folders_model.h"
+#include "features/theme/theme_cubit.h"
+#include "i18n/app_locale.h"
+#include "i18n/locale_settings.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;
+
+// The forward dialog as the conversation pages host it.
+const char* const hostQml = R"(
+import QtQuick
+import Halvory
+
+Item {
+    anchors.fill: parent
+    ForwardMessageDialog { id: forward }
+    function openForward(messageId: double) { forward.openFor(messageId, "") }
+}
+)";
+
+const ChatEntity* chatTitled(const MessengerCubit& holder, const QString& title)
+{
+    for (const ChatEntity& chat : holder.state().chats) {
+        if (chat.displayTitle == title)
+            return &chat;
+    }
+    return nullptr;
+}
+
+// What the folder requests were, in order: method and path below the API.
+QStringList folderRequests(const DevServer& server)
+{
+    QStringList shown;
+    for (const DevServer::LoggedRequest& request : server.requestLog()) {
+        const QString path = QString::fromUtf8(request.path());
+        const qsizetype at = path.indexOf(QStringLiteral("folders/"));
+        if (at >= 0)
+            shown << QString::fromLatin1(request.method) + QLatin1Char(' ') + path.mid(at);
+    }
+    return shown;
+}
+
+} // namespace
+
+// The forward and select-folders dialogs, signed in to the demo devserver.
+class TstE2eForwardFoldersDialogs : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<DemoServer> server;
+    std::unique_ptr<Harness> h;
+    QQuickItem* host = nullptr;
+
+    MessengerCubit* holder() const { return h->app()->messengerCubit(); }
+    devserver::ExtensionStore& extensions() { return devserver::ExtensionStore::of(*server->server); }
+
+    void signIn()
+    {
+        h = std::make_unique<Harness>(*profile);
+        h->signInToDemo(*server);
+        if (QTest::currentTestFailed())
+            return;
+        h->app()->themeCubit()->switchDarkMode(false);
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(chatTitled(*holder(), QStringLiteral("general")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().folders.size() > 2, slow);
+        QQmlComponent component(h->root.engine());
+        component.setData(hostQml, QUrl(QStringLiteral("qrc:/tests/ForwardHost.qml")));
+        QObject* made = component.create();
+        QVERIFY2(made, qPrintable(component.errorString()));
+        host = qobject_cast<QQuickItem*>(made);
+        host->setParent(h->window()->contentItem());
+        host->setParentItem(h->window()->contentItem());
+    }
+
+    QString folderUuid(const QString& title) const
+    {
+        for (const FolderEntity& folder : holder()->state().folders) {
+            if (folder.title == title)
+                return folder.uuid;
+        }
+        return {};
+    }
+
+    // Through the chat row menu of the messenger screen.
+    void openSelectFolders(const QString& chat)
+    {
+        const ChatEntity* row = chatTitled(*holder(), chat);
+        QVERIFY2(row, qPrintable(chat));
+        QQuickItem* view = h->findShown(QStringLiteral("messengerView"));
+        QVERIFY(view);
+        QVERIFY(QMetaObject::invokeMethod(view, "openChatMenu", Q_ARG(QQuickItem*, h->window()->contentItem()),
+                                          Q_ARG(double, 300), Q_ARG(double, 200),
+                                          Q_ARG(double, double(row->chatId))));
+        h->click(QStringLiteral("addToFolderEntry"));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("selectFoldersSave")), slow);
+    }
+
+    SelectFoldersModel* folderChoices() const
+    {
+        // The open dialog's: a closed one is destroyed.
+        const QList<SelectFoldersModel*> models = h->window()->findChildren<SelectFoldersModel*>();
+        return models.isEmpty() ? nullptr : models.constLast();
+    }
+
+    QStringList checkedTitles(SelectFoldersModel* model) const
+    {
+        QStringList titles;
+        for (const FolderChoice& row : model->rows()) {
+            if (row.checked)
+                titles << row.title;
+        }
+        return titles;
+    }
+
+    void openForward(qint64 messageId)
+    {
+        QVERIFY(QMetaObject::invokeMethod(host, "openForward", Q_ARG(double, double(messageId))));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardList")), slow);
+    }
+
+    ForwardListModel* targets() const
+    {
+        QQuickItem* list = h->findShown(QStringLiteral("forwardList"));
+        return list ? list->property("model").value<ForwardListModel*>() : nullptr;
+    }
+
+    QObject* shownSnackBar() const
+    {
+        for (QObject* bar : h->window()->contentItem()->findChildren<QObject*>(QStringLiteral("errorSnackBar"))) {
+            if (bar->property("visible").toBool())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    QList<MessageEntity> generalMessages(int count) const
+    {
+        QList<MessageEntity> messages;
+        const qint64 general = chatTitled(*holder(), QStringLiteral("general"))->channelId.value_or(-1);
+        for (const auto& message : server->server->organization().chat.messages()) {
+            if (message.isStream && message.streamId == general && messages.size() < count) {
+                MessageEntity entity;
+                entity.id = message.id;
+                messages << entity;
+            }
+        }
+        return messages;
+    }
+
+    void shootBoth(const QString& name)
+    {
+        h->shoot(name + QStringLiteral("_light_en"));
+        h->app()->themeCubit()->switchDarkMode(true);
+        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        h->shoot(name + QStringLiteral("_dark_ru"));
+        h->app()->themeCubit()->switchDarkMode(false);
+        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    void init()
+    {
+        LocaleSettings::instance().resetToDefaults();
+        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        profile = std::make_unique<Profile>();
+        QVERIFY(profile->dir.isValid());
+        server = std::make_unique<DemoServer>();
+    }
+
+    void cleanup()
+    {
+        host = nullptr;
+        h.reset();
+        QTest::qWait(300);
+        server.reset();
+        profile.reset();
+        LocaleSettings::instance().resetToDefaults();
+    }
+
+    // Three waiting messages: "Forward (3)"; a double tap on a direct chat
+    // fetches those ids once, makes them wait and opens the chat once.
+    void forwardWaitingMessages()
+    {
+        signIn();
+        const QList<MessageEntity> three = generalMessages(3);
+        QCOMPARE(three.size(), 3);
+        h->app()->messagesSelectCubit()->setForwardMessages(three);
+        openForward(-1);
+        QCOMPARE(h->text(QStringLiteral("forwardTitle")), QStringLiteral("Forward (3)"));
+        shootBoth(QStringLiteral("forward_dialog"));
+        QSignalSpy opened(targets(), &ForwardListModel::chatChosen);
+
+        server->server->clearRequestLog();
+        server->server->holds().holdNext(QStringLiteral("/messages"));
+        const QString row = QStringLiteral("forwardChat_Sophie Turner");
+        h->click(row);
+        QTRY_COMPARE_WITH_TIMEOUT(server->server->holds().heldCount(), 1, slow);
+        h->click(row);
+        server->server->holds().releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
+        QCOMPARE(opened.size(), 1);
+        QList<DevServer::LoggedRequest> fetches;
+        for (const DevServer::LoggedRequest& request : server->server->requestsTo(QStringLiteral("/messages")))
+            if (request.rawTarget.contains("message_ids"))
+                fetches << request;
+        QCOMPARE(fetches.size(), 1);
+        const QByteArray query = QUrl::fromPercentEncoding(fetches.constFirst().rawTarget).toUtf8();
+        const QByteArray ids = QStringLiteral("message_ids=[%1,%2,%3]")
+                                   .arg(three[0].id).arg(three[1].id).arg(three[2].id).toUtf8();
+        QVERIFY2(query.contains(ids), query.constData());
+        QList<qint64> waiting;
+        for (const MessageEntity& message : h->app()->messagesSelectCubit()->state().selectedMessages)
+            waiting << message.id;
+        QCOMPARE(waiting, (QList<qint64>{three[0].id, three[1].id, three[2].id}));
+        const ChatEntity* sophie = chatTitled(*holder(), QStringLiteral("Sophie Turner"));
+        QTRY_COMPARE_WITH_TIMEOUT(holder()->state().usersIds.toList(), sophie->dmIds.value_or(QList<qint64>()), slow);
+    }
+
+    // Nothing waiting: the menu's message alone, by its id; a failed fetch
+    // keeps the dialog open on a direct chat and closes it on a topic.
+    void forwardMenuMessageAndFailures()
+    {
+        signIn();
+        h->app()->messagesSelectCubit()->setForwardMessages({});
+        const qint64 id = generalMessages(1).constFirst().id;
+        openForward(id);
+        QCOMPARE(h->text(QStringLiteral("forwardTitle")), QStringLiteral("Forward"));
+        const QString path = QStringLiteral("/messages/%1").arg(id);
+
+        server->server->failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused"}});
+        h->click(QStringLiteral("forwardChat_Sophie Turner"));
+        QObject* bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = shownSnackBar()), slow);
+        QCOMPARE(bar->property("text").toString(), QStringLiteral("Fetch refused"));
+        QVERIFY(h->findShown(QStringLiteral("forwardList")));
+        QVERIFY(h->app()->messagesSelectCubit()->state().selectedMessages.isEmpty());
+
+        // A channel's body does nothing; its arrow shows placeholders, then topics.
+        const ChatEntity* general = chatTitled(*holder(), QStringLiteral("general"));
+        QVERIFY(!general->topics);
+        const int rowsBefore = targets()->rowCount();
+        h->click(QStringLiteral("forwardChat_general"));
+        QTest::qWait(300);
+        QCOMPARE(targets()->rowCount(), rowsBefore);
+        QVERIFY(h->findShown(QStringLiteral("forwardList")));
+        const QString topicsPath = QStringLiteral("/users/me/%1/topics").arg(*general->channelId);
+        server->server->holds().holdNext(topicsPath);
+        QQuickItem* chatRow = h->findShown(QStringLiteral("forwardChat_general"));
+        QTest::mouseClick(h->window(), Qt::LeftButton, {},
+                          h->findIn(chatRow, QStringLiteral("forwardExpand"))->mapToScene({12, 12}).toPoint());
+        QTRY_COMPARE(targets()->rowCount(), rowsBefore + 4);
+        h->shoot(QStringLiteral("forward_placeholders_light_en"));
+        server->server->holds().releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardTopic_office life")), slow);
+        QVERIFY(!h->findShown(QStringLiteral("forwardPlaceholder")));
+        h->shoot(QStringLiteral("forward_topics_light_en"));
+
+        server->server->failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused again"}});
+        h->click(QStringLiteral("forwardTopic_office life"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
+        QTRY_VERIFY((bar = shownSnackBar()) && bar->property("text").toString() == QStringLiteral("Fetch refused again"));
+        QVERIFY(!holder()->state().selectedTopic);
+
+        // A topic chosen: the message by its id, the channel on that topic.
+        openForward(id);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardChat_general")), slow);
+        chatRow = h->findShown(QStringLiteral("forwardChat_general"));
+        QTest::mouseClick(h->window(), Qt::LeftButton, {},
+                          h->findIn(chatRow, QStringLiteral("forwardExpand"))->mapToScene({12, 12}).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardTopic_office life")), slow);
+        server->server->clearRequestLog();
+        h->click(QStringLiteral("forwardTopic_office life"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
+        QCOMPARE(server->server->requestsTo(path).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(holder()->state().selectedTopic.value_or(QString()), QStringLiteral("office life"),
+                                  slow);
+        QCOMPARE(h->app()->messagesSelectCubit()->state().selectedMessages.size(), 1);
+    }
+
+    // The tab of the chat list opens; a deleted folder returns it to "All".
+    void forwardFolderTabs()
+    {
+        signIn();
+        const int people = int(std::distance(holder()->state().folders.begin(),
+                                              std::find_if(holder()->state().folders.begin(),
+                                                           holder()->state().folders.end(),
+                                                           [](const FolderEntity& f) { return f.title == "Люди"; })));
+        QVERIFY(people > 1);
+        h->app()->messengerCubit()->chooseFolder(people);
+        QTRY_COMPARE(holder()->state().selectedFolderIndex, people);
+        openForward(-1);
+        QCOMPARE(targets()->tabIndex(), people);
+        QTRY_VERIFY(!h->findShown(QStringLiteral("forwardChat_general")));
+        QVERIFY(h->findShown(QStringLiteral("forwardChat_Sophie Turner")));
+        FolderEntity work;
+        for (const FolderEntity& folder : holder()->state().folders)
+            if (folder.title == QStringLiteral("Work"))
+                work = folder;
+        runTask(holder()->deleteFolder(work));
+        QTRY_COMPARE_WITH_TIMEOUT(targets()->tabIndex(), 0, slow);
+        QTRY_VERIFY(h->findShown(QStringLiteral("forwardChat_general")));
+    }
+
+    // Server order: the chat leaves B and joins C, A is left alone; the
+    // choice shows on reopening, and an unchanged save only reads.
+    void selectFolders()
+    {
+        signIn();
+        const qint64 engineering = chatTitled(*holder(), QStringLiteral("engineering"))->chatId;
+        const QString work = folderUuid(QStringLiteral("Work"));
+        const QString people = folderUuid(QStringLiteral("Люди"));
+        extensions().addItem(people, engineering);
+        const QString clients =
+            extensions().addFolder(server->demo.demoUserId(), QStringLiteral("Clients"), 0xFF0D9488,
+                                   QStringLiteral("created")).uuid;
+        runTask(holder()->loadFolders());
+        QTRY_VERIFY_WITH_TIMEOUT(!folderUuid(QStringLiteral("Clients")).isEmpty(), slow);
+
+        openSelectFolders(QStringLiteral("engineering"));
+        SelectFoldersModel* model = folderChoices();
+        QVERIFY(model);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), slow);
+        QCOMPARE(checkedTitles(model), (QStringList{"Work", "Люди"}));
+        QStringList offered;
+        for (const FolderChoice& row : model->rows())
+            offered << row.title;
+        QCOMPARE(offered, (QStringList{"Work", "Люди", "Clients"}));
+        shootBoth(QStringLiteral("select_folders"));
+
+        h->click(QStringLiteral("folderChoice_Люди"));
+        h->click(QStringLiteral("folderChoice_Clients"));
+        QTRY_COMPARE(checkedTitles(model), (QStringList{"Work", "Clients"}));
+        server->server->clearRequestLog();
+        h->click(QStringLiteral("selectFoldersSave"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("selectFoldersSave")), slow);
+        const QStringList sent = folderRequests(*server->server);
+        const QStringList deletes = sent.filter(QStringLiteral("DELETE "));
+        QCOMPARE(deletes.size(), 1);
+        QVERIFY2(deletes.constFirst().startsWith("DELETE folders/" + people + "/items/"), qPrintable(deletes.constFirst()));
+        QCOMPARE(sent, (QStringList{"GET folders/", "GET folders/" + work + "/items/", "GET folders/" + people + "/items/",
+                                    deletes.constFirst(), "GET folders/" + clients + "/items/",
+                                    "POST folders/" + clients + "/items/"}));
+
+        openSelectFolders(QStringLiteral("engineering"));
+        model = folderChoices();
+        QTRY_VERIFY_WITH_TIMEOUT(model && !model->isLoading(), slow);
+        QCOMPARE(checkedTitles(model), (QStringList{"Work", "Clients"}));
+        server->server->clearRequestLog();
+        h->click(QStringLiteral("selectFoldersSave"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("selectFoldersSave")), slow);
+        for (const QString& request : folderRequests(*server->server))
+            QVERIFY2(request.startsWith(QStringLiteral("GET ")), qPrintable(request));
+    }
+
+    // A failed load: nothing checked, "Save" off, the snack bar says so.
+    void selectFoldersLoadFails()
+    {
+        signIn();
+        server->server->failNext(QStringLiteral("/halvory/v1/folders/"), 1, 500);
+        openSelectFolders(QStringLiteral("design"));
+        SelectFoldersModel* model = folderChoices();
+        QTRY_VERIFY_WITH_TIMEOUT(model && model->loadFailed(), slow);
+        QVERIFY(checkedTitles(model).isEmpty());
+        QVERIFY(!h->findShown(QStringLiteral("selectFoldersSave"))->isEnabled());
+        QObject* bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = shownSnackBar()), slow);
+        QCOMPARE(bar->property("text").toString(), QStringLiteral("Could not load the chat's folders"));
+        h->shoot(QStringLiteral("select_folders_failed_light_en"));
+    }
+
+    // A switch of organization closes an open dialog; nothing of it reaches
+    // the other server.
+    void organizationSwitchClosesDialogs()
+    {
+        DemoServer second;
+        second.server->organization().realmName = QStringLiteral("Second Demo");
+        signIn();
+        const qint64 first = h->organizationId(server->realmName());
+        h->app()->addOrganization(second.url(), QJSValue());
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
+        const qint64 other = h->organizationId(second.realmName());
+        h->app()->selectOrganization(other);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second.url(), slow);
+        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("messengerPage"), slow);
+        h->app()->selectOrganization(first);
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage
+                                     && chatTitled(*holder(), QStringLiteral("engineering"))
+                                     && holder()->state().folders.size() > 2,
+                                 slow);
+
+        openSelectFolders(QStringLiteral("engineering"));
+        QTRY_VERIFY_WITH_TIMEOUT(folderChoices() && !folderChoices()->isLoading(), slow);
+        h->click(QStringLiteral("folderChoice_Work"));
+        second.server->clearRequestLog();
+        h->app()->selectOrganization(other);
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("selectFoldersSave")), slow);
+
+        openForward(-1);
+        h->app()->selectOrganization(first);
+        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
+        QTest::qWait(500);
+        for (const QString& request : folderRequests(*second.server))
+            QVERIFY2(request.startsWith(QStringLiteral("GET ")), qPrintable(request));
+    }
+};
+
+QTEST_MAIN(TstE2eForwardFoldersDialogs)
+#include "tst_e2e_forward_folders_dialogs.moc"
