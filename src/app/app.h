@@ -40,6 +40,7 @@ class SettingsCubit;
 class ThemeCubit;
 class ProfileCubit;
 class ProfilePreferences;
+class RealTimeCubit;
 class UpdateCubit;
 class UpdateRequirement;
 
@@ -80,6 +81,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("features/profile/profile_preferences.h")
     Q_MOC_INCLUDE("features/update/update_cubit.h")
     Q_MOC_INCLUDE("app/page_holders.h")
+    Q_MOC_INCLUDE("features/real_time/real_time_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -113,6 +115,8 @@ class App : public QObject {
     Q_PROPERTY(LogsPage* logsPage READ logsPage CONSTANT)
     // The holders pages make for themselves (activity lists, services, personal account).
     Q_PROPERTY(PageHolders* pageHolders READ pageHolders CONSTANT)
+    // The connections of every organization; null while real time is absent.
+    Q_PROPERTY(RealTimeCubit* realTimeCubit READ realTimeCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -160,6 +164,7 @@ public:
     ProfilePreferences* profilePreferences();
     LogsPage* logsPage();
     PageHolders* pageHolders() const { return m_pageHolders.get(); }
+    RealTimeCubit* realTimeCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -267,4 +272,6 @@ private:
     std::shared_ptr<MuteCubit> m_muteCubit;
     bool m_lookedInfoPanelCubit = false;
     bool m_lookedMuteCubit = false;
+    std::shared_ptr<RealTimeCubit> m_realTimeCubit;
+    bool m_lookedRealTimeCubit = false;
 };
