@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Halvory
 
 // The messenger screen. Wide (up to lTablet): folder rail, the chat list
@@ -66,7 +67,8 @@ Item {
     }
     // A dialog lives while it is open.
     function showDialog(component: Component, properties: var) {
-        const dialog = component.createObject(view, properties) as Popup
+        // A Dialog is no Controls Popup: the cast goes to the common base.
+        const dialog = component.createObject(view, properties) as T.Popup
         if (!dialog)
             return
         dialog.closed.connect(dialog.destroy)

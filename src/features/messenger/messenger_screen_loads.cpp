@@ -89,8 +89,7 @@ void MessengerScreenLoads::apply()
     const bool first = !previous || *previous == m_organizationId;
     m_loadedOrganizationId = m_organizationId;
     // The status seen so far was another organization's.
-    m_seenActive = false;
-    m_lostConnection = false;
+    m_lastStatus.reset();
     followConnection(false);
     if (first)
         start();
@@ -183,16 +182,10 @@ void MessengerScreenLoads::followConnection(bool mayCatchUp)
         m_connecting = connecting;
         Q_EMIT connectingChanged();
     }
-    if (status != ConnectionStatus::active) {
-        // Only a loss after the connection was up leaves a gap to fill.
-        m_lostConnection = m_lostConnection || m_seenActive;
-        return;
-    }
-    m_seenActive = true;
-    if (m_lostConnection && mayCatchUp) {
-        m_lostConnection = false;
+    const bool returned = status == ConnectionStatus::active && m_lastStatus && *m_lastStatus != status;
+    m_lastStatus = status;
+    if (returned && mayCatchUp)
         catchUp();
-    }
 }
 
 void MessengerScreenLoads::catchUp()

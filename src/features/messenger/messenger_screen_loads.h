@@ -23,6 +23,8 @@ class SettingsCubit;
 // - the application coming back to the foreground fetches what it missed;
 // - the organization's connection turning active again after an outage
 //   forces that catch-up (its events of the gap are lost), one at a time.
+//   A status is only a report of the last check, so any return to active
+//   counts: a needless catch-up costs one request and adds nothing twice.
 // It also tells whether the organization's connection is being made.
 class MessengerScreenLoads : public QObject {
     Q_OBJECT
@@ -82,8 +84,8 @@ private:
     int m_loadRun = 0;
     bool m_initialLoading = false;
     bool m_connecting = false;
-    bool m_seenActive = false;
-    bool m_lostConnection = false;
+    // The organization's status as last seen; absent before the first look.
+    std::optional<ConnectionStatus> m_lastStatus;
     bool m_catchingUp = false;
     bool m_catchUpAgain = false;
     int m_catchUpRuns = 0;
