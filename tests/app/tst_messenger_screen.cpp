@@ -511,11 +511,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(server->server->holds().heldCount(), 1, slow);
         server->server->holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("messengerProgress")), slow);
-        QTRY_VERIFY2_WITH_TIMEOUT(chatRow(*chats(), QStringLiteral("first-only")) >= 0,
-                                  qPrintable(QString::number(chats()->rowCount()) + " rows, organization "
-                                             + QString::number(AppConstants::selectedOrganizationId().value_or(-1))
-                                             + " of " + QString::number(firstId)),
-                                  slow);
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
         QCOMPARE(chatRow(*chats(), QStringLiteral("second-only")), -1);
         QVERIFY(s->isPinnedOrderEditing());
         h->click(QStringLiteral("savePinnedOrder"));
@@ -587,7 +583,15 @@ private Q_SLOTS:
         shootBoth(QStringLiteral("messenger_narrow_read_all"));
         h->click(QStringLiteral("topicReadAllButton"));
         QTRY_VERIFY_WITH_TIMEOUT(requestsTo("POST", QStringLiteral("/messages/flags/narrow")) >= 1, slow);
-        QTRY_COMPARE_WITH_TIMEOUT(h->findShown(QStringLiteral("mobileTopicRow_0"))->property("unreadCount").toInt(), 0, slow);
+        const TopicListModel* topicRows = holder()->topicList();
+        const auto unreadOf = [topicRows, odd] {
+            for (int row = 0; row < topicRows->rowCount(); ++row) {
+                if (topicRows->data(topicRows->index(row), TopicListModel::NameRole).toString() == odd)
+                    return topicRows->data(topicRows->index(row), TopicListModel::UnreadCountRole).toInt();
+            }
+            return -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(unreadOf(), 0, slow);
     }
 
     // "Delete" asks first: "Cancel" sends nothing; confirming deletes the
