@@ -22,6 +22,7 @@
 #include "features/chat/chat_cubit.h"
 #include "features/download_files/download_files_cubit.h"
 #include "features/drafts/drafts_cubit.h"
+#include "features/real_time/real_time_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
 #include "features/logs/logs_page.h"
@@ -249,6 +250,11 @@ MessengerChats* App::messengerChats()
 RealTimeConnections* App::realTime()
 {
     return lookup(m_realTime, m_lookedRealTime);
+}
+
+RealTimeCubit* App::realTimeCubit()
+{
+    return lookup(m_realTimeCubit, m_lookedRealTimeCubit);
 }
 
 UpdateRequirement* App::updates()

@@ -42,6 +42,7 @@ class SettingsCubit;
 class ThemeCubit;
 class ProfileCubit;
 class ProfilePreferences;
+class RealTimeCubit;
 class UpdateCubit;
 class UpdateRequirement;
 
@@ -84,6 +85,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("app/page_holders.h")
     Q_MOC_INCLUDE("app/message_dialogs.h")
     Q_MOC_INCLUDE("app/dialog_holders.h")
+    Q_MOC_INCLUDE("features/real_time/real_time_cubit.h")
     Q_PROPERTY(ThemeCubit* themeCubit READ themeCubit CONSTANT)
     Q_PROPERTY(SettingsCubit* settingsCubit READ settingsCubit CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
@@ -119,6 +121,8 @@ class App : public QObject {
     Q_PROPERTY(PageHolders* pageHolders READ pageHolders CONSTANT)
     Q_PROPERTY(MessageDialogs* messageDialogs READ messageDialogs CONSTANT)
     Q_PROPERTY(DialogHolders* dialogHolders READ dialogHolders CONSTANT)
+    // The connections of every organization; null while real time is absent.
+    Q_PROPERTY(RealTimeCubit* realTimeCubit READ realTimeCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
@@ -168,6 +172,7 @@ public:
     PageHolders* pageHolders() const { return m_pageHolders.get(); }
     MessageDialogs* messageDialogs() const { return m_messageDialogs.get(); }
     DialogHolders* dialogHolders() const { return m_dialogHolders.get(); }
+    RealTimeCubit* realTimeCubit();
 
     // The holders' interfaces; nullptr while their subsystem is absent.
     AuthorizationSource* authorization();
@@ -277,4 +282,6 @@ private:
     std::shared_ptr<MuteCubit> m_muteCubit;
     bool m_lookedInfoPanelCubit = false;
     bool m_lookedMuteCubit = false;
+    std::shared_ptr<RealTimeCubit> m_realTimeCubit;
+    bool m_lookedRealTimeCubit = false;
 };

@@ -37,6 +37,7 @@
 #include "features/drafts/draft_list_model.h"
 #include "features/drafts/draft_opener.h"
 #include "features/drafts/drafts_cubit.h"
+#include "features/real_time/real_time_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
 #include "features/logs/logs_cubit.h"
 #include "features/logs/logs_page.h"
@@ -56,6 +57,7 @@
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
 #include "features/messenger/view/dialog_checks.h"
+#include "features/messenger/view/folder_deletion.h"
 #include "features/messenger/view/folder_dialog_actions.h"
 #include "features/messenger/view/popup_placer.h"
 #include "features/messenger/view/row_menu_actions.h"
@@ -764,4 +766,17 @@ struct ForwardListModelQmlType {
     Q_GADGET
     QML_FOREIGN(ForwardListModel)
     QML_NAMED_ELEMENT(ForwardListModel)
+};
+
+struct RealTimeCubitQmlType {
+    Q_GADGET
+    QML_FOREIGN(RealTimeCubit)
+    QML_NAMED_ELEMENT(RealTimeCubit)
+    QML_UNCREATABLE("Provided by the app")
+};
+
+struct FolderDeletionQmlType {
+    Q_GADGET
+    QML_FOREIGN(FolderDeletion)
+    QML_NAMED_ELEMENT(FolderDeletion)
 };

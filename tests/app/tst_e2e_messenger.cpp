@@ -150,6 +150,8 @@ private Q_SLOTS:
         ChatListModel* model = holder->chatList();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_VERIFY_WITH_TIMEOUT(titles(*model).contains(QStringLiteral("first-only")), slow);
+        // The screen shows once its first loads have ended.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatSearchField"), slow);
         h->type("chatSearchField", QStringLiteral("only"));
         QTRY_COMPARE_WITH_TIMEOUT(titles(*model), QStringList{QStringLiteral("first-only")}, slow);
 
@@ -164,6 +166,7 @@ private Q_SLOTS:
         QVERIFY(!titles(*model).contains(QStringLiteral("first-only")));
         QCOMPARE(titles(*model), demoChats(*holder));
         // The search went with the switch.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatSearchField"), slow);
         QCOMPARE(h->text("chatSearchField"), QString());
         QCOMPARE(holder->searchQuery(), QString());
         h->shoot("messenger_second_organization");

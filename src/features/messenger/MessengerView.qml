@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Halvory
 
 // The messenger screen. Wide (up to lTablet): folder rail, the chat list
@@ -20,6 +21,11 @@ Item {
         id: screen
         objectName: "messengerScreen"
         holder: view.holder
+        realTime: App.realTimeCubit
+        drafts: App.draftsCubit
+        settings: App.settingsCubit
+        organizationId: App.isAuthorized ? App.selectedOrganizationId : -1
+        onSearchCleared: view.clearSearch()
         onConversationRequested: chatId =>
             App.conversationOpener.openChat(App.screenSize(view.width), chatId, screen.chatUserIds(chatId))
     }
@@ -29,9 +35,14 @@ Item {
         view.holder.chatList.topicRows = view.wideLayout
         view.holder.chatList.mentionColor = Theme.colors.primary
         view.holder.pinnedEdit.mentionColor = Theme.colors.primary
+        view.holder.topicList.mentionColor = Theme.colors.primary
     }
     onWideLayoutChanged: applyRowSettings()
-    Component.onCompleted: applyRowSettings()
+    Component.onCompleted: {
+        applyRowSettings()
+        // The field starts empty, and so does the search.
+        view.holder.searchChats("")
+    }
     Connections {
         target: Theme
         function onColorsChanged() { view.applyRowSettings() }
@@ -55,6 +66,7 @@ Item {
     Component { id: createChannelDialog; CreateChannelDialog {} }
     Component { id: createGroupChatDialog; CreateGroupChatDialog {} }
     Component { id: selectFoldersDialog; SelectFoldersDialog {} }
+    Component { id: deleteFolderDialog; DeleteFolderDialog {} }
 
     function openChatMenu(anchor: Item, x: real, y: real, chatId: double) {
         chatMenu.openFor(anchor, x, y, chatId)
@@ -67,7 +79,8 @@ Item {
     }
     // A dialog lives while it is open.
     function showDialog(component: Component, properties: var) {
-        const dialog = component.createObject(view, properties) as Popup
+        // A Dialog is no Controls Popup: the cast goes to the common base.
+        const dialog = component.createObject(view, properties) as T.Popup
         if (!dialog) {
             console.warn(component.errorString())
             return
@@ -84,7 +97,7 @@ Item {
             showDialog(updateFolderDialog, { uuid: uuid })
     }
     function openDeleteFolderDialog(folderIndex: int) {
-        console.log("delete folder", folderIndex)
+        showDialog(deleteFolderDialog, { folderIndex: folderIndex })
     }
     // ---- end of the menus and dialogs
 
@@ -100,13 +113,29 @@ Item {
             App.infoPanelCubit.followTappedChat(screen.chatUserIds(chatId).length === 0)
     }
 
+    // Narrow: the topic's conversation route, with its unread count of now.
+    function openTopic(topicName: string, unreadCount: int) {
+        App.router.pushNamed("/channel-chat/topic",
+                             { chatId: String(view.holder.topicList.chatId),
+                               channelId: String(screen.selectedChannelId), topicName: topicName },
+                             { unreadMessagesCount: unreadCount })
+    }
+
     function tapTopic(chatId: double, topicName: string) {
         screen.tapTopic(chatId, topicName)
+    }
+
+    // Until the first loads of the shown organization end.
+    AppProgressIndicator {
+        objectName: "messengerProgress"
+        anchors.fill: parent
+        visible: screen.isInitialLoading
     }
 
     RowLayout {
         anchors.fill: parent
         spacing: 0
+        visible: !screen.isInitialLoading
 
         MessengerFolderRail {
             visible: view.wideLayout
@@ -138,6 +167,7 @@ Item {
                     screen: screen
                     folders: view.holder.folderList
                     wideLayout: view.wideLayout
+                    connecting: screen.isConnecting
                     searchBarVisible: view.searchBarVisible
                     onSearchChanged: text => view.holder.searchChats(text)
                     onCreateChatRequested: anchor => view.openCreateChatMenu(anchor)
@@ -185,8 +215,8 @@ Item {
                         isLoading: !screen.selectedTopicsLoaded
                         bottomPadding: view.searchBarVisible ? 350 : 300
                         onDismissed: screen.closeTopicsPane(false)
-                        onTopicTapped: topicName => App.conversationOpener.openChannel(
-                                           App.screenSize(view.width), screen.selectedChannelId, topicName)
+                        onTopicTapped: (topicName, unreadCount) => view.openTopic(topicName, unreadCount)
+                        onReadAllRequested: topicName => screen.readAllTopic(view.holder.topicList.chatId, topicName)
                     }
 
                     Rectangle {

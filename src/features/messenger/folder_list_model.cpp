@@ -17,7 +17,7 @@ void FolderListModel::follow()
 QHash<int, QByteArray> FolderListModel::roleNames() const
 {
     return {{UuidRole, "uuid"}, {TitleRole, "title"}, {UnreadCountRole, "unreadCount"}, {SelectedRole, "selected"},
-            {SystemRole, "system"}};
+            {SystemRole, "system"}, {ColorRole, "folderColor"}};
 }
 
 void FolderListModel::show(const QList<FolderEntity>& folders, int selectedIndex)
@@ -27,7 +27,7 @@ void FolderListModel::show(const QList<FolderEntity>& folders, int selectedIndex
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const FolderEntity& folder = folders[i];
         rows.append({folder.uuid, folder.title, int(folder.unreadMessages.size()), i == selectedIndex,
-                     folder.systemType == FolderSystemType::all});
+                     folder.systemType == FolderSystemType::all, folder.backgroundColor});
     }
     setRows(rows);
 }
@@ -40,6 +40,7 @@ QVariant FolderListModel::roleData(const ShownFolder& row, int role) const
     case UnreadCountRole: return row.unreadCount;
     case SelectedRole: return row.selected;
     case SystemRole: return row.system;
+    case ColorRole: return row.color;
     default: return {};
     }
 }

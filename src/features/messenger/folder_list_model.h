@@ -3,6 +3,7 @@
 #include "core/models/diffing_list_model.h"
 #include "domain/all_chats/entities/folder_entity.h"
 
+#include <QColor>
 #include <QString>
 
 class MessengerCubit;
@@ -14,6 +15,8 @@ struct ShownFolder {
     int unreadCount = 0;
     bool selected = false;
     bool system = false;
+    // Invalid when the folder has none.
+    QColor color;
 
     bool operator==(const ShownFolder&) const = default;
 };
@@ -24,7 +27,7 @@ struct ShownFolder {
 class FolderListModel : public DiffingListModel<ShownFolder, QString> {
     Q_OBJECT
 public:
-    enum Role { UuidRole = Qt::UserRole + 1, TitleRole, UnreadCountRole, SelectedRole, SystemRole };
+    enum Role { UuidRole = Qt::UserRole + 1, TitleRole, UnreadCountRole, SelectedRole, SystemRole, ColorRole };
     Q_ENUM(Role)
 
     // Follows the holder's state from now on.

@@ -350,6 +350,12 @@ void MessengerCubit::loadChatList()
     spawnGuarded(loadChatListTask(), QStringLiteral("chat list load"));
 }
 
+void MessengerCubit::adoptChatListLoad()
+{
+    m_chatListOrganizationId = AppConstants::selectedOrganizationId();
+    m_chatListLoadGeneration = generation();
+}
+
 QCoro::Task<void> MessengerCubit::loadChatListTask()
 {
     const quint64 generation = this->generation();

@@ -94,6 +94,11 @@ public:
     // loaded resets the state (and the search) first; the one loaded or
     // loading already is left alone, so the screen may call this freely.
     Q_INVOKABLE void loadChatList();
+    // The messenger screen runs the selected organization's loads itself:
+    // a later loadChatList for it starts nothing more.
+    void adoptChatListLoad();
+    // The organization whose chat list the holder last loaded or adopted.
+    std::optional<qint64> chatListOrganizationId() const { return m_chatListOrganizationId; }
     ChatListModel* chatList() const { return m_chatList; }
     PinnedEditModel* pinnedEdit() const { return m_pinnedEdit; }
 

@@ -19,7 +19,46 @@ std::optional<ChatEntity> chatById(const MessengerState& state, qint64 chatId)
 
 } // namespace
 
-MessengerScreen::MessengerScreen(QObject* parent) : QObject(parent) {}
+MessengerScreen::MessengerScreen(QObject* parent) : QObject(parent)
+{
+    connect(&m_loads, &MessengerScreenLoads::initialLoadingChanged, this, &MessengerScreen::initialLoadingChanged);
+    connect(&m_loads, &MessengerScreenLoads::connectingChanged, this, &MessengerScreen::connectingChanged);
+    connect(&m_loads, &MessengerScreenLoads::searchCleared, this, &MessengerScreen::searchCleared);
+}
+
+void MessengerScreen::componentComplete()
+{
+    m_completed = true;
+    m_loads.enable();
+}
+
+void MessengerScreen::setRealTime(RealTimeCubit* realTime)
+{
+    m_loads.setRealTime(realTime);
+    Q_EMIT collaboratorsChanged();
+}
+
+void MessengerScreen::setDrafts(DraftsCubit* drafts)
+{
+    m_loads.setDrafts(drafts);
+    Q_EMIT collaboratorsChanged();
+}
+
+void MessengerScreen::setSettings(SettingsCubit* settings)
+{
+    m_loads.setSettings(settings);
+    Q_EMIT collaboratorsChanged();
+}
+
+void MessengerScreen::setOrganizationId(double id)
+{
+    if (qint64(id) == m_loads.organizationId())
+        return;
+    m_loads.showOrganization(qint64(id));
+    Q_EMIT organizationChanged();
+    if (m_completed)
+        m_loads.enable();
+}
 
 void MessengerScreen::setHolder(MessengerCubit* holder)
 {
@@ -27,6 +66,7 @@ void MessengerScreen::setHolder(MessengerCubit* holder)
         return;
     disconnect(m_following);
     m_holder = holder;
+    m_loads.setHolder(holder);
     if (holder)
         m_following = connect(holder, &CubitBase::stateChanged, this, &MessengerScreen::follow);
     m_hadSelection = hasSelection();
@@ -191,6 +231,12 @@ void MessengerScreen::tapTopic(double chatId, const QString& topicName)
         return;
     if (const std::optional<ChatEntity> chat = chatById(m_holder->state(), qint64(chatId)))
         m_holder->selectChat(*chat, topicName);
+}
+
+void MessengerScreen::readAllTopic(double chatId, const QString& topicName)
+{
+    if (m_holder)
+        spawnGuarded(m_holder->readAllMessages(qint64(chatId), topicName), QStringLiteral("topic read-all"));
 }
 
 void MessengerScreen::closeTopicsPane(bool unselect)

@@ -1,21 +1,41 @@
 #pragma once
 
+#include "features/messenger/messenger_screen_loads.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 
+class DraftsCubit;
 class MessengerCubit;
+class RealTimeCubit;
+class SettingsCubit;
 
 // The view-local state of the messenger screen that the app-wide holder
-// does not keep: the narrow topics pane, pin-order edit mode with its save,
-// and the row taps that decide between unfolding, selecting and opening.
-// The views read the holder's state through it and call it; it owns nothing
-// else. One per shown screen.
-class MessengerScreen : public QObject {
+// does not keep: the loads of the shown organization, the narrow topics
+// pane, pin-order edit mode with its save, and the row taps that decide
+// between unfolding, selecting and opening. The views read the holder's
+// state through it and call it; it owns nothing else. One per shown screen;
+// its loads start once QML has set all its collaborators.
+class MessengerScreen : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_MOC_INCLUDE("features/drafts/drafts_cubit.h")
+    Q_MOC_INCLUDE("features/real_time/real_time_cubit.h")
+    Q_MOC_INCLUDE("features/settings/settings_cubit.h")
     Q_PROPERTY(MessengerCubit* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(RealTimeCubit* realTime READ realTime WRITE setRealTime NOTIFY collaboratorsChanged)
+    Q_PROPERTY(DraftsCubit* drafts READ drafts WRITE setDrafts NOTIFY collaboratorsChanged)
+    Q_PROPERTY(SettingsCubit* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged)
+    // The signed-in organization to show; -1 while none.
+    Q_PROPERTY(double organizationId READ organizationId WRITE setOrganizationId NOTIFY organizationChanged)
+    // The first load of the shown organization runs (the screen is a progress indicator).
+    Q_PROPERTY(bool isInitialLoading READ isInitialLoading NOTIFY initialLoadingChanged)
+    // The shown organization's connection is being made.
+    Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY connectingChanged)
     Q_PROPERTY(double selectedChatId READ selectedChatId NOTIFY stateChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY stateChanged)
     Q_PROPERTY(QString selectedTopic READ selectedTopic NOTIFY stateChanged)
@@ -39,6 +59,20 @@ public:
 
     MessengerCubit* holder() const { return m_holder; }
     void setHolder(MessengerCubit* holder);
+    RealTimeCubit* realTime() const { return m_loads.realTime(); }
+    void setRealTime(RealTimeCubit* realTime);
+    DraftsCubit* drafts() const { return m_loads.drafts(); }
+    void setDrafts(DraftsCubit* drafts);
+    SettingsCubit* settings() const { return m_loads.settings(); }
+    void setSettings(SettingsCubit* settings);
+    double organizationId() const { return double(m_loads.organizationId()); }
+    void setOrganizationId(double id);
+    bool isInitialLoading() const { return m_loads.isInitialLoading(); }
+    bool isConnecting() const { return m_loads.isConnecting(); }
+    MessengerScreenLoads& loads() { return m_loads; }
+
+    void classBegin() override { m_completed = false; }
+    void componentComplete() override;
 
     double selectedChatId() const;
     bool hasSelection() const;
@@ -71,6 +105,8 @@ public:
     Q_INVOKABLE void tapChat(double chatId, bool wideLayout);
     // A wide topic row's tap: the channel and the topic are selected.
     Q_INVOKABLE void tapTopic(double chatId, const QString& topicName);
+    // A narrow topic row's long press: all its messages are marked read.
+    Q_INVOKABLE void readAllTopic(double chatId, const QString& topicName);
     // The back button and a folder tab close the pane and clear the
     // selection; a swipe only closes it.
     Q_INVOKABLE void closeTopicsPane(bool unselect);
@@ -84,6 +120,12 @@ public:
 
 Q_SIGNALS:
     void holderChanged();
+    void collaboratorsChanged();
+    void organizationChanged();
+    void initialLoadingChanged();
+    void connectingChanged();
+    // The search was emptied for a new organization: the field follows.
+    void searchCleared();
     void stateChanged();
     void topicsPaneChanged();
     void pinnedOrderChanged();
@@ -99,6 +141,9 @@ private:
     void follow();
 
     QPointer<MessengerCubit> m_holder;
+    MessengerScreenLoads m_loads;
+    // Created from C++, a screen is complete at once.
+    bool m_completed = true;
     QMetaObject::Connection m_following;
     bool m_topicsPaneOpen = false;
     bool m_pinnedOrderEditing = false;

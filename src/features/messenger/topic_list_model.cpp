@@ -23,16 +23,21 @@ void TopicListModel::follow()
 {
     const ChatEntity* chat = m_channelId ? m_holder->chatOfChannel(*m_channelId) : nullptr;
     const QString title = chat ? chat->displayTitle : QString();
+    const double chatId = chat ? double(chat->chatId) : -1;
+    const QString color = chat ? chat->colorString.value_or(QString()) : QString();
     show(chat && chat->topics ? *chat->topics : QList<TopicEntity>());
-    if (title != m_channelTitle) {
+    if (title != m_channelTitle || chatId != m_chatId || color != m_channelColor) {
         m_channelTitle = title;
+        m_chatId = chatId;
+        m_channelColor = color;
         Q_EMIT channelChanged();
     }
 }
 
 QHash<int, QByteArray> TopicListModel::roleNames() const
 {
-    return {{NameRole, "name"}, {UnreadCountRole, "unreadCount"}, {MutedRole, "muted"}};
+    return {{NameRole, "name"},       {UnreadCountRole, "unreadCount"}, {MutedRole, "muted"},
+            {SenderNameRole, "senderName"}, {PreviewRole, "preview"}};
 }
 
 void TopicListModel::show(const QList<TopicEntity>& topics)
@@ -48,7 +53,8 @@ void TopicListModel::show(const QList<TopicEntity>& topics)
     rows.reserve(topics.size());
     for (const TopicEntity* topic : std::as_const(sorted))
         rows.append({topic->topicName, int(topic->unreadMessages.size()),
-                     topic->visibilityPolicy == TopicVisibilityPolicy::muted});
+                     topic->visibilityPolicy == TopicVisibilityPolicy::muted, topic->lastMessageSenderName,
+                     topic->maxId, topic->lastMessagePreview});
     setRows(rows);
 }
 
@@ -58,6 +64,34 @@ QVariant TopicListModel::roleData(const ShownTopic& row, int role) const
     case NameRole: return row.name;
     case UnreadCountRole: return row.unreadCount;
     case MutedRole: return row.muted;
+    case SenderNameRole: return row.senderName;
+    case PreviewRole: return m_previews.styledText(row.maxId, row.previewHtml, m_mentionColor);
     default: return {};
     }
+}
+
+QList<int> TopicListModel::changedRoles(const ShownTopic& before, const ShownTopic& after) const
+{
+    QList<int> roles;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const int role = it.key();
+        const bool differs = role == PreviewRole
+                                 ? before.maxId != after.maxId || before.previewHtml != after.previewHtml
+                                 : roleData(before, role) != roleData(after, role);
+        if (differs)
+            roles.append(role);
+    }
+    std::sort(roles.begin(), roles.end());
+    return roles;
+}
+
+void TopicListModel::setMentionColor(const QColor& color)
+{
+    if (color == m_mentionColor)
+        return;
+    m_mentionColor = color;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {PreviewRole});
+    Q_EMIT mentionColorChanged();
 }

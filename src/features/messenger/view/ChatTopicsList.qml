@@ -7,7 +7,8 @@ import Halvory
 
 // The narrow layout's topics pane over the chat list: four placeholders
 // while the selected channel's topics load, then its topics newest first.
-// A swipe to the right dismisses it; a tapped topic opens its conversation.
+// A swipe to the right dismisses it; a tapped topic opens its conversation,
+// a long-pressed one offers to read all its messages.
 Rectangle {
     id: pane
     objectName: "topicsPane"
@@ -15,7 +16,8 @@ Rectangle {
     property bool isLoading: false
     property real bottomPadding: 300
     signal dismissed()
-    signal topicTapped(string topicName)
+    signal topicTapped(string topicName, int unreadCount)
+    signal readAllRequested(string topicName)
     color: Theme.colors.background
 
     DragHandler {
@@ -27,46 +29,24 @@ Rectangle {
         onActiveTranslationChanged: lastX = activeTranslation.x
     }
 
-    component TopicLine: Item {
-        id: line
-        property string topicTitle
-        property int unread
-        property bool placeholder
-        signal tapped()
-        height: 76
-        opacity: placeholder ? 0.4 : 1
-        TapHandler {
-            enabled: !line.placeholder
-            onTapped: line.tapped()
-        }
-        Rectangle {
-            id: bar
-            anchors.left: parent.left
-            anchors.leftMargin: 38
-            anchors.verticalCenter: parent.verticalCenter
-            width: 3
-            height: 47
-            radius: 1.5
-            color: Theme.colors.primary
-        }
-        Label {
-            anchors.left: bar.right
-            anchors.leftMargin: 10
-            anchors.right: badge.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: "# " + line.topicTitle
-            elide: Text.ElideRight
-            color: Theme.colors.primaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
-        }
-        UnreadBadge {
-            id: badge
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            count: line.unread
+    // The placeholders stand apart from the list: Qt 6.4 creates no
+    // header in a file bound with ComponentBehavior.
+    Column {
+        objectName: "topicPlaceholders"
+        visible: pane.isLoading
+        width: pane.width
+        Repeater {
+            model: pane.isLoading ? 4 : 0
+            MobileTopicItem {
+                required property int index
+                objectName: "topicPlaceholder_" + index
+                width: pane.width
+                topicName: "Topic " + index
+                senderName: "Sender"
+                unreadCount: 2
+                chatColor: pane.topics.channelColor
+                placeholder: true
+            }
         }
     }
 
@@ -74,33 +54,23 @@ Rectangle {
         id: list
         objectName: "topicsPaneList"
         anchors.fill: parent
+        visible: !pane.isLoading
         clip: true
         bottomMargin: pane.bottomPadding
         model: pane.isLoading ? null : pane.topics
-        header: Column {
-            width: list.width
-            Repeater {
-                model: pane.isLoading ? 4 : 0
-                TopicLine {
-                    required property int index
-                    objectName: "topicPlaceholder_" + index
-                    width: list.width
-                    topicTitle: "Topic " + index
-                    unread: 2
-                    placeholder: true
-                }
-            }
-        }
-        delegate: TopicLine {
+        delegate: MobileTopicItem {
             id: topicRow
             required property int index
             required property string name
-            required property int unreadCount
+            required unreadCount
+            required senderName
+            required preview
             objectName: "mobileTopicRow_" + index
             width: list.width
-            topicTitle: name
-            unread: unreadCount
-            onTapped: pane.topicTapped(topicRow.name)
+            topicName: name
+            chatColor: pane.topics.channelColor
+            onTapped: pane.topicTapped(topicRow.name, topicRow.unreadCount)
+            onReadAllRequested: pane.readAllRequested(topicRow.name)
         }
     }
 }

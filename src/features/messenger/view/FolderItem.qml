@@ -14,6 +14,7 @@ Item {
     required property int unreadCount
     required property bool selected
     required property bool system
+    required property color folderColor
     property bool wideLayout: true
     signal chosen(int index)
     signal editRequested(int index)
@@ -21,7 +22,9 @@ Item {
     signal deleteRequested(int index)
 
     readonly property string shownTitle: system || index === 0 ? Texts.tr.folders.all : title
-    readonly property color accent: Theme.colors.primary
+    // The folder's own colour (the theme's primary for a folder without
+    // one); a selected tab of the system folder is underlined in the primary.
+    readonly property color accent: folderColor.a > 0 ? folderColor : Theme.colors.primary
     objectName: "folderItem_" + index
     implicitWidth: wideLayout ? 60 : tab.implicitWidth + 16
     implicitHeight: wideLayout ? rail.implicitHeight + 12 : 40
@@ -94,7 +97,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 2
-        color: item.accent
+        color: item.system ? Theme.colors.primary : item.accent
     }
 
     Menu {

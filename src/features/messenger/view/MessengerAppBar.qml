@@ -139,24 +139,32 @@ Column {
         }
     }
 
-    // Narrow: the folder tabs, the add button right after the last.
-    ListView {
-        objectName: "folderTabs"
+    // Narrow: the folder tabs, the add button right after the last (not a
+    // footer: Qt 6.4 creates none in a file bound with ComponentBehavior).
+    Row {
         visible: !bar.wideLayout
         width: bar.width
         height: visible ? 40 : 0
-        orientation: ListView.Horizontal
-        spacing: 8
-        clip: true
-        model: bar.folders
-        delegate: FolderItem {
-            wideLayout: false
-            onChosen: index => bar.screen.selectFolder(index)
-            onEditRequested: index => bar.editFolderRequested(index)
-            onOrderPinningRequested: index => bar.screen.startPinnedOrder(index)
-            onDeleteRequested: index => bar.deleteFolderRequested(index)
+        spacing: 4
+        ListView {
+            id: tabs
+            objectName: "folderTabs"
+            width: Math.min(contentWidth, bar.width - addTab.width - 4)
+            height: 40
+            orientation: ListView.Horizontal
+            spacing: 8
+            clip: true
+            model: bar.folders
+            delegate: FolderItem {
+                wideLayout: false
+                onChosen: index => bar.screen.selectFolder(index)
+                onEditRequested: index => bar.editFolderRequested(index)
+                onOrderPinningRequested: index => bar.screen.startPinnedOrder(index)
+                onDeleteRequested: index => bar.deleteFolderRequested(index)
+            }
         }
-        footer: ToolButton {
+        ToolButton {
+            id: addTab
             objectName: "addFolderTab"
             height: 40
             icon.source: App.icon("add", Theme.colors.tertiaryText)

@@ -17,9 +17,12 @@ Item {
     signal deleteFolderRequested(int index)
     implicitWidth: 60
 
+    // Qt 6.4 does not create a ListView's header or footer declared in a
+    // file bound with ComponentBehavior: the add button sits under the list.
     ListView {
         id: list
-        anchors.fill: parent
+        width: parent.width
+        height: Math.min(contentHeight, parent.height - addButton.height)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: null
@@ -32,11 +35,13 @@ Item {
             onOrderPinningRequested: index => rail.orderPinningRequested(index)
             onDeleteRequested: index => rail.deleteFolderRequested(index)
         }
-        footer: ToolButton {
-            objectName: "addFolderButton"
-            width: list.width
-            icon.source: App.icon("add", Theme.colors.tertiaryText)
-            onClicked: rail.createFolderRequested()
-        }
+    }
+    ToolButton {
+        id: addButton
+        objectName: "addFolderButton"
+        anchors.top: list.bottom
+        width: parent.width
+        icon.source: App.icon("add", Theme.colors.tertiaryText)
+        onClicked: rail.createFolderRequested()
     }
 }

@@ -1,0 +1,225 @@
+#include "features/messenger/messenger_screen_loads.h"
+
+#include "core/utils/spawn_guarded.h"
+#include "features/drafts/drafts_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/real_time/real_time_cubit.h"
+#include "features/settings/settings_cubit.h"
+
+MessengerScreenLoads::MessengerScreenLoads(QObject* parent) : QObject(parent)
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        m_applicationState = QGuiApplication::applicationState();
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                &MessengerScreenLoads::applicationStateChanged);
+    }
+}
+
+RealTimeCubit* MessengerScreenLoads::realTime() const
+{
+    return m_realTime;
+}
+
+DraftsCubit* MessengerScreenLoads::drafts() const
+{
+    return m_drafts;
+}
+
+SettingsCubit* MessengerScreenLoads::settings() const
+{
+    return m_settings;
+}
+
+void MessengerScreenLoads::setDrafts(DraftsCubit* drafts)
+{
+    m_drafts = drafts;
+}
+
+void MessengerScreenLoads::setRealTime(RealTimeCubit* realTime)
+{
+    if (realTime == m_realTime)
+        return;
+    disconnect(m_connectionFollowing);
+    m_realTime = realTime;
+    if (realTime)
+        m_connectionFollowing =
+            connect(realTime, &CubitBase::stateChanged, this, [this] { followConnection(true); });
+    followConnection(false);
+}
+
+void MessengerScreenLoads::setSettings(SettingsCubit* settings)
+{
+    if (settings == m_settings)
+        return;
+    disconnect(m_settingsFollowing);
+    m_settings = settings;
+    if (settings)
+        m_settingsFollowing = connect(settings, &CubitBase::stateChanged, this, [this] {
+            if (m_loadedOrganizationId)
+                applySorting();
+        });
+}
+
+void MessengerScreenLoads::showOrganization(qint64 organizationId)
+{
+    if (organizationId == m_organizationId)
+        return;
+    m_organizationId = organizationId;
+    // Signed out (or switched to an organization still signing in): what
+    // was loaded is loaded again once signed in.
+    if (organizationId < 0)
+        m_loadedOrganizationId.reset();
+    apply();
+}
+
+void MessengerScreenLoads::enable()
+{
+    m_enabled = true;
+    apply();
+}
+
+void MessengerScreenLoads::apply()
+{
+    if (!m_enabled || !m_holder || m_organizationId < 0 || m_loadedOrganizationId == m_organizationId)
+        return;
+    // The holder outlives the screen: a screen made anew (after a sign-in)
+    // may find another organization's chats in it.
+    const std::optional<qint64> previous =
+        m_loadedOrganizationId ? m_loadedOrganizationId : m_holder->chatListOrganizationId();
+    const bool first = !previous || *previous == m_organizationId;
+    m_loadedOrganizationId = m_organizationId;
+    // The status seen so far was another organization's.
+    m_lastStatus.reset();
+    followConnection(false);
+    if (first)
+        start();
+    else
+        switchOrganization();
+}
+
+void MessengerScreenLoads::start()
+{
+    m_sortPersonal.reset();
+    applySorting();
+    m_holder->getUser();
+    // A tapped notification's own load of this organization starts nothing more.
+    m_holder->adoptChatListLoad();
+    beginInitialData();
+}
+
+void MessengerScreenLoads::switchOrganization()
+{
+    m_holder->resetState();
+    m_holder->searchChats(QString());
+    Q_EMIT searchCleared();
+    m_holder->adoptChatListLoad();
+    beginInitialData();
+    if (m_realTime)
+        spawnGuarded(m_realTime->ensureConnection(), QStringLiteral("messenger switch: connections"));
+    if (m_drafts)
+        spawnGuarded(m_drafts->getDrafts(), QStringLiteral("messenger switch: drafts"));
+}
+
+void MessengerScreenLoads::beginInitialData()
+{
+    // A newer run (a switch during a load) is the one the progress waits for.
+    const int run = ++m_loadRun;
+    setInitialLoading(true);
+    spawnGuarded(initialData(run), QStringLiteral("messenger first load"));
+}
+
+QCoro::Task<void> MessengerScreenLoads::initialData(int run)
+{
+    QPointer<MessengerScreenLoads> self(this);
+    QPointer<MessengerCubit> holder = m_holder;
+    QPointer<DraftsCubit> drafts = m_drafts;
+    QCoro::Task<void> folders = holder->loadFolders();
+    QCoro::Task<void> firstPage = holder->getInitialMessages();
+    std::optional<QCoro::Task<void>> draftsLoad;
+    if (drafts)
+        draftsLoad.emplace(drafts->getDrafts());
+    co_await std::move(folders);
+    co_await std::move(firstPage);
+    if (draftsLoad)
+        co_await std::move(*draftsLoad);
+    if (!self || !self->isCurrentRun(run))
+        co_return;
+    self->setInitialLoading(false);
+    // The unread messages fold into the chats the first page built, also
+    // at the first show: older unread messages count from the start.
+    if (holder)
+        co_await holder->getUnreadMessages();
+    if (self && self->isCurrentRun(run) && holder)
+        co_await holder->lazyLoadAllMessages();
+}
+
+void MessengerScreenLoads::setInitialLoading(bool loading)
+{
+    if (loading == m_initialLoading)
+        return;
+    m_initialLoading = loading;
+    Q_EMIT initialLoadingChanged();
+}
+
+void MessengerScreenLoads::applySorting()
+{
+    if (!m_settings || !m_holder)
+        return;
+    const bool personal = m_settings->prioritizePersonalUnread();
+    const bool unmuted = m_settings->prioritizeUnmutedUnreadChannels();
+    if (m_sortPersonal == personal && m_sortUnmuted == unmuted)
+        return;
+    m_sortPersonal = personal;
+    m_sortUnmuted = unmuted;
+    m_holder->applyChatSortingPreferences(personal, unmuted);
+}
+
+void MessengerScreenLoads::followConnection(bool mayCatchUp)
+{
+    const ConnectionStatus status = m_realTime ? m_realTime->state().connectionStatus() : ConnectionStatus::inactive;
+    const bool connecting = status == ConnectionStatus::connecting;
+    if (connecting != m_connecting) {
+        m_connecting = connecting;
+        Q_EMIT connectingChanged();
+    }
+    const bool returned = status == ConnectionStatus::active && m_lastStatus && *m_lastStatus != status;
+    m_lastStatus = status;
+    if (returned && mayCatchUp)
+        catchUp();
+}
+
+void MessengerScreenLoads::catchUp()
+{
+    // The first load fetches the newest page anyway.
+    if (!m_holder || !m_loadedOrganizationId || m_initialLoading)
+        return;
+    if (m_catchingUp) {
+        m_catchUpAgain = true;
+        return;
+    }
+    spawnGuarded(runCatchUps(), QStringLiteral("messenger catch-up"));
+}
+
+QCoro::Task<void> MessengerScreenLoads::runCatchUps()
+{
+    QPointer<MessengerScreenLoads> self(this);
+    m_catchingUp = true;
+    do {
+        m_catchUpAgain = false;
+        ++m_catchUpRuns;
+        QPointer<MessengerCubit> holder = m_holder;
+        if (!holder)
+            break;
+        co_await holder->getMessagesAfterLoseConnection(true);
+    } while (self && self->m_catchUpAgain);
+    if (self)
+        self->m_catchingUp = false;
+}
+
+void MessengerScreenLoads::applicationStateChanged(Qt::ApplicationState state)
+{
+    const bool resumed = state == Qt::ApplicationActive && m_applicationState != Qt::ApplicationActive;
+    m_applicationState = state;
+    if (resumed && m_holder && m_loadedOrganizationId)
+        spawnGuarded(m_holder->getMessagesAfterLoseConnection(), QStringLiteral("messenger resume"));
+}
