@@ -102,6 +102,9 @@ private Q_SLOTS:
                 QVERIFY2(chats[i - 1].isPinned, "pinned chats come first");
                 continue;
             }
+            // Pinned chats keep the order they were pinned in.
+            if (chats[i].isPinned)
+                continue;
             QVERIFY2(chats[i - 1].lastMessageDate >= chats[i].lastMessageDate,
                      qPrintable(chats[i - 1].displayTitle + " before " + chats[i].displayTitle));
         }

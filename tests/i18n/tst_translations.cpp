@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
-    // The shape of the tables: 37 top-level entries, 35 sections in order,
+    // The shape of the tables: 37 top-level entries, 37 sections in order,
     // each with its number of entries.
     void tableShape_data()
     {
@@ -117,7 +117,7 @@ private Q_SLOTS:
             {"directMessage.createDialog", 4}, {"updateView", 14}, {"updateWidget", 1}, {"emoji", 1},
             {"messengerView", 2}, {"messengerView.createChatMenu", 3}, {"roles", 5}, {"contextMenu", 15},
             {"input", 5}, {"externalLinkDialog", 3}, {"profileView", 2}, {"profilePersonalInfo", 7},
-            {"topic", 4}, {"topicItem", 2}};
+            {"topic", 4}, {"topicItem", 2}, {"messageList", 2}, {"messengerDialogs", 1}};
         for (const auto& [name, count] : shape)
             QTest::newRow(name) << QString::fromLatin1(name) << count;
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
             if (it.value().isObject() && !TranslationSection::isPluralEntry(it.value().toObject()))
                 sections << it.key();
         }
-        QCOMPARE(sections.size(), 35);
+        QCOMPARE(sections.size(), 37);
     }
 
     void russianMessagesCount_data()

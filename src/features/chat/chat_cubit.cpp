@@ -276,11 +276,7 @@ QCoro::Task<void> ChatCubit::catchUpAfterOutage()
         if (!self || !isCurrent(generation))
             co_return;
         ChatState next = state();
-        next.messages = message_merging::resyncNewest(next.messages, reply.messages, reply.foundOldest);
-        if (!next.messages.isEmpty())
-            next.lastMessageId = next.messages.constFirst().id;
-        if (reply.foundOldest)
-            next.isAllMessagesLoaded = true;
+        message_merging::applyNewestPage(next, reply);
         setState(std::move(next));
     } catch (...) {
         // Best effort, as the resume catch-up: events carry on meanwhile.

@@ -43,4 +43,15 @@ void applyOlderPage(State& state, const MessagesResponseEntity& reply)
     state.isAllMessagesLoaded = reply.foundOldest;
 }
 
+// The newest page fetched again, applied to a conversation's state.
+template <typename State>
+void applyNewestPage(State& state, const MessagesResponseEntity& reply)
+{
+    state.messages = resyncNewest(state.messages, reply.messages, reply.foundOldest);
+    if (!state.messages.isEmpty())
+        state.lastMessageId = state.messages.constFirst().id;
+    if (reply.foundOldest)
+        state.isAllMessagesLoaded = true;
+}
+
 } // namespace message_merging

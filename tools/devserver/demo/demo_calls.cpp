@@ -6,11 +6,11 @@
 
 namespace devserver::demo {
 
-void seedCallCard(DevServer& server, qint64 demoUserId)
+void seedCallCard(DevServer& server, qint64 demoUserId, qint64 streamId)
 {
     Organization& organization = server.organization();
     ChatStore& chat = organization.chat;
-    if (chat.channels().isEmpty())
+    if (!chat.channel(streamId))
         return;
     qint64 sender = demoUserId;
     for (const User& user : organization.users()) {
@@ -20,7 +20,7 @@ void seedCallCard(DevServer& server, qint64 demoUserId)
         }
     }
     ChatMessage& message = chat.addStreamMessage(
-        organization, sender, chat.channels().constFirst().id, QStringLiteral("calls"),
+        organization, sender, streamId, QStringLiteral("calls"),
         QStringLiteral("[Weekly sync](/meet/weekly-sync#config.startWithVideoMuted=false) (https://meet.example.com/weekly-sync)"),
         QDateTime::currentSecsSinceEpoch() - 120);
     for (const User& user : organization.users())

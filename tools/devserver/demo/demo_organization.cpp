@@ -261,6 +261,9 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
     chat.channelState.setVisibilityPolicy(demo.m_demoUserId, channelIds.at(Engineering), QStringLiteral("CI flakes"), 3);
     chat.channelState.setVisibilityPolicy(demo.m_demoUserId, channelIds.at(Engineering), QStringLiteral("release 2.4"), 1);
 
+    // The showcase and its archive are older than the everyday messages and
+    // seeded first: message ids grow with time, as on a real server.
+    seedShowcase(server, demo.m_demoUserId);
     seedMessengerRows(server, demo.m_demoUserId, cast.mid(1));
 
     // Attachments, uploaded by who posts them.
@@ -386,8 +389,7 @@ DemoOrganization DemoOrganization::seed(DevServer& server, const QString& email,
         [](const ExchangePtr& exchange) { exchange->respond(Response::text(200, demo::realmIconPng(), "image/png")); },
         Mount::Root);
     demo::addDemoPages(server);
-    demo::seedCallCard(server, demo.m_demoUserId);
-    seedShowcase(server, demo.m_demoUserId);
+    demo::seedCallCard(server, demo.m_demoUserId, demo.m_channels.constFirst().streamId);
     return demo;
 }
 

@@ -69,7 +69,8 @@ void seedBlockKinds(DevServer& server, qint64 demoUserId, qint64 nowSeconds)
                                         {QStringLiteral("heart"), QStringLiteral("2764")},
                                         {QStringLiteral("tada"), QStringLiteral("1f389")},
                                         {QStringLiteral("fire"), QStringLiteral("1f525")}};
-    qint64 timestamp = nowSeconds - 3 * 3600;
+    // Before the everyday demo messages (the oldest is four days old).
+    qint64 timestamp = nowSeconds - 5 * 24 * 3600;
     markRead(organization,
              chat.addStreamMessage(organization, person(0), streamId, QStringLiteral("welcome"),
                                    QStringLiteral("Each message below shows one kind of block."), timestamp - 60),
@@ -100,7 +101,7 @@ void seedArchive(Organization& organization, qint64 demoUserId, qint64 nowSecond
     for (int i = 0; i < count; ++i) {
         // Oldest first, runs of one to three messages by one sender.
         const qint64 sender = people.at((i / (1 + i % 3)) % people.size());
-        const qint64 timestamp = nowSeconds - span + span * i / count;
+        const qint64 timestamp = nowSeconds - 6 * 24 * 3600 - span + span * i / count;
         ChatMessage& message = chat.addStreamMessage(organization, sender, streamId, topics.at((i / 40) % topics.size()),
                                                      QStringLiteral("Archive note %1 of %2").arg(i + 1).arg(count),
                                                      timestamp);

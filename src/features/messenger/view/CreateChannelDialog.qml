@@ -40,7 +40,7 @@ MessengerDialog {
     }
 
     DialogChecks { id: checks }
-    UserPickerModel {
+    readonly property UserPickerModel pickerModel: UserPickerModel {
         id: picker
         holder: dialog.users
         choosing: true

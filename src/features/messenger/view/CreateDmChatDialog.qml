@@ -23,7 +23,7 @@ MessengerDialog {
         App.conversationOpener.openChat(layout, -1, members, false)
     }
 
-    UserPickerModel {
+    readonly property UserPickerModel pickerModel: UserPickerModel {
         id: picker
         holder: dialog.users
     }

@@ -17,7 +17,7 @@ ColumnLayout {
     spacing: 10
     readonly property ForwardMessageCubit holder: App.dialogHolders.forwardMessage(column)
 
-    ForwardListModel {
+    readonly property ForwardListModel targetsModel: ForwardListModel {
         id: targets
         messages: App.messagesCubit
         select: App.messagesSelectCubit

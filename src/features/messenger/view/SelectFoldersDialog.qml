@@ -18,7 +18,7 @@ MessengerDialog {
 
     Component.onCompleted: folders.open(dialog.chatId)
 
-    SelectFoldersModel {
+    readonly property SelectFoldersModel foldersModel: SelectFoldersModel {
         id: folders
         messenger: App.messengerCubit
         onSaved: dialog.close()

@@ -21,12 +21,13 @@ Item {
     Label {
         objectName: "noUsersFound"
         anchors.centerIn: parent
-        visible: !list.picker.isPending && list.picker.count === 0
+        visible: !list.picker.isPending && rows.count === 0
         text: list.emptyText
         color: Theme.colors.secondaryText
         font.family: Theme.fontFamily
     }
     ListView {
+        id: rows
         objectName: "userList"
         anchors.fill: parent
         clip: true
