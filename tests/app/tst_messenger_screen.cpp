@@ -282,9 +282,18 @@ private Q_SLOTS:
         QTRY_COMPARE(rowsOfKind(*chats(), ChatListRowKind::topic), 0);
         QTRY_VERIFY(h->findShown(QStringLiteral("selectAnyChat")));
 
-        // Resizing across the layout boundary keeps the selection.
-        tapChat(QStringLiteral("Oliver Bennett"));
-        QTRY_VERIFY(holder()->state().selectedChat);
+        // Resizing across the layout boundary keeps the selection. The rows
+        // may still be moving after the fold, so the tap is repeated until it
+        // lands.
+        const auto olivers = [this] {
+            return holder()->state().selectedChat
+                && holder()->state().selectedChat->displayTitle == QStringLiteral("Oliver Bennett");
+        };
+        for (int attempt = 0; attempt < 5 && !olivers(); ++attempt) {
+            tapChat(QStringLiteral("Oliver Bennett"));
+            QTest::qWaitFor(olivers, 1000);
+        }
+        QVERIFY(olivers());
         resize(768);
         QVERIFY(!h->findShown(QStringLiteral("folderRail")));
         resize(769);
