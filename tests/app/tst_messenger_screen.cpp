@@ -462,7 +462,7 @@ private Q_SLOTS:
 
         publish(ConnectionStatus::connecting);
         QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("Connecting..."));
-        QVERIFY(h->findShown(QStringLiteral("messengerTitleSpinner")));
+        QVERIFY(!h->findShown(QStringLiteral("messengerTitleSpinner")));
         h->shoot(QStringLiteral("messenger_connecting_wide"));
         resize(420);
         QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("Connecting..."));

@@ -68,7 +68,9 @@ Column {
                 BusyIndicator {
                     objectName: "messengerTitleSpinner"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: bar.connecting || bar.screen.isLoading
+                    // Only a pending load spins: a connection waiting out its
+                    // back-off says "Connecting..." and draws nothing more.
+                    visible: bar.screen.isLoading
                     running: visible
                     implicitWidth: 16
                     implicitHeight: 16
