@@ -242,47 +242,31 @@ void ForwardListModel::chooseChat(const ChatEntity& chat)
 {
     if (!m_messages)
         return;
-    setBusy(true);
     QVariantList userIds;
     for (const qint64 id : chat.dmIds.value_or(QList<qint64>()))
         userIds.append(double(id));
-    auto run = [](QPointer<ForwardListModel> self, MessagesCubit* messages, QPointer<MessagesSelectCubit> select,
-                  QList<MessageEntity> selected, std::optional<qint64> menuMessageId, double chatId,
-                  QVariantList userIds) -> QCoro::Task<void> {
-        std::exception_ptr error;
-        QList<MessageEntity> collected;
-        try {
-            collected = co_await ForwardTargets::collectMessages(messages, selected, menuMessageId);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        self->setBusy(false);
-        if (error) {
-            const std::optional<QString> text = RowMenuActions::failureText(error);
-            if (text)
-                Q_EMIT self->failed(*text, false);
-            else
-                DebugInspection::report(QStringLiteral("ForwardListModel.chooseChat"), error);
-            co_return;
-        }
-        if (select)
-            select->setForwardMessages(collected);
-        Q_EMIT self->chatChosen(chatId, userIds);
-    };
-    spawnGuarded(run(this, m_messages, m_select, m_selectedAtOpen, m_menuMessageId, double(chat.chatId), userIds),
-                 QStringLiteral("ForwardListModel.chooseChat"));
+    const double chatId = double(chat.chatId);
+    collectThen(m_selectedAtOpen, false, QStringLiteral("ForwardListModel.chooseChat"),
+                [chatId, userIds](ForwardListModel& self) { Q_EMIT self.chatChosen(chatId, userIds); });
 }
 
 void ForwardListModel::chooseTopic(const ChatEntity& chat, const QString& topicName)
 {
     if (!m_messages || !chat.channelId)
         return;
+    const double channelId = double(*chat.channelId);
+    // The waiting messages as they are at the tap.
+    collectThen(waitingMessages(), true, QStringLiteral("ForwardListModel.chooseTopic"),
+                [channelId, topicName](ForwardListModel& self) { Q_EMIT self.topicChosen(channelId, topicName); });
+}
+
+void ForwardListModel::collectThen(QList<MessageEntity> selected, bool closesOnFailure, QString where,
+                                   std::function<void(ForwardListModel&)> chosen)
+{
     setBusy(true);
     auto run = [](QPointer<ForwardListModel> self, MessagesCubit* messages, QPointer<MessagesSelectCubit> select,
-                  QList<MessageEntity> selected, std::optional<qint64> menuMessageId, double channelId,
-                  QString topicName) -> QCoro::Task<void> {
+                  QList<MessageEntity> selected, std::optional<qint64> menuMessageId, bool closesOnFailure,
+                  QString where, std::function<void(ForwardListModel&)> chosen) -> QCoro::Task<void> {
         std::exception_ptr error;
         QList<MessageEntity> collected;
         try {
@@ -296,17 +280,16 @@ void ForwardListModel::chooseTopic(const ChatEntity& chat, const QString& topicN
         if (error) {
             const std::optional<QString> text = RowMenuActions::failureText(error);
             if (text)
-                Q_EMIT self->failed(*text, true);
+                Q_EMIT self->failed(*text, closesOnFailure);
             else
-                DebugInspection::report(QStringLiteral("ForwardListModel.chooseTopic"), error);
+                DebugInspection::report(where, error);
             co_return;
         }
         if (select)
             select->setForwardMessages(collected);
-        Q_EMIT self->topicChosen(channelId, topicName);
+        chosen(*self);
     };
-    // The waiting messages as they are at the tap.
-    spawnGuarded(run(this, m_messages, m_select, waitingMessages(), m_menuMessageId, double(*chat.channelId),
-                     topicName),
-                 QStringLiteral("ForwardListModel.chooseTopic"));
+    spawnGuarded(run(this, m_messages, m_select, std::move(selected), m_menuMessageId, closesOnFailure, where,
+                     std::move(chosen)),
+                 where);
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 class ForwardMessageCubit;
@@ -113,6 +114,11 @@ private:
     const ChatEntity* chatById(qint64 chatId) const;
     void chooseChat(const ChatEntity& chat);
     void chooseTopic(const ChatEntity& chat, const QString& topicName);
+    // Fetches the messages to forward, then puts them in
+    // the waiting list and runs `chosen`; a failure is reported, closing the
+    // dialog when `closesOnFailure`.
+    void collectThen(QList<MessageEntity> selected, bool closesOnFailure, QString where,
+                     std::function<void(ForwardListModel&)> chosen);
     void setBusy(bool busy);
     QList<MessageEntity> waitingMessages() const;
 
