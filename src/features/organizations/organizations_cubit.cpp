@@ -144,12 +144,21 @@ QCoro::Task<void> OrganizationsCubit::selectOrganization(OrganizationEntity orga
         co_return;
     const std::optional<qint64> previous = state().selectedOrganizationId;
     const quint64 attempt = ++m_switches;
-    setSelected(organization.id);
     QPointer<OrganizationsCubit> self(this);
     auto switcher = m_deps.switcher;
     auto profile = m_deps.profile;
     try {
-        co_await switcher->selectOrganization(organization);
+        // Stored before it is announced: whoever follows the selection
+        // (the messenger's loads) reaches the new server at once, never
+        // the previous one under the new organization's name.
+        switcher->store(organization);
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+        co_return;
+    }
+    setSelected(organization.id);
+    try {
+        co_await switcher->refresh();
         co_await profile->getOwnUser();
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());

@@ -41,6 +41,12 @@ OrganizationSwitcherService::~OrganizationSwitcherService() = default;
 
 QCoro::Task<void> OrganizationSwitcherService::selectOrganization(OrganizationEntity organization)
 {
+    store(organization);
+    co_await refresh();
+}
+
+void OrganizationSwitcherService::store(const OrganizationEntity& organization)
+{
     const QString baseUrl = normalizeBaseUrl(organization.baseUrl);
     const CurrentOrganization previous{AppConstants::baseUrl(), AppConstants::selectedOrganizationId(),
                                        m_preferences->getString(kBaseUrlKey), m_preferences->getString(kSelectedIdKey)};
@@ -55,10 +61,14 @@ QCoro::Task<void> OrganizationSwitcherService::selectOrganization(OrganizationEn
         restoreStored(*m_preferences, kSelectedIdKey, previous.storedId);
         throw;
     }
+}
+
+QCoro::Task<void> OrganizationSwitcherService::refresh()
+{
     // Copied: the provider may be replaced while the refresh runs.
-    const RefreshAuthorization refresh = m_refreshAuthorization;
-    if (refresh)
-        co_await refresh();
+    const RefreshAuthorization refreshAuthorization = m_refreshAuthorization;
+    if (refreshAuthorization)
+        co_await refreshAuthorization();
 }
 
 void OrganizationSwitcherService::writePreferences(const QString& baseUrl, qint64 id)

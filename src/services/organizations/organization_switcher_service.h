@@ -24,6 +24,12 @@ public:
     // preferences never name two different servers; a failed refresh leaves
     // the new organization current.
     virtual QCoro::Task<void> selectOrganization(OrganizationEntity organization);
+    // The two halves of a switch, for a caller that announces the new
+    // organization only once requests go to its server: `store` makes it
+    // current (or throws with the previous one put back), `refresh` then
+    // re-evaluates its sign-in.
+    void store(const OrganizationEntity& organization);
+    QCoro::Task<void> refresh();
 
 private:
     void writePreferences(const QString& baseUrl, qint64 id);

@@ -142,8 +142,16 @@ private Q_SLOTS:
         auto cubit = rig.makeCubit();
         rig.shown = cubit.get();
         QCOMPARE(idsOf(cubit->state()), (QList<qint64>{1, 2, 3}));
+        // Whoever follows the announcement already reaches the new server.
+        QStringList announced;
+        connect(cubit.get(), &CubitBase::stateChanged, this, [&announced, &cubit] {
+            if (const std::optional<qint64> id = cubit->state().selectedOrganizationId)
+                announced << QString::number(*id) + QLatin1Char(' ') + AppConstants::baseUrl();
+        });
 
         runTask(cubit->selectOrganization(2));
+        QVERIFY(!announced.isEmpty());
+        QCOMPARE(announced.constFirst(), QStringLiteral("2 ") + urlOf(2));
         QCOMPARE(*rig.log, (QStringList{QStringLiteral("refresh 2 shown 2"), QStringLiteral("getOwnUser 2")}));
         QCOMPARE(cubit->state().selectedOrganizationId, std::optional<qint64>(2));
         QCOMPARE(AppConstants::baseUrl(), urlOf(2));
@@ -236,18 +244,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("refreshFails");
         QTest::addColumn<qint64>("currentAfter");
+        QTest::addColumn<bool>("announced");
 
         // The switcher leaves the new organization current when only the
         // refresh failed; a preference it could not write puts the previous
         // organization back everywhere.
-        QTest::newRow("authorization refresh fails") << true << qint64(2);
-        QTest::newRow("preference write fails") << false << qint64(1);
+        // Never announced when the new server could not be made current.
+        QTest::newRow("authorization refresh fails") << true << qint64(2) << true;
+        QTest::newRow("preference write fails") << false << qint64(1) << false;
     }
 
     void failedSwitchRestoresSelection()
     {
         QFETCH(bool, refreshFails);
         QFETCH(qint64, currentAfter);
+        QFETCH(bool, announced);
 
         Rig rig;
         auto cubit = rig.makeCubit();
@@ -261,7 +272,10 @@ private Q_SLOTS:
         runTask(cubit->selectOrganization(2));
 
         QCOMPARE(cubit->state().selectedOrganizationId, std::optional<qint64>(1));
-        QVERIFY(changes.size() >= 2); // shown at once, then put back
+        if (announced)
+            QVERIFY(changes.size() >= 2); // shown at once, then put back
+        else
+            QCOMPARE(changes.size(), 0);
         QCOMPARE(hook.reports().size(), 1);
         QCOMPARE(AppConstants::selectedOrganizationIdOrNone(), currentAfter);
         QCOMPARE(AppConstants::baseUrl(), urlOf(currentAfter));
