@@ -183,6 +183,7 @@ int MessengerScreen::openedSection() const
 
 void MessengerScreen::openSection(int section)
 {
+    ++m_choices;
     if (m_holder && section >= int(OpenedSection::chat) && section <= int(OpenedSection::drafts))
         m_holder->openSection(OpenedSection(section));
 }
@@ -191,6 +192,7 @@ void MessengerScreen::tapChat(double chatId, bool wideLayout)
 {
     if (!m_holder)
         return;
+    ++m_choices;
     const std::optional<ChatEntity> chat = chatById(m_holder->state(), qint64(chatId));
     if (!chat)
         return;
@@ -217,9 +219,16 @@ QCoro::Task<void> MessengerScreen::unfoldAndSelect(qint64 chatId, qint64 channel
 {
     QPointer<MessengerScreen> self(this);
     QPointer<MessengerCubit> holder = m_holder;
+    const quint64 choice = m_choices;
+    const double selectedBefore = selectedChatId();
     // Loaded anew at every unfolding; a load already running is joined.
     co_await holder->getChannelTopics(channelId);
     if (!self || !holder || holder != self->m_holder)
+        co_return;
+    // A choice made while the topics loaded stands: another tap, a cleared
+    // selection, a folded row or a chat opened from elsewhere.
+    if (choice != self->m_choices || self->selectedChatId() != selectedBefore
+        || !holder->chatList()->rowState(chatId).isExpanded)
         co_return;
     if (const std::optional<ChatEntity> chat = chatById(holder->state(), chatId))
         holder->selectChat(*chat);
@@ -229,6 +238,7 @@ void MessengerScreen::tapTopic(double chatId, const QString& topicName)
 {
     if (!m_holder)
         return;
+    ++m_choices;
     if (const std::optional<ChatEntity> chat = chatById(m_holder->state(), qint64(chatId)))
         m_holder->selectChat(*chat, topicName);
 }
@@ -250,6 +260,7 @@ void MessengerScreen::selectFolder(int index)
 {
     if (!m_holder)
         return;
+    ++m_choices;
     spawnGuarded(m_holder->selectFolder(index), QStringLiteral("folder choice"));
     if (m_topicsPaneOpen)
         closeTopicsPane(true);
@@ -257,6 +268,7 @@ void MessengerScreen::selectFolder(int index)
 
 void MessengerScreen::unselectChat()
 {
+    ++m_choices;
     if (m_holder)
         m_holder->unselectChat();
 }

@@ -149,4 +149,7 @@ private:
     bool m_pinnedOrderEditing = false;
     bool m_savingPinnedOrder = false;
     bool m_hadSelection = false;
+    // Counts the user's choices (taps, folders, sections): an unfolding
+    // selects its channel only if none came while its topics loaded.
+    quint64 m_choices = 0;
 };

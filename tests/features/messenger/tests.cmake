@@ -29,3 +29,6 @@ halvory_add_test(NAME tst_messenger_events_hub
             ../../services/real_time/real_time_test_rig.cpp
     LABELS messenger-events)
 halvory_add_test(NAME tst_chat_list_rows SOURCES tst_chat_list_rows.cpp LABELS messenger-events)
+halvory_add_test(NAME tst_messenger_screen_taps
+    SOURCES tst_messenger_screen_taps.cpp messenger_test_env.cpp messenger_test_env.h
+    LABELS messenger-screen)
