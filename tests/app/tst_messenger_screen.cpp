@@ -3,7 +3,9 @@
 #include "navigation/route_match.h"
 #include "services/real_time/multi_polling_service.h"
 #include "features/real_time/real_time_cubit.h"
+#include "features/call/call_cubit.h"
 #include "features/messenger/folder_list_model.h"
+#include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/topic_list_model.h"
 #include "core/config/app_constants.h"
 #include "features/messenger/chat_list_model.h"
@@ -226,6 +228,13 @@ private Q_SLOTS:
         QVERIFY(preview->property("truncated").toBool() || preview->width() <= 200);
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         shootBoth(QStringLiteral("messenger_previews"));
+
+        // The create-chat popup beside its button.
+        h->click(QStringLiteral("createChatButton"));
+        QTRY_VERIFY(h->findShown(QStringLiteral("createChannelRow")));
+        shootBoth(QStringLiteral("messenger_create_chat_wide"));
+        QVERIFY(QMetaObject::invokeMethod(h->findShown(QStringLiteral("createChatMenu")), "close"));
+        QTRY_VERIFY(!h->findShown(QStringLiteral("createChannelRow")));
     }
 
     // Wide: a channel unfolds, loads and is selected; ten topics, then
@@ -282,10 +291,6 @@ private Q_SLOTS:
         QTRY_COMPARE(rowsOfKind(*chats(), ChatListRowKind::topic), 0);
         QTRY_VERIFY(h->findShown(QStringLiteral("selectAnyChat")));
 
-        // Unfinished: on a loaded machine the selection after the resize below
-        // is sometimes the channel tapped before ("it-support"); not traced yet.
-        if (qEnvironmentVariableIsEmpty("HALVORY_UNFINISHED_CASES"))
-            QSKIP("Unfinished: resizing across 768/769 sometimes ends on the channel tapped before");
         // Resizing across the layout boundary keeps the selection. The rows
         // may still be moving after the fold, so the tap is repeated until it
         // lands.
@@ -295,7 +300,7 @@ private Q_SLOTS:
         };
         for (int attempt = 0; attempt < 5 && !olivers(); ++attempt) {
             tapChat(QStringLiteral("Oliver Bennett"));
-            QTest::qWaitFor(olivers, 1000);
+            static_cast<void>(QTest::qWaitFor(olivers, 1000));
         }
         QVERIFY(olivers());
         resize(768);
@@ -317,6 +322,11 @@ private Q_SLOTS:
         QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("Messenger"));
         QTRY_VERIFY(h->findShown(QStringLiteral("folderTabs")));
         shootBoth(QStringLiteral("messenger_narrow_list"));
+        h->click(QStringLiteral("createChatButtonNarrow"));
+        QTRY_VERIFY(h->findShown(QStringLiteral("createChannelRow")));
+        shootBoth(QStringLiteral("messenger_create_chat_narrow"));
+        QVERIFY(QMetaObject::invokeMethod(h->findShown(QStringLiteral("createChatMenu")), "close"));
+        QTRY_VERIFY(!h->findShown(QStringLiteral("createChannelRow")));
 
         tapChat(QStringLiteral("it-support"));
         QTRY_VERIFY(screen()->isTopicsPaneOpen());
@@ -347,8 +357,8 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(QStringLiteral("savePinnedOrder")));
         server->server->clearRequestLog();
         h->click(QStringLiteral("savePinnedOrder"));
+        // Edit mode ends only after a save's requests have answered.
         QTRY_VERIFY(!s->isPinnedOrderEditing());
-        QTest::qWait(200);
         for (const auto& request : server->server->requestLog())
             QVERIFY2(request.method != "PUT", request.rawTarget.constData());
 
@@ -478,8 +488,8 @@ private Q_SLOTS:
                                  slow);
         QCOMPARE(s->loads().catchUpRuns(), 1);
         // Active again without a loss between: nothing more to fetch.
+        // A catch-up is counted as it starts, within the report.
         publish(ConnectionStatus::active);
-        QTest::qWait(100);
         QCOMPARE(s->loads().catchUpRuns(), 1);
     }
 
@@ -488,7 +498,6 @@ private Q_SLOTS:
     // previous organization's chats is left.
     void organizationSwitchStartsAfresh()
     {
-        QSKIP("Unfinished: the messenger view is not always found after the second sign-in within the wait");
         signIn([](DemoServer& demo) { addOwnChannel(demo, QStringLiteral("first-only")); });
         if (QTest::currentTestFailed())
             return;
@@ -570,15 +579,18 @@ private Q_SLOTS:
         QCOMPARE(unread, 1);
         shootBoth(QStringLiteral("messenger_narrow_topic_rows"));
 
-        // The row's tap as the pane reports it (a click there also reaches
-        // the chat row under the pane, see the screen's notes).
-        QVERIFY(QMetaObject::invokeMethod(h->findShown(QStringLiteral("topicsPane")), "topicTapped",
-                                          Q_ARG(QString, odd), Q_ARG(int, unread)));
+        // The click reaches the topic row alone, not the chat row under the pane.
+        const qsizetype pages = h->app()->router()->rootStack().size();
+        const double paneChat = holder()->topicList()->chatId();
+        h->click(QStringLiteral("mobileTopicRow_0"));
         const QVariantMap params{{QStringLiteral("chatId"), QString::number(qint64(holder()->topicList()->chatId()))},
                                  {QStringLiteral("channelId"), QString::number(support)},
                                  {QStringLiteral("topicName"), odd}};
         const QString location = h->app()->router()->namedLocation(QStringLiteral("/channel-chat/topic"), params);
         QTRY_COMPARE_WITH_TIMEOUT(h->location(), location, slow);
+        h->settle();
+        QCOMPARE(h->app()->router()->rootStack().size(), pages + 1);
+        QCOMPARE(holder()->topicList()->chatId(), paneChat);
         QVERIFY2(location.endsWith(QStringLiteral("/a%2Fb%20%3F%23%25")), qPrintable(location));
         RouteMatch page;
         for (const RouteMatch& match : h->app()->router()->rootStack()) {
@@ -622,6 +634,13 @@ private Q_SLOTS:
         server->server->clearRequestLog();
         rightClick(entry);
         QTRY_VERIFY(h->findShown(QStringLiteral("folderMenuDelete")));
+        // Beside its entry, wherever the pointer is.
+        QQuickItem* folder = h->findShown(entry);
+        const QRectF place = folder->mapRectToScene(folder->boundingRect());
+        const QPointF menuAt = h->findShown(QStringLiteral("folderMenuEdit"))->mapToScene(QPointF(0, 0));
+        QTRY_VERIFY2(menuAt.x() >= place.right() - 1 && qAbs(menuAt.y() - place.top()) < 40,
+                     qPrintable(QStringLiteral("menu at %1,%2").arg(menuAt.x()).arg(menuAt.y())));
+        shootBoth(QStringLiteral("messenger_folder_menu"));
         h->click(QStringLiteral("folderMenuDelete"));
         QTRY_VERIFY(h->findShown(QStringLiteral("deleteFolderText")));
         QTRY_COMPARE(h->text(QStringLiteral("deleteFolderText")),
@@ -642,10 +661,10 @@ private Q_SLOTS:
     }
 
     // Scrolling the list down hides the search row (no height, transparent),
-    // scrolling back up shows it again.
+    // scrolling back up shows it again; a slow drag of a pixel at a time
+    // counts as much as a fast one.
     void searchRowHidesWhileScrollingDown()
     {
-        QSKIP("Unfinished: passes alone, the row starts hidden when run after the other tests");
         signIn();
         if (QTest::currentTestFailed())
             return;
@@ -654,19 +673,20 @@ private Q_SLOTS:
         QVERIFY(row && list);
         QTRY_COMPARE(row->height(), 52.0);
         const QPoint centre = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
-        for (int step = 0; step < 6; ++step) {
-            QWheelEvent down(centre, h->window()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
-                             Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(h->window(), &down);
-        }
+        // Drags the content by `distance` pixels, one pixel per move.
+        const auto drag = [this, centre](int distance) {
+            QTest::mousePress(h->window(), Qt::LeftButton, {}, centre);
+            const int step = distance < 0 ? -1 : 1;
+            for (int moved = step; moved != distance + step; moved += step)
+                QTest::mouseMove(h->window(), centre + QPoint(0, moved), 5);
+            QTest::mouseRelease(h->window(), Qt::LeftButton, {}, centre + QPoint(0, distance));
+        };
+        drag(-60);
         QTRY_COMPARE(row->height(), 0.0);
         QCOMPARE(row->opacity(), 0.0);
         QVERIFY(h->findShown(QStringLiteral("messengerTitle")));
-        for (int step = 0; step < 6; ++step) {
-            QWheelEvent up(centre, h->window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
-                           Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(h->window(), &up);
-        }
+        QTRY_VERIFY(!list->property("moving").toBool());
+        drag(60);
         QTRY_COMPARE(row->height(), 52.0);
         QTRY_COMPARE(row->opacity(), 1.0);
     }
@@ -684,8 +704,8 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(QStringLiteral("activityFavorite")));
         shootBoth(QStringLiteral("messenger_my_activity"));
         QCOMPARE(s->selfUserId(), -1.0);
+        // An opening would happen within the click.
         h->click(QStringLiteral("activityFavorite"));
-        QTest::qWait(200);
         QVERIFY(!holder()->state().selectedChat);
         QVERIFY(holder()->state().usersIds.isEmpty());
         QCOMPARE(h->location(), QStringLiteral("/messenger"));
@@ -700,6 +720,102 @@ private Q_SLOTS:
         QTRY_COMPARE(h->location(), QStringLiteral("/starred"));
     }
 
+
+    // From 1000 on a count reads "999+": the chat row and the folder's badge.
+    void countsFromAThousandReadNineHundredNinetyNinePlus()
+    {
+        signIn([](DemoServer& demo) {
+            devserver::Organization& organization = demo.server->organization();
+            const qint64 colleague = demo.demo.colleagues().constFirst().id;
+            for (int i = 0; i < 1000; ++i)
+                organization.chat.addDirectMessage(organization, colleague, {demo.demo.demoUserId()},
+                                                   QStringLiteral("ping ") + QString::number(i));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        const QString name = server->server->organization().userById(server->demo.colleagues().constFirst().id)->fullName;
+        const int row = chatRow(*chats(), name);
+        QVERIFY(row >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(chats()->data(chats()->index(row), ChatListModel::UnreadCountRole).toInt() >= 1000, slow);
+        showRow(row);
+        const QString rowName = QStringLiteral("chatRow_") + QString::number(row);
+        QTRY_VERIFY(h->findShown(rowName));
+        QTRY_COMPARE(h->findIn(h->findShown(rowName), QStringLiteral("unreadBadgeText"))->property("text").toString(),
+                     QStringLiteral("999+"));
+        QQuickItem* all = h->findShown(QStringLiteral("folderItem_0"));
+        QVERIFY(all);
+        QTRY_COMPARE(h->findIn(all, QStringLiteral("unreadBadgeText"))->property("text").toString(),
+                     QStringLiteral("999+"));
+        h->shoot(QStringLiteral("messenger_big_counts"));
+    }
+
+    // An open information panel follows the tapped chat's kind; a closed one stays closed.
+    void infoPanelFollowsTheTappedChat()
+    {
+        signIn();
+        if (QTest::currentTestFailed())
+            return;
+        using S = InfoPanelStatus;
+        const QString channel = QStringLiteral("it-support");
+        const QString direct = QStringLiteral("Oliver Bennett");
+        const struct {
+            S before;
+            QString tapped;
+            S after;
+        } table[] = {
+            {S::closed, channel, S::closed},         {S::closed, direct, S::closed},
+            {S::channelInfo, direct, S::dmInfo},     {S::dmInfo, channel, S::channelInfo},
+            {S::channelInfo, channel, S::channelInfo}, {S::dmInfo, direct, S::dmInfo},
+            {S::profileInfo, channel, S::channelInfo}, {S::profileInfo, direct, S::dmInfo},
+        };
+        InfoPanelCubit* panel = h->app()->infoPanelCubit();
+        for (const auto& row : table) {
+            panel->setInfoPanelState(row.before);
+            tapChat(row.tapped);
+            QTRY_COMPARE(panel->status(), row.after);
+        }
+    }
+
+    // While a call runs, the panel under the list names its place and
+    // reports its rectangle: not while nothing moves, once after a resize
+    // moves it. (A meeting address that is no http one loads no web engine.)
+    void callPanelReportsItsRectangle()
+    {
+        signIn();
+        if (QTest::currentTestFailed())
+            return;
+        CallCubit* call = h->app()->callCubit();
+        call->openCall(QStringLiteral("General"), QStringLiteral("about:blank"));
+        call->minimizeCall();
+        QTRY_VERIFY(h->findShown(QStringLiteral("activeCallPanel")));
+        QTRY_COMPARE(h->text(QStringLiteral("activeCallTitle")), QStringLiteral("Call in \"General\""));
+        QTRY_VERIFY(call->hasDockRect());
+        shootBoth(QStringLiteral("messenger_call_panel"));
+        const auto frames = [this](int count) {
+            QSignalSpy swapped(h->window(), &QQuickWindow::frameSwapped);
+            for (int i = 0; i < count; ++i) {
+                h->window()->update();
+                if (!swapped.wait(5000))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(frames(3));
+        const QRectF before = call->dockRectOrEmpty();
+        QSignalSpy reports(call, &CubitBase::stateChanged);
+        QVERIFY(frames(5));
+        QCOMPARE(reports.size(), 0);
+
+        h->window()->resize(1280, 700);
+        QTRY_COMPARE(reports.size(), 1);
+        QVERIFY(frames(5));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(call->dockRectOrEmpty().y(), before.y() - 100);
+        h->window()->resize(1280, 800);
+
+        call->closeCall();
+        QTRY_VERIFY(!h->findShown(QStringLiteral("activeCallPanel")));
+    }
 };
 
 QTEST_MAIN(TstMessengerScreen)

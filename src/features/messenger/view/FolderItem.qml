@@ -33,11 +33,19 @@ Item {
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onTapped: item.chosen(item.index)
-        onLongPressed: if (!item.wideLayout) menu.popup()
+        onLongPressed: if (!item.wideLayout) item.openMenu()
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onTapped: item.openMenu()
+    }
+
+    // Anchored to the entry: beside the rail's entry, under the narrow tab.
+    function openMenu() {
+        if (item.wideLayout)
+            menu.popup(item, item.width, 0)
+        else
+            menu.popup(item, 0, item.height)
     }
 
     ColumnLayout {
@@ -103,13 +111,19 @@ Item {
     Menu {
         id: menu
         objectName: "folderMenu"
+        // As wide as the longest entry: a Menu keeps its default width and
+        // would cut the longer (Russian) texts.
+        width: Math.max(200, editEntry.implicitWidth, orderEntry.implicitWidth, deleteEntry.implicitWidth)
+               + leftPadding + rightPadding
         MenuItem {
+            id: editEntry
             objectName: "folderMenuEdit"
             text: Texts.tr.folders.editFolder
             enabled: !item.system
             onTriggered: item.editRequested(item.index)
         }
         MenuItem {
+            id: orderEntry
             objectName: "folderMenuOrderPinning"
             text: Texts.tr.folders.orderPinning
             onTriggered: item.orderPinningRequested(item.index)

@@ -28,6 +28,9 @@ Item {
         objectName: "chatList"
         anchors.fill: parent
         visible: !section.screen.isPinnedOrderEditing
+        // Under the narrow topics pane the rows take nothing: the rows'
+        // tap handlers would otherwise see a press the pane's rows took.
+        enabled: section.wideLayout || !section.screen.isTopicsPaneOpen
         clip: true
         spacing: 2
         topMargin: section.topInset
@@ -37,11 +40,23 @@ Item {
         reuseItems: true
         ScrollBar.vertical: null
         model: section.chats
-        property real lastY: 0
+        // Where the user's scrolling was last judged: a slow scroll moves
+        // less than the threshold per frame, so the distance adds up.
+        property real anchorY: 0
         onContentYChanged: {
-            if (moving && Math.abs(contentY - lastY) > 2)
-                section.userScrolled(contentY > lastY)
-            lastY = contentY
+            // An overshoot at either end and its rebound are no scrolling
+            // by the user: the rebound from the top would hide the search.
+            const top = originY - topMargin
+            const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+            const inside = contentY >= top && contentY <= bottom
+            if (!moving || !inside) {
+                anchorY = contentY
+                return
+            }
+            if (Math.abs(contentY - anchorY) > 2) {
+                section.userScrolled(contentY > anchorY)
+                anchorY = contentY
+            }
         }
         delegate: ChatListEntry {
             width: chatList.width - 8
