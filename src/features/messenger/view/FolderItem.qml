@@ -138,7 +138,7 @@ Item {
                 color: Theme.colors.error
                 opacity: deleteEntry.enabled ? 1 : 0.4
                 font.family: Theme.fontFamily
-                leftPadding: 12
+                verticalAlignment: Text.AlignVCenter
             }
             onTriggered: item.deleteRequested(item.index)
         }
