@@ -7,6 +7,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -159,6 +160,34 @@ private Q_SLOTS:
         waitFrame();
         QCOMPARE(loads, 1);
         QVERIFY(ShellHarness::findIn(m_item.get(), QStringLiteral("loadMoreProgress"))->isVisible());
+    }
+
+    // The progress bar coming and going neither moves the rows nor asks
+    // again by itself.
+    void aFinishedPageHidesTheProgressWithoutAskingAgain()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
+        QTimer pageArrives;
+        pageArrives.setSingleShot(true);
+        model->setLoader([this, &pageArrives]() -> QCoro::Task<void> {
+            ++loads;
+            co_await qCoro(&pageArrives, &QTimer::timeout);
+        });
+        model->setMessages(conversation(200, 200));
+        QVERIFY(makeList());
+        QTRY_VERIFY(m_item->property("jumped").toBool());
+        waitFrame();
+        QMetaObject::invokeMethod(view(), "positionViewAtEnd");
+        QTRY_COMPARE(loads, 1);
+        QQuickItem* progress = ShellHarness::findIn(m_item.get(), QStringLiteral("loadMoreProgress"));
+        QTRY_VERIFY(progress->isVisible());
+        const double contentY = view()->property("contentY").toDouble();
+        pageArrives.start(0);
+        QTRY_VERIFY(!model->loadingMore());
+        waitFrame();
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(view()->property("contentY").toDouble(), contentY);
+        QCOMPARE(loads, 1);
     }
 
     void aShortListAsksForHistoryOnce()
