@@ -113,6 +113,9 @@ Item {
         function onUserCardRequested(userId: double) {
             list.openUserCard(userId, pointerTracker.point.position)
         }
+        function onExternalLinkRequested(link: string) {
+            App.messageDialogs.openExternalLink(link, list)
+        }
         function onFailed(message: string) {
             snackBar.show({ response: { data: { msg: message !== "" ? message : undefined } } })
         }
