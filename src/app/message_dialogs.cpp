@@ -1,10 +1,17 @@
 #include "app/message_dialogs.h"
 
+#include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/utils/external_link_dialog.h"
+#include "core/utils/safe_link_launch.h"
+#include "core/utils/spawn_guarded.h"
+#include "core/utils/url_launcher.h"
 #include "features/messages/message_readers_model.h"
 #include "features/messages/user_card_cache.h"
 
 #include <QJSEngine>
+#include <QPointer>
+#include <QQuickItem>
 
 MessageDialogs::MessageDialogs(DependencyContainer& container, QObject* parent)
     : QObject(parent), m_container(container)
@@ -29,4 +36,16 @@ MessageReadersModel* MessageDialogs::readers(QObject* owner)
     auto* model = new MessageReadersModel(m_container.get<MessageReadersCubit>(), owner);
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
+}
+
+void MessageDialogs::openExternalLink(const QString& link, QQuickItem* host)
+{
+    if (!host || !m_container.isRegistered<UrlLauncher>())
+        return;
+    LinkLaunchContext context;
+    context.launcher = m_container.get<UrlLauncher>();
+    context.confirm = externalLinkDialogConfirmation(host);
+    context.isMounted = [host = QPointer<QQuickItem>(host)] { return !host.isNull(); };
+    context.baseUrl = AppConstants::baseUrl();
+    spawnGuarded(launchUrlSafely(std::move(context), QUrl(link)), QStringLiteral("message link"));
 }

@@ -5,10 +5,12 @@
 
 class DependencyContainer;
 class MessageReadersModel;
+class QQuickItem;
 class UserCardCache;
 
 // What the message views open over a message: the readers dialog's list
-// (a new holder per dialog, closed with it) and the user cards' cache.
+// (a new holder per dialog, closed with it), the user cards' cache, and
+// outside links (through the safe launcher, asking over `host`'s window).
 class MessageDialogs : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/messages/message_readers_model.h")
@@ -22,6 +24,10 @@ public:
     UserCardCache* userCards();
     // A readers list owned by `owner` (the dialog); null without a holder.
     Q_INVOKABLE MessageReadersModel* readers(QObject* owner);
+    // Opens a link of a message in the system's browser: allowed schemes
+    // only, a link leaving the organization only after the user's yes, and
+    // nothing once `host` is gone.
+    Q_INVOKABLE void openExternalLink(const QString& link, QQuickItem* host);
 
 private:
     DependencyContainer& m_container;

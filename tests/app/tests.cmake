@@ -29,3 +29,5 @@ halvory_add_test(NAME tst_e2e_conversations SOURCES tst_e2e_conversations.cpp e2
                  LABELS conversation-screens SCREEN TIMEOUT 600)
 # Typing into the composer needs the active window on the shared display.
 set_tests_properties(tst_e2e_conversations PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_e2e_message_showcase SOURCES tst_e2e_message_showcase.cpp e2e_harness.h
+                 LABELS message-list SCREEN TIMEOUT 600)

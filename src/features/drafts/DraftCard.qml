@@ -72,7 +72,8 @@ Rectangle {
         y: 8
         ToolButton {
             objectName: "draftOpen"
-            icon.source: App.icon("chat_bubble", Theme.colors.onSurface)
+            icon.source: App.icon("chat_bubble")
+            icon.color: Theme.colors.onSurface
             ToolTip.visible: hovered
             ToolTip.text: Texts.tr.open
             onClicked: card.openRequested()
@@ -80,7 +81,8 @@ Rectangle {
         ToolButton {
             objectName: "draftEdit"
             enabled: !card.isPending
-            icon.source: App.icon("pencil_filled", enabled ? Theme.colors.onSurface : Theme.colors.inactiveIcon)
+            icon.source: App.icon("pencil_filled")
+            icon.color: enabled ? Theme.colors.onSurface : Theme.colors.inactiveIcon
             ToolTip.visible: hovered
             ToolTip.text: Texts.tr.contextMenu.edit
             onClicked: card.editRequested()
@@ -88,7 +90,9 @@ Rectangle {
         ToolButton {
             objectName: "draftDelete"
             enabled: !card.isPending
-            icon.source: App.icon("delete_icon", enabled ? Theme.colors.error : Theme.colors.inactiveIcon)
+            // The button's own colour: the style would tint it with its foreground.
+            icon.source: App.icon("delete_icon")
+            icon.color: enabled ? Theme.colors.error : Theme.colors.inactiveIcon
             ToolTip.visible: hovered
             ToolTip.text: Texts.tr.contextMenu.delete
             onClicked: card.deleteRequested()

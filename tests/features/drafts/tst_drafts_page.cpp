@@ -17,6 +17,7 @@
 #include "features/profile/profile_cubit.h"
 #include "navigation/holders/messenger_chats.h"
 
+#include <QQmlExpression>
 #include <QQuickStyle>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -182,6 +183,33 @@ private Q_SLOTS:
         env->server().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!f->find(QStringLiteral("draftCard_%1").arg(id)), slow);
         QCOMPARE(storedDrafts(), 0);
+    }
+
+    void deleteIconInTheErrorColour_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // The style tints a button's icon with its foreground unless the button
+    // names a colour: Delete keeps the theme's error colour.
+    void deleteIconInTheErrorColour()
+    {
+        QFETCH(bool, dark);
+        const qint64 id = store(QStringLiteral("private"), {5}, QString(), QStringLiteral("red bin"));
+        show();
+        runTask(f->h->app()->themeCubit()->setThemeMode(dark ? ThemeMode::dark : ThemeMode::light));
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = inCard(id, "draftDelete")));
+        QQmlExpression error(qmlContext(button), button, QStringLiteral("Theme.colors.error"));
+        const auto tint = [button] {
+            const QVariant icon = button->property("icon");
+            const QMetaObject* gadget = icon.metaType().metaObject();
+            return gadget->property(gadget->indexOfProperty("color")).readOnGadget(icon.constData()).value<QColor>();
+        };
+        QTRY_COMPARE(tint(), error.evaluate().value<QColor>());
+        runTask(f->h->app()->themeCubit()->setThemeMode(ThemeMode::light));
     }
 
     // Confirming the edit dialog with an emptied field deletes the draft.

@@ -63,15 +63,13 @@ Column {
             required property int imageWidth
             required property int imageHeight
             required property string href
+            // Sizes follow the body's width as bindings: a row is often
+            // made before its list has its final width.
             Component.onCompleted: {
-                const scaled = block.imageWidth > body.maxWidth && block.imageHeight > 0
                 if (kind === MessageBlocksModel.RichText)
-                    setSource("MessageTextBlock.qml", { text: block.text, maxWidth: body.maxWidth })
+                    setSource("MessageTextBlock.qml", { text: block.text })
                 else if (kind === MessageBlocksModel.Image)
-                    setSource("../media/AuthorizedImage.qml", {
-                        imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl,
-                        imageWidth: Math.min(block.imageWidth, body.maxWidth),
-                        imageHeight: scaled ? block.imageHeight * body.maxWidth / block.imageWidth : block.imageHeight })
+                    setSource("../media/AuthorizedImage.qml", { imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl })
                 else if (kind === MessageBlocksModel.Video)
                     setSource("../media/AuthorizedMedia.qml", { href: block.href })
                 else if (kind === MessageBlocksModel.FileTile)
@@ -79,12 +77,26 @@ Column {
                 else if (kind === MessageBlocksModel.SpoilerHeader)
                     setSource("MessageSpoilerHeader.qml", { header: block.text })
                 else if (kind === MessageBlocksModel.Spoiler)
-                    setSource("MessageSpoiler.qml", { text: block.text, width: body.maxWidth })
+                    setSource("MessageSpoiler.qml", { text: block.text })
             }
             onLoaded: {
+                const image = block.item as AuthorizedImage
+                if (image !== null) {
+                    image.imageWidth = Qt.binding(() => Math.min(block.imageWidth, body.maxWidth))
+                    image.imageHeight = Qt.binding(() => block.imageWidth > body.maxWidth && block.imageHeight > 0
+                                                         ? block.imageHeight * body.maxWidth / block.imageWidth
+                                                         : block.imageHeight)
+                    return
+                }
+                const spoiler = block.item as MessageSpoiler
+                if (spoiler !== null) {
+                    spoiler.width = Qt.binding(() => body.maxWidth)
+                    return
+                }
                 const text = block.item as MessageTextBlock
                 if (text === null)
                     return
+                text.maxWidth = Qt.binding(() => body.maxWidth)
                 text.linkActivated.connect(link => body.linkActivated(link))
                 text.selectedTextChanged.connect(() => { body.selectedText = text.selectedText })
             }

@@ -8,6 +8,7 @@ import Halvory
 // that moved at most 6 px) toggles the row; a double click replies.
 Item {
     id: row
+    objectName: "messageItem"
     required property MessageListModel listModel
     required property MessageRowActions actions
     required property double messageId

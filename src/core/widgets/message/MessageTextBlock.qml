@@ -6,8 +6,10 @@ import Halvory
 TextEdit {
     id: block
     objectName: "messageText"
-    property real maxWidth: 400
-    width: Math.max(30, Math.min(maxWidth, implicitWidth))
+    // Unknown (0) until the row is laid out: one line meanwhile, so the row
+    // never starts a word per line tall.
+    property real maxWidth: 0
+    width: maxWidth > 0 ? Math.max(30, Math.min(maxWidth, implicitWidth)) : implicitWidth
     readOnly: true
     selectByMouse: true
     textFormat: TextEdit.RichText

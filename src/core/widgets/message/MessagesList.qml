@@ -113,6 +113,9 @@ Item {
         function onUserCardRequested(userId: double) {
             list.openUserCard(userId, pointerTracker.point.position)
         }
+        function onExternalLinkRequested(link: string) {
+            App.messageDialogs.openExternalLink(link, list)
+        }
         function onFailed(message: string) {
             snackBar.show({ response: { data: { msg: message !== "" ? message : undefined } } })
         }
@@ -221,19 +224,10 @@ Item {
         onFinished: view.positionViewAtIndex(0, ListView.Beginning)
     }
 
-    ProgressBar {
-        id: progress
-        objectName: "loadMoreProgress"
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        visible: list.listModel.loadingMore
-        indeterminate: true
-        height: visible ? 4 : 0
-    }
-
     ListView {
         id: view
         objectName: "messagesView"
-        anchors { left: parent.left; right: parent.right; top: progress.bottom; bottom: parent.bottom }
+        anchors.fill: parent
         clip: true
         model: list.listModel
         verticalLayoutDirection: ListView.BottomToTop
@@ -258,6 +252,16 @@ Item {
             isSelectMode: list.isSelectMode
             onMenuRequested: (id, point, starred, own, selected) => list.openMenuFor(id, point, starred, own, selected)
         }
+    }
+
+    // Over the rows rather than above them: moving the rows would scroll
+    // the list, which may ask for the next page while this one shows.
+    ProgressBar {
+        objectName: "loadMoreProgress"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: list.listModel.loadingMore
+        indeterminate: true
+        height: 4
     }
 
     Rectangle {

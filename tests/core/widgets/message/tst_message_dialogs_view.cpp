@@ -12,6 +12,7 @@
 #include "features/messages/user_card_cache.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/locale_settings.h"
+#include "core/utils/url_launcher.h"
 #include "navigation/app_router.h"
 #include "support/task_helpers.h"
 
@@ -26,6 +27,17 @@ namespace {
 
 const QString shots = QStringLiteral("/tmp/shots-m29");
 
+class RecordingLauncher : public UrlLauncher {
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl&) const override { return true; }
+    bool launch(const QUrl& url) override
+    {
+        launched.append(url);
+        return true;
+    }
+};
+
 } // namespace
 
 // The readers dialog and the user card as the message list opens them, over
@@ -39,6 +51,7 @@ private:
     std::unique_ptr<MessageRowActions> actions;
     std::unique_ptr<QQuickItem> list;
     QList<qint64> users;  // readers beyond the fixture's
+    std::shared_ptr<RecordingLauncher> launcher;
 
     devserver::ChatStore& store() { return chat->organization().chat; }
 
@@ -67,7 +80,9 @@ private:
              {QStringLiteral("actions"), QVariant::fromValue(actions.get())}});
         auto* item = qobject_cast<QQuickItem*>(object);
         QVERIFY2(item, qPrintable(component.errorString()));
-        item->setParentItem(h->window()->contentItem());
+        // Inside the application window's content, as a page is: the row
+        // menu opens there, above the list.
+        item->setParentItem(h->find(QStringLiteral("HalvoryApp")));
         item->setSize(QSizeF(h->window()->width(), h->window()->height()));
         list.reset(item);
     }
@@ -141,6 +156,8 @@ private Q_SLOTS:
             return std::make_shared<UserCardCache>(std::make_shared<GetUserByIdUseCase>(usersRepository),
                                                    [this] { return organization; });
         });
+        launcher = std::make_shared<RecordingLauncher>();
+        h->provide<UrlLauncher>(launcher);
         AppTimings timings;
         timings.splashDelayMs = 60000;
         h->show(timings);
@@ -158,6 +175,7 @@ private Q_SLOTS:
         model.reset();
         h.reset();
         users.clear();
+        launcher.reset();
         chat.reset();
         LocaleSettings::instance().resetToDefaults();
     }
@@ -191,6 +209,59 @@ private Q_SLOTS:
         QTRY_VERIFY((label = h->findShown(QStringLiteral("readersTitle"))));
         QCOMPARE(label->property("text").toString(), title);
         QTRY_COMPARE(h->find(QStringLiteral("readersList"))->property("count").toInt(), readers);
+    }
+
+    // The row menu's "Viewed by" opens the dialog of that row's message.
+    void menuViewedByOpensTheReaders()
+    {
+        const qint64 id = postMessage(QStringLiteral("<p>Who read this?</p>"));
+        for (int i = 0; i < 2; ++i)
+            store().message(id)->flags[users.at(i)].insert(QStringLiteral("read"));
+        makeList();
+        QQuickItem* box = bubble(id);
+        QVERIFY(box);
+        QTest::mouseClick(h->window(), Qt::RightButton, {}, box->mapToScene(QPointF(6, 6)).toPoint());
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = h->findShown(QStringLiteral("menuReaders"))));
+        QTRY_COMPARE(list->property("openMenu").value<QObject*>()->property("progress").toDouble(), 1.0);
+        h->click(entry);
+        QQuickItem* title = nullptr;
+        QTRY_VERIFY((title = h->findShown(QStringLiteral("readersTitle"))));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("This message has been read by 2 people"));
+        QTRY_VERIFY(!list->property("openMenu").value<QObject*>());
+    }
+
+    void outsideLinkAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("open") << QStringLiteral("externalLinkOpen") << true;
+        QTest::newRow("cancel") << QStringLiteral("externalLinkCancel") << false;
+    }
+
+    // A tapped link leaving the organization opens in the browser only
+    // after the user's yes.
+    void outsideLinkAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, opened);
+        const qint64 id = postMessage(QStringLiteral("<p>See <a href=\"https://elsewhere.example/page\">the notes</a></p>"));
+        makeList();
+        const QPoint link = textPoint(id, QStringLiteral("the notes"));
+        QTest::mouseMove(h->window(), link);
+        QTest::mouseClick(h->window(), Qt::LeftButton, {}, link);
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = h->findShown(answer)));
+        QCOMPARE(h->findShown(QStringLiteral("externalLinkContent"))->property("text").toString(),
+                 QStringLiteral("elsewhere.example"));
+        QVERIFY(launcher->launched.isEmpty());
+        QTRY_VERIFY(button->opacity() == 1.0);
+        h->click(button);
+        QTRY_VERIFY(!h->findShown(QStringLiteral("externalLinkDialog")));
+        if (opened)
+            QTRY_COMPARE(launcher->launched, QList<QUrl>{QUrl(QStringLiteral("https://elsewhere.example/page"))});
+        else
+            QVERIFY(launcher->launched.isEmpty());
     }
 
     // A failed load offers a retry; Cancel closes the dialog.

@@ -7,6 +7,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -161,6 +162,34 @@ private Q_SLOTS:
         QVERIFY(ShellHarness::findIn(m_item.get(), QStringLiteral("loadMoreProgress"))->isVisible());
     }
 
+    // The progress bar coming and going neither moves the rows nor asks
+    // again by itself.
+    void aFinishedPageHidesTheProgressWithoutAskingAgain()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
+        QTimer pageArrives;
+        pageArrives.setSingleShot(true);
+        model->setLoader([this, &pageArrives]() -> QCoro::Task<void> {
+            ++loads;
+            co_await qCoro(&pageArrives, &QTimer::timeout);
+        });
+        model->setMessages(conversation(200, 200));
+        QVERIFY(makeList());
+        QTRY_VERIFY(m_item->property("jumped").toBool());
+        waitFrame();
+        QMetaObject::invokeMethod(view(), "positionViewAtEnd");
+        QTRY_COMPARE(loads, 1);
+        QQuickItem* progress = ShellHarness::findIn(m_item.get(), QStringLiteral("loadMoreProgress"));
+        QTRY_VERIFY(progress->isVisible());
+        const double contentY = view()->property("contentY").toDouble();
+        pageArrives.start(0);
+        QTRY_VERIFY(!model->loadingMore());
+        waitFrame();
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(view()->property("contentY").toDouble(), contentY);
+        QCOMPARE(loads, 1);
+    }
+
     void aShortListAsksForHistoryOnce()
     {
         model->setMessages(conversation(5, 5));
@@ -253,6 +282,48 @@ private Q_SLOTS:
             waitFrame();
             QVERIFY2(delegates() < 60, qPrintable(QString::number(delegates())));
         }
+    }
+
+    // A bubble is as wide as its text up to the row's share of the width:
+    // short text keeps to one line, long text wraps inside that share, also
+    // for a list laid out only after its rows were made, and after a resize.
+    void textTakesItsWidthUpToTheRowShare_data()
+    {
+        QTest::addColumn<QSizeF>("initialSize");
+        QTest::addColumn<double>("finalWidth");
+        QTest::newRow("laid out at once") << QSizeF(700, 500) << 700.0;
+        QTest::newRow("sized after its rows") << QSizeF(0, 0) << 700.0;
+        QTest::newRow("narrowed") << QSizeF(900, 500) << 500.0;
+    }
+
+    void textTakesItsWidthUpToTheRowShare()
+    {
+        QFETCH(QSizeF, initialSize);
+        QFETCH(double, finalWidth);
+        QList<MessageEntity> messages = conversation(2, 2);
+        messages[0].content = QStringLiteral("<p>Short one</p>");
+        messages[1].content = QStringLiteral("<p>%1</p>").arg(QStringLiteral("long words wrap here ").repeated(20));
+        model->setMessages(messages);
+        QQuickItem* list = makeList(int(initialSize.width()), int(initialSize.height()));
+        QVERIFY(list);
+        waitFrame();
+        list->setSize(QSizeF(finalWidth, 500));
+        const auto text = [&](const QString& row) {
+            QQuickItem* item = ShellHarness::findIn(list, row);
+            return item ? ShellHarness::findIn(item, QStringLiteral("messageText")) : nullptr;
+        };
+        QTRY_VERIFY(text(QStringLiteral("messageRow_1")) && text(QStringLiteral("messageRow_2")));
+        waitFrame();
+        QQuickItem* shortText = text(QStringLiteral("messageRow_1"));
+        QQuickItem* longText = text(QStringLiteral("messageRow_2"));
+        QTRY_COMPARE(shortText->property("lineCount").toInt(), 1);
+        QVERIFY(shortText->width() >= shortText->implicitWidth());
+        // The row is the list less its 8 px insets, the text its share.
+        const double share = (finalWidth - 16) * ShellHarness::findIn(list, QStringLiteral("messageItem"))->property("widthFraction").toDouble();
+        QTRY_VERIFY2(longText->width() <= share && longText->width() > share - 60,
+                     qPrintable(QStringLiteral("%1 of %2").arg(longText->width()).arg(share)));
+        QVERIFY(longText->property("lineCount").toInt() > 1);
+        h->window()->grabWindow().save(QStringLiteral("/tmp/messages_text_width_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
     }
 
     QQuickItem* makeMenu(bool own, QPointF position, QSizeF window)
