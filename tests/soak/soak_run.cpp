@@ -17,7 +17,9 @@
 #include "devserver/dev_markdown.h"
 #include "devserver/endpoints/upload_store.h"
 #include "features/channel_chat/channel_chat_cubit.h"
+#include "domain/drafts/entities/draft_requests.h"
 #include "features/chat/chat_cubit.h"
+#include "features/drafts/drafts_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "soak/soak_traffic.h"
 #include "support/debug_hook_recorder.h"
@@ -272,6 +274,29 @@ void SoakRun::soak()
     });
     expiryTimer.start(25'000);
 
+    // Drafts written while the faults go on: each of twelve topics of the
+    // open channel gets a new text every 24 s, a save the first time and an
+    // edit of the stored draft after that. The last text of each must end on
+    // the server.
+    DraftsCubit* drafts = h.app()->draftsCubit();
+    QHash<QString, QString> draftTexts;
+    int draftWrites = 0;
+    QTimer draftTimer;
+    QObject::connect(&draftTimer, &QTimer::timeout, [&] {
+        const QString draftTopic = QStringLiteral("soak draft %1").arg(draftWrites % 12);
+        const QString text = QStringLiteral("draft text %1").arg(++draftWrites);
+        draftTexts.insert(draftTopic, text);
+        const std::optional<DraftEntity> held = drafts->getDraftForChat(streamId, draftTopic);
+        if (held && held->id) {
+            spawnGuarded(drafts->editDraft(*held->id, text), QStringLiteral("soak drafts"), [](std::exception_ptr) {});
+            return;
+        }
+        const DraftEntity draft{std::nullopt, DraftType::stream, {streamId}, draftTopic, text};
+        spawnGuarded(drafts->saveDraft(CreateDraftsRequestEntity{{draft}}), QStringLiteral("soak drafts"),
+                     [](std::exception_ptr) {});
+    });
+    draftTimer.start(2000);
+
     // Two large uploads; every third chunk is cut off after its first MiB.
     QTemporaryDir files;
     QList<PickedFile> uploads;
@@ -343,6 +368,7 @@ void SoakRun::soak()
 
     // Quiet: faults off, every server up; the program gets time to catch up.
     trafficTimer.stop();
+    draftTimer.stop();
     restartTimer.stop();
     limitTimer.stop();
     expiryTimer.stop();
@@ -415,6 +441,21 @@ void SoakRun::soak()
             states << QStringLiteral("failed: ") + uploadFailure;
         if (chat->state().uploadFileError)
             states << QStringLiteral("error: ") + *chat->state().uploadFileError;
+        // No draft lost: each topic's last text is its one draft on the server.
+        QStringList draftProblems;
+        for (auto it = draftTexts.cbegin(); it != draftTexts.cend(); ++it) {
+            QStringList held;
+            for (const devserver::Draft& d : faulty.server->organization().chat.channelState.drafts(me)) {
+                if (d.topic == it.key())
+                    held << d.content;
+            }
+            if (held != QStringList{it.value()})
+                draftProblems << it.key() + QStringLiteral(": ") + (held.isEmpty() ? QStringLiteral("none") : held.join(QLatin1Char('/')));
+        }
+        rows << Row{QStringLiteral("drafts: last text of each on the server"),
+                    QStringLiteral("%1 of %2%3").arg(draftTexts.size() - draftProblems.size()).arg(draftTexts.size())
+                        .arg(draftProblems.isEmpty() ? QString() : QStringLiteral(" (") + draftProblems.mid(0, 3).join(QStringLiteral("; ")) + QStringLiteral(")")),
+                    QString::number(draftTexts.size()), draftProblems.isEmpty() && !draftTexts.isEmpty()};
         rows << Row{QStringLiteral("uploads complete, bytes equal"),
                     QString::number(complete) + QStringLiteral(" (") + states.join(QStringLiteral(", ")) + QStringLiteral(")"),
                     QStringLiteral("2"), complete == 2};
@@ -477,8 +518,8 @@ void SoakRun::soak()
         }
         return sum;
     }();
-    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted")
-            .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted));
+    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written")
+            .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted).arg(draftWrites));
     say(QStringLiteral("faults: %1 restarts, %2 answered 500, %3 cut off, %4 rate limits, %5 queue expiries, "
                        "%6 upload chunks cut mid-way")
             .arg(restarts).arg(faulty.server->randomFailures()).arg(faulty.server->randomDrops())
