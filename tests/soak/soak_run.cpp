@@ -296,6 +296,13 @@ void SoakRun::soak()
                      [](std::exception_ptr) {});
     });
     draftTimer.start(2000);
+    int draftsKept = 0;  // texts a fault kept from the server for a while
+    qsizetype unsavedBefore = 0;
+    QObject::connect(drafts, &CubitBase::stateChanged, this, [&] {
+        const qsizetype unsaved = drafts->state().unsaved.size();
+        draftsKept += int(std::max<qsizetype>(0, unsaved - unsavedBefore));
+        unsavedBefore = unsaved;
+    });
 
     // Two large uploads; every third chunk is cut off after its first MiB.
     QTemporaryDir files;
@@ -518,8 +525,9 @@ void SoakRun::soak()
         }
         return sum;
     }();
-    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written")
-            .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted).arg(draftWrites));
+    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written (%7 kept back by a fault and sent again)")
+            .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted).arg(draftWrites)
+            .arg(draftsKept));
     say(QStringLiteral("faults: %1 restarts, %2 answered 500, %3 cut off, %4 rate limits, %5 queue expiries, "
                        "%6 upload chunks cut mid-way")
             .arg(restarts).arg(faulty.server->randomFailures()).arg(faulty.server->randomDrops())
