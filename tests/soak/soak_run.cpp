@@ -157,8 +157,16 @@ private:
     void signInTo(Harness& h, DemoServer& server)
     {
         QTRY_COMPARE_WITH_TIMEOUT(h.text("currentServerUrl"), server.url(), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(h.findShown(QStringLiteral("emailField")), slow);
-        h.settle();
+        // On a loaded machine the sign-in page can be built twice while an
+        // added organization is selected: sign in on the one that stays.
+        const QString email = QStringLiteral("emailField");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTRY_VERIFY_WITH_TIMEOUT(h.findShown(email), slow);
+            h.settle();
+            if (h.findShown(email))
+                break;
+            say(QStringLiteral("  sign-in page gone at %1; waiting for it again").arg(h.location()));
+        }
         h.signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
         QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/messenger"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h.organizationId(server.realmName()) > 0, slow);
