@@ -20,7 +20,9 @@
 #include "domain/drafts/entities/draft_requests.h"
 #include "features/chat/chat_cubit.h"
 #include "features/drafts/drafts_cubit.h"
+#include "core/dependency_injection/dependency_container.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/organizations/organizations_cubit.h"
 #include "soak/soak_traffic.h"
 #include "support/debug_hook_recorder.h"
 
@@ -412,7 +414,17 @@ void SoakRun::soak()
                 listed.insert(id);
         }
         const QSet<qint64> unreadHere = serverUnreadAll(*faulty.server, me);
-        rows << Row{QStringLiteral("chat list unread (Soak Faults)"), QString::number(listed.size()),
+        QStringList differ;
+        for (qint64 id : listed - unreadHere) {
+            const devserver::ChatMessage* m = faulty.server->organization().chat.message(id);
+            differ << QStringLiteral("+%1%2").arg(id).arg(!m ? QStringLiteral(" gone") : m->flags.value(me).contains(QStringLiteral("read")) ? QStringLiteral(" read") : QString());
+        }
+        for (qint64 id : unreadHere - listed) {
+            const devserver::ChatMessage* m = faulty.server->organization().chat.message(id);
+            differ << QStringLiteral("-%1%2").arg(id).arg(m->isStream ? QStringLiteral(" in ") + m->topic : QStringLiteral(" direct"));
+        }
+        rows << Row{QStringLiteral("chat list unread (Soak Faults)"),
+                    QString::number(listed.size()) + (differ.isEmpty() ? QString() : QStringLiteral(" (") + differ.mid(0, 4).join(QStringLiteral("; ")) + QStringLiteral(")")),
                     QString::number(unreadHere.size()), listed == unreadHere};
         // Each organization's badge counts the messages that arrived while the
         // program ran and are still unread.
@@ -420,22 +432,48 @@ void SoakRun::soak()
             DemoServer& server = *servers[i];
             // Messages written while no queue listened reach nobody by event;
             // the badge counts arrivals only, so it cannot know them.
-            QList<qint64> heard = traffic.at(i)->liveMessageIds();
+            // Events a lost queue had sent but not seen confirmed may have
+            // arrived or not: each widens the range by one.
+            const qint64 user = server.demo.demoUserId();
+            const QList<qint64> live = traffic.at(i)->liveMessageIds();
             const QList<qint64> unheard = traffic.at(i)->unheardMessageIds();
-            heard.removeIf([&](qint64 id) { return unheard.contains(id); });
+            const QList<qint64> maybe = traffic.at(i)->maybeHeardMessageIds();
+            QList<qint64> heard = live;
+            heard.removeIf([&](qint64 id) { return unheard.contains(id) || maybe.contains(id); });
             const qsizetype badge = h.unreadBadge(h.organizationId(server.realmName()));
             // Read marks nobody heard of leave their message counted.
-            QSet<qint64> counted = serverUnread(*server.server, server.demo.demoUserId(), heard);
+            QSet<qint64> counted = serverUnread(*server.server, user, heard);
             for (qint64 id : traffic.at(i)->unheardReadIds()) {
                 if (heard.contains(id))
                     counted.insert(id);
             }
-            const qsizetype unread = counted.size();
-            const qsizetype missed = serverUnread(*server.server, server.demo.demoUserId(), unheard).size();
-            rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge),
-                        missed ? QStringLiteral("%1 (+%2 sent while no queue listened)").arg(unread).arg(missed)
-                               : QString::number(unread),
-                        badge == unread};
+            const QSet<qint64> maybeMessages = serverUnread(*server.server, user, maybe);
+            QSet<qint64> maybeReads;
+            for (qint64 id : traffic.at(i)->maybeHeardReadIds()) {
+                if (heard.contains(id) && !counted.contains(id))
+                    maybeReads.insert(id);
+            }
+            const qsizetype low = counted.size();
+            const qsizetype high = low + maybeMessages.size() + maybeReads.size();
+            const qsizetype missed = serverUnread(*server.server, user, unheard).size();
+            QString expected = low == high ? QString::number(low) : QStringLiteral("%1-%2").arg(low).arg(high);
+            if (missed)
+                expected += QStringLiteral(" (+%1 sent while no queue listened)").arg(missed);
+            // The badge's own ids that were sent while no queue listened: a
+            // badge above its range names a few.
+            QStringList heardAnyway;
+            const auto& badges = DependencyContainer::current().get<OrganizationsCubit>()->state().unreadMessages;
+            const auto held = badges.find(h.organizationId(server.realmName()));
+            if (held != badges.end()) {
+                for (qint64 id : held->second) {
+                    if (unheard.contains(id))
+                        heardAnyway << QString::number(id) + QStringLiteral("@") + traffic.at(i)->unheardWhy(id);
+                }
+            }
+            if (!heardAnyway.isEmpty())
+                expected += QStringLiteral(" [%1 unheard in the badge: %2]").arg(heardAnyway.size()).arg(heardAnyway.mid(0, 3).join(QLatin1Char(' ')));
+            rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge), expected,
+                        badge >= low && badge <= high};
         }
         // The uploads, complete and with the right bytes.
         int complete = 0;
