@@ -22,6 +22,7 @@
 #include "support/task_helpers.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -140,24 +141,35 @@ struct Harness {
     void click(const QString& name) const
     {
         settle();
-        QQuickItem* item = findShown(name);
+        QPointer<QQuickItem> item = findShown(name);
         QVERIFY2(item, qPrintable(name));
-        QTRY_VERIFY2_WITH_TIMEOUT(item->isEnabled(), qPrintable(name), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(item && item->isEnabled(), qPrintable(name), 10000);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
 
-    // Types `text` into the field as keys, after focusing it.
+    // Types `text` into the field as keys, after focusing it. A page built
+    // anew while the keys go in (a late organization switch) is typed into
+    // again from the start.
     void type(const QString& field, const QString& text) const
     {
-        settle();
-        QQuickItem* item = findShown(field);
-        QVERIFY2(item, qPrintable(field));
-        item->forceActiveFocus();
-        item->setProperty("text", QString());
-        for (const QChar ch : text)
-            QTest::keyClick(window(), ch.toLatin1());
-        QCOMPARE(item->property("text").toString(), text);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            settle();
+            QPointer<QQuickItem> item = findShown(field);
+            QVERIFY2(item, qPrintable(field));
+            item->forceActiveFocus();
+            item->setProperty("text", QString());
+            for (const QChar ch : text) {
+                if (!item)
+                    break;
+                QTest::keyClick(window(), ch.toLatin1());
+            }
+            if (item) {
+                QCOMPARE(item->property("text").toString(), text);
+                return;
+            }
+        }
+        QFAIL(qPrintable(field + QStringLiteral(" was replaced on every try")));
     }
 
     void signIn(const QString& email, const QString& password) const

@@ -17,8 +17,12 @@
 #include "devserver/dev_markdown.h"
 #include "devserver/endpoints/upload_store.h"
 #include "features/channel_chat/channel_chat_cubit.h"
+#include "domain/drafts/entities/draft_requests.h"
 #include "features/chat/chat_cubit.h"
+#include "features/drafts/drafts_cubit.h"
+#include "core/dependency_injection/dependency_container.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/organizations/organizations_cubit.h"
 #include "soak/soak_traffic.h"
 #include "support/debug_hook_recorder.h"
 
@@ -155,8 +159,16 @@ private:
     void signInTo(Harness& h, DemoServer& server)
     {
         QTRY_COMPARE_WITH_TIMEOUT(h.text("currentServerUrl"), server.url(), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(h.findShown(QStringLiteral("emailField")), slow);
-        h.settle();
+        // On a loaded machine the sign-in page can be built twice while an
+        // added organization is selected: sign in on the one that stays.
+        const QString email = QStringLiteral("emailField");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTRY_VERIFY_WITH_TIMEOUT(h.findShown(email), slow);
+            h.settle();
+            if (h.findShown(email))
+                break;
+            say(QStringLiteral("  sign-in page gone at %1; waiting for it again").arg(h.location()));
+        }
         h.signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
         QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/messenger"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h.organizationId(server.realmName()) > 0, slow);
@@ -272,6 +284,36 @@ void SoakRun::soak()
     });
     expiryTimer.start(25'000);
 
+    // Drafts written while the faults go on: each of twelve topics of the
+    // open channel gets a new text every 24 s, a save the first time and an
+    // edit of the stored draft after that. The last text of each must end on
+    // the server.
+    DraftsCubit* drafts = h.app()->draftsCubit();
+    QHash<QString, QString> draftTexts;
+    int draftWrites = 0;
+    QTimer draftTimer;
+    QObject::connect(&draftTimer, &QTimer::timeout, [&] {
+        const QString draftTopic = QStringLiteral("soak draft %1").arg(draftWrites % 12);
+        const QString text = QStringLiteral("draft text %1").arg(++draftWrites);
+        draftTexts.insert(draftTopic, text);
+        const std::optional<DraftEntity> held = drafts->getDraftForChat(streamId, draftTopic);
+        if (held && held->id) {
+            spawnGuarded(drafts->editDraft(*held->id, text), QStringLiteral("soak drafts"), [](std::exception_ptr) {});
+            return;
+        }
+        const DraftEntity draft{std::nullopt, DraftType::stream, {streamId}, draftTopic, text};
+        spawnGuarded(drafts->saveDraft(CreateDraftsRequestEntity{{draft}}), QStringLiteral("soak drafts"),
+                     [](std::exception_ptr) {});
+    });
+    draftTimer.start(2000);
+    int draftsKept = 0;  // texts a fault kept from the server for a while
+    qsizetype unsavedBefore = 0;
+    QObject::connect(drafts, &CubitBase::stateChanged, this, [&] {
+        const qsizetype unsaved = drafts->state().unsaved.size();
+        draftsKept += int(std::max<qsizetype>(0, unsaved - unsavedBefore));
+        unsavedBefore = unsaved;
+    });
+
     // Two large uploads; every third chunk is cut off after its first MiB.
     QTemporaryDir files;
     QList<PickedFile> uploads;
@@ -343,6 +385,7 @@ void SoakRun::soak()
 
     // Quiet: faults off, every server up; the program gets time to catch up.
     trafficTimer.stop();
+    draftTimer.stop();
     restartTimer.stop();
     limitTimer.stop();
     expiryTimer.stop();
@@ -371,7 +414,17 @@ void SoakRun::soak()
                 listed.insert(id);
         }
         const QSet<qint64> unreadHere = serverUnreadAll(*faulty.server, me);
-        rows << Row{QStringLiteral("chat list unread (Soak Faults)"), QString::number(listed.size()),
+        QStringList differ;
+        for (qint64 id : listed - unreadHere) {
+            const devserver::ChatMessage* m = faulty.server->organization().chat.message(id);
+            differ << QStringLiteral("+%1%2").arg(id).arg(!m ? QStringLiteral(" gone") : m->flags.value(me).contains(QStringLiteral("read")) ? QStringLiteral(" read") : QString());
+        }
+        for (qint64 id : unreadHere - listed) {
+            const devserver::ChatMessage* m = faulty.server->organization().chat.message(id);
+            differ << QStringLiteral("-%1%2").arg(id).arg(m->isStream ? QStringLiteral(" in ") + m->topic : QStringLiteral(" direct"));
+        }
+        rows << Row{QStringLiteral("chat list unread (Soak Faults)"),
+                    QString::number(listed.size()) + (differ.isEmpty() ? QString() : QStringLiteral(" (") + differ.mid(0, 4).join(QStringLiteral("; ")) + QStringLiteral(")")),
                     QString::number(unreadHere.size()), listed == unreadHere};
         // Each organization's badge counts the messages that arrived while the
         // program ran and are still unread.
@@ -379,22 +432,48 @@ void SoakRun::soak()
             DemoServer& server = *servers[i];
             // Messages written while no queue listened reach nobody by event;
             // the badge counts arrivals only, so it cannot know them.
-            QList<qint64> heard = traffic.at(i)->liveMessageIds();
+            // Events a lost queue had sent but not seen confirmed may have
+            // arrived or not: each widens the range by one.
+            const qint64 user = server.demo.demoUserId();
+            const QList<qint64> live = traffic.at(i)->liveMessageIds();
             const QList<qint64> unheard = traffic.at(i)->unheardMessageIds();
-            heard.removeIf([&](qint64 id) { return unheard.contains(id); });
+            const QList<qint64> maybe = traffic.at(i)->maybeHeardMessageIds();
+            QList<qint64> heard = live;
+            heard.removeIf([&](qint64 id) { return unheard.contains(id) || maybe.contains(id); });
             const qsizetype badge = h.unreadBadge(h.organizationId(server.realmName()));
             // Read marks nobody heard of leave their message counted.
-            QSet<qint64> counted = serverUnread(*server.server, server.demo.demoUserId(), heard);
+            QSet<qint64> counted = serverUnread(*server.server, user, heard);
             for (qint64 id : traffic.at(i)->unheardReadIds()) {
                 if (heard.contains(id))
                     counted.insert(id);
             }
-            const qsizetype unread = counted.size();
-            const qsizetype missed = serverUnread(*server.server, server.demo.demoUserId(), unheard).size();
-            rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge),
-                        missed ? QStringLiteral("%1 (+%2 sent while no queue listened)").arg(unread).arg(missed)
-                               : QString::number(unread),
-                        badge == unread};
+            const QSet<qint64> maybeMessages = serverUnread(*server.server, user, maybe);
+            QSet<qint64> maybeReads;
+            for (qint64 id : traffic.at(i)->maybeHeardReadIds()) {
+                if (heard.contains(id) && !counted.contains(id))
+                    maybeReads.insert(id);
+            }
+            const qsizetype low = counted.size();
+            const qsizetype high = low + maybeMessages.size() + maybeReads.size();
+            const qsizetype missed = serverUnread(*server.server, user, unheard).size();
+            QString expected = low == high ? QString::number(low) : QStringLiteral("%1-%2").arg(low).arg(high);
+            if (missed)
+                expected += QStringLiteral(" (+%1 sent while no queue listened)").arg(missed);
+            // The badge's own ids that were sent while no queue listened: a
+            // badge above its range names a few.
+            QStringList heardAnyway;
+            const auto& badges = DependencyContainer::current().get<OrganizationsCubit>()->state().unreadMessages;
+            const auto held = badges.find(h.organizationId(server.realmName()));
+            if (held != badges.end()) {
+                for (qint64 id : held->second) {
+                    if (unheard.contains(id))
+                        heardAnyway << QString::number(id) + QStringLiteral("@") + traffic.at(i)->unheardWhy(id);
+                }
+            }
+            if (!heardAnyway.isEmpty())
+                expected += QStringLiteral(" [%1 unheard in the badge: %2]").arg(heardAnyway.size()).arg(heardAnyway.mid(0, 3).join(QLatin1Char(' ')));
+            rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge), expected,
+                        badge >= low && badge <= high};
         }
         // The uploads, complete and with the right bytes.
         int complete = 0;
@@ -415,6 +494,21 @@ void SoakRun::soak()
             states << QStringLiteral("failed: ") + uploadFailure;
         if (chat->state().uploadFileError)
             states << QStringLiteral("error: ") + *chat->state().uploadFileError;
+        // No draft lost: each topic's last text is its one draft on the server.
+        QStringList draftProblems;
+        for (auto it = draftTexts.cbegin(); it != draftTexts.cend(); ++it) {
+            QStringList held;
+            for (const devserver::Draft& d : faulty.server->organization().chat.channelState.drafts(me)) {
+                if (d.topic == it.key())
+                    held << d.content;
+            }
+            if (held != QStringList{it.value()})
+                draftProblems << it.key() + QStringLiteral(": ") + (held.isEmpty() ? QStringLiteral("none") : held.join(QLatin1Char('/')));
+        }
+        rows << Row{QStringLiteral("drafts: last text of each on the server"),
+                    QStringLiteral("%1 of %2%3").arg(draftTexts.size() - draftProblems.size()).arg(draftTexts.size())
+                        .arg(draftProblems.isEmpty() ? QString() : QStringLiteral(" (") + draftProblems.mid(0, 3).join(QStringLiteral("; ")) + QStringLiteral(")")),
+                    QString::number(draftTexts.size()), draftProblems.isEmpty() && !draftTexts.isEmpty()};
         rows << Row{QStringLiteral("uploads complete, bytes equal"),
                     QString::number(complete) + QStringLiteral(" (") + states.join(QStringLiteral(", ")) + QStringLiteral(")"),
                     QStringLiteral("2"), complete == 2};
@@ -477,8 +571,9 @@ void SoakRun::soak()
         }
         return sum;
     }();
-    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted")
-            .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted));
+    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written (%7 kept back by a fault and sent again)")
+            .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted).arg(draftWrites)
+            .arg(draftsKept));
     say(QStringLiteral("faults: %1 restarts, %2 answered 500, %3 cut off, %4 rate limits, %5 queue expiries, "
                        "%6 upload chunks cut mid-way")
             .arg(restarts).arg(faulty.server->randomFailures()).arg(faulty.server->randomDrops())

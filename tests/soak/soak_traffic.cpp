@@ -59,13 +59,17 @@ void SoakTraffic::loseUndelivered()
 {
     for (EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId())) {
         for (const QJsonObject& event : std::as_const(queue->events)) {
+            const bool answered = event.value(QStringLiteral("id")).toInteger() <= queue->lastAnsweredEventId;
             const QString type = event.value(QStringLiteral("type")).toString();
-            if (type == QLatin1String("message"))
-                m_unheard << event.value(QStringLiteral("message")).toObject().value(QStringLiteral("id")).toInteger();
+            if (type == QLatin1String("message")) {
+                const qint64 id = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("id")).toInteger();
+                (answered ? m_maybeHeard : m_unheard) << id;
+                m_unheardWhy.insert(id, QStringLiteral("lost queue"));
+            }
             if (type == QLatin1String("update_message_flags")
                 && event.value(QStringLiteral("flag")).toString() == QLatin1String("read")) {
                 for (const QJsonValue& id : event.value(QStringLiteral("messages")).toArray())
-                    m_unheardReads << id.toInteger();
+                    (answered ? m_maybeHeardReads : m_unheardReads) << id.toInteger();
             }
         }
     }
@@ -95,8 +99,10 @@ void SoakTraffic::sendDirect()
     const ChatMessage& message = organization.chat.addDirectMessage(
         organization, sender, {m_demo.demoUserId()}, QStringLiteral("soak direct %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (nobodyListens())
+    if (nobodyListens()) {
         m_unheard << message.id;
+        m_unheardWhy.insert(message.id, m_serverDown ? QStringLiteral("down") : QStringLiteral("no queue"));
+    }
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
 }
@@ -117,8 +123,10 @@ void SoakTraffic::sendInChannel()
     const ChatMessage& message = organization.chat.addStreamMessage(
         organization, anyColleague(), streamId, topic, QStringLiteral("soak channel %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (nobodyListens())
+    if (nobodyListens()) {
         m_unheard << message.id;
+        m_unheardWhy.insert(message.id, m_serverDown ? QStringLiteral("down") : QStringLiteral("no queue"));
+    }
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
 }

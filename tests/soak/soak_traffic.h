@@ -2,6 +2,7 @@
 
 #include "devserver/demo/demo_organization.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
@@ -40,8 +41,14 @@ public:
     // event: they are kept apart (only a catch-up or a reload shows them).
     void setServerDown(bool down) { m_serverDown = down; }
     QList<qint64> unheardMessageIds() const { return m_unheard; }
+    // Why a message counts as unheard: "down", "no queue" or "lost queue".
+    QString unheardWhy(qint64 id) const { return m_unheardWhy.value(id); }
     // Read marks nobody heard of (same rule): the badge still counts those.
     QList<qint64> unheardReadIds() const { return m_unheardReads; }
+    // Events a lost queue had already sent but the program had not yet
+    // confirmed: they may or may not have reached it.
+    QList<qint64> maybeHeardMessageIds() const { return m_maybeHeard; }
+    QList<qint64> maybeHeardReadIds() const { return m_maybeHeardReads; }
     // Before the server drops its queues: what they held undelivered is lost.
     void loseUndelivered();
 
@@ -66,6 +73,9 @@ private:
     QList<qint64> m_ids;
     QList<qint64> m_unheard;
     QList<qint64> m_unheardReads;
+    QList<qint64> m_maybeHeard;
+    QHash<qint64, QString> m_unheardWhy;
+    QList<qint64> m_maybeHeardReads;
     bool m_serverDown = false;
     Counts m_counts;
 };

@@ -63,8 +63,10 @@ void EventQueues::answer(Queue& queue)
     if (!exchange || exchange->hasResponded())
         return;
     QJsonArray events;
-    for (const QJsonObject& event : queue.events)
+    for (const QJsonObject& event : queue.events) {
         events.append(event);
+        queue.lastAnsweredEventId = std::max(queue.lastAnsweredEventId, event.value(QStringLiteral("id")).toInteger());
+    }
     exchange->respond(Response::success({{QStringLiteral("events"), events}, {QStringLiteral("queue_id"), queue.id}}));
 }
 

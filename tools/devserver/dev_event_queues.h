@@ -29,6 +29,9 @@ public:
         bool applyMarkdown = true;
         bool simplifiedPresenceEvents = false;  // the client capability
         qint64 lastEventId = -1;
+        // The newest event sent in an answer: events up to it may have
+        // reached the client even though it has not confirmed them yet.
+        qint64 lastAnsweredEventId = -1;
         QList<QJsonObject> events;
         ExchangePtr held;
         QDateTime lastPoll;

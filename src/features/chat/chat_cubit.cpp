@@ -272,7 +272,8 @@ QCoro::Task<void> ChatCubit::catchUpAfterOutage()
     try {
         auto getMessages = m_deps.getMessages;
         const MessagesResponseEntity reply =
-            co_await getMessages->call(pageRequest(MessageAnchor::newest(), narrow(), 100, true));
+            co_await getMessages->call(pageRequest(MessageAnchor::newest(), narrow(),
+                                                   message_merging::outagePageSize(state().messages.size()), true));
         if (!self || !isCurrent(generation))
             co_return;
         ChatState next = state();

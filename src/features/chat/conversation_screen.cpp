@@ -500,6 +500,10 @@ void ConversationScreen::aboutToLeave()
     case ConversationDrafts::Leave::update:
         if (m_drafts && m_draft && m_draft->id)
             spawnGuarded(m_drafts->editDraft(*m_draft->id, m_currentText), kWhere, [](std::exception_ptr) {});
+        else if (m_drafts && m_draft && m_currentText.isEmpty())  // restored from a text not yet taken
+            m_drafts->forgetUnsaved(*m_draft);
+        else if (m_draft)
+            saveDraftNow(draftOf(m_currentText));
         return;
     case ConversationDrafts::Leave::nothing:
         return;

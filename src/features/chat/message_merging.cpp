@@ -74,4 +74,9 @@ qint64 firstPageSize(std::optional<qint64> unreadCount, qint64 extra)
     return !unreadCount || *unreadCount <= pageSize ? pageSize : *unreadCount + extra;
 }
 
+qint64 outagePageSize(qsizetype held)
+{
+    return std::clamp<qint64>(held, 100, 1000);
+}
+
 } // namespace message_merging

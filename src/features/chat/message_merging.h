@@ -25,6 +25,10 @@ QList<MessageEntity> resyncNewest(const QList<MessageEntity>& loaded, const QLis
                                   bool pageReachesOldest);
 // The first page's size: 25, or the unread run plus `extra` read messages before it.
 qint64 firstPageSize(std::optional<qint64> unreadCount, qint64 extra);
+// The newest page fetched after an outage: every message held (at least 100,
+// at most 1,000), so edits, reactions and deletions missed meanwhile show on
+// older held messages too.
+qint64 outagePageSize(qsizetype held);
 
 // An older page applied to a conversation's state. An empty page is the top
 // only when the server says so (no further request at the top then); an

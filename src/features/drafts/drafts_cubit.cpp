@@ -1,6 +1,7 @@
 #include "features/drafts/drafts_cubit.h"
 
 #include "core/config/app_constants.h"
+#include "core/errors/http_exception.h"
 #include "core/errors/state_error.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/drafts/entities/draft_entity_matcher.h"
@@ -30,6 +31,42 @@ bool sameConversation(const DraftEntity& stored, const DraftEntity& draft)
     return !draft.to.isEmpty() && DraftEntityMatcher::matchesChannel(stored, draft.to.first(), draft.topic);
 }
 
+bool sameConversation(const DraftEntity& a, const DraftEntity& b, bool)
+{
+    return a.type == b.type && sameConversation(a, b);
+}
+
+// Whether sending the same request later may succeed: the request never got
+// an answer, or the server was unwell. A refusal (4xx) stays a refusal.
+bool worthRetrying(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        switch (e.type()) {
+        case HttpException::Type::Connection:
+        case HttpException::Type::ReceiveTimeout:
+            return true;
+        case HttpException::Type::BadResponse:
+            return e.status() && (*e.status() >= 500 || *e.status() == 429);
+        case HttpException::Type::Cancelled:
+        case HttpException::Type::Rejected:
+            return false;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+const DraftEntity* storedFor(const QList<DraftEntity>& stored, const DraftEntity& draft)
+{
+    for (const DraftEntity& candidate : stored) {
+        if (draft.id ? candidate.id == draft.id : sameConversation(candidate, draft, true))
+            return &candidate;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 DraftsCubit::DraftsCubit(std::shared_ptr<CreateDraftsUseCase> create, std::shared_ptr<GetDraftsUseCase> get,
@@ -40,6 +77,9 @@ DraftsCubit::DraftsCubit(std::shared_ptr<CreateDraftsUseCase> create, std::share
 {
     track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
                   &DraftsCubit::onOrganizationChanged));
+    m_organizationId = AppConstants::selectedOrganizationId();
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { spawnGuarded(retryUnsaved(), kWhere); });
 }
 
 DraftsCubit::~DraftsCubit() = default;
@@ -47,7 +87,102 @@ DraftsCubit::~DraftsCubit() = default;
 void DraftsCubit::onOrganizationChanged()
 {
     nextGeneration();
-    setState(DraftsState{});
+    if (m_organizationId && !state().unsaved.isEmpty())
+        m_parked.insert(*m_organizationId, state().unsaved);
+    m_organizationId = AppConstants::selectedOrganizationId();
+    m_retryTimer.stop();
+    m_retrying = false;
+    m_nextRetryMs = m_firstRetryMs;
+    DraftsState next;
+    if (m_organizationId)
+        next.unsaved = m_parked.take(*m_organizationId);
+    setState(std::move(next));
+    scheduleRetry();
+}
+
+void DraftsCubit::setRetryDelays(int firstMs, int capMs)
+{
+    m_firstRetryMs = m_nextRetryMs = firstMs;
+    m_retryCapMs = capMs;
+}
+
+void DraftsCubit::keepUnsaved(const DraftEntity& draft)
+{
+    DraftsState next = state();
+    next.unsaved.removeIf([&](const DraftEntity& d) { return sameConversation(d, draft, true); });
+    next.unsaved.append(draft);
+    setState(std::move(next));
+    scheduleRetry();
+}
+
+void DraftsCubit::forgetUnsaved(const DraftEntity& draft)
+{
+    DraftsState next = state();
+    if (next.unsaved.removeIf([&](const DraftEntity& d) { return sameConversation(d, draft, true); }))
+        setState(std::move(next));
+}
+
+void DraftsCubit::scheduleRetry()
+{
+    if (state().unsaved.isEmpty() || m_retrying || m_retryTimer.isActive())
+        return;
+    m_retryTimer.start(m_nextRetryMs);
+    m_nextRetryMs = std::min(m_nextRetryMs * 2, m_retryCapMs);
+}
+
+// Sends every untaken text once more, against the server's list as it is now:
+// a text whose earlier request did land (only its reply was lost) is not sent
+// twice, and where the conversation has a draft by now (an earlier try of this
+// text created it), the newer text goes into it rather than a second draft.
+QCoro::Task<void> DraftsCubit::retryUnsaved()
+{
+    if (m_retrying || state().unsaved.isEmpty())
+        co_return;
+    m_retrying = true;
+    const quint64 started = generation();
+    const QList<DraftEntity> round = state().unsaved;
+    QList<DraftEntity> settled;
+    QPointer<DraftsCubit> self(this);
+    auto get = m_get;
+    auto create = m_create;
+    auto edit = m_edit;
+    try {
+        const GetDraftsResponseEntity reply = co_await get->call();
+        if (!self || started != generation())
+            co_return;
+        for (const DraftEntity& draft : round) {
+            const DraftEntity* stored = storedFor(reply.drafts, draft);
+            try {
+                if (stored && stored->content == draft.content) {
+                } else if (stored && stored->id) {
+                    co_await edit->call(EditDraftRequestEntity{*stored->id, stored->copyWith(draft.content)});
+                } else if (!draft.id) {
+                    co_await create->call(CreateDraftsRequestEntity{{draft}});
+                }
+                settled << draft;  // taken, or its draft was deleted meanwhile
+            } catch (...) {
+                if (!worthRetrying(std::current_exception()))
+                    settled << draft;
+            }
+            if (!self || started != generation())
+                co_return;
+        }
+    } catch (...) {
+        // The list did not load: the whole round waits for the next try.
+    }
+    if (!self || started != generation())
+        co_return;
+    m_retrying = false;
+    DraftsState next = state();
+    next.unsaved.removeIf([&](const DraftEntity& d) { return settled.contains(d); });
+    const bool allTaken = next.unsaved.isEmpty();
+    setState(std::move(next));
+    if (allTaken)
+        m_nextRetryMs = m_firstRetryMs;
+    if (!settled.isEmpty())
+        co_await getDrafts();
+    if (self)
+        scheduleRetry();
 }
 
 void DraftsCubit::setPending(std::optional<qint64> draftId)
@@ -78,7 +213,13 @@ QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request)
 {
     if (request.drafts.isEmpty())
         throw noElement();
-    const DraftEntity& first = request.drafts.first();
+    const DraftEntity first = request.drafts.first();
+    // A newer text of a conversation replaces its untaken one.
+    if (std::any_of(state().unsaved.cbegin(), state().unsaved.cend(),
+                    [&](const DraftEntity& d) { return !d.id && sameConversation(d, first, true); })) {
+        keepUnsaved(first);
+        co_return;
+    }
     for (const DraftEntity& stored : state().drafts) {
         if (sameConversation(stored, first))
             co_return;
@@ -92,6 +233,8 @@ QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request)
             co_return;
         co_await getDrafts();
     } catch (...) {
+        if (self && started == generation() && worthRetrying(std::current_exception()))
+            self->keepUnsaved(first);
     }
 }
 
@@ -102,13 +245,22 @@ QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content)
         std::find_if(drafts.cbegin(), drafts.cend(), [draftId](const DraftEntity& d) { return d.id == draftId; });
     if (found == drafts.cend())
         throw noElement();
-    if (content == found->content)
+    const DraftEntity wanted = found->copyWith(content);
+    const bool unchanged = content == found->content;
+    // This text supersedes any untaken one of the draft.
+    if (std::any_of(state().unsaved.cbegin(), state().unsaved.cend(),
+                    [draftId](const DraftEntity& d) { return d.id == draftId; })) {
+        DraftsState next = state();
+        next.unsaved.removeIf([draftId](const DraftEntity& d) { return d.id == draftId; });
+        setState(std::move(next));
+    }
+    if (unchanged)
         co_return;
     if (content.isEmpty()) {
         co_await deleteDraft(draftId);
         co_return;
     }
-    EditDraftRequestEntity request{draftId, found->copyWith(content)};
+    EditDraftRequestEntity request{draftId, wanted};
     const quint64 started = generation();
     setPending(draftId);
     QPointer<DraftsCubit> self(this);
@@ -118,6 +270,8 @@ QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content)
         if (self && started == generation())
             co_await getDrafts();
     } catch (...) {
+        if (self && started == generation() && worthRetrying(std::current_exception()))
+            self->keepUnsaved(wanted);
     }
     if (self && started == generation())
         setPending(std::nullopt);
@@ -146,10 +300,16 @@ std::optional<DraftEntity> DraftsCubit::getDraftForChat(std::optional<qint64> ch
                                                         std::optional<QString> topicName,
                                                         std::optional<QList<qint64>> userIds) const
 {
-    for (const DraftEntity& draft : state().drafts) {
-        if (userIds ? DraftEntityMatcher::matchesUsers(draft, *userIds)
-                    : channelId && DraftEntityMatcher::matchesChannel(draft, *channelId, topicName))
-            return draft;
+    auto matches = [&](const DraftEntity& draft) {
+        return userIds ? DraftEntityMatcher::matchesUsers(draft, *userIds)
+                       : channelId && DraftEntityMatcher::matchesChannel(draft, *channelId, topicName);
+    };
+    // An untaken text is newer than what the server holds.
+    for (const QList<DraftEntity>* list : {&state().unsaved, &state().drafts}) {
+        for (const DraftEntity& draft : *list) {
+            if (matches(draft))
+                return draft;
+        }
     }
     return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include "navigation/holders/drafts_loader.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -17,9 +19,12 @@ struct CreateDraftsRequestEntity;
 
 // The one place the program reads and changes the server drafts of the
 // current organization. Request failures are swallowed and the last good
-// list stays; the busy mark is always cleared. Drafts belong to their
-// organization: a switch empties the list at once, and replies to requests
-// started before it are dropped.
+// list stays; the busy mark is always cleared. A save or edit that fails on
+// the way (no connection, a time-out, a 5xx or 429) is not lost: its text is
+// kept, found by the conversation's lookup, and sent again with a growing
+// pause until the server takes it. Drafts belong to their organization: a
+// switch empties the list at once (texts not yet taken wait for the switch
+// back), and replies to requests started before it are dropped.
 class DraftsCubit : public Cubit<DraftsState>, public DraftsLoader {
     Q_OBJECT
     Q_MOC_INCLUDE("features/drafts/draft_list_model.h")
@@ -51,6 +56,13 @@ public:
                                                std::optional<QString> topicName = std::nullopt,
                                                std::optional<QList<qint64>> userIds = std::nullopt) const;
 
+    // Forgets the untaken text of the draft's conversation (its composer was
+    // emptied before the server took it).
+    void forgetUnsaved(const DraftEntity& draft);
+    // The first pause before an untaken text is sent again; it doubles up to
+    // the cap and starts over once every text is taken.
+    void setRetryDelays(int firstMs, int capMs);
+
     // For the drafts page.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void edit(double draftId, const QString& content);
@@ -63,10 +75,21 @@ public:
 private:
     void onOrganizationChanged();
     void setPending(std::optional<qint64> draftId);
+    void keepUnsaved(const DraftEntity& draft);
+    void scheduleRetry();
+    QCoro::Task<void> retryUnsaved();
 
     std::shared_ptr<CreateDraftsUseCase> m_create;
     std::shared_ptr<GetDraftsUseCase> m_get;
     std::shared_ptr<DeleteDraftUseCase> m_delete;
     std::shared_ptr<EditDraftUseCase> m_edit;
     std::unique_ptr<DraftListModel> m_model;
+    QTimer m_retryTimer;
+    int m_firstRetryMs = 2000;
+    int m_retryCapMs = 60000;
+    int m_nextRetryMs = 2000;
+    bool m_retrying = false;
+    std::optional<qint64> m_organizationId;
+    // Untaken texts of the organizations not selected, by organization id.
+    QHash<qint64, QList<DraftEntity>> m_parked;
 };

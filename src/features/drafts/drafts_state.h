@@ -10,6 +10,10 @@
 struct DraftsState {
     QList<DraftEntity> drafts;
     std::optional<qint64> pendingDraftId;
+    // Texts the server has not taken yet (a save or edit that met an outage),
+    // newest per conversation; sent again until it does. An entry with an id
+    // edits that draft, one without creates it.
+    QList<DraftEntity> unsaved;
 
     bool operator==(const DraftsState&) const = default;
 };

@@ -211,6 +211,29 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().lastMessageId, std::optional<qint64>(kept));
     }
 
+    // A change to a held message older than the newest hundred shows too.
+    void outageCatchUpReachesEveryHeldMessage()
+    {
+        ConversationRig rig;
+        rig.connect(1);
+        QList<qint64> posted;
+        for (int i = 0; i < 150; ++i)
+            posted << rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("message %1").arg(i));
+        auto cubit = rig.makeChatCubit();
+        runTask(cubit->getInitialData(rig.demoId, 150, {rig.demoId, rig.annId}));
+        QCOMPARE(cubit->state().messages.size(), 150);
+
+        devserver::ChatMessage* oldest = rig.server().organization().chat.message(posted.first());
+        oldest->raw = QStringLiteral("changed while the queue was gone");
+        oldest->reactions.append(devserver::Reaction{QStringLiteral("heart"), QStringLiteral("2764"),
+                                                     QStringLiteral("unicode_emoji"), rig.annId});
+        devserver::EventQueues::of(rig.server()).expireAll();
+
+        QTRY_VERIFY_WITH_TIMEOUT(cubit->state().messages.constFirst().content.contains(QStringLiteral("changed")), 10000);
+        QCOMPARE(cubit->state().messages.constFirst().reactions.size(), 1);
+        QCOMPARE(cubit->state().messages.size(), 150);
+    }
+
     // The partner (with presence), oneself, or the group plus oneself.
     void users()
     {

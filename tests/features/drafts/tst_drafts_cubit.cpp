@@ -125,6 +125,16 @@ private:
         return -1;
     }
 
+
+    // The demo user's drafts as the server holds them.
+    QStringList serverContents(int index = 0)
+    {
+        QStringList out;
+        for (const devserver::Draft& d : server(index).fixture.server->organization().chat.channelState.drafts(server(index).demoId))
+            out << d.content;
+        return out;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -313,6 +323,105 @@ private Q_SLOTS:
         runTask(std::move(editing));
         QCOMPARE(contents(cubit()).first(), QStringLiteral("edited"));
         QCOMPARE(cubit().state().pendingDraftId, std::optional<qint64>());
+    }
+
+    // A save or edit that meets an outage is kept and sent again until the
+    // server takes it; a refusal is not. "landed": the server did take the
+    // first request, only its answer was lost, so nothing is sent twice.
+    void untakenTextsAreSentAgain_data()
+    {
+        QTest::addColumn<bool>("isEdit");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("landed");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("save, 500") << false << "500" << false << true;
+        QTest::newRow("save, cut off") << false << "cut" << false << true;
+        QTest::newRow("save, 429") << false << "429" << false << true;
+        QTest::newRow("save, answer lost") << false << "500" << true << true;
+        QTest::newRow("save refused, 400") << false << "400" << false << false;
+        QTest::newRow("edit, 503") << true << "503" << false << true;
+        QTest::newRow("edit, cut off") << true << "cut" << false << true;
+        QTest::newRow("edit, answer lost") << true << "500" << true << true;
+        QTest::newRow("edit refused, 400") << true << "400" << false << false;
+    }
+    void untakenTextsAreSentAgain()
+    {
+        QFETCH(bool, isEdit);
+        QFETCH(QString, fault);
+        QFETCH(bool, landed);
+        QFETCH(bool, kept);
+        cubit().setRetryDelays(20, 100);
+        DraftsServer& s = server();
+        const qint64 id = idOf("c1 beta");
+        const QString path = isEdit ? QStringLiteral("/drafts/%1").arg(id) : QStringLiteral("/drafts");
+        if (fault == "cut")
+            s.fixture.server->dropNext(path, 2);  // Qt sends once more on a cut connection
+        else if (fault == "429")
+            s.fixture.server->rateLimitNext(path, 2, 0.01);  // the client's own resend meets the second
+        else
+            s.fixture.server->failNext(path, 1, fault.toInt());
+        if (isEdit)
+            runTask(cubit().editDraft(id, QStringLiteral("new text")));
+        else
+            runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::stream, {s.channels[0]}, "gamma", "new text")}}));
+        const auto lookup = [&] {
+            const auto found = cubit().getDraftForChat(s.channels[0], isEdit ? QStringLiteral("beta") : QStringLiteral("gamma"));
+            return found ? found->content : QString();
+        };
+        QCOMPARE(cubit().state().unsaved.size(), kept ? 1 : 0);
+        QCOMPARE(lookup(), kept ? QStringLiteral("new text") : (isEdit ? QStringLiteral("c1 beta") : QString()));
+        if (!kept) {
+            QTest::qWait(200);  // longer than every retry pause: nothing may be sent
+            QVERIFY(!serverContents().contains("new text"));
+            return;
+        }
+        if (landed) {
+            auto& stored = s.fixture.server->organization().chat.channelState.drafts(s.demoId);
+            if (isEdit)
+                std::find_if(stored.begin(), stored.end(), [&](const devserver::Draft& d) { return d.id == id; })->content = "new text";
+            else
+                s.store("stream", {s.channels[0]}, "gamma", "new text");
+        }
+        QTRY_VERIFY(cubit().state().unsaved.isEmpty());
+        QTRY_VERIFY(contents(cubit()).contains("new text"));
+        QCOMPARE(serverContents().count("new text"), 1);
+        QCOMPARE(serverContents().size(), isEdit ? 4 : 5);
+        QCOMPARE(lookup(), QStringLiteral("new text"));
+    }
+
+    void untakenTextsWaitForTheirOrganization()
+    {
+        cubit().setRetryDelays(20, 100);
+        DraftsServer& s = server();
+        s.fixture.server->failNext(QStringLiteral("/drafts"), 1, 500);
+        runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::stream, {s.channels[0]}, "gamma", "kept")}}));
+        QCOMPARE(cubit().state().unsaved.size(), 1);
+        select(1);
+        QCOMPARE(cubit().state().unsaved.size(), 0);
+        QCOMPARE(cubit().getDraftForChat(s.channels[0], QStringLiteral("gamma")), std::optional<DraftEntity>());
+        QTest::qWait(200);
+        QVERIFY(!serverContents(0).contains("kept"));
+        QVERIFY(!serverContents(1).contains("kept"));
+        select(0);
+        QTRY_VERIFY(serverContents(0).contains("kept"));
+        QTRY_VERIFY(cubit().state().unsaved.isEmpty());
+        QVERIFY(!serverContents(1).contains("kept"));
+    }
+
+    void aNewerTextReplacesTheUntakenOne()
+    {
+        cubit().setRetryDelays(60000, 60000);
+        DraftsServer& s = server();
+        s.fixture.server->failNext(QStringLiteral("/drafts"), 1, 500);
+        const auto save = [&](const QString& text) {
+            runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::stream, {s.channels[0]}, "gamma", text)}}));
+        };
+        save("first");
+        save("second");
+        QCOMPARE(cubit().state().unsaved.size(), 1);
+        QCOMPARE(cubit().getDraftForChat(s.channels[0], QStringLiteral("gamma"))->content, QStringLiteral("second"));
+        cubit().forgetUnsaved(draft(DraftType::stream, {s.channels[0]}, "gamma", ""));
+        QVERIFY(cubit().state().unsaved.isEmpty());
     }
 
     void unknownIdAndEmptyRequestThrow()
