@@ -200,6 +200,7 @@ private Q_SLOTS:
         panel()->toggleProfilePanel();
         QTRY_VERIFY(slotOpen());
         QTRY_VERIFY(h->findShown(QStringLiteral("profileView")));
+        shootBoth(QStringLiteral("info_profile_panel"));
         panel()->toggleProfilePanel();
         QTRY_VERIFY(slotClosed());
 
@@ -464,10 +465,6 @@ private Q_SLOTS:
     // Narrow: the direct chat's page shows the person of the open chat.
     void privatePageShowsThePerson()
     {
-        // Unfinished: after the earlier cases in the same process the program
-        // sometimes crashes while this page opens (alone it passes); not traced yet.
-        if (qEnvironmentVariableIsEmpty("HALVORY_UNFINISHED_CASES"))
-            QSKIP("Unfinished: a crash opening the private page after the earlier cases");
         signIn();
         if (QTest::currentTestFailed())
             return;
