@@ -112,6 +112,9 @@ private:
         QVERIFY(QMetaObject::invokeMethod(view, "openChatMenu", Q_ARG(QQuickItem*, h->window()->contentItem()),
                                           Q_ARG(double, 300), Q_ARG(double, 200),
                                           Q_ARG(double, double(row->chatId))));
+        // The entry takes the press once the menu has come in.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("addToFolderEntry")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatContextMenu"))->opacity() == 1.0, slow);
         h->click(QStringLiteral("addToFolderEntry"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("selectFoldersSave")), slow);
     }
