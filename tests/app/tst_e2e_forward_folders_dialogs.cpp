@@ -114,7 +114,9 @@ private:
                                           Q_ARG(double, double(row->chatId))));
         // The entry takes the press once the menu has come in.
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("addToFolderEntry")), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatContextMenu"))->opacity() == 1.0, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            h->findIn(h->findShown(QStringLiteral("chatContextMenu")), QStringLiteral("overlayCard"))->opacity() == 1.0,
+            slow);
         h->click(QStringLiteral("addToFolderEntry"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("selectFoldersSave")), slow);
     }
