@@ -25,6 +25,13 @@ halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialog
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_info_panel SOURCES tst_e2e_info_panel.cpp e2e_harness.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_create_chat_dialogs SOURCES tst_e2e_create_chat_dialogs.cpp e2e_harness.h open_popups.h
+                 LABELS messenger-dialogs SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_forward_folders_dialogs SOURCES tst_e2e_forward_folders_dialogs.cpp e2e_harness.h
+                 open_popups.h
+                 LABELS messenger-dialogs SCREEN TIMEOUT 600)
+# Typing into the dialogs' fields needs the active window on the shared display.
+set_tests_properties(tst_e2e_create_chat_dialogs PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_conversations SOURCES tst_e2e_conversations.cpp e2e_harness.h
                  LABELS conversation-screens SCREEN TIMEOUT 600)
 # Typing into the composer needs the active window on the shared display.

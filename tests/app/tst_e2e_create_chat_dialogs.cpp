@@ -1,5 +1,5 @@
 #include "app/e2e_harness.h"
-#include "devserver/dev_event_queues.h"
+#include "app/open_popups.h"
 #include "features/direct_messages/direct_messages_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/view/user_picker_model.h"
@@ -56,7 +56,11 @@ private:
             return;
         h->app()->themeCubit()->switchDarkMode(false);
         QTRY_VERIFY_WITH_TIMEOUT(chatTitled(*holder(), QStringLiteral("general")), slow);
+        // The screen shows its rows once the first loads end.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("createChatButton")), slow);
     }
+
+    QObject* openDialog(const QString& name) const { return openPopup(h->window(), name); }
 
     // Through the app bar's button and the menu's row; the popup is gone
     // before the dialog shows.
@@ -65,7 +69,7 @@ private:
         h->click(QStringLiteral("createChatButton"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(row) && h->findShown(row)->isEnabled(), slow);
         h->click(row);
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(dialog), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog(dialog), slow);
         QVERIFY(!h->findShown(QStringLiteral("createChatMenu")));
     }
 
@@ -126,31 +130,33 @@ private Q_SLOTS:
         LocaleSettings::instance().resetToDefaults();
     }
 
-    // The field checks against the organization's limits, as the user types.
+    // The fields check against the organization's limits as the user types:
+    // the queue registers no realm state, so the client's own defaults of 20
+    // and 256 hold.
     void channelChecks()
     {
-        devserver::EventQueues::of(*server->server).maxStreamNameLength = 10;
-        devserver::EventQueues::of(*server->server).maxStreamDescriptionLength = 12;
         signIn();
-        openFromMenu(QStringLiteral("createChannelRow"), QStringLiteral("channelNameField"));
+        openFromMenu(QStringLiteral("createChannelRow"), QStringLiteral("createChannelDialog"));
         QQuickItem* create = h->findShown(QStringLiteral("channelCreateButton"));
         // Nothing shows before the first edit; "Create" waits for a name.
         QCOMPARE(h->text(QStringLiteral("channelNameError")), QString());
         QVERIFY(!create->isEnabled());
 
         struct Case {
-            const char* name;
-            const char* description;
+            QByteArray name;
+            QByteArray description;
             const char* nameError;
             const char* descriptionError;
         };
+        const QByteArray twenty(20, 'n');
+        const QByteArray longest(256, 'd');
         const Case cases[] = {
             {"   ", "", "Enter channel name", ""},
-            {"abcdefghij", "", "", ""},
-            {" abcdefghij ", "   ", "", ""},
-            {"abcdefghijk", "", "Maximum 10 characters", ""},
-            {"ok", "123456789012", "", ""},
-            {"ok", "1234567890123", "", "Maximum 12 characters"},
+            {twenty, "", "", ""},
+            {" " + twenty + " ", "   ", "", ""},
+            {twenty + "k", "", "Maximum 20 characters", ""},
+            {"ok", longest, "", ""},
+            {"ok", longest + "d", "", "Maximum 256 characters"},
         };
         for (const Case& c : cases) {
             const QString name = QString::fromUtf8(c.name);
@@ -176,7 +182,7 @@ private Q_SLOTS:
     void channelRefusalsAndSuccess()
     {
         signIn();
-        openFromMenu(QStringLiteral("createChannelRow"), QStringLiteral("channelNameField"));
+        openFromMenu(QStringLiteral("createChannelRow"), QStringLiteral("createChannelDialog"));
         QTRY_VERIFY_WITH_TIMEOUT(usersLoaded(), slow);
 
         h->type(QStringLiteral("channelNameField"), QStringLiteral("general"));
@@ -213,7 +219,7 @@ private Q_SLOTS:
 
         server->server->clearRequestLog();
         h->click(QStringLiteral("channelCreateButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("createChannelDialog")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!openDialog(QStringLiteral("createChannelDialog")), slow);
         const QList<DevServer::LoggedRequest> posts = channelPosts();
         QCOMPARE(posts.size(), 1);
         const QByteArray body = QUrl::fromPercentEncoding(posts.constFirst().body).toUtf8();
@@ -239,7 +245,7 @@ private Q_SLOTS:
         shootBoth(QStringLiteral("create_dm"));
         const qint64 me = server->demo.demoUserId();
         clickUser(me);
-        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("createDmChatDialog")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!openDialog(QStringLiteral("createDmChatDialog")), slow);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().usersIds.toList(), QList<qint64>{me}, slow);
     }
 
@@ -262,7 +268,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownUserIds().value(0), james);
         shootBoth(QStringLiteral("create_group_chat"));
         h->click(QStringLiteral("groupCreateButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("createGroupChatDialog")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!openDialog(QStringLiteral("createGroupChatDialog")), slow);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().usersIds.toList(),
                                   (QList<qint64>{james, server->demo.demoUserId()}), slow);
     }

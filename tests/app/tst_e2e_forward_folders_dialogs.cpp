@@ -1,4 +1,5 @@
 #include "app/e2e_harness.h"
+#include "app/open_popups.h"
 #include "devserver/endpoints/extension_store.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messages/messages_cubit.h"
@@ -81,6 +82,8 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
         QTRY_VERIFY_WITH_TIMEOUT(chatTitled(*holder(), QStringLiteral("general")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().folders.size() > 2, slow);
+        // The screen shows its rows once the first loads end.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("createChatButton")), slow);
         QQmlComponent component(h->root.engine());
         component.setData(hostQml, QUrl(QStringLiteral("qrc:/tests/ForwardHost.qml")));
         QObject* made = component.create();
@@ -109,15 +112,19 @@ private:
         QVERIFY(QMetaObject::invokeMethod(view, "openChatMenu", Q_ARG(QQuickItem*, h->window()->contentItem()),
                                           Q_ARG(double, 300), Q_ARG(double, 200),
                                           Q_ARG(double, double(row->chatId))));
+        // The entry takes the press once the menu has come in.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("addToFolderEntry")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            h->findIn(h->findShown(QStringLiteral("chatContextMenu")), QStringLiteral("overlayCard"))->opacity() == 1.0,
+            slow);
         h->click(QStringLiteral("addToFolderEntry"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("selectFoldersSave")), slow);
     }
 
     SelectFoldersModel* folderChoices() const
     {
-        // The open dialog's: a closed one is destroyed.
-        const QList<SelectFoldersModel*> models = h->window()->findChildren<SelectFoldersModel*>();
-        return models.isEmpty() ? nullptr : models.constLast();
+        QObject* dialog = openPopup(h->window(), QStringLiteral("selectFoldersDialog"));
+        return dialog ? dialog->property("foldersModel").value<SelectFoldersModel*>() : nullptr;
     }
 
     QStringList checkedTitles(SelectFoldersModel* model) const
@@ -136,20 +143,36 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardList")), slow);
     }
 
+    // A row of the forward list, scrolled into view first: the list builds
+    // rows past its bottom edge, where a click would land on something else.
+    void clickTarget(const QString& name)
+    {
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((row = h->findShown(name)), qPrintable(name), slow);
+        QMetaObject::invokeMethod(h->findShown(QStringLiteral("forwardList")), "positionViewAtIndex",
+                                  Q_ARG(int, row->property("index").toInt()), Q_ARG(int, 0 /* Beginning */));
+        h->click(name);
+    }
+
+    void clickExpand(const QString& chat)
+    {
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((row = h->findShown(chat)), qPrintable(chat), slow);
+        QMetaObject::invokeMethod(h->findShown(QStringLiteral("forwardList")), "positionViewAtIndex",
+                                  Q_ARG(int, row->property("index").toInt()), Q_ARG(int, 0 /* Beginning */));
+        h->settle();
+        QQuickItem* arrow = h->findIn(row, QStringLiteral("forwardExpand"));
+        QTest::mouseClick(h->window(), Qt::LeftButton, {},
+                          arrow->mapToScene({arrow->width() / 2, arrow->height() / 2}).toPoint());
+    }
+
     ForwardListModel* targets() const
     {
         QQuickItem* list = h->findShown(QStringLiteral("forwardList"));
         return list ? list->property("model").value<ForwardListModel*>() : nullptr;
     }
 
-    QObject* shownSnackBar() const
-    {
-        for (QObject* bar : h->window()->contentItem()->findChildren<QObject*>(QStringLiteral("errorSnackBar"))) {
-            if (bar->property("visible").toBool())
-                return bar;
-        }
-        return nullptr;
-    }
+    QObject* shownSnackBar() const { return openPopup(h->window(), QStringLiteral("errorSnackBar")); }
 
     QList<MessageEntity> generalMessages(int count) const
     {
@@ -209,19 +232,22 @@ private Q_SLOTS:
         QCOMPARE(h->text(QStringLiteral("forwardTitle")), QStringLiteral("Forward (3)"));
         shootBoth(QStringLiteral("forward_dialog"));
         QSignalSpy opened(targets(), &ForwardListModel::chatChosen);
+        // A chat forwards the messages chosen when the dialog opened.
+        h->app()->messagesSelectCubit()->setForwardMessages(three.mid(0, 1));
 
         server->server->clearRequestLog();
         server->server->holds().holdNext(QStringLiteral("/messages"));
         const QString row = QStringLiteral("forwardChat_Sophie Turner");
-        h->click(row);
+        clickTarget(row);
         QTRY_COMPARE_WITH_TIMEOUT(server->server->holds().heldCount(), 1, slow);
-        h->click(row);
+        clickTarget(row);
         server->server->holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
         QCOMPARE(opened.size(), 1);
         QList<DevServer::LoggedRequest> fetches;
         for (const DevServer::LoggedRequest& request : server->server->requestsTo(QStringLiteral("/messages")))
-            if (request.rawTarget.contains("message_ids"))
+            // The opened chat's own load sends "message_ids=null".
+            if (request.rawTarget.contains("message_ids=%5B"))
                 fetches << request;
         QCOMPARE(fetches.size(), 1);
         const QByteArray query = QUrl::fromPercentEncoding(fetches.constFirst().rawTarget).toUtf8();
@@ -248,7 +274,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/messages/%1").arg(id);
 
         server->server->failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused"}});
-        h->click(QStringLiteral("forwardChat_Sophie Turner"));
+        clickTarget(QStringLiteral("forwardChat_Sophie Turner"));
         QObject* bar = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bar = shownSnackBar()), slow);
         QCOMPARE(bar->property("text").toString(), QStringLiteral("Fetch refused"));
@@ -259,15 +285,13 @@ private Q_SLOTS:
         const ChatEntity* general = chatTitled(*holder(), QStringLiteral("general"));
         QVERIFY(!general->topics);
         const int rowsBefore = targets()->rowCount();
-        h->click(QStringLiteral("forwardChat_general"));
+        clickTarget(QStringLiteral("forwardChat_general"));
         QTest::qWait(300);
         QCOMPARE(targets()->rowCount(), rowsBefore);
         QVERIFY(h->findShown(QStringLiteral("forwardList")));
         const QString topicsPath = QStringLiteral("/users/me/%1/topics").arg(*general->channelId);
         server->server->holds().holdNext(topicsPath);
-        QQuickItem* chatRow = h->findShown(QStringLiteral("forwardChat_general"));
-        QTest::mouseClick(h->window(), Qt::LeftButton, {},
-                          h->findIn(chatRow, QStringLiteral("forwardExpand"))->mapToScene({12, 12}).toPoint());
+        clickExpand(QStringLiteral("forwardChat_general"));
         QTRY_COMPARE(targets()->rowCount(), rowsBefore + 4);
         h->shoot(QStringLiteral("forward_placeholders_light_en"));
         server->server->holds().releaseAll();
@@ -276,25 +300,29 @@ private Q_SLOTS:
         h->shoot(QStringLiteral("forward_topics_light_en"));
 
         server->server->failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused again"}});
-        h->click(QStringLiteral("forwardTopic_office life"));
+        clickTarget(QStringLiteral("forwardTopic_office life"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
         QTRY_VERIFY((bar = shownSnackBar()) && bar->property("text").toString() == QStringLiteral("Fetch refused again"));
         QVERIFY(!holder()->state().selectedTopic);
 
-        // A topic chosen: the message by its id, the channel on that topic.
+        // A topic forwards what waits at the tap (here two messages that came
+        // after the opening, in place of the menu's one); the channel opens on it.
         openForward(id);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardChat_general")), slow);
-        chatRow = h->findShown(QStringLiteral("forwardChat_general"));
-        QTest::mouseClick(h->window(), Qt::LeftButton, {},
-                          h->findIn(chatRow, QStringLiteral("forwardExpand"))->mapToScene({12, 12}).toPoint());
+        clickExpand(QStringLiteral("forwardChat_general"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardTopic_office life")), slow);
+        const QList<MessageEntity> two = generalMessages(2);
+        h->app()->messagesSelectCubit()->setForwardMessages(two);
         server->server->clearRequestLog();
-        h->click(QStringLiteral("forwardTopic_office life"));
+        clickTarget(QStringLiteral("forwardTopic_office life"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
-        QCOMPARE(server->server->requestsTo(path).size(), 1);
+        QCOMPARE(server->server->requestsTo(path).size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().selectedTopic.value_or(QString()), QStringLiteral("office life"),
                                   slow);
-        QCOMPARE(h->app()->messagesSelectCubit()->state().selectedMessages.size(), 1);
+        QList<qint64> waiting;
+        for (const MessageEntity& message : h->app()->messagesSelectCubit()->state().selectedMessages)
+            waiting << message.id;
+        QCOMPARE(waiting, (QList<qint64>{two[0].id, two[1].id}));
     }
 
     // The tab of the chat list opens; a deleted folder returns it to "All".
@@ -311,7 +339,8 @@ private Q_SLOTS:
         openForward(-1);
         QCOMPARE(targets()->tabIndex(), people);
         QTRY_VERIFY(!h->findShown(QStringLiteral("forwardChat_general")));
-        QVERIFY(h->findShown(QStringLiteral("forwardChat_Sophie Turner")));
+        QTRY_VERIFY(h->findShown(QStringLiteral("forwardChat_Sophie Turner")));
+        h->shoot(QStringLiteral("forward_folder_tab_light_en"));
         FolderEntity work;
         for (const FolderEntity& folder : holder()->state().folders)
             if (folder.title == QStringLiteral("Work"))
@@ -377,7 +406,7 @@ private Q_SLOTS:
     {
         signIn();
         server->server->failNext(QStringLiteral("/halvory/v1/folders/"), 1, 500);
-        openSelectFolders(QStringLiteral("design"));
+        openSelectFolders(QStringLiteral("дизайн"));
         SelectFoldersModel* model = folderChoices();
         QTRY_VERIFY_WITH_TIMEOUT(model && model->loadFailed(), slow);
         QVERIFY(checkedTitles(model).isEmpty());

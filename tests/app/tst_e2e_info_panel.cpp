@@ -200,6 +200,7 @@ private Q_SLOTS:
         panel()->toggleProfilePanel();
         QTRY_VERIFY(slotOpen());
         QTRY_VERIFY(h->findShown(QStringLiteral("profileView")));
+        shootBoth(QStringLiteral("info_profile_panel"));
         panel()->toggleProfilePanel();
         QTRY_VERIFY(slotClosed());
 
@@ -381,8 +382,9 @@ private Q_SLOTS:
 
         const ChatEntity* direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
         QVERIFY(direct && direct->dmIds);
+        const QList<qint64> partners = *direct->dmIds;
         select(QStringLiteral("Oliver Bennett"));
-        openDirect(*direct->dmIds);
+        openDirect(partners);
         QTRY_VERIFY_WITH_TIMEOUT(privateInfo() && privateInfo()->hasUser(), slow);
         const qint64 stamp = h->app()->chatCubit()->state().userEntity->presenceTimestamp;
         privateInfo()->setClock([stamp, age] { return QDateTime::fromSecsSinceEpoch(stamp).addSecs(age); });
@@ -418,10 +420,11 @@ private Q_SLOTS:
         shootBoth(QStringLiteral("info_private_panel"));
 
         // A group: only the heading, though the holder keeps the last partner.
-        const ChatEntity* group = firstChatOf(*holder(), ChatType::groupDirect);
-        QVERIFY(group && group->dmIds);
-        select(group->displayTitle);
-        openDirect(*group->dmIds);
+        const ChatEntity* foundGroup = firstChatOf(*holder(), ChatType::groupDirect);
+        QVERIFY(foundGroup && foundGroup->dmIds);
+        const ChatEntity group = *foundGroup;
+        select(group.displayTitle);
+        openDirect(*group.dmIds);
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->chatCubit()->state().groupUsers, slow);
         QTRY_VERIFY(!h->findShown(QStringLiteral("privateInfoHeader")));
         QVERIFY(!h->findShown(QStringLiteral("privateInfoFacts")));
@@ -464,16 +467,15 @@ private Q_SLOTS:
     // Narrow: the direct chat's page shows the person of the open chat.
     void privatePageShowsThePerson()
     {
-        // Unfinished: after the earlier cases in the same process the program
-        // sometimes crashes while this page opens (alone it passes); not traced yet.
-        if (qEnvironmentVariableIsEmpty("HALVORY_UNFINISHED_CASES"))
-            QSKIP("Unfinished: a crash opening the private page after the earlier cases");
         signIn();
         if (QTest::currentTestFailed())
             return;
         narrow();
-        const ChatEntity* direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
-        QVERIFY(direct && direct->dmIds);
+        // A copy: the holder's list is replaced while the conversation loads.
+        const ChatEntity* found = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
+        QVERIFY(found && found->dmIds);
+        const ChatEntity chat = *found;
+        const ChatEntity* direct = &chat;
         openDirect(*direct->dmIds);
         QStringList ids;
         for (qint64 id : *direct->dmIds)

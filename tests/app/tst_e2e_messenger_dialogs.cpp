@@ -106,6 +106,9 @@ private:
                                           Q_ARG(double, at.x()), Q_ARG(double, at.y()),
                                           Q_ARG(double, double(chat->chatId))));
         QTRY_VERIFY(h->findShown(QStringLiteral("chatContextMenu")));
+        // Its entries take presses once the card has come in.
+        QTRY_VERIFY(h->findIn(h->findShown(QStringLiteral("chatContextMenu")), QStringLiteral("overlayCard"))->opacity()
+                    == 1.0);
     }
 
     void openTopicMenu(const QString& channel, const QString& topic)

@@ -15,7 +15,10 @@ ColumnLayout {
     signal errorShown(string message)
     onMessageIdChanged: targets.setMenuMessage(column.messageId)
     spacing: 10
-    readonly property ForwardMessageCubit holder: App.dialogHolders.forwardMessage(column)
+    // Taken once complete: the compiled binding would hand a QJSValue to the
+    // typed property.
+    property ForwardMessageCubit holder: null
+    Component.onCompleted: column.holder = App.dialogHolders.forwardMessage(column)
 
     readonly property ForwardListModel targetsModel: ForwardListModel {
         id: targets

@@ -70,6 +70,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 1
                 Label {
+                    Layout.fillWidth: true
                     Layout.maximumWidth: 185
                     text: row.title
                     elide: Text.ElideRight
@@ -79,6 +80,7 @@ Item {
                 }
                 Label {
                     visible: row.isChannel && row.senderName.length > 0
+                    Layout.fillWidth: true
                     Layout.maximumWidth: 200
                     text: row.senderName
                     elide: Text.ElideRight
@@ -86,8 +88,11 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                 }
+                // Its width comes from the layout: a binding on its own width
+                // would let a long preview push the time and badge out.
                 MessagePreview {
-                    Layout.preferredWidth: Math.min(width, chatContent.width - 90)
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: row.wideLayout ? 200 : 240
                     wideLayout: row.wideLayout
                     text: row.preview
                 }
@@ -158,7 +163,6 @@ Item {
                 color: row.chatColor.length > 0 ? row.chatColor : "#FF8438"
             }
             ColumnLayout {
-                id: topicTexts
                 Layout.fillWidth: true
                 spacing: 2
                 // The skeleton effect of a loading topic.
@@ -190,7 +194,7 @@ Item {
                     font.pixelSize: 12
                 }
                 MessagePreview {
-                    Layout.preferredWidth: Math.min(width, topicTexts.width)
+                    Layout.fillWidth: true
                     wideLayout: row.wideLayout
                     text: row.preview
                 }
