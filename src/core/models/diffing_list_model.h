@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/diffing_list_model_base.h"
+#include "core/utils/relocation.h"
 
 #include <QHash>
 #include <QList>
@@ -98,17 +99,10 @@ protected:
         if (count <= 0 || (before >= first && before <= first + count))
             return;
         beginMoveRows({}, int(first), int(first + count - 1), {}, int(before));
+        // Only the rows passed over shift, not all behind the change.
         const qsizetype landing = before > first ? before - count : before;
-        QList<Row> rows = m_rows.sliced(first, count);
-        QList<Key> keys = m_keys.sliced(first, count);
-        m_rows.remove(first, count);
-        m_keys.remove(first, count);
-        m_rows.insert(landing, count, Row{});
-        m_keys.insert(landing, count, Key{});
-        for (qsizetype i = 0; i < count; ++i) {
-            m_rows[landing + i] = std::move(rows[i]);
-            m_keys[landing + i] = std::move(keys[i]);
-        }
+        moveItems(m_rows, first, count, landing);
+        moveItems(m_keys, first, count, landing);
         endMoveRows();
     }
 

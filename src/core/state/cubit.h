@@ -28,6 +28,13 @@ protected:
         Q_EMIT stateChanged();
     }
 
+    // Moves the state out for a change made in place: lists it alone holds
+    // are then not copied. The caller hands it back (setState, or putBack
+    // when nothing changed) before anything reads state() again.
+    State takeState() { return std::move(m_state); }
+    // Restores a taken, unchanged state without a signal.
+    void putBack(State state) { m_state = std::move(state); }
+
 private:
     State m_state;
 };

@@ -3,6 +3,7 @@
 #include "features/messenger/messenger_indexes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -164,10 +165,21 @@ bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
         for (qint64 id : std::as_const(affected))
             remaining += m_indexes.hasMessage(id) ? 1 : 0;
     }
+    // An event names a message or a few: those are compared directly, which
+    // beats a set look-up per loaded message.
+    const std::vector<qint64> few =
+        affected.size() <= 8 ? std::vector<qint64>(affected.cbegin(), affected.cend()) : std::vector<qint64>();
+    const auto named = [&](qint64 id) {
+        if (event.all)
+            return true;
+        if (few.empty())
+            return affected.contains(id);
+        return std::find(few.cbegin(), few.cend(), id) != few.cend();
+    };
     // Read through a const view: the list is copied only when a flag changes.
     const QList<MessagePtr>& loaded = m_state.messages;
     for (qsizetype row = loaded.size() - 1; row >= 0 && remaining > 0; --row) {
-        if (!event.all && !affected.contains(loaded[row]->id))
+        if (!named(loaded[row]->id))
             continue;
         --remaining;
         QList<QString> flags = loaded[row]->flags.value_or(QList<QString>());

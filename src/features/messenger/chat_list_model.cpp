@@ -248,7 +248,9 @@ void ChatListModel::show(const QList<ChatEntity>& chats, const ChatListChange& c
            && m_blocks[oldCount - 1 - tail].chatId == chats[newCount - 1 - tail].chatId)
         ++tail;
     QSet<qint64> inserted;
-    if (head + tail < oldCount || head + tail < newCount) {
+    if (oldCount == newCount && moveRotated(chats, head, newCount - tail - 1, change.chatIds)) {
+        // One chat moved across the stretch: nothing to look up.
+    } else if (head + tail < oldCount || head + tail < newCount) {
         // Only the stretch that differs is looked at: an event moves one chat.
         QHash<qint64, qsizetype> next;
         next.reserve(newCount - head - tail);
@@ -375,11 +377,18 @@ bool ChatListModel::moveBlocks(qsizetype first, qsizetype last, const QHash<qint
         return true;
     if (moving.size() > resortChats && moving.size() * 2 > last - first + 1)
         return false;
-    QList<qint64> keptInNewOrder;
+    // The kept chats in their new order: their new places are distinct and
+    // close together, so a table by place orders them in one pass.
+    const auto [lowest, highest] = std::minmax_element(order.cbegin(), order.cend());
+    std::vector<qsizetype> blockAt(size_t(*highest - *lowest + 1), -1);
     for (qsizetype i = first; i <= last; ++i)
-        keptInNewOrder.append(m_blocks[i].chatId);
-    std::sort(keptInNewOrder.begin(), keptInNewOrder.end(),
-              [&](qint64 a, qint64 b) { return next.value(a) < next.value(b); });
+        blockAt[size_t(order[size_t(i - first)] - *lowest)] = i;
+    QList<qint64> keptInNewOrder;
+    keptInNewOrder.reserve(last - first + 1);
+    for (qsizetype block : blockAt) {
+        if (block >= 0)
+            keptInNewOrder.append(m_blocks[block].chatId);
+    }
     const auto blockOf = [&](qint64 chatId) {
         for (qsizetype i = first; i <= last; ++i) {
             if (m_blocks[i].chatId == chatId)
@@ -402,6 +411,44 @@ bool ChatListModel::moveBlocks(qsizetype first, qsizetype last, const QHash<qint
         previous = chatId;
     }
     return true;
+}
+
+bool ChatListModel::moveRotated(const QList<ChatEntity>& chats, qsizetype first, qsizetype last,
+                                const QList<qint64>& changed)
+{
+    if (last <= first)
+        return false;
+    // The stretch shifted by one with one chat at the other end: a changed
+    // chat that went down (first to last) or up (last to first).
+    const auto shiftedDown = [&] {
+        for (qsizetype i = first + 1; i <= last; ++i) {
+            if (m_blocks[i].chatId != chats[i - 1].chatId)
+                return false;
+        }
+        return m_blocks[first].chatId == chats[last].chatId;
+    };
+    const auto shiftedUp = [&] {
+        for (qsizetype i = first; i < last; ++i) {
+            if (m_blocks[i].chatId != chats[i + 1].chatId)
+                return false;
+        }
+        return m_blocks[last].chatId == chats[first].chatId;
+    };
+    // Of two chats that swapped, the first changed one moves, as in moveAlone.
+    for (qint64 chatId : changed) {
+        if (chatId == m_blocks[first].chatId && shiftedDown()) {
+            moveRange(firstRowOf(first), m_blocks[first].size, firstRowOf(last + 1));
+            m_blocks.move(first, last);
+            return true;
+        }
+        if (chatId == m_blocks[last].chatId && shiftedUp()) {
+            const qsizetype toRow = firstRowOf(first);
+            moveRange(firstRowOf(last), m_blocks[last].size, toRow);
+            m_blocks.move(last, first);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ChatListModel::moveAlone(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next, qint64 chatId)

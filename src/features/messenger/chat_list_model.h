@@ -44,6 +44,8 @@ struct ShownChat {
 
     bool operator==(const ShownChat&) const = default;
 };
+// Strings and scalars only: a move of rows shifts them by memmove.
+Q_DECLARE_TYPEINFO(ShownChat, Q_RELOCATABLE_TYPE);
 
 // The chats the messenger list shows (the search result, else the selected
 // folder's chats), in the holder's order, flattened: under an unfolded
@@ -138,6 +140,9 @@ private:
     // False for a re-sort (most chats move), which starts the model anew.
     bool moveBlocks(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next,
                     const QList<qint64>& changed);
+    // Moves the changed chat when the blocks first..last are `chats` rotated by
+    // one, found by comparing ids alone; false for any other change.
+    bool moveRotated(const QList<ChatEntity>& chats, qsizetype first, qsizetype last, const QList<qint64>& changed);
     // Moves the one chat when the others already stand in their new order.
     bool moveAlone(qsizetype first, qsizetype last, const QHash<qint64, qsizetype>& next, qint64 chatId);
     void resetTo(const QList<ChatEntity>& chats);

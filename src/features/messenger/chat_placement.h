@@ -16,23 +16,23 @@ public:
     ChatPlacement(const QList<PinnedChatEntity>& pins, ChatSortPreferences preferences);
 
     // Moves the rows of `chatIds` (absent ids are skipped), rewriting their
-    // isPinned from the pins.
+    // isPinned from the pins. One moving chat shifts only the rows it passes.
     void place(QList<ChatEntity>& chats, const QList<qint64>& chatIds, MessengerIndexes& indexes) const;
 
 private:
     struct Moving {
         qsizetype from = 0;
-        ChatEntity chat;
         const PinnedChatEntity* pin = nullptr;
         qsizetype to = 0;  // insertion point among the rows that stay
     };
 
     const PinnedChatEntity* pinOf(qint64 chatId) const;
-    // Where `moving` goes among `rest` (the rows that stay, in order); the
-    // sorted `from` rows of every moving chat map a row of `rest` back to its
-    // present place for the tie-break.
-    qsizetype insertionPoint(const QList<ChatEntity>& rest, const Moving& moving,
+    // Where the row `moving.from` goes among the rows that stay (all but the
+    // sorted `removedRows`, in order); ties keep the present order.
+    qsizetype insertionPoint(const QList<ChatEntity>& chats, const Moving& moving,
                              const std::vector<qsizetype>& removedRows) const;
+    void placeSeveral(QList<ChatEntity>& chats, std::vector<Moving>& moving,
+                      const std::vector<qsizetype>& removedRows, MessengerIndexes& indexes) const;
 
     const QList<PinnedChatEntity>& m_pins;
     ChatSortPreferences m_preferences;

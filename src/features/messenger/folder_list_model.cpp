@@ -29,7 +29,17 @@ void FolderListModel::show(const QList<FolderEntity>& folders, int selectedIndex
         rows.append({folder.uuid, folder.title, int(folder.unreadMessages.size()), i == selectedIndex,
                      folder.systemType == FolderSystemType::all, folder.backgroundColor});
     }
+    // Most states leave the folders alone: no row to compare role by role.
+    if (rows == this->rows())
+        return;
     setRows(rows);
+}
+
+QList<int> FolderListModel::changedRoles(const ShownFolder& before, const ShownFolder& after) const
+{
+    if (before == after)
+        return {};
+    return DiffingListModel::changedRoles(before, after);
 }
 
 QVariant FolderListModel::roleData(const ShownFolder& row, int role) const

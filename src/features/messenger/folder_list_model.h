@@ -41,6 +41,8 @@ public:
 protected:
     QString keyOf(const ShownFolder& row) const override { return row.uuid; }
     QVariant roleData(const ShownFolder& row, int role) const override;
+    // An unchanged folder (most, after an event) skips the role by role check.
+    QList<int> changedRoles(const ShownFolder& before, const ShownFolder& after) const override;
 
 private:
     void follow();

@@ -266,8 +266,9 @@ void MessengerCubit::onMessageEvents(const MessageEventPtr& event)
     MessageEntity message = event->message;
     message.flags = event->flags;
     m_anchors.newestLoadedMessageId = message.id;
-    MessengerState next = state();
-    ChatEvents events(next, m_indexes, selfUserId());
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
     std::optional<qint64> topicLoad;
     events.message(message, topicLoad);
     applyEvent(std::move(next), events, true);
@@ -279,40 +280,52 @@ void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& even
 {
     if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
         return;
-    MessengerState next = state();
-    ChatEvents events(next, m_indexes, selfUserId());
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
     if (events.flags(*event))
         applyEvent(std::move(next), events, false);
+    else
+        putBack(std::move(next));
 }
 
 void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
 {
     if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
         return;
-    MessengerState next = state();
-    ChatEvents events(next, m_indexes, selfUserId());
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
     if (events.subscription(*event))
         applyEvent(std::move(next), events, !events.changedChats().isEmpty());
+    else
+        putBack(std::move(next));
 }
 
 void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr& event)
 {
     if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
         return;
-    MessengerState next = state();
-    ChatEvents events(next, m_indexes, selfUserId());
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
     if (events.deletion(event->messageId, m_anchors.newestLoadedMessageId))
         applyEvent(std::move(next), events, false);
+    else
+        putBack(std::move(next));
 }
 
 void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
 {
     if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
         return;
-    MessengerState next = state();
-    ChatEvents events(next, m_indexes, selfUserId());
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
     if (events.edit(*event))
         applyEvent(std::move(next), events, false);
+    else
+        putBack(std::move(next));
 }
 
 void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
@@ -321,10 +334,13 @@ void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
         return;
     beginBatch();
     applyUserTopicEvent(event);
-    MessengerState next = state();
-    ChatEvents events(next, m_indexes, selfUserId());
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
     if (events.userTopic(*event))
         applyEvent(std::move(next), events, false);
+    else
+        putBack(std::move(next));
     endBatch();
 }
 

@@ -13,7 +13,7 @@ void MessengerIndexes::sync(const MessengerState& previous, const MessengerState
 void MessengerIndexes::clear()
 {
     m_chatRows.clear();
-    m_channelRows.clear();
+    m_channelChats.clear();
     m_messageIds.clear();
     m_unreadIds.clear();
 }
@@ -26,8 +26,8 @@ std::optional<qsizetype> MessengerIndexes::chatRow(qint64 chatId) const
 
 std::optional<qsizetype> MessengerIndexes::channelRow(qint64 channelId) const
 {
-    const auto it = m_channelRows.constFind(channelId);
-    return it == m_channelRows.constEnd() ? std::nullopt : std::optional<qsizetype>(*it);
+    const auto it = m_channelChats.constFind(channelId);
+    return it == m_channelChats.constEnd() ? std::nullopt : chatRow(*it);
 }
 
 void MessengerIndexes::addChat(const ChatEntity& chat, qsizetype row)
@@ -35,23 +35,27 @@ void MessengerIndexes::addChat(const ChatEntity& chat, qsizetype row)
     // The first row of an id wins, as a search from the top would find it.
     if (!m_chatRows.contains(chat.chatId))
         m_chatRows.insert(chat.chatId, row);
-    if (chat.channelId && !m_channelRows.contains(*chat.channelId))
-        m_channelRows.insert(*chat.channelId, row);
+    if (chat.channelId && !m_channelChats.contains(*chat.channelId))
+        m_channelChats.insert(*chat.channelId, chat.chatId);
 }
 
 void MessengerIndexes::removeChat(const ChatEntity& chat)
 {
     m_chatRows.remove(chat.chatId);
     if (chat.channelId)
-        m_channelRows.remove(*chat.channelId);
+        m_channelChats.remove(*chat.channelId);
 }
 
 void MessengerIndexes::reindexRows(const QList<ChatEntity>& chats, qsizetype first, qsizetype last)
 {
+    // A channel's entry names its chat, so a move rewrites the chat rows only.
+    // The rows are listed already: an update in place, not an insertion.
     for (qsizetype row = first; row <= last && row < chats.size(); ++row) {
-        m_chatRows.insert(chats[row].chatId, row);
-        if (chats[row].channelId)
-            m_channelRows.insert(*chats[row].channelId, row);
+        const auto it = m_chatRows.find(chats[row].chatId);
+        if (it != m_chatRows.end())
+            *it = row;
+        else
+            m_chatRows.insert(chats[row].chatId, row);
     }
 }
 
@@ -65,12 +69,12 @@ bool MessengerIndexes::addUnread(qint64 messageId)
 void MessengerIndexes::indexChats(const QList<ChatEntity>& chats)
 {
     m_chatRows.clear();
-    m_channelRows.clear();
+    m_channelChats.clear();
     m_chatRows.reserve(chats.size());
     for (qsizetype row = chats.size() - 1; row >= 0; --row) {
         m_chatRows.insert(chats[row].chatId, row);
         if (chats[row].channelId)
-            m_channelRows.insert(*chats[row].channelId, row);
+            m_channelChats.insert(*chats[row].channelId, chats[row].chatId);
     }
 }
 

@@ -41,7 +41,8 @@ private:
     void indexUnread(const QList<MessagePtr>& unread);
 
     QHash<qint64, qsizetype> m_chatRows;
-    QHash<qint64, qsizetype> m_channelRows;
+    // Channel id to chat id: stable while rows move.
+    QHash<qint64, qint64> m_channelChats;
     QSet<qint64> m_messageIds;
     QSet<qint64> m_unreadIds;
 };

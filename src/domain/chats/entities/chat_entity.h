@@ -75,3 +75,7 @@ struct ChatEntity {
 };
 
 size_t qHash(const ChatEntity& chat, size_t seed = 0);
+
+// Every member is a Qt value or an optional of one, none pointing into
+// itself: a list moves rows by memmove, which placing a chat relies on.
+Q_DECLARE_TYPEINFO(ChatEntity, Q_RELOCATABLE_TYPE);
