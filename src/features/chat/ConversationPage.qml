@@ -130,6 +130,18 @@ FocusScope {
             height: parent.height - headerSlot.height - footer.height
             clip: true
 
+            // Narrow: a tap on the messages puts the field's focus away and
+            // closes the emoji panel, giving its height back to the list.
+            // Passive, so the rows and the list still get the tap.
+            TapHandler {
+                objectName: "messageAreaTap"
+                enabled: page.narrow
+                onTapped: {
+                    page.forceActiveFocus()
+                    App.emojiKeyboardCubit.setShowEmojiKeyboard(false, true)
+                }
+            }
+
             Label {
                 objectName: "conversationError"
                 anchors.centerIn: parent
