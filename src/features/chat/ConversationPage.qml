@@ -130,13 +130,16 @@ FocusScope {
             height: parent.height - headerSlot.height - footer.height
             clip: true
 
-            // Narrow: a tap on the messages puts the field's focus away and
+            // Narrow: a touch on the messages puts the field's focus away and
             // closes the emoji panel, giving its height back to the list.
-            // Passive, so the rows and the list still get the tap.
+            // Taken on the press: a row or the list may own the rest of the
+            // gesture, and they still get it.
             TapHandler {
                 objectName: "messageAreaTap"
                 enabled: page.narrow
-                onTapped: {
+                onPressedChanged: {
+                    if (!pressed)
+                        return
                     page.forceActiveFocus()
                     App.emojiKeyboardCubit.setShowEmojiKeyboard(false, true)
                 }
