@@ -130,6 +130,21 @@ FocusScope {
             height: parent.height - headerSlot.height - footer.height
             clip: true
 
+            // Narrow: a touch on the messages puts the field's focus away and
+            // closes the emoji panel, giving its height back to the list.
+            // Taken on the press: a row or the list may own the rest of the
+            // gesture, and they still get it.
+            TapHandler {
+                objectName: "messageAreaTap"
+                enabled: page.narrow
+                onPressedChanged: {
+                    if (!pressed)
+                        return
+                    page.forceActiveFocus()
+                    App.emojiKeyboardCubit.setShowEmojiKeyboard(false, true)
+                }
+            }
+
             Label {
                 objectName: "conversationError"
                 anchors.centerIn: parent

@@ -18,7 +18,10 @@
 #include "features/channel_chat/channel_chat_screen.h"
 #include "features/chat/chat_screen.h"
 #include "features/chat/conversation_drafts.h"
+#include "services/paste/paste_capture.h"
 #include "support/task_helpers.h"
+
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -84,6 +87,28 @@ private:
     std::optional<DraftEntity> draftOfTopic(const QString& topic) const
     {
         return drafts->getDraftForChat(rig->generalId, topic);
+    }
+
+    // What the holder keeps once its uploads end: "name image|file" per
+    // upload, sorted.
+    static QStringList uploadsOf(const ChatCubit& holder)
+    {
+        QStringList kept;
+        for (const ComposerUpload& upload : holder.state().uploadedFiles) {
+            if (const auto* done = std::get_if<UploadedFileEntity>(&upload))
+                kept << done->filename + (done->type == UploadFileType::Image ? QStringLiteral(" image") : QStringLiteral(" file"));
+        }
+        kept.sort();
+        return kept;
+    }
+
+    static bool uploadsEnded(const ChatCubit& holder)
+    {
+        for (const ComposerUpload& upload : holder.state().uploadedFiles) {
+            if (std::holds_alternative<UploadingFileEntity>(upload))
+                return false;
+        }
+        return true;
     }
 
     QString lastSentContent() const
@@ -305,6 +330,113 @@ private Q_SLOTS:
         QTRY_COMPARE(inserts.size(), 1);
         QVERIFY(inserts.first().first().toString().contains(QStringLiteral("```quote\ntext\n```")));
         QCOMPARE(screen->currentText(), QStringLiteral("typed"));
+    }
+
+    // ---- paste and drop
+
+    // Images and other files go to their own uploads; a path that cannot be
+    // read is named as failed and the rest still go.
+    void dropSortsImagesFromFiles_data()
+    {
+        QTest::addColumn<QStringList>("dropped");  // "missing/" in front: not on disk
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("errorName");
+        QTest::newRow("an image and a PDF") << QStringList{"photo.png", "spec.pdf"}
+                                            << QStringList{"photo.png image", "spec.pdf file"} << QString();
+        QTest::newRow("files only") << QStringList{"notes.txt", "spec.pdf"}
+                                    << QStringList{"notes.txt file", "spec.pdf file"} << QString();
+        QTest::newRow("an upper-case image extension") << QStringList{"SHOT.JPG"} << QStringList{"SHOT.JPG image"}
+                                                       << QString();
+        QTest::newRow("an unreadable image beside a file") << QStringList{"missing/gone.png", "notes.txt"}
+                                                           << QStringList{"notes.txt file"} << "gone.png";
+        QTest::newRow("an unreadable file beside an image") << QStringList{"missing/gone.pdf", "photo.png"}
+                                                            << QStringList{"photo.png image"} << "gone.pdf";
+    }
+    void dropSortsImagesFromFiles()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, errorName);
+        QTemporaryDir dir;
+        QList<QUrl> urls;
+        for (const QString& name : dropped) {
+            const QString path = dir.filePath(name);
+            if (!name.startsWith(QLatin1String("missing/"))) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("bytes of " + name.toUtf8());
+            }
+            urls << QUrl::fromLocalFile(path);
+        }
+        auto screen = directScreen({rig->annId});
+        // The holder names a failed upload in one state only: the next emit clears it.
+        QStringList named;
+        connect(screen.get(), &ConversationScreen::holderStateChanged, this, [&] {
+            if (!screen->uploadFileErrorName().isEmpty())
+                named << screen->uploadFileErrorName();
+        });
+        QSignalSpy focus(screen.get(), &ConversationScreen::focusRequested);
+        screen->setDropOver(true);
+        screen->drop(urls);
+        QVERIFY(!screen->isDropOver());
+        QCOMPARE(focus.size(), 1);
+        QTRY_VERIFY(!chat->state().uploadedFiles.isEmpty());
+        QTRY_VERIFY(uploadsEnded(*chat));
+        QTRY_COMPARE(uploadsOf(*chat), kept);
+        QTRY_COMPARE(named, errorName.isEmpty() ? QStringList{} : QStringList{errorName});
+    }
+
+    // A pasted text goes in at the caret; a pasted image or document is
+    // uploaded by its file name's kind; nothing usable does nothing.
+    void capturedPasteGoesWhereItsKindSays_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");  // a file on disk for a document
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("text") << int(PasteCapture::Kind::text) << QString() << "pasted words" << QStringList{};
+        QTest::newRow("image bytes") << int(PasteCapture::Kind::image) << "pasted.png" << QString()
+                                     << QStringList{"pasted.png image"};
+        QTest::newRow("a document") << int(PasteCapture::Kind::document) << "report.pdf" << QString()
+                                    << QStringList{"report.pdf file"};
+        QTest::newRow("a document that is an image") << int(PasteCapture::Kind::document) << "scan.jpeg" << QString()
+                                                     << QStringList{"scan.jpeg image"};
+        QTest::newRow("nothing") << int(PasteCapture::Kind::none) << QString() << QString() << QStringList{};
+    }
+    void capturedPasteGoesWhereItsKindSays()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, inserted);
+        QFETCH(QStringList, kept);
+        QTemporaryDir dir;
+        PasteCapture capture;
+        capture.kind = PasteCapture::Kind(kind);
+        if (capture.kind == PasteCapture::Kind::text) {
+            capture.text = inserted;
+        } else if (capture.kind == PasteCapture::Kind::image) {
+            capture.file.name = name;
+            capture.file.contents = QByteArray("png bytes");
+            capture.file.size = capture.file.contents->size();
+        } else if (capture.kind == PasteCapture::Kind::document) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("document bytes");
+            file.close();
+            capture.file = PickedFile::fromPath(file.fileName());
+        }
+        auto screen = directScreen({rig->annId});
+        QSignalSpy inserts(screen.get(), &ConversationScreen::insertRequested);
+        screen->handleCaptured(capture);
+        if (!kept.isEmpty())
+            QTRY_VERIFY(!chat->state().uploadedFiles.isEmpty());
+        QTRY_VERIFY(uploadsEnded(*chat));
+        QTRY_COMPARE(uploadsOf(*chat), kept);
+        QCOMPARE(inserts.size(), inserted.isEmpty() ? 0 : 1);
+        if (!inserted.isEmpty())
+            QCOMPARE(inserts.first().first().toString(), inserted);
+        QCOMPARE(screen->currentText(), QString());
+        QCOMPARE(screen->uploadFileError(), QString());
     }
 
     void escapeInSelectionKeepsTheListAsWaiting()
