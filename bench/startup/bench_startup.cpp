@@ -6,7 +6,9 @@
 //   bench_startup --child=bare      an empty Material ApplicationWindow
 //   bench_startup --child=prepare   signs in once (not measured)
 //   bench_startup --child=app       the program's start-up, signed in
-//   (HALVORY_BENCH_TRACE=1 makes the app child print what it waits for)
+//   (HALVORY_BENCH_TRACE=1 makes the app child print what it waits for;
+//   HALVORY_BENCH_SMAPS=<folder> makes each child copy /proc/self/smaps there
+//   at each memory report, as <kind>-<label>-<pid>.smaps)
 //
 // The run starts the devserver program with the demo organization (no live
 // messages) on a free loopback port and a password made up for the run. A
@@ -109,12 +111,29 @@ QByteArray memoryKib()
     return rss + ' ' + pss;
 }
 
+// A copy of this process's map with its figures per mapping, for finding
+// what the program holds beyond the bare window.
+void keepMemoryMap(const char* label)
+{
+    const QString folder = qEnvironmentVariable("HALVORY_BENCH_SMAPS");
+    if (folder.isEmpty())
+        return;
+    QFile map(QStringLiteral("/proc/self/smaps"));
+    QFile copy(QStringLiteral("%1/%2-%3-%4.smaps")
+                   .arg(folder, QCoreApplication::arguments().value(1).section(u'=', 1), QLatin1String(label))
+                   .arg(QCoreApplication::applicationPid()));
+    if (map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+        copy.write(map.readAll());
+}
+
 // Prints "<label> <resident KiB> <proportional KiB>" once the window has
 // settled; quits after it when `last`.
 void reportMemoryLater(const char* label, bool last)
 {
     QTimer::singleShot(settleMs, [label, last] {
-        std::printf("%s %s\n", label, memoryKib().constData());
+        const QByteArray figures = memoryKib();
+        keepMemoryMap(label);
+        std::printf("%s %s\n", label, figures.constData());
         std::fflush(stdout);
         if (last)
             QCoreApplication::exit(0);

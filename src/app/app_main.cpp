@@ -25,6 +25,19 @@ QCoro::Task<void> ready()
     co_return;
 }
 
+// The scene graph packs small images into one atlas texture sized after the
+// window, rounded up to powers of two: 2048 x 1024 (8 MB) for the default
+// window, held from the first icon on. The program's icons and avatars fill
+// a fraction of 512 x 512; an image that no longer fits gets a texture of
+// its own. An explicit setting wins. Read when the first window renders.
+void keepImageAtlasSmall()
+{
+    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+    }
+}
+
 // A newcomer started with an organization link begins on that server's
 // sign-in screen, as if the link had been entered on the link screen. A
 // failure is reported and the program goes on to the link screen.
@@ -59,6 +72,7 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
     steps.add(QStringLiteral("UI toolkit"), [] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             throw StateError(QStringLiteral("The application object does not exist"));
+        keepImageAtlasSmall();
         return ready();
     });
     steps.add(QStringLiteral("video engine"), [] {
