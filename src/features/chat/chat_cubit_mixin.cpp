@@ -230,7 +230,9 @@ QCoro::Task<void> ChatCubitMixin::uploadSingleFileCommon(QString localId, Picked
             uploads.removeIf([&](const ComposerUpload& entry) { return localIdOf(entry) == localId; });
             CommonChanges changes;
             changes.uploadedFiles = std::move(uploads);
-            changes.uploadFileError = uploadErrorText(error);
+            // Without the server's words (a local read error, a cut
+            // connection, a bare 5xx) the failure still shows, in our own.
+            changes.uploadFileError = uploadErrorText(error).value_or(error.message());
             changes.uploadFileErrorName = file.name;
             copyWithCommon(changes);
             if (!batch->firstFailure)

@@ -324,23 +324,33 @@ private Q_SLOTS:
     void refusedUpload_data()
     {
         QTest::addColumn<bool>("image");
-        QTest::newRow("file") << false;
-        QTest::newRow("image") << true;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");  // the start of the error text
+        QTest::newRow("file") << false << 400 << "File too big";
+        QTest::newRow("image") << true << 400 << "File too big";
+        // No words of the server's: the failure still shows, in ours.
+        QTest::newRow("file, bare 500") << false << 500 << "HTTP status 500";
+        QTest::newRow("image, bare 500") << true << 500 << "HTTP status 500";
     }
     void refusedUpload()
     {
         QFETCH(bool, image);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
         ConversationRig rig;
         auto cubit = rig.makeChatCubit();
         const QJsonObject body{{QStringLiteral("result"), QStringLiteral("error")},
                                {QStringLiteral("msg"), QStringLiteral("File too big")},
                                {QStringLiteral("code"), QStringLiteral("BAD_REQUEST")}};
-        rig.server().failNext(QStringLiteral("/user_uploads"), 1, 400, body);
+        if (status == 400)
+            rig.server().failNext(QStringLiteral("/user_uploads"), 1, 400, body);
+        else
+            rig.server().failNext(QStringLiteral("/user_uploads"), 1, status, QJsonObject{{QStringLiteral("result"), QStringLiteral("error")}});
         int statesWithError = 0;
         connect(cubit.get(), &CubitBase::stateChanged, [&] {
             if (cubit->state().uploadFileError) {
                 ++statesWithError;
-                QCOMPARE(*cubit->state().uploadFileError, QStringLiteral("File too big"));
+                QVERIFY2(cubit->state().uploadFileError->startsWith(shown), qPrintable(*cubit->state().uploadFileError));
                 QCOMPARE(cubit->state().uploadFileErrorName, std::optional<QString>(QStringLiteral("big.bin")));
             }
         });
@@ -353,7 +363,7 @@ private Q_SLOTS:
             try {
                 runTask(cubit->uploadFilesCommon(QList{memoryFile(QStringLiteral("big.bin"), "x")}));
             } catch (const HttpException& error) {
-                thrown = error.status() == 400;
+                thrown = error.status() == status;
             }
             QVERIFY(thrown);
         }
