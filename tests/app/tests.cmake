@@ -12,6 +12,8 @@ halvory_add_test(NAME tst_e2e_demo_process SOURCES tst_e2e_demo_process.cpp e2e_
 add_dependencies(tst_e2e_demo_process halvory-devserver)
 target_compile_definitions(tst_e2e_demo_process PRIVATE HALVORY_DEVSERVER_BINARY="$<TARGET_FILE:halvory-devserver>")
 halvory_add_test(NAME tst_at_rest SOURCES tst_at_rest.cpp e2e_harness.h LABELS reliability SCREEN TIMEOUT 300)
+# It measures the program's own CPU time: other tests running beside it skew that.
+set_tests_properties(tst_at_rest PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_startup_maps SOURCES tst_startup_maps.cpp e2e_harness.h LABELS startup SCREEN)
 halvory_add_test(NAME tst_e2e_messenger SOURCES tst_e2e_messenger.cpp e2e_harness.h LABELS messenger-store SCREEN
                  TIMEOUT 600)
