@@ -149,27 +149,32 @@ struct Harness {
     }
 
     // Types `text` into the field as keys, after focusing it. A page built
-    // anew while the keys go in (a late organization switch) is typed into
-    // again from the start.
+    // anew while the keys go in (a late organization switch), or a popup
+    // taking the focus as it finishes opening, gets the text typed again
+    // from the start.
     void type(const QString& field, const QString& text) const
     {
+        QPointer<QQuickItem> item;
         for (int attempt = 0; attempt < 3; ++attempt) {
             settle();
-            QPointer<QQuickItem> item = findShown(field);
+            item = findShown(field);
             QVERIFY2(item, qPrintable(field));
             item->forceActiveFocus();
-            item->setProperty("text", QString());
+            QTRY_VERIFY2(!item || item->hasActiveFocus(), qPrintable(field));
+            if (item)
+                item->setProperty("text", QString());
             for (const QChar ch : text) {
                 if (!item)
                     break;
+                if (!item->hasActiveFocus())
+                    item->forceActiveFocus();
                 QTest::keyClick(window(), ch.toLatin1());
             }
-            if (item) {
-                QCOMPARE(item->property("text").toString(), text);
+            if (item && item->property("text").toString() == text)
                 return;
-            }
         }
-        QFAIL(qPrintable(field + QStringLiteral(" was replaced on every try")));
+        QVERIFY2(item, qPrintable(field + QStringLiteral(" was replaced on every try")));
+        QCOMPARE(item->property("text").toString(), text);
     }
 
     void signIn(const QString& email, const QString& password) const

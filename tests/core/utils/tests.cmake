@@ -7,4 +7,6 @@ halvory_add_test(NAME tst_file_picking SOURCES tst_file_picking.cpp LABELS messa
 halvory_add_test(NAME tst_pending_button SOURCES tst_pending_button.cpp LABELS messages SCREEN)
 halvory_add_test(NAME tst_external_link_dialog SOURCES tst_external_link_dialog.cpp LABELS messages SCREEN)
 halvory_add_test(NAME tst_quick_file_picker SOURCES tst_quick_file_picker.cpp LABELS messages SCREEN)
+# Escape reaches the dialog only in the active window.
+set_tests_properties(tst_quick_file_picker PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_organization_link SOURCES tst_organization_link.cpp LABELS accounts-ui)

@@ -29,6 +29,8 @@ private Q_SLOTS:
         QuickFilePicker picker(engine, window);
         auto task = picker.pickFiles({true, {QStringLiteral("png")}});
         QTest::qWait(300);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!runTask(std::move(task), 5000).has_value());
     }
