@@ -31,7 +31,8 @@ bool sameConversation(const DraftEntity& stored, const DraftEntity& draft)
     return !draft.to.isEmpty() && DraftEntityMatcher::matchesChannel(stored, draft.to.first(), draft.topic);
 }
 
-bool sameConversation(const DraftEntity& a, const DraftEntity& b, bool)
+// Stricter, for the texts still waiting to go: the kinds match too.
+bool sameKindAndConversation(const DraftEntity& a, const DraftEntity& b)
 {
     return a.type == b.type && sameConversation(a, b);
 }
@@ -61,7 +62,7 @@ bool worthRetrying(std::exception_ptr error)
 const DraftEntity* storedFor(const QList<DraftEntity>& stored, const DraftEntity& draft)
 {
     for (const DraftEntity& candidate : stored) {
-        if (draft.id ? candidate.id == draft.id : sameConversation(candidate, draft, true))
+        if (draft.id ? candidate.id == draft.id : sameKindAndConversation(candidate, draft))
             return &candidate;
     }
     return nullptr;
@@ -109,7 +110,7 @@ void DraftsCubit::setRetryDelays(int firstMs, int capMs)
 void DraftsCubit::keepUnsaved(const DraftEntity& draft)
 {
     DraftsState next = state();
-    next.unsaved.removeIf([&](const DraftEntity& d) { return sameConversation(d, draft, true); });
+    next.unsaved.removeIf([&](const DraftEntity& d) { return sameKindAndConversation(d, draft); });
     next.unsaved.append(draft);
     setState(std::move(next));
     scheduleRetry();
@@ -118,7 +119,7 @@ void DraftsCubit::keepUnsaved(const DraftEntity& draft)
 void DraftsCubit::forgetUnsaved(const DraftEntity& draft)
 {
     DraftsState next = state();
-    if (next.unsaved.removeIf([&](const DraftEntity& d) { return sameConversation(d, draft, true); }))
+    if (next.unsaved.removeIf([&](const DraftEntity& d) { return sameKindAndConversation(d, draft); }))
         setState(std::move(next));
 }
 
@@ -216,7 +217,7 @@ QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request)
     const DraftEntity first = request.drafts.first();
     // A newer text of a conversation replaces its untaken one.
     if (std::any_of(state().unsaved.cbegin(), state().unsaved.cend(),
-                    [&](const DraftEntity& d) { return !d.id && sameConversation(d, first, true); })) {
+                    [&](const DraftEntity& d) { return !d.id && sameKindAndConversation(d, first); })) {
         keepUnsaved(first);
         co_return;
     }
