@@ -41,6 +41,10 @@ FocusScope {
     }
     Keys.onEscapePressed: event => { event.accepted = true; page.screen.escape() }
 
+    // Takes the focus off the composer while keeping it in the screen: the
+    // page's own focus would hand it straight back to the field it last held.
+    Item { id: keySink; objectName: "conversationKeySink" }
+
     ConversationComposer { id: conversation; holder: page.holder }
     readonly property MessageListModel messageModel: MessageListModel {
         id: listModel
@@ -94,7 +98,7 @@ FocusScope {
             if (page.showComposer)
                 input.field.forceActiveFocus()
             else
-                page.forceActiveFocus()
+                keySink.forceActiveFocus()
         }
         function onErrorShown(message: string) {
             errorBar.showMessage(message !== "" ? message : Texts.tr.error)
@@ -130,21 +134,6 @@ FocusScope {
             height: parent.height - headerSlot.height - footer.height
             clip: true
 
-            // Narrow: a touch on the messages puts the field's focus away and
-            // closes the emoji panel, giving its height back to the list.
-            // Taken on the press: a row or the list may own the rest of the
-            // gesture, and they still get it.
-            TapHandler {
-                objectName: "messageAreaTap"
-                enabled: page.narrow
-                onPressedChanged: {
-                    if (!pressed)
-                        return
-                    page.forceActiveFocus()
-                    App.emojiKeyboardCubit.setShowEmojiKeyboard(false, true)
-                }
-            }
-
             Label {
                 objectName: "conversationError"
                 anchors.centerIn: parent
@@ -167,6 +156,25 @@ FocusScope {
                 showTopic: page.showTopic
                 isSelectMode: page.selectMode
                 onScrolledToBottom: page.screen.scrolledToBottom()
+            }
+            // Narrow: a touch on the messages puts the field's focus away and
+            // closes the emoji panel, giving its height back to the list.
+            // It lies over the list and only watches: the list, its rows and
+            // their menus still get the whole gesture. Taken on the press,
+            // so starting a scroll closes the panel too.
+            Item {
+                anchors.fill: parent
+                TapHandler {
+                    objectName: "messageAreaTap"
+                    enabled: page.narrow
+                    gesturePolicy: TapHandler.DragThreshold
+                    onPressedChanged: {
+                        if (!pressed)
+                            return
+                        keySink.forceActiveFocus()
+                        App.emojiKeyboardCubit.setShowEmojiKeyboard(false, true)
+                    }
+                }
             }
             Label {
                 objectName: "noMessagesYet"

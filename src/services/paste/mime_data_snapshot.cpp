@@ -3,8 +3,10 @@
 #include "core/errors/app_error.h"
 #include "services/paste/paste_formats.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 
 namespace {
@@ -77,9 +79,35 @@ MimeDataSnapshot::MimeDataSnapshot(const QMimeData& data)
     const QList<QUrl> urls = data.hasUrls() ? data.urls() : QList<QUrl>();
     if (urls.size() == 1 && urls.first().isLocalFile())
         m_localFile = urls.first().toLocalFile();
+    if (!hasEncodedImage() && m_localFile.isEmpty())
+        takeDecodedImage(data);
     m_hasText = data.hasText();
     if (m_hasText)
         m_text = data.text();
+}
+
+bool MimeDataSnapshot::hasEncodedImage() const
+{
+    for (const PasteFormat& format : PasteFormats::images()) {
+        if (m_bytes.contains(format.mimeType))
+            return true;
+    }
+    return false;
+}
+
+// A bitmap handed over only decoded (a screenshot key on Windows, an image
+// copied within this program) is offered as PNG, or pasting it does nothing.
+void MimeDataSnapshot::takeDecodedImage(const QMimeData& data)
+{
+    if (!data.hasImage())
+        return;
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+        m_bytes.insert(PasteFormats::images().constFirst().mimeType, png);
 }
 
 QString MimeDataSnapshot::localFileType() const

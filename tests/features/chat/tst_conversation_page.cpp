@@ -50,6 +50,14 @@ bool hasRequestWith(const DevServer& server, const QString& path, const QString&
 
 } // namespace
 
+// Runs a helper that verifies, and ends the test when it failed.
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
 // The conversation page of the real program against the demo server:
 // drops, paste, the call buttons, resume, an empty chat, the selection
 // footer and the narrow message-area tap, through the QML the user sees.
@@ -261,20 +269,10 @@ private Q_SLOTS:
         QFETCH(bool, wholeChannel);
         QFETCH(QStringList, dropped);
         QFETCH(QStringList, kept);
+        // The whole channel follows a direct chat in the same pane.
+        STEP(openDirect(colleague(1)));
         if (wholeChannel)
-            QSKIP("The whole channel's banner is not found shown after a direct chat in the pane: not yet traced");
-        if (wholeChannel)
-            openChannel(QString());
-            if (QTest::currentTestFailed())
-                return;
-        if (QTest::currentTestFailed())
-            return;
-        else
-            openDirect(colleague(1));
-            if (QTest::currentTestFailed())
-                return;
-        if (QTest::currentTestFailed())
-            return;
+            STEP(openChannel(QString()));
         QQuickItem* target = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((target = h->findShown(wholeChannel ? QStringLiteral("inputBanner")
                                                                      : QStringLiteral("messageInput"))) != nullptr, slow);
@@ -308,14 +306,8 @@ private Q_SLOTS:
     void pasteTakesTheClipboard()
     {
         QFETCH(bool, image);
-        if (image)
-            QSKIP("A pasted image is not seen among the holder's uploads here: not yet traced");
-        openDirect(colleague(2));
-        if (QTest::currentTestFailed())
-            return;
-        focusField();
-        if (QTest::currentTestFailed())
-            return;
+        STEP(openDirect(colleague(2)));
+        STEP(focusField());
         field()->setProperty("text", QStringLiteral("before "));
         QMetaObject::invokeMethod(field(), "select", Q_ARG(int, 7), Q_ARG(int, 7));
         auto* mime = new QMimeData;
@@ -364,17 +356,9 @@ private Q_SLOTS:
         if (topic) {
             const qint64 general = dev().organization().chat.channelByName(QStringLiteral("general"))->id;
             dev().delayNext(QStringLiteral("/streams/%1").arg(general), 1, std::chrono::milliseconds(3000));
-            openChannel(QStringLiteral("call topic"), false);
-            if (QTest::currentTestFailed())
-                return;
-        if (QTest::currentTestFailed())
-            return;
+            STEP(openChannel(QStringLiteral("call topic"), false));
         } else {
-            openDirect(colleague(3));
-            if (QTest::currentTestFailed())
-                return;
-        if (QTest::currentTestFailed())
-            return;
+            STEP(openDirect(colleague(3)));
         }
         h->click(QStringLiteral("videoCallButton"));
         if (!meeting) {
@@ -408,9 +392,7 @@ private Q_SLOTS:
     // while the event queue is down.
     void resumeCatchesUpWhileTheQueueIsDown()
     {
-        openDirect(colleague(4));
-        if (QTest::currentTestFailed())
-            return;
+        STEP(openDirect(colleague(4)));
         devserver::Organization& organization = dev().organization();
         const auto unreadFetches = [this] { return dev().requestsTo(QStringLiteral("/messages")).size(); };
         // Stored without an event, as if it came while the queue was away.
@@ -445,9 +427,7 @@ private Q_SLOTS:
         QCOMPARE(page()->property("chatId").toDouble(), -1.0);
         QMetaObject::invokeMethod(screen(), "scrolledToBottom");
         // A request that goes out after the read marks would have.
-        focusField();
-        if (QTest::currentTestFailed())
-            return;
+        STEP(focusField());
         QTest::keyClick(h->window(), Qt::Key_A);
         messenger()->unselectChat();
         QTRY_VERIFY_WITH_TIMEOUT(!dev().requestsTo(QStringLiteral("/drafts")).isEmpty(), slow);
@@ -466,11 +446,7 @@ private Q_SLOTS:
     void selectionFooter()
     {
         QFETCH(QString, button);
-        if (button == QLatin1String("footerCancelButton"))
-            QSKIP("The click on Cancel after the forward dialog closed does not reach it: not yet traced");
-        openDirect(colleague());
-        if (QTest::currentTestFailed())
-            return;
+        STEP(openDirect(colleague()));
         QTRY_VERIFY_WITH_TIMEOUT(chat()->state().messages.size() >= 2, slow);
         MessagesSelectCubit* select = h->app()->messagesSelectCubit();
         const QList<MessageEntity> messages = chat()->state().messages;
@@ -488,6 +464,9 @@ private Q_SLOTS:
             QCOMPARE(select->state().selectedMessages.size(), 2);
             QMetaObject::invokeMethod(dialog, "close");
             QTRY_VERIFY(!openPopup(QStringLiteral("forwardMessageDialog")));
+            // Gone from the screen, not only closing: the closing dialog
+            // still covers the window and takes the next click.
+            QTRY_VERIFY(!dialog->property("visible").toBool());
             return;
         }
         const bool reply = button == QLatin1String("replySelectedButton");
@@ -522,16 +501,10 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
             QTRY_VERIFY_WITH_TIMEOUT(screenLoaded(), slow);
         } else {
-            openDirect(colleague());
-            if (QTest::currentTestFailed())
-                return;
-        if (QTest::currentTestFailed())
-            return;
+            STEP(openDirect(colleague()));
         }
         EmojiKeyboardCubit* emoji = h->app()->emojiKeyboardCubit();
-        focusField();
-        if (QTest::currentTestFailed())
-            return;
+        STEP(focusField());
         h->click(QStringLiteral("toggleEmojiKeyboardButton"));
         QTRY_VERIFY(emoji->state().showEmojiKeyboard);
         field()->forceActiveFocus();
@@ -543,6 +516,15 @@ private Q_SLOTS:
         if (narrow) {
             QTRY_VERIFY(!emoji->state().showEmojiKeyboard);
             QCOMPARE(emoji->state().keyboardHeight, 0.0);
+            // The focus leaves the field for the screen, whose keys still work.
+            QTRY_VERIFY(!field()->hasActiveFocus());
+            QVERIFY(page()->hasActiveFocus());
+            MessagesSelectCubit* select = h->app()->messagesSelectCubit();
+            select->setSelectMode(true, chat()->state().messages.constLast());
+            QTRY_VERIFY(select->state().isSelectMode);
+            QTest::keyClick(h->window(), Qt::Key_Escape);
+            QTRY_VERIFY(!select->state().isSelectMode);
+            QVERIFY(h->findShown(QStringLiteral("chatView")));
         } else {
             // Wide: the tap changes nothing; wait for one that does.
             h->click(QStringLiteral("toggleEmojiKeyboardButton"));
@@ -566,11 +548,7 @@ private Q_SLOTS:
                 h->app()->themeCubit()->switchDarkMode(dark);
                 const QString suffix = QStringLiteral("%1_%2").arg(russian ? QStringLiteral("ru") : QStringLiteral("en"),
                                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                openDirect(colleague());
-            if (QTest::currentTestFailed())
-                return;
-        if (QTest::currentTestFailed())
-            return;
+                STEP(openDirect(colleague()));
                 QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
                 h->shoot(QStringLiteral("conversation_direct_") + suffix);
                 QVERIFY(h->window()->grabWindow().save(dir + QStringLiteral("/direct_") + suffix + QStringLiteral(".png")));

@@ -54,6 +54,25 @@ private Q_SLOTS:
         QCOMPARE(result.file.size, result.file.contents->size());
     }
 
+    // A bitmap offered only decoded (as a screenshot key leaves it on
+    // Windows) is pasted as a PNG image; a text beside it stays unused.
+    void decodedImageGivesAPng()
+    {
+        auto* data = new QMimeData;
+        QImage image(5, 7, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        data->setImageData(image);
+        data->setText(QStringLiteral("a caption"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        const PasteCapture result = runTask(m_service.captureNow());
+        QCOMPARE(result.kind, PasteCapture::Kind::image);
+        QCOMPARE(result.file.name, QStringLiteral("pasted_image.png"));
+        QVERIFY(result.file.contents);
+        const QImage pasted = QImage::fromData(*result.file.contents, "PNG");
+        QCOMPARE(pasted.size(), QSize(5, 7));
+        QCOMPARE(pasted.pixelColor(2, 3), QColor(Qt::darkCyan));
+    }
+
     // A file manager copies a file as its URL (and its path as text): the
     // copy is taken from the file itself.
     void copiedLocalPdfGivesItsTemporaryCopy()
