@@ -136,6 +136,50 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("sent from the pane")), slow);
         h->shoot(QStringLiteral("conversation_direct_narrow"));
     }
+
+    // Each kind of conversation opens and takes what it should, in both
+    // themes: a direct chat and a topic send, a whole channel shows its
+    // banner in place of the composer.
+    void everyKindInBothThemes()
+    {
+        DemoServer server;
+        h = std::make_unique<Harness>(*profile);
+        h->signInToDemo(server);
+        MessengerCubit* messenger = h->app()->messengerCubit();
+        const qint64 colleague = server.demo.colleagues().constFirst().id;
+        QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague).has_value(), slow);
+        const std::optional<ChatEntity> general = channelChat(QStringLiteral("general"));
+        QVERIFY(general.has_value());
+        ChatCubit* chat = h->app()->chatCubit();
+        ChannelChatCubit* channel = h->app()->channelChatCubit();
+        for (const bool dark : {false, true}) {
+            h->app()->themeCubit()->switchDarkMode(dark);
+            const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+
+            messenger->selectChat(*directChatWith(colleague));
+            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
+            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
+            sendFromComposer(QStringLiteral("direct in ") + theme);
+            QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("direct in ") + theme), slow);
+            h->shoot(QStringLiteral("conversation_kind_direct_") + theme);
+
+            messenger->selectChat(*general, QStringLiteral("welcome"));
+            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
+            QTRY_COMPARE_WITH_TIMEOUT(channel->topicName(), QStringLiteral("welcome"), slow);
+            QTRY_VERIFY_WITH_TIMEOUT(channel->state().channel.has_value(), slow);
+            sendFromComposer(QStringLiteral("topic in ") + theme);
+            QTRY_VERIFY_WITH_TIMEOUT(hasMessage(channel->state().messages, QStringLiteral("topic in ") + theme), slow);
+            h->shoot(QStringLiteral("conversation_kind_topic_") + theme);
+
+            // The whole channel: every topic's messages, the banner instead of the composer.
+            messenger->selectChat(*general);
+            QTRY_COMPARE_WITH_TIMEOUT(channel->topicName(), QString(), slow);
+            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("inputBanner")), slow);
+            QVERIFY(!h->findShown(QStringLiteral("messageInput")));
+            QTRY_VERIFY_WITH_TIMEOUT(hasMessage(channel->state().messages, QStringLiteral("topic in ") + theme), slow);
+            h->shoot(QStringLiteral("conversation_kind_channel_") + theme);
+        }
+    }
 };
 
 QTEST_MAIN(TstE2eConversations)

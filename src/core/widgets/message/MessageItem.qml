@@ -57,8 +57,9 @@ Item {
     Row {
         id: line
         spacing: 12
-        anchors.right: row.isMyMessage && !row.isSelectMode ? parent.right : undefined
-        anchors.left: row.isMyMessage && !row.isSelectMode ? undefined : parent.left
+        // Placed by x, not by swapping anchors: a swap leaves both applied for
+        // a moment, and the width they set stays, pinning the bubble left.
+        x: row.isMyMessage && !row.isSelectMode ? row.width - width : 0
         layoutDirection: Qt.LeftToRight
 
         Item {

@@ -512,6 +512,42 @@ private Q_SLOTS:
         }
     }
 
+    // The bubble keeps to its sender's side when the row learns late whose
+    // message it is (the own id arriving after the rows) or selection mode
+    // comes and goes.
+    void bubbleSideFollowsTheRow_data()
+    {
+        QTest::addColumn<QList<bool>>("ownSteps");
+        QTest::addColumn<QList<bool>>("selectSteps");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("learns it is own") << QList<bool>{false, true} << QList<bool>{false, false} << true;
+        QTest::newRow("learns it is not own") << QList<bool>{true, false} << QList<bool>{false, false} << false;
+        QTest::newRow("own, selection ends") << QList<bool>{true, true} << QList<bool>{true, false} << true;
+        QTest::newRow("own, selection starts") << QList<bool>{true, true} << QList<bool>{false, true} << false;
+    }
+    void bubbleSideFollowsTheRow()
+    {
+        QFETCH(QList<bool>, ownSteps);
+        QFETCH(QList<bool>, selectSteps);
+        QFETCH(bool, right);
+        QQuickItem* row = makeRow({{QStringLiteral("isMyMessage"), ownSteps.constFirst()},
+                                   {QStringLiteral("isSelectMode"), selectSteps.constFirst()},
+                                   {QStringLiteral("messageOrder"), int(MessageListModel::Single)}});
+        QVERIFY(row);
+        waitFrame();
+        row->setProperty("isMyMessage", ownSteps.constLast());
+        row->setProperty("isSelectMode", selectSteps.constLast());
+        waitFrame();
+        QQuickItem* bubble = ShellHarness::findIn(row, QStringLiteral("bubble"));
+        QVERIFY(bubble);
+        const QRectF onRow = bubble->mapRectToItem(row, QRectF(0, 0, bubble->width(), bubble->height()));
+        QVERIFY2(onRow.width() < row->width() / 2, qPrintable(QString::number(onRow.width())));
+        if (right)
+            QCOMPARE(onRow.right(), row->width());
+        else
+            QVERIFY2(onRow.left() < row->width() / 2, qPrintable(QString::number(onRow.left())));
+    }
+
     // A list in selection mode over three messages; the selection holder
     // and the list's row for message 2.
     QQuickItem* selectingList(MessagesSelectCubit& selection, bool selectMode)
