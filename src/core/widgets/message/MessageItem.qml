@@ -105,8 +105,7 @@ Item {
                 height: 8
                 color: bubble.color
                 anchors.bottom: parent.bottom
-                anchors.right: row.isMyMessage ? parent.right : undefined
-                anchors.left: row.isMyMessage ? undefined : parent.left
+                x: row.isMyMessage ? parent.width - width : 0
             }
             Rectangle {
                 objectName: "selectionOverlay"

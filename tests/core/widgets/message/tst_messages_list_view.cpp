@@ -523,7 +523,8 @@ private Q_SLOTS:
         QTest::newRow("learns it is own") << QList<bool>{false, true} << QList<bool>{false, false} << true;
         QTest::newRow("learns it is not own") << QList<bool>{true, false} << QList<bool>{false, false} << false;
         QTest::newRow("own, selection ends") << QList<bool>{true, true} << QList<bool>{true, false} << true;
-        QTest::newRow("own, selection starts") << QList<bool>{true, true} << QList<bool>{false, true} << false;
+        QTest::newRow("own, selection starts") << QList<bool>{true, true} << QList<bool>{false, true} << true;
+        QTest::newRow("other, selection starts") << QList<bool>{false, false} << QList<bool>{false, true} << false;
     }
     void bubbleSideFollowsTheRow()
     {
@@ -540,12 +541,17 @@ private Q_SLOTS:
         waitFrame();
         QQuickItem* bubble = ShellHarness::findIn(row, QStringLiteral("bubble"));
         QVERIFY(bubble);
-        const QRectF onRow = bubble->mapRectToItem(row, QRectF(0, 0, bubble->width(), bubble->height()));
-        QVERIFY2(onRow.width() < row->width() / 2, qPrintable(QString::number(onRow.width())));
+        const auto onRow = [&] { return bubble->mapRectToItem(row, QRectF(0, 0, bubble->width(), bubble->height())); };
+        // The row lays its parts out when the window next polishes.
         if (right)
-            QCOMPARE(onRow.right(), row->width());
+            QTRY_COMPARE(onRow().right(), row->width());
         else
-            QVERIFY2(onRow.left() < row->width() / 2, qPrintable(QString::number(onRow.left())));
+            QTRY_VERIFY2(onRow().left() < row->width() / 2, qPrintable(QString::number(onRow().left())));
+        QVERIFY2(onRow().width() < row->width() / 2, qPrintable(QString::number(onRow().width())));
+        // The square corner sits on the same side, inside the bubble.
+        QQuickItem* corner = ShellHarness::findIn(row, QStringLiteral("squareCorner"));
+        QCOMPARE(corner->x() == 0, !ownSteps.constLast());
+        QCOMPARE(corner->x() + corner->width() <= bubble->width(), true);
     }
 
     // A list in selection mode over three messages; the selection holder
