@@ -79,6 +79,7 @@ void EventQueues::poll(const ExchangePtr& exchange, const QString& queueId, qint
         return;
     }
     queue->lastPoll = QDateTime::currentDateTimeUtc();
+    queue->polled = true;
     while (!queue->events.isEmpty() && queue->events.first().value(QStringLiteral("id")).toInteger() <= lastEventId)
         queue->events.removeFirst();
     if (!queue->events.isEmpty() || dontBlock) {

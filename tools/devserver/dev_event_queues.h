@@ -35,6 +35,9 @@ public:
         QList<QJsonObject> events;
         ExchangePtr held;
         QDateTime lastPoll;
+        // Whether any client ever asked this queue for events (a queue whose
+        // registration reply was lost never is).
+        bool polled = false;
     };
 
     // The queues of this server, created on first use.
