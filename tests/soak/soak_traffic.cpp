@@ -7,12 +7,19 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QPointer>
 
 using namespace devserver;
 
 SoakTraffic::SoakTraffic(DevServer& server, DemoOrganization demo, quint32 seed, QObject* parent)
     : QObject(parent), m_server(server), m_demo(std::move(demo)), m_random(seed)
 {
+    // The server may outlive the traffic, or the other way round.
+    const QPointer<SoakTraffic> self(this);
+    EventQueues::of(m_server).onDropping = [self](const EventQueues::Queue& queue) {
+        if (self)
+            self->dropping(queue);
+    };
 }
 
 void SoakTraffic::setFocus(qint64 partnerId, qint64 streamId, const QString& topic)
@@ -88,13 +95,13 @@ SoakTraffic::QueueFate SoakTraffic::fateOf(const EventQueues::Queue& queue)
     return fate;
 }
 
-void SoakTraffic::loseUndelivered()
+void SoakTraffic::dropping(const EventQueues::Queue& queue)
 {
-    for (const EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId())) {
-        const QueueFate fate = fateOf(*queue);
-        m_messages.lost.insert(queue->id, fate.messages);
-        m_reads.lost.insert(queue->id, fate.reads);
-    }
+    if (queue.userId != m_demo.demoUserId())
+        return;
+    const QueueFate fate = fateOf(queue);
+    m_messages.lost.insert(queue.id, fate.messages);
+    m_reads.lost.insert(queue.id, fate.reads);
 }
 
 // The best any of its queues did: confirmed through a polled queue; sent by
@@ -108,7 +115,7 @@ SoakTraffic::Reach SoakTraffic::reach(const QHash<QString, QueueEvents>& fates, 
         if (fate == written.lost.cend()) {
             fate = fates.constFind(queueId);
             if (fate == fates.cend())
-                continue;  // dropped by the server itself, unpolled too long
+                continue;
         }
         if (!fate->polled || fate->unanswered.contains(id))
             continue;
@@ -132,6 +139,15 @@ QList<qint64> SoakTraffic::judged(const Written& written, Reach wanted) const
             ids << id;
     }
     return ids;
+}
+
+QString SoakTraffic::readWhy(qint64 id) const
+{
+    if (!m_reads.queues.contains(id))
+        return QStringLiteral("not read");
+    if (judged(m_reads, Reach::heard).contains(id))
+        return QStringLiteral("read heard");
+    return judged(m_reads, Reach::maybe).contains(id) ? QStringLiteral("read maybe heard") : QStringLiteral("read unheard");
 }
 
 QString SoakTraffic::unheardWhy(qint64 id) const

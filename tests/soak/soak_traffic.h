@@ -50,6 +50,9 @@ public:
     QList<qint64> unheardMessageIds() const { return judged(m_messages, Reach::unheard); }
     // Why a message counts as unheard: "down", "no queue", "lost queue" or "orphan queue".
     QString unheardWhy(qint64 id) const;
+    // How a message's read mark went: "read heard", "read maybe heard",
+    // "read unheard", or "not read" (for the soak's diagnostics).
+    QString readWhy(qint64 id) const;
     // Read marks nobody heard of (same rule): the badge still counts those.
     QList<qint64> unheardReadIds() const { return judged(m_reads, Reach::unheard); }
     // Events a lost queue had already sent but the program had not yet
@@ -57,8 +60,6 @@ public:
     // reached it.
     QList<qint64> maybeHeardMessageIds() const { return judged(m_messages, Reach::maybe); }
     QList<qint64> maybeHeardReadIds() const { return judged(m_reads, Reach::maybe); }
-    // Before the server drops its queues: what they held undelivered is lost.
-    void loseUndelivered();
 
 private:
     void sendDirect();
@@ -90,6 +91,8 @@ private:
     // The queues of the demo user now: they get the event of what happens.
     QStringList listeningQueues();
     void record(Written& written, qint64 id);
+    // Each queue the server drops: what it held undelivered is lost.
+    void dropping(const devserver::EventQueues::Queue& queue);
     static QueueFate fateOf(const devserver::EventQueues::Queue& queue);
     static Reach reach(const QHash<QString, QueueEvents>& alive, const Written& written, qint64 id);
     QList<qint64> judged(const Written& written, Reach wanted) const;

@@ -75,6 +75,9 @@ public:
     void push(qint64 userId, const QJsonObject& event);
 
     int requestCount = 0;
+    // Test hook: called with each queue as it goes, whatever the reason
+    // (removed by its client, expired, timed out, or a restart).
+    std::function<void(const Queue&)> onDropping;
     // Test control: the next events of this many pushes of that type are lost
     // on the way (no queue gets them), to prove a check notices a gap.
     QString swallowedType;
