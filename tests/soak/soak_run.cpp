@@ -252,7 +252,6 @@ void SoakRun::soak()
     int restarts = 0;
     QTimer restartTimer;
     QObject::connect(&restartTimer, &QTimer::timeout, [&] {
-        traffic.at(0)->loseUndelivered();
         restarting.server->stop();
         devserver::EventQueues::of(*restarting.server).restart();
         restarting.server->dropConnections();
@@ -277,7 +276,6 @@ void SoakRun::soak()
     QTimer expiryTimer;
     QObject::connect(&expiryTimer, &QTimer::timeout, [&] {
         const int index = random.bounded(2) ? 1 : 2;
-        traffic.at(index)->loseUndelivered();
         devserver::EventQueues::of(*servers[index]->server).expireAll();
         ++expiries;
         expiryTimer.start(int(20'000 + random.bounded(20'000)));
@@ -447,9 +445,17 @@ void SoakRun::soak()
                 if (heard.contains(id))
                     counted.insert(id);
             }
-            const QSet<qint64> maybeMessages = serverUnread(*server.server, user, maybe);
+            // A message that may have arrived stays counted when its read
+            // mark may not have.
+            QSet<qint64> maybeMessages = serverUnread(*server.server, user, maybe);
+            const QList<qint64> unheardReads = traffic.at(i)->unheardReadIds();
+            const QList<qint64> maybeHeardReads = traffic.at(i)->maybeHeardReadIds();
+            for (qint64 id : maybe) {
+                if (unheardReads.contains(id) || maybeHeardReads.contains(id))
+                    maybeMessages.insert(id);
+            }
             QSet<qint64> maybeReads;
-            for (qint64 id : traffic.at(i)->maybeHeardReadIds()) {
+            for (qint64 id : maybeHeardReads) {
                 if (heard.contains(id) && !counted.contains(id))
                     maybeReads.insert(id);
             }
@@ -464,14 +470,25 @@ void SoakRun::soak()
             QStringList heardAnyway;
             const auto& badges = DependencyContainer::current().get<OrganizationsCubit>()->state().unreadMessages;
             const auto held = badges.find(h.organizationId(server.realmName()));
+            QStringList unexpected;
+            QSet<qint64> inBadge;
             if (held != badges.end()) {
                 for (qint64 id : held->second) {
+                    inBadge.insert(id);
                     if (unheard.contains(id))
                         heardAnyway << QString::number(id) + QStringLiteral("@") + traffic.at(i)->unheardWhy(id);
+                    else if (!counted.contains(id) && !maybeMessages.contains(id) && !maybeReads.contains(id))
+                        unexpected << QStringLiteral("+%1 %2").arg(id).arg(traffic.at(i)->readWhy(id));
                 }
+            }
+            for (qint64 id : std::as_const(counted)) {
+                if (!inBadge.contains(id))
+                    unexpected << QStringLiteral("-%1").arg(id);
             }
             if (!heardAnyway.isEmpty())
                 expected += QStringLiteral(" [%1 unheard in the badge: %2]").arg(heardAnyway.size()).arg(heardAnyway.mid(0, 3).join(QLatin1Char(' ')));
+            if (!unexpected.isEmpty())
+                expected += QStringLiteral(" [%1 differ: %2]").arg(unexpected.size()).arg(unexpected.mid(0, 3).join(QStringLiteral("; ")));
             rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge), expected,
                         badge >= low && badge <= high};
         }

@@ -7,12 +7,19 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QPointer>
 
 using namespace devserver;
 
 SoakTraffic::SoakTraffic(DevServer& server, DemoOrganization demo, quint32 seed, QObject* parent)
     : QObject(parent), m_server(server), m_demo(std::move(demo)), m_random(seed)
 {
+    // The server may outlive the traffic, or the other way round.
+    const QPointer<SoakTraffic> self(this);
+    EventQueues::of(m_server).onDropping = [self](const EventQueues::Queue& queue) {
+        if (self)
+            self->dropping(queue);
+    };
 }
 
 void SoakTraffic::setFocus(qint64 partnerId, qint64 streamId, const QString& topic)
@@ -50,29 +57,112 @@ QList<qint64> SoakTraffic::liveMessageIds() const
     return live;
 }
 
-bool SoakTraffic::nobodyListens()
+QStringList SoakTraffic::listeningQueues()
 {
-    return m_serverDown || EventQueues::of(m_server).queuesOf(m_demo.demoUserId()).isEmpty();
+    QStringList ids;
+    if (m_serverDown)
+        return ids;
+    for (const EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId()))
+        ids << queue->id;
+    return ids;
 }
 
-void SoakTraffic::loseUndelivered()
+void SoakTraffic::record(Written& written, qint64 id)
 {
-    for (EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId())) {
-        for (const QJsonObject& event : std::as_const(queue->events)) {
-            const bool answered = event.value(QStringLiteral("id")).toInteger() <= queue->lastAnsweredEventId;
-            const QString type = event.value(QStringLiteral("type")).toString();
-            if (type == QLatin1String("message")) {
-                const qint64 id = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("id")).toInteger();
-                (answered ? m_maybeHeard : m_unheard) << id;
-                m_unheardWhy.insert(id, QStringLiteral("lost queue"));
-            }
-            if (type == QLatin1String("update_message_flags")
-                && event.value(QStringLiteral("flag")).toString() == QLatin1String("read")) {
-                for (const QJsonValue& id : event.value(QStringLiteral("messages")).toArray())
-                    (answered ? m_maybeHeardReads : m_unheardReads) << id.toInteger();
-            }
+    written.order << id;
+    written.queues.insert(id, listeningQueues());
+    if (m_serverDown)
+        m_writtenWhileDown.insert(id);
+}
+
+SoakTraffic::QueueFate SoakTraffic::fateOf(const EventQueues::Queue& queue)
+{
+    QueueFate fate;
+    fate.messages.polled = fate.reads.polled = queue.polled;
+    for (const QJsonObject& event : queue.events) {
+        const bool answered = event.value(QStringLiteral("id")).toInteger() <= queue.lastAnsweredEventId;
+        const QString type = event.value(QStringLiteral("type")).toString();
+        if (type == QLatin1String("message")) {
+            const qint64 id = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("id")).toInteger();
+            (answered ? fate.messages.answered : fate.messages.unanswered).insert(id);
+        }
+        if (type == QLatin1String("update_message_flags")
+            && event.value(QStringLiteral("flag")).toString() == QLatin1String("read")) {
+            for (const QJsonValue& id : event.value(QStringLiteral("messages")).toArray())
+                (answered ? fate.reads.answered : fate.reads.unanswered).insert(id.toInteger());
         }
     }
+    return fate;
+}
+
+void SoakTraffic::dropping(const EventQueues::Queue& queue)
+{
+    if (queue.userId != m_demo.demoUserId())
+        return;
+    const QueueFate fate = fateOf(queue);
+    m_messages.lost.insert(queue.id, fate.messages);
+    m_reads.lost.insert(queue.id, fate.reads);
+}
+
+// The best any of its queues did: confirmed through a polled queue; sent by
+// one but not yet confirmed; or nothing (lost unanswered, or a queue nobody
+// polled). Queues that still live are judged as if dropped now.
+SoakTraffic::Reach SoakTraffic::reach(const QHash<QString, QueueEvents>& fates, const Written& written, qint64 id)
+{
+    Reach best = Reach::unheard;
+    for (const QString& queueId : written.queues.value(id)) {
+        auto fate = written.lost.constFind(queueId);
+        if (fate == written.lost.cend()) {
+            fate = fates.constFind(queueId);
+            if (fate == fates.cend())
+                continue;
+        }
+        if (!fate->polled || fate->unanswered.contains(id))
+            continue;
+        if (!fate->answered.contains(id))
+            return Reach::heard;
+        best = Reach::maybe;
+    }
+    return best;
+}
+
+QList<qint64> SoakTraffic::judged(const Written& written, Reach wanted) const
+{
+    QHash<QString, QueueEvents> alive;
+    for (const EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId())) {
+        const QueueFate fate = fateOf(*queue);
+        alive.insert(queue->id, &written == &m_messages ? fate.messages : fate.reads);
+    }
+    QList<qint64> ids;
+    for (qint64 id : written.order) {
+        if (reach(alive, written, id) == wanted)
+            ids << id;
+    }
+    return ids;
+}
+
+QString SoakTraffic::readWhy(qint64 id) const
+{
+    if (!m_reads.queues.contains(id))
+        return QStringLiteral("not read");
+    if (judged(m_reads, Reach::heard).contains(id))
+        return QStringLiteral("read heard");
+    return judged(m_reads, Reach::maybe).contains(id) ? QStringLiteral("read maybe heard") : QStringLiteral("read unheard");
+}
+
+QString SoakTraffic::unheardWhy(qint64 id) const
+{
+    if (m_writtenWhileDown.contains(id))
+        return QStringLiteral("down");
+    const QStringList queues = m_messages.queues.value(id);
+    if (queues.isEmpty())
+        return QStringLiteral("no queue");
+    for (const QString& queueId : queues) {
+        const auto lost = m_messages.lost.constFind(queueId);
+        if (lost != m_messages.lost.cend() && lost->polled)
+            return QStringLiteral("lost queue");
+    }
+    return QStringLiteral("orphan queue");
 }
 
 qint64 SoakTraffic::anyColleague()
@@ -99,10 +189,7 @@ void SoakTraffic::sendDirect()
     const ChatMessage& message = organization.chat.addDirectMessage(
         organization, sender, {m_demo.demoUserId()}, QStringLiteral("soak direct %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (nobodyListens()) {
-        m_unheard << message.id;
-        m_unheardWhy.insert(message.id, m_serverDown ? QStringLiteral("down") : QStringLiteral("no queue"));
-    }
+    record(m_messages, message.id);
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
 }
@@ -123,10 +210,7 @@ void SoakTraffic::sendInChannel()
     const ChatMessage& message = organization.chat.addStreamMessage(
         organization, anyColleague(), streamId, topic, QStringLiteral("soak channel %1").arg(m_counts.sent));
     m_ids << message.id;
-    if (nobodyListens()) {
-        m_unheard << message.id;
-        m_unheardWhy.insert(message.id, m_serverDown ? QStringLiteral("down") : QStringLiteral("no queue"));
-    }
+    record(m_messages, message.id);
     ++m_counts.sent;
     event_hooks::messageSent(m_server, message);
 }
@@ -181,8 +265,7 @@ void SoakTraffic::markRead()
     if (!message || message->flags.value(me).contains(QStringLiteral("read")))
         return;
     message->flags[me].insert(QStringLiteral("read"));
-    if (nobodyListens())
-        m_unheardReads << message->id;
+    record(m_reads, message->id);
     ++m_counts.read;
     event_hooks::flagsChanged(m_server, me, QStringLiteral("add"), QStringLiteral("read"), {message->id});
 }

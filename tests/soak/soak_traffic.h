@@ -1,12 +1,15 @@
 #pragma once
 
 #include "devserver/demo/demo_organization.h"
+#include "devserver/dev_event_queues.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class DevServer;
 
@@ -18,6 +21,7 @@ class DevServer;
 class SoakTraffic : public QObject {
     Q_OBJECT
 public:
+    enum class Reach { unheard, maybe, heard };
     struct Counts {
         int sent = 0;
         int edited = 0;
@@ -36,21 +40,26 @@ public:
     const Counts& counts() const { return m_counts; }
     // The messages the traffic wrote that the server still holds.
     QList<qint64> liveMessageIds() const;
-    // Messages written while the server is down, or while the demo user has
-    // no event queue (expired, not yet registered again), reach nobody by
-    // event: they are kept apart (only a catch-up or a reload shows them).
+    // A message or read mark reaches the program only through a queue that
+    // held it and that the program polls: messages written while the
+    // server is down or the demo user has no queue, or held only by queues
+    // that were lost before answering them or that nobody ever polled (a
+    // registration whose reply was cut), reach nobody by event: they are
+    // kept apart (only a catch-up or a reload shows them). Judged when asked.
     void setServerDown(bool down) { m_serverDown = down; }
-    QList<qint64> unheardMessageIds() const { return m_unheard; }
-    // Why a message counts as unheard: "down", "no queue" or "lost queue".
-    QString unheardWhy(qint64 id) const { return m_unheardWhy.value(id); }
+    QList<qint64> unheardMessageIds() const { return judged(m_messages, Reach::unheard); }
+    // Why a message counts as unheard: "down", "no queue", "lost queue" or "orphan queue".
+    QString unheardWhy(qint64 id) const;
+    // How a message's read mark went: "read heard", "read maybe heard",
+    // "read unheard", or "not read" (for the soak's diagnostics).
+    QString readWhy(qint64 id) const;
     // Read marks nobody heard of (same rule): the badge still counts those.
-    QList<qint64> unheardReadIds() const { return m_unheardReads; }
+    QList<qint64> unheardReadIds() const { return judged(m_reads, Reach::unheard); }
     // Events a lost queue had already sent but the program had not yet
-    // confirmed: they may or may not have reached it.
-    QList<qint64> maybeHeardMessageIds() const { return m_maybeHeard; }
-    QList<qint64> maybeHeardReadIds() const { return m_maybeHeardReads; }
-    // Before the server drops its queues: what they held undelivered is lost.
-    void loseUndelivered();
+    // confirmed, and no other queue delivered: they may or may not have
+    // reached it.
+    QList<qint64> maybeHeardMessageIds() const { return judged(m_messages, Reach::maybe); }
+    QList<qint64> maybeHeardReadIds() const { return judged(m_reads, Reach::maybe); }
 
 private:
     void sendDirect();
@@ -62,7 +71,31 @@ private:
     qint64 anyColleague();
     // A live traffic message, -1 when there is none.
     qint64 anyMessage();
-    bool nobodyListens();
+    // What became of the events of one kind in a queue.
+    struct QueueEvents {
+        bool polled = false;
+        QSet<qint64> unanswered;  // message ids (of messages or read marks)
+        QSet<qint64> answered;    // sent, not confirmed
+    };
+    struct QueueFate {
+        QueueEvents messages;
+        QueueEvents reads;
+    };
+    // The queues that got the event of each message or read mark, in order
+    // of writing, and the fate of each queue the server dropped.
+    struct Written {
+        QList<qint64> order;
+        QHash<qint64, QStringList> queues;
+        QHash<QString, QueueEvents> lost;
+    };
+    // The queues of the demo user now: they get the event of what happens.
+    QStringList listeningQueues();
+    void record(Written& written, qint64 id);
+    // Each queue the server drops: what it held undelivered is lost.
+    void dropping(const devserver::EventQueues::Queue& queue);
+    static QueueFate fateOf(const devserver::EventQueues::Queue& queue);
+    static Reach reach(const QHash<QString, QueueEvents>& alive, const Written& written, qint64 id);
+    QList<qint64> judged(const Written& written, Reach wanted) const;
 
     DevServer& m_server;
     devserver::DemoOrganization m_demo;
@@ -71,11 +104,9 @@ private:
     qint64 m_streamId = 0;
     QString m_topic;
     QList<qint64> m_ids;
-    QList<qint64> m_unheard;
-    QList<qint64> m_unheardReads;
-    QList<qint64> m_maybeHeard;
-    QHash<qint64, QString> m_unheardWhy;
-    QList<qint64> m_maybeHeardReads;
+    Written m_messages;
+    Written m_reads;
+    QSet<qint64> m_writtenWhileDown;
     bool m_serverDown = false;
     Counts m_counts;
 };

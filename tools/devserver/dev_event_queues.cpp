@@ -35,6 +35,8 @@ EventQueues::Queue* EventQueues::queue(const QString& id)
     Queue& queue = found.value();
     const bool idle = !queue.held || !queue.held->isOpen();
     if (idle && queue.lastPoll.msecsTo(QDateTime::currentDateTimeUtc()) > queueTimeout.count()) {
+        if (onDropping)
+            onDropping(queue);
         m_queues.erase(found);
         return nullptr;
     }
@@ -79,6 +81,7 @@ void EventQueues::poll(const ExchangePtr& exchange, const QString& queueId, qint
         return;
     }
     queue->lastPoll = QDateTime::currentDateTimeUtc();
+    queue->polled = true;
     while (!queue->events.isEmpty() && queue->events.first().value(QStringLiteral("id")).toInteger() <= lastEventId)
         queue->events.removeFirst();
     if (!queue->events.isEmpty() || dontBlock) {
@@ -109,6 +112,8 @@ bool EventQueues::remove(const QString& queueId)
     if (found == m_queues.end())
         return false;
     const ExchangePtr held = found->held;
+    if (onDropping)
+        onDropping(found.value());
     m_queues.erase(found);
     if (held && !held->hasResponded())
         badQueue(*held, queueId);
@@ -126,6 +131,8 @@ void EventQueues::restart()
 {
     const auto queues = std::exchange(m_queues, {});
     for (const Queue& queue : queues) {
+        if (onDropping)
+            onDropping(queue);
         if (queue.held && !queue.held->hasResponded())
             queue.held->drop();
     }

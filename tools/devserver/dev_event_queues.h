@@ -35,6 +35,9 @@ public:
         QList<QJsonObject> events;
         ExchangePtr held;
         QDateTime lastPoll;
+        // Whether any client ever asked this queue for events (a queue whose
+        // registration reply was lost never is).
+        bool polled = false;
     };
 
     // The queues of this server, created on first use.
@@ -72,6 +75,9 @@ public:
     void push(qint64 userId, const QJsonObject& event);
 
     int requestCount = 0;
+    // Test hook: called with each queue as it goes, whatever the reason
+    // (removed by its client, expired, timed out, or a restart).
+    std::function<void(const Queue&)> onDropping;
     // Test control: the next events of this many pushes of that type are lost
     // on the way (no queue gets them), to prove a check notices a gap.
     QString swallowedType;

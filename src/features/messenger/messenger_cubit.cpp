@@ -427,23 +427,20 @@ QCoro::Task<void> MessengerCubit::getUnreadMessages()
     QPointer<MessengerCubit> self(this);
     const MessengerCubitDependencies deps = m_deps;
     const QList<MessageNarrowEntity> unreadOnly{{NarrowOperator::isFilter, QStringLiteral("unread")}};
+    // Only what was unread when the question left can be judged by the
+    // answer: a message arriving meanwhile is the events' business.
+    const QSet<qint64> heldUnread = heldUnreadIds();
     try {
         const MessagesResponseEntity reply =
             co_await deps.getMessages->call(query(MessageAnchor::newest(), olderPageSize, 0, true, unreadOnly));
         if (!stillCurrent(self, generation))
             co_return;
-        MessengerState next = state();
-        if (reply.messages.isEmpty()) {
-            // Nothing is unread any more: every chat's count goes, and the
-            // folders' counts with them.
-            for (ChatEntity& chat : next.chats) {
-                if (!chat.unreadMessages.isEmpty())
-                    chat.unreadMessages.clear();
-            }
-            recountFolders(next);
-            publish(std::move(next));
+        // Read elsewhere while we were not listening (an outage, a lost
+        // queue): no event will say so, the server's unread list does.
+        dropReadElsewhere(reply, heldUnread);
+        if (reply.messages.isEmpty())
             co_return;
-        }
+        MessengerState next = state();
         const QList<MessagePtr> replied = shared(reply.messages);
         QList<MessagePtr> combined = next.unreadMessages + replied;
         QSet<qint64> added;
@@ -458,6 +455,45 @@ QCoro::Task<void> MessengerCubit::getUnreadMessages()
         sortChats();
     } catch (...) {
     }
+}
+
+QSet<qint64> MessengerCubit::heldUnreadIds() const
+{
+    QSet<qint64> ids;
+    for (const ChatEntity& chat : state().chats) {
+        for (qint64 id : chat.unreadMessages)
+            ids.insert(id);
+    }
+    for (const MessagePtr& message : state().unreadMessages)
+        ids.insert(message->id);
+    return ids;
+}
+
+void MessengerCubit::dropReadElsewhere(const MessagesResponseEntity& unreadReply, const QSet<qint64>& heldUnread)
+{
+    // A full answer names every unread message; a cut one only those from
+    // its oldest on.
+    const bool full = unreadReply.foundOldest || unreadReply.messages.isEmpty();
+    const qint64 coveredFrom = full ? 0 : unreadReply.messages.first().id;
+    QSet<qint64> stillUnread;
+    for (const MessageEntity& message : unreadReply.messages)
+        stillUnread.insert(message.id);
+    UpdateMessageFlagsEventEntity read;
+    read.op = UpdateMessageFlagsOp::add;
+    read.flag = MessageFlag::read;
+    for (qint64 id : heldUnread) {
+        if (id >= coveredFrom && !stillUnread.contains(id))
+            read.messages.append(id);
+    }
+    if (read.messages.isEmpty())
+        return;
+    const std::optional<qint64> self = selfUserId();
+    MessengerState next = takeState();
+    ChatEvents events(next, m_indexes, self);
+    if (events.flags(read))
+        applyEvent(std::move(next), events, false);
+    else
+        putBack(std::move(next));
 }
 
 QCoro::Task<void> MessengerCubit::lazyLoadAllMessages()

@@ -24,6 +24,7 @@
 
 class AddFolderUseCase;
 class ChatEvents;
+struct MessagesResponseEntity;
 class DeleteFolderUseCase;
 class GetAllFoldersItemsUseCase;
 class GetFolderIdsForChatUseCase;
@@ -250,6 +251,8 @@ private:
     void applySearchFilter();
     void filterChatsByFolder();
     void loadUnreadMessagesForFolders();
+    QSet<qint64> heldUnreadIds() const;
+    void dropReadElsewhere(const MessagesResponseEntity& unreadReply, const QSet<qint64>& heldUnread);
     // Counts the folders' unread ids afresh over the chats of `next`.
     void recountFolders(MessengerState& next);
     QCoro::Task<void> runTopicLoad(qint64 channelId, quint64 generation);

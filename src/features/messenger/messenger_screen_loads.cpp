@@ -211,6 +211,9 @@ QCoro::Task<void> MessengerScreenLoads::runCatchUps()
         if (!holder)
             break;
         co_await holder->getMessagesAfterLoseConnection(true);
+        // Messages read elsewhere during the outage lose their badges.
+        if (holder)
+            co_await holder->getUnreadMessages();
     } while (self && self->m_catchUpAgain);
     if (self)
         self->m_catchingUp = false;

@@ -166,9 +166,9 @@ private Q_SLOTS:
         QCOMPARE(cubit().state().messages.size(), loaded);
     }
 
-    // An empty unread reply empties every chat's unread set, and the
-    // folders' unread lists follow the chats; a reply with messages lists
-    // each once.
+    // The unread answer is the truth for what was unread when it was asked:
+    // a reply with messages lists each once, one read elsewhere leaves every
+    // list, and an empty reply empties them all, the folders' too.
     void unreadLoad()
     {
         MessengerServer& s = server();
@@ -188,13 +188,28 @@ private Q_SLOTS:
         QCOMPARE(messageIds(cubit().state().unreadMessages), (QList<qint64>{direct, unread}));
         QCOMPARE(chatWithId(cubit().state(), s.recipientOf(unread))->unreadMessages, OrderedIdSet{unread});
 
+        // Read elsewhere with no event heard: the next answer drops it from
+        // its chat, its topic and the unread list, so no later build brings
+        // its badge back.
+        const qint64 later = s.channelMessage(s.annId, s.generalId, QStringLiteral("t"), QStringLiteral("n"), 30);
+        runTask(cubit().getUnreadMessages());
         s.markRead(unread);
+        runTask(cubit().getUnreadMessages());
+        const ChatEntity* channel = chatWithId(cubit().state(), s.recipientOf(unread));
+        QCOMPARE(channel->unreadMessages, OrderedIdSet{later});
+        for (const TopicEntity& topic : channel->topics.value_or(QList<TopicEntity>()))
+            QVERIFY(!topic.unreadMessages.contains(unread));
+        QCOMPARE(messageIds(cubit().state().unreadMessages), (QList<qint64>{direct, later}));
+        runTask(cubit().getUnreadMessages());
+        QCOMPARE(chatWithId(cubit().state(), s.recipientOf(unread))->unreadMessages, OrderedIdSet{later});
+
+        s.markRead(later);
         s.markRead(direct);
         runTask(cubit().getUnreadMessages());
         for (const ChatEntity& chat : cubit().state().chats)
             QVERIFY(chat.unreadMessages.isEmpty());
         QVERIFY(cubit().state().folders.first().unreadMessages.isEmpty());
-        QCOMPARE(messageIds(cubit().state().unreadMessages), (QList<qint64>{direct, unread}));
+        QVERIFY(cubit().state().unreadMessages.isEmpty());
     }
 
     // The catch-up does nothing while the connection is active; forced, it

@@ -76,10 +76,11 @@ private Q_SLOTS:
         else if (meanwhile == QLatin1String("open direct"))
             holder->selectChat(chatOf(*holder, direct));
         s.server().holds().releaseAll();
-        // The unfolding decides right after its load ends.
+        // The unfolding decides once its load has ended, when the awaiting
+        // tap resumes: a turn of the event loop later.
         QTRY_VERIFY(std::any_of(loads.cbegin(), loads.cend(),
                                 [&s](const QList<QVariant>& load) { return load.at(0).toLongLong() == s.generalId; }));
-        QCOMPARE(screen.selectedChatTitle(), selected);
+        QTRY_COMPARE(screen.selectedChatTitle(), selected);
     }
 };
 
