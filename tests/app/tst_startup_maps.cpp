@@ -16,9 +16,12 @@ namespace {
 constexpr int slow = 30000;
 
 // Libraries a start must not map: the video engine, the codecs it pulls in,
-// and the web engine of the call window.
+// the web engine of the call window, and the compatibility graphical
+// effects with the run-time shader compiler they bring (round pictures are
+// our own item).
 const QStringList heavyLibraries{QStringLiteral("libmpv"), QStringLiteral("libavcodec"),
-                                 QStringLiteral("libavformat"), QStringLiteral("libQt6WebEngine")};
+                                 QStringLiteral("libavformat"), QStringLiteral("libQt6WebEngine"),
+                                 QStringLiteral("libqtgraphicaleffects"), QStringLiteral("libQt6ShaderTools")};
 
 QStringList mappedHeavyLibraries()
 {
