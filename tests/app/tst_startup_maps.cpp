@@ -54,6 +54,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/auth"), slow);
         QTRY_COMPARE_WITH_TIMEOUT(h.text("currentServerUrl"), server.url(), slow);
         QCOMPARE(mappedHeavyLibraries(), QStringList());
+        // Nothing before the sign-in speaks TLS to a plain-http server: the
+        // TLS backends load with the first https request.
+        QCOMPARE(ProcessMaps::mappedMatching(QStringLiteral("libqopensslbackend")), QStringList());
 
         h.signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
         QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/messenger"), slow);
