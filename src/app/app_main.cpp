@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "core/config/app_constants.h"
+#include "core/config/theme/bundled_fonts.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "app/registrations/injection.h"
@@ -73,6 +74,9 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             throw StateError(QStringLiteral("The application object does not exist"));
         keepImageAtlasSmall();
+        // The theme's family ships with the program; without it every text
+        // falls back to the system sans serif.
+        loadBundledFonts();
         return ready();
     });
     steps.add(QStringLiteral("video engine"), [] {

@@ -23,6 +23,7 @@
 #include "features/chat/chat_cubit.h"
 #include "features/chat/conversation_composer.h"
 #include "core/widgets/message_input/composer_controller.h"
+#include "core/widgets/rounded_image.h"
 #include "features/corvane_services/corvane_services_cubit.h"
 #include "features/corvane_services/service_list_model.h"
 #include "features/lk/lk_address_loader.h"
@@ -779,4 +780,11 @@ struct FolderDeletionQmlType {
     Q_GADGET
     QML_FOREIGN(FolderDeletion)
     QML_NAMED_ELEMENT(FolderDeletion)
+};
+
+// Pictures drawn round without the compatibility graphical effects.
+struct RoundedImageQmlType {
+    Q_GADGET
+    QML_FOREIGN(RoundedImage)
+    QML_NAMED_ELEMENT(RoundedImage)
 };

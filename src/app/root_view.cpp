@@ -4,6 +4,7 @@
 #include "app/media_views_registration.h"
 #include "navigation/app_router.h"
 #include "app/root_view_registration.h"
+#include "app/startup_heap_release.h"
 #include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
@@ -57,6 +58,7 @@ RootView::RootView() = default;
 
 RootView::~RootView()
 {
+    m_heapRelease.reset();
     // The engine's bindings read the app and the texts: it goes first.
     m_engine.reset();
     m_app.reset();
@@ -83,6 +85,7 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());
+    m_heapRelease = std::make_unique<StartupHeapRelease>(window(), m_app->shell());
 }
 
 QQuickWindow* RootView::window() const

@@ -9,6 +9,7 @@ class App;
 class DependencyContainer;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class StartupHeapRelease;
 class TranslationProvider;
 
 // The root view HalvoryApp: owns the QML engine, the text provider and the
@@ -31,4 +32,5 @@ private:
     std::unique_ptr<TranslationProvider> m_texts;
     std::unique_ptr<App> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<StartupHeapRelease> m_heapRelease;
 };

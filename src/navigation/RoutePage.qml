@@ -34,8 +34,11 @@ Item {
     function create(typeName) {
         if (!typeName)
             return null
+        // A resource address: the engine looks for the snippet's folder
+        // import in the resources. Any other scheme is fetched over the
+        // network, which brings up the TLS stack for nothing.
         try {
-            return Qt.createQmlObject("import Halvory\n" + typeName + " {}", page, "route:" + typeName)
+            return Qt.createQmlObject("import Halvory\n" + typeName + " {}", page, "qrc:/routes/" + typeName + ".qml")
         } catch (error) {
             console.debug("route view", typeName, "unavailable:", error.message || error)
             return null

@@ -40,3 +40,4 @@ halvory_add_test(NAME tst_e2e_conversations SOURCES tst_e2e_conversations.cpp e2
 set_tests_properties(tst_e2e_conversations PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_message_showcase SOURCES tst_e2e_message_showcase.cpp e2e_harness.h
                  LABELS message-list SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_startup_heap_release SOURCES tst_startup_heap_release.cpp LABELS startup SCREEN)

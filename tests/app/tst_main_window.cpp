@@ -6,6 +6,7 @@
 #include "support/memory_preferences_store.h"
 #include "support/task_helpers.h"
 
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -43,6 +44,10 @@ private slots:
         QCOMPARE(window->title(), QString("Halvory"));
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(rootView.app()->router()->location(), QString("/"));
+        // The texts are set in the theme's bundled family, not a fallback.
+        QQuickItem* title = window->findChild<QQuickItem*>("splashTitle");
+        QVERIFY(title);
+        QCOMPARE(QFontInfo(title->property("font").value<QFont>()).family(), QString("Montserrat"));
         QTRY_COMPARE(rootView.app()->router()->location(), QString("/paste-base-url"));
 
         const QString shot = qEnvironmentVariable("HALVORY_SCREENSHOT_DIR", QDir::tempPath()) + "/main_window.png";

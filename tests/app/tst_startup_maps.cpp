@@ -16,9 +16,12 @@ namespace {
 constexpr int slow = 30000;
 
 // Libraries a start must not map: the video engine, the codecs it pulls in,
-// and the web engine of the call window.
+// the web engine of the call window, and the compatibility graphical
+// effects with the run-time shader compiler they bring (round pictures are
+// our own item).
 const QStringList heavyLibraries{QStringLiteral("libmpv"), QStringLiteral("libavcodec"),
-                                 QStringLiteral("libavformat"), QStringLiteral("libQt6WebEngine")};
+                                 QStringLiteral("libavformat"), QStringLiteral("libQt6WebEngine"),
+                                 QStringLiteral("libqtgraphicaleffects"), QStringLiteral("libQt6ShaderTools")};
 
 QStringList mappedHeavyLibraries()
 {
@@ -51,6 +54,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/auth"), slow);
         QTRY_COMPARE_WITH_TIMEOUT(h.text("currentServerUrl"), server.url(), slow);
         QCOMPARE(mappedHeavyLibraries(), QStringList());
+        // Nothing before the sign-in speaks TLS to a plain-http server: the
+        // TLS backends load with the first https request.
+        QCOMPARE(ProcessMaps::mappedMatching(QStringLiteral("libqopensslbackend")), QStringList());
 
         h.signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
         QTRY_COMPARE_WITH_TIMEOUT(h.location(), QStringLiteral("/messenger"), slow);

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halvory
 
 // A round avatar: the image at `imageUrl` (a server-relative path gets the
@@ -25,23 +24,18 @@ Rectangle {
         id: picture
         objectName: "avatarImage"
         anchors.fill: parent
-        // Drawn through the round mask below, never as it is.
+        // Drawn round by the item below, never as it is.
         visible: false
         source: avatar.resolvedUrl
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }
-    Rectangle {
-        id: roundMask
-        anchors.fill: parent
-        radius: width / 2
-        visible: false
-    }
-    OpacityMask {
+    RoundedImage {
+        objectName: "avatarPicture"
         anchors.fill: parent
         visible: avatar.resolvedUrl !== ""
         source: picture
-        maskSource: roundMask
+        radius: width / 2
     }
     Image {
         objectName: "avatarFallback"

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halvory
 
 // One upload of the message being written: its preview (an image upload
@@ -50,16 +49,10 @@ Item {
         asynchronous: true
         sourceSize.width: 192
     }
-    Rectangle {
-        id: previewMask
-        anchors.fill: preview
-        radius: 11
-        visible: false
-    }
-    OpacityMask {
+    RoundedImage {
         anchors.fill: preview
         source: preview
-        maskSource: previewMask
+        radius: 11
         visible: preview.status === Image.Ready
     }
 

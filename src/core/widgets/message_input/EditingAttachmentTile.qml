@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halvory
 
 // One attachment kept from the message being edited: an image through the
@@ -32,22 +31,13 @@ Item {
         anchors.margins: 1
         visible: tile.isImage
         layer.enabled: tile.isImage
-        layer.effect: OpacityMask { maskSource: pictureMask }
+        layer.effect: RoundedImage { radius: 11 }
         AuthorizedImage {
             anchors.fill: parent
             imageUrl: tile.isImage ? AppConstants.baseUrl + tile.url : ""
             thumbnailUrl: imageUrl
             fit: Image.PreserveAspectCrop
         }
-    }
-
-    Rectangle {
-        id: pictureMask
-        width: picture.width
-        height: picture.height
-        radius: 11
-        visible: false
-        layer.enabled: true
     }
 
     Text {
