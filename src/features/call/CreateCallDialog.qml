@@ -6,7 +6,7 @@ import Halvory
 // organization's meeting server. "Create" closes with the link and opens the
 // call (the window on wide layouts, the "/call" page on narrow ones); Enter
 // closes with the link without opening it. The name is checked on submit only.
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "createCallDialog"
 
@@ -37,6 +37,8 @@ Dialog {
     function submit(openCall) {
         if (nameField.text.trim() === "") {
             nameRefused = true
+            // The button took the focus; the name is what needs typing.
+            nameField.forceActiveFocus()
             return
         }
         nameRefused = false
@@ -78,12 +80,14 @@ Dialog {
         Button {
             objectName: "createCallCancel"
             flat: true
+            font.capitalization: Font.MixedCase
             text: Texts.tr.call.createCallDialog.cancel
             onClicked: dialog.close()
         }
         Button {
             objectName: "createCallCreate"
             highlighted: true
+            font.capitalization: Font.MixedCase
             text: Texts.tr.call.createCallDialog.create
             onClicked: dialog.submit(true)
         }

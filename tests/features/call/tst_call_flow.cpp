@@ -188,6 +188,13 @@ private Q_SLOTS:
         openDialogAndType(QString());
         if (QTest::currentTestFailed())
             return;
+        // The theme's dialog: its surface, rounded, the labels as written.
+        auto* background = dialog()->property("background").value<QQuickItem*>();
+        QVERIFY(background);
+        QCOMPARE(background->property("radius").toDouble(), 12.0);
+        QCOMPARE(background->property("color").value<QColor>(), dark ? QColor(0xFF333333) : QColor(0xFFFFFBF8));
+        QCOMPARE(h->findShown(QStringLiteral("createCallCreate"))->property("font").value<QFont>().capitalization(),
+                 QFont::MixedCase);
         h->shoot(QStringLiteral("call_dialog_") + look);
         save(h->window(), QStringLiteral("call_dialog_") + look);
         h->click(QStringLiteral("createCallCreate"));
@@ -267,7 +274,8 @@ private Q_SLOTS:
         h->shoot(QStringLiteral("call_page_narrow"));
         save(h->window(), QStringLiteral("call_page_narrow"));
         h->click(QStringLiteral("callPageBack"));
-        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/group-chat"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->location().startsWith(QStringLiteral("/group-chat/")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("videoCallButton")), slow);
     }
 
     // The demo's call card in a channel topic joins its meeting in the window.
