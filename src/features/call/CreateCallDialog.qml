@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Halvory
 
 // Asks for a call name and turns it into a meeting link on the
@@ -19,6 +20,10 @@ ThemedDialog {
     // When the dialog has closed, with its link or "".
     signal finished(string link)
 
+    // The style fills the title's and the buttons' bands with its dialog
+    // colour, which follows this, square over the rounded corners: left
+    // clear, the theme's surface shows through from top to bottom.
+    Material.background: "transparent"
     modal: true
     anchors.centerIn: parent
     width: 350

@@ -127,6 +127,31 @@ private:
             + QStringLiteral("#config.startWithVideoMuted=") + (muted ? QStringLiteral("true") : QStringLiteral("false"));
     }
 
+    // The dialog's title band, body and button band in one colour.
+    bool oneSurface(QQuickItem* background) const
+    {
+        const QImage shot = h->window()->grabWindow();
+        const auto at = [&](qreal x, qreal y) { return shot.pixel(background->mapToScene(QPointF(x, y)).toPoint()); };
+        const qreal w = background->width();
+        const qreal height = background->height();
+        const QRgb title = at(w - 20, 10);
+        const QRgb body = at(w - 20, height / 2);
+        const QRgb buttons = at(30, height - 10);
+        // Just inside the rounded corner: the dim behind, not a square band.
+        const QRgb corner = at(1, 1);
+        if (title != body || buttons != body || corner == body)
+            qWarning("title %08x body %08x buttons %08x corner %08x", title, body, buttons, corner);
+        return title == body && buttons == body && corner != body;
+    }
+
+    // The header's lower left corner in the header's own colour.
+    bool headerCornersSquare(QQuickItem* card) const
+    {
+        const QImage shot = h->window()->grabWindow();
+        const auto at = [&](qreal x, qreal y) { return shot.pixel(card->mapToScene(QPointF(x, y)).toPoint()); };
+        return at(2, 50) == at(40, 50) && at(card->width() - 3, 50) == at(40, 50);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -195,6 +220,7 @@ private Q_SLOTS:
         QCOMPARE(background->property("color").value<QColor>(), dark ? QColor(0xFF333333) : QColor(0xFFFFFBF8));
         QCOMPARE(h->findShown(QStringLiteral("createCallCreate"))->property("font").value<QFont>().capitalization(),
                  QFont::MixedCase);
+        QVERIFY(oneSurface(background));
         h->shoot(QStringLiteral("call_dialog_") + look);
         save(h->window(), QStringLiteral("call_dialog_") + look);
         h->click(QStringLiteral("createCallCreate"));
@@ -222,13 +248,15 @@ private Q_SLOTS:
         QQuickItem* page = runningMeeting(address);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(headerCornersSquare(h->findShown(QStringLiteral("callWindowCard"))));
         h->shoot(QStringLiteral("call_window_") + look);
         save(h->window(), QStringLiteral("call_window_") + look);
 
         h->click(QStringLiteral("callFullscreenButton"));
         QTRY_VERIFY(call()->isFullscreen());
         QQuickItem* card = h->findShown(QStringLiteral("callWindowCard"));
-        QTRY_COMPARE(card->width(), h->findShown(QStringLiteral("callWindow"))->width());
+        // The whole window but its margins.
+        QTRY_COMPARE(card->width(), h->findShown(QStringLiteral("callWindow"))->width() - 32);
         save(h->window(), QStringLiteral("call_fullscreen_") + look);
         h->click(QStringLiteral("callFullscreenButton"));
         QTRY_VERIFY(!call()->isFullscreen());
