@@ -9,6 +9,7 @@ Page {
     header: ThemedAppBar {
         title: Texts.tr.corvaneServices.allServices
         leading: TapEffectIcon {
+            objectName: "allServicesBack"
             source: App.icon("arrow_left", Theme.colors.onBackground)
             onTapped: App.router.pop()
         }

@@ -1,5 +1,6 @@
 #include "app/e2e_harness.h"
 #include "app/open_popups.h"
+#include "devserver/dev_event_queues.h"
 #include "features/direct_messages/direct_messages_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/view/user_picker_model.h"
@@ -131,10 +132,11 @@ private Q_SLOTS:
     }
 
     // The fields check against the organization's limits as the user types:
-    // the queue registers no realm state, so the client's own defaults of 20
-    // and 256 hold.
+    // the organization names them when the queue registers (20 and 256 here).
     void channelChecks()
     {
+        devserver::EventQueues::of(*server->server).maxStreamNameLength = 20;
+        devserver::EventQueues::of(*server->server).maxStreamDescriptionLength = 256;
         signIn();
         openFromMenu(QStringLiteral("createChannelRow"), QStringLiteral("createChannelDialog"));
         QQuickItem* create = h->findShown(QStringLiteral("channelCreateButton"));

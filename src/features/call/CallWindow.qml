@@ -76,6 +76,16 @@ Item {
             color: Theme.colors.surfaceContainerHighest
             radius: 12
 
+            // Only the card's top corners are round: the header's lower ones
+            // would show the card's colour above the divider.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: parent.radius
+                color: parent.color
+            }
+
             MouseArea {
                 id: dragArea
                 objectName: "callWindowDragArea"

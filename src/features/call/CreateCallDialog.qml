@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Halvory
 
 // Asks for a call name and turns it into a meeting link on the
 // organization's meeting server. "Create" closes with the link and opens the
 // call (the window on wide layouts, the "/call" page on narrow ones); Enter
 // closes with the link without opening it. The name is checked on submit only.
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "createCallDialog"
 
@@ -19,6 +20,10 @@ Dialog {
     // When the dialog has closed, with its link or "".
     signal finished(string link)
 
+    // The style fills the title's and the buttons' bands with its dialog
+    // colour, which follows this, square over the rounded corners: left
+    // clear, the theme's surface shows through from top to bottom.
+    Material.background: "transparent"
     modal: true
     anchors.centerIn: parent
     width: 350
@@ -37,6 +42,8 @@ Dialog {
     function submit(openCall) {
         if (nameField.text.trim() === "") {
             nameRefused = true
+            // The button took the focus; the name is what needs typing.
+            nameField.forceActiveFocus()
             return
         }
         nameRefused = false
@@ -78,12 +85,14 @@ Dialog {
         Button {
             objectName: "createCallCancel"
             flat: true
+            font.capitalization: Font.MixedCase
             text: Texts.tr.call.createCallDialog.cancel
             onClicked: dialog.close()
         }
         Button {
             objectName: "createCallCreate"
             highlighted: true
+            font.capitalization: Font.MixedCase
             text: Texts.tr.call.createCallDialog.create
             onClicked: dialog.submit(true)
         }

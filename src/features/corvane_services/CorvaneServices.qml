@@ -43,6 +43,7 @@ Item {
             flat: true
             text: Texts.tr.tryAgain
             font.family: Theme.fontFamily
+            font.capitalization: Font.MixedCase
             background: Rectangle {
                 radius: Theme.buttonRadius
                 color: "transparent"
@@ -57,7 +58,9 @@ Item {
         objectName: "servicesGrid"
         anchors.fill: parent
         anchors.leftMargin: 15
-        anchors.rightMargin: 15
+        // Each cell keeps 20 after its card; the last column's runs past the
+        // edge so both sides show the same inset of 15.
+        anchors.rightMargin: 15 - 20
         anchors.topMargin: 20
         anchors.bottomMargin: 20
         visible: !page.failed

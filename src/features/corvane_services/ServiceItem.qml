@@ -17,6 +17,9 @@ Rectangle {
     objectName: "serviceItem_" + serviceIndex
     radius: 12
     color: Theme.colors.cardBackground
+    // The light card is the page's own white: the outline keeps it a card.
+    border.color: Theme.colors.divider
+    border.width: 1
 
     Column {
         anchors.verticalCenter: parent.verticalCenter
@@ -92,6 +95,8 @@ Rectangle {
             flat: true
             font.family: Theme.fontFamily
             font.pixelSize: 12
+            // The style would print the label in capitals.
+            font.capitalization: Font.MixedCase
             text: Texts.tr.open
             icon.source: App.icon("open_in_new", Theme.colors.primary)
             icon.width: 16

@@ -42,9 +42,14 @@ private Q_SLOTS:
         QVERIFY(registers.first().rawTarget.contains("simplified_presence_events=true"));
         QCOMPARE(registers.first().header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         const auto form = devserver::parseUrlEncoded(registers.first().body);
-        QCOMPARE(form.size(), 1);
+        QCOMPARE(form.size(), 2);
+        QCOMPARE(form.first().first, QStringLiteral("event_types"));
         QCOMPARE(QJsonDocument::fromJson(form.first().second.toUtf8()).array().toVariantList(),
                  QVariant(RealTimeConnection::registeredEventTypes()).toList());
+        // The first state also fetches the organization's settings.
+        QCOMPARE(form.last().first, QStringLiteral("fetch_event_types"));
+        QCOMPARE(QJsonDocument::fromJson(form.last().second.toUtf8()).array().toVariantList(),
+                 QVariant(RealTimeConnection::registeredEventTypes() << QStringLiteral("realm")).toList());
         // The defaults of absent limits and meeting URL are written for this organization.
         QCOMPARE(rig.meetingUrl->writes.size(), 1);
         QCOMPARE(rig.meetingUrl->writes.first().second, 7);
@@ -54,6 +59,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 5000);
         QCOMPARE(received.first()->organizationId, 7);
         QCOMPARE(received.first()->message.subject, QStringLiteral("news"));
+        runTask(hub->closeConnection(7));
+    }
+
+    // A server that names its meeting server and its channel limits has them
+    // written for the organization, from the registration's first state.
+    void theServersMeetingServerAndLimitsAreWritten()
+    {
+        RealTimeTestRig rig;
+        DevServer& server = rig.addServer();
+        devserver::EventQueues::of(server).jitsiServerUrl = QStringLiteral("https://meet.example.org");
+        devserver::EventQueues::of(server).maxStreamNameLength = 60;
+        devserver::EventQueues::of(server).maxStreamDescriptionLength = 1024;
+        rig.organizations->organizations = {OrganizationEntity{.id = 7, .name = QStringLiteral("A"), .baseUrl = server.url()}};
+        auto hub = rig.makeHub();
+        runTask(hub->init());
+        QCOMPARE(rig.meetingUrl->writes.size(), 1);
+        QCOMPARE(rig.meetingUrl->writes.first().first, std::optional<QString>(QStringLiteral("https://meet.example.org")));
+        QCOMPARE(rig.meetingUrl->writes.first().second, 7);
+        QCOMPARE(rig.streamSettings->writes.size(), 1);
+        QCOMPARE(rig.streamSettings->writes.first(), std::make_tuple(qint64(1024), qint64(60), qint64(7)));
         runTask(hub->closeConnection(7));
     }
 

@@ -29,12 +29,20 @@ QCoro::Task<RegisterQueueEntity> RealTimeEventsApiClient::registerQueue(QStringL
                                                                         bool simplifiedPresenceEvents)
 {
     const QByteArray list = QJsonDocument(QJsonArray::fromStringList(eventTypes)).toJson(QJsonDocument::Compact);
+    // The first state also carries the organization's settings (its meeting
+    // server, its channel name and description limits), which the server
+    // sends only when "realm" is fetched; no realm events are asked for.
+    QStringList fetchTypes = eventTypes;
+    if (!fetchTypes.contains(QLatin1String("realm")))
+        fetchTypes << QStringLiteral("realm");
+    const QByteArray fetchList = QJsonDocument(QJsonArray::fromStringList(fetchTypes)).toJson(QJsonDocument::Compact);
     HttpRequestOptions options;
     options.method = "POST";
     options.path = QStringLiteral("/register");
     options.query = {{QStringLiteral("apply_markdown"), applyMarkdown},
                      {QStringLiteral("simplified_presence_events"), simplifiedPresenceEvents}};
-    options.body = HttpBody::form({{QStringLiteral("event_types"), QString::fromUtf8(list)}});
+    options.body = HttpBody::form({{QStringLiteral("event_types"), QString::fromUtf8(list)},
+                                   {QStringLiteral("fetch_event_types"), QString::fromUtf8(fetchList)}});
     const HttpResponse response = co_await m_client->send(std::move(options));
     co_return RegisterQueueResponseDto::fromJson(nonEmptyObject(response));
 }

@@ -17,7 +17,8 @@ class RealTimeEventsApiClient {
 public:
     explicit RealTimeEventsApiClient(std::shared_ptr<HttpClient> client);
 
-    // POST "/register": "event_types" as a JSON list in a form body; the two flags in the query.
+    // POST "/register": "event_types" as a JSON list in a form body, and the
+    // same list with "realm" as "fetch_event_types"; the two flags in the query.
     QCoro::Task<RegisterQueueEntity> registerQueue(QStringList eventTypes, bool applyMarkdown,
                                                    bool simplifiedPresenceEvents);
     // GET "/events" with queue_id, last_event_id and dont_block.
