@@ -235,13 +235,15 @@ bool MessageListModel::applyChange(const QList<MessageEntity>& next)
     for (qsizetype row = at; row < at + inserted; ++row)
         arrived.append(rowAt(row));
     // The rows beside the stretch get new neighbours.
-    affected.insert(affected.end(), {at - 1, at + inserted});
+    if (removed > 0 || inserted > 0)
+        affected.insert(affected.end(), {at - 1, at + inserted});
     const int markerRow = markerRowAfter(at, removed, arrived);
     if (unread != 0 && markerRow >= 0)
         affected.push_back(markerRow);
     std::sort(affected.begin(), affected.end());
     affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
-    std::erase_if(affected, [&](qsizetype row) { return row < 0 || row >= size || (row >= at && row < at + inserted); });
+    std::erase_if(affected,
+                  [&](qsizetype row) { return row < 0 || row >= size || (row >= at && row < at + inserted); });
     QList<MessageListRow> kept;
     kept.reserve(qsizetype(affected.size()));
     for (qsizetype row : affected)

@@ -81,10 +81,11 @@ struct Mirror {
     {
         readAll();
         QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [this] { readAll(); });
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model, [this](const QModelIndex&, int first, int last) {
-            for (int row = first; row <= last; ++row)
-                rows.insert(row, read(row));
-        });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this](const QModelIndex&, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 rows.insert(row, read(row));
+                         });
         QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
                          [this](const QModelIndex&, int first, int last) { rows.remove(first, last - first + 1); });
         QObject::connect(&model, &QAbstractItemModel::rowsMoved, &model,
@@ -99,7 +100,8 @@ struct Mirror {
                          [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                              for (int row = from.row(); row <= to.row(); ++row) {
                                  for (int role : roles)
-                                     rows[row][role - MessageListModel::MessageIdRole] = this->model.data(this->model.index(row), role);
+                                     rows[row][role - MessageListModel::MessageIdRole] =
+                                         this->model.data(this->model.index(row), role);
                              }
                          });
     }
@@ -145,9 +147,11 @@ void applyUpdate(QList<MessageEntity>& messages, const QString& update)
     } else if (kind == QLatin1String("delete")) {
         messages.removeAt(index);
     } else if (kind == QLatin1String("read") || kind == QLatin1String("unread")) {
-        messages[index].flags = kind == QLatin1String("read") ? QList<QString>{QStringLiteral("read")} : QList<QString>{};
+        messages[index].flags =
+            kind == QLatin1String("read") ? QList<QString>{QStringLiteral("read")} : QList<QString>{};
     } else if (kind == QLatin1String("react")) {
-        messages[index].reactions.append(ReactionEntity(QStringLiteral("heart"), QStringLiteral("2764"), ReactionType::unicode, 7));
+        messages[index].reactions.append(
+            ReactionEntity(QStringLiteral("heart"), QStringLiteral("2764"), ReactionType::unicode, 7));
     } else if (kind == QLatin1String("edit")) {
         messages[index].content += QStringLiteral("<p>(edited)</p>");
     } else if (kind == QLatin1String("day")) {
