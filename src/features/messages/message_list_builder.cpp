@@ -36,11 +36,17 @@ std::optional<qsizetype> MessageListBuilder::findFirstUnreadIndex(const QList<Me
 
 MessageUIOrder MessageListBuilder::orderAt(const QList<MessageEntity>& newestFirst, qsizetype index)
 {
-    const qint64 sender = newestFirst[index].senderId;
-    const bool startsRun = index + 1 >= newestFirst.size() || newestFirst[index + 1].senderId != sender;
-    if (index == 0)
+    const MessageEntity* newer = index > 0 ? &newestFirst[index - 1] : nullptr;
+    const MessageEntity* older = index + 1 < newestFirst.size() ? &newestFirst[index + 1] : nullptr;
+    return orderBetween(newestFirst[index].senderId, newer, older);
+}
+
+MessageUIOrder MessageListBuilder::orderBetween(qint64 sender, const MessageEntity* newer, const MessageEntity* older)
+{
+    const bool startsRun = !older || older->senderId != sender;
+    if (!newer)
         return startsRun ? MessageUIOrder::lastSingle : MessageUIOrder::last;
-    const bool endsRun = newestFirst[index - 1].senderId != sender;
+    const bool endsRun = newer->senderId != sender;
     if (startsRun)
         return endsRun ? MessageUIOrder::single : MessageUIOrder::first;
     return endsRun ? MessageUIOrder::last : MessageUIOrder::middle;
@@ -61,6 +67,31 @@ std::shared_ptr<const MessageDocument> MessageListBuilder::documentOf(const Mess
     return document;
 }
 
+MessageListRow MessageListBuilder::rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older)
+{
+    return rowAt(message, day, newer, older, documentOf(message));
+}
+
+MessageListRow MessageListBuilder::rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older,
+                                         std::shared_ptr<const MessageDocument> body) const
+{
+    MessageListRow row;
+    row.message = message;
+    row.day = day;
+    row.order = orderBetween(message.senderId, newer.message, older.message);
+    row.isNewDay = newer.message && day != newer.day;
+    row.isMyMessage = m_myUserId >= 0 && message.senderId == m_myUserId;
+    row.isSelected = m_selectedIds.contains(message.id);
+    if (older.message) {
+        row.separatorNewDay = older.day != day;
+        row.separatorNewTopic = older.message->subject != message.subject;
+        row.showUnreadMarker = m_firstUnreadId == message.id;
+        row.markerUnreadCount = row.showUnreadMarker ? m_unreadCount : 0;
+    }
+    row.document = std::move(body);
+    return row;
+}
+
 QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& oldestFirst)
 {
     QList<MessageEntity> newestFirst;
@@ -74,11 +105,11 @@ QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& olde
             m_firstUnreadId = newestFirst[*index].id;
     }
 
-    int unreadCount = 0;
+    m_unreadCount = 0;
     std::vector<int> days;
     days.reserve(std::size_t(newestFirst.size()));
     for (const MessageEntity& message : newestFirst) {
-        unreadCount += message.isUnread() ? 1 : 0;
+        m_unreadCount += message.isUnread() ? 1 : 0;
         days.push_back(localDayKey(message.timestamp));
     }
 
@@ -87,25 +118,13 @@ QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& olde
     QSet<qint64> present;
     present.reserve(newestFirst.size());
     for (qsizetype i = 0; i < newestFirst.size(); ++i) {
-        const MessageEntity& message = newestFirst[i];
-        present.insert(message.id);
-        const int day = days[std::size_t(i)];
-        MessageListRow row;
-        row.message = message;
-        row.order = orderAt(newestFirst, i);
-        row.isNewDay = i > 0 && day != days[std::size_t(i - 1)];
-        row.isMyMessage = m_myUserId >= 0 && message.senderId == m_myUserId;
-        row.isSelected = m_selectedIds.contains(message.id);
-        if (i + 1 < newestFirst.size()) {
-            const MessageEntity& older = newestFirst[i + 1];
-            row.separatorNewDay = days[std::size_t(i + 1)] != day;
-            row.separatorNewTopic = older.subject != message.subject;
-            row.showUnreadMarker = m_firstUnreadId == message.id;
-            row.markerUnreadCount = row.showUnreadMarker ? unreadCount : 0;
-        }
-        row.document = documentOf(message);
-        rows.append(std::move(row));
+        present.insert(newestFirst[i].id);
+        const Neighbour newer = i > 0 ? Neighbour{&newestFirst[i - 1], days[std::size_t(i - 1)]} : Neighbour{};
+        const Neighbour older =
+            i + 1 < newestFirst.size() ? Neighbour{&newestFirst[i + 1], days[std::size_t(i + 1)]} : Neighbour{};
+        rows.append(rowAt(newestFirst[i], days[std::size_t(i)], newer, older));
     }
+    m_idsUnique = present.size() == newestFirst.size();
     // Bodies of messages gone from the list are dropped with them.
     if (m_documents.size() > present.size()) {
         for (auto it = m_documents.begin(); it != m_documents.end();)

@@ -14,6 +14,10 @@
 // only for new or edited messages. The first unread message is found once
 // per conversation and then kept by id, so its marker stays on it while
 // messages arrive.
+//
+// build() works out every row; a model that knows which messages an update
+// touched asks for just those rows and their neighbours through rowAt(),
+// after telling the builder what left (forget) and how the unread count moved.
 class MessageListBuilder {
 public:
     using Converter = std::function<MessageDocument(qint64 messageId, const QString& content)>;
@@ -24,19 +28,42 @@ public:
     void setMyUserId(qint64 id) { m_myUserId = id; }
     qint64 myUserId() const { return m_myUserId; }
     void setSelectedIds(QSet<qint64> ids) { m_selectedIds = std::move(ids); }
+    const QSet<qint64>& selectedIds() const { return m_selectedIds; }
     // Forgets the first unread message: the next build finds it anew.
     void startConversation();
 
     QList<MessageListRow> build(const QList<MessageEntity>& oldestFirst);
 
+    // A row's neighbour in the list: its message and local day.
+    struct Neighbour {
+        const MessageEntity* message = nullptr;
+        int day = 0;
+    };
+    // The row of `message` between its newer and older neighbours (absent at
+    // either end), with its body converted if it is new or edited.
+    MessageListRow rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older);
+    // The same row with its body taken from `body` (a message known unedited).
+    MessageListRow rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older,
+                         std::shared_ptr<const MessageDocument> body) const;
+    // A message left the list: its body goes with it.
+    void forget(qint64 messageId) { m_documents.remove(messageId); }
+    // Whether a message of this id has a row (and so a body) now.
+    bool holds(qint64 messageId) const { return m_documents.contains(messageId); }
+    // Unread messages came or went without a build.
+    void addUnread(int delta) { m_unreadCount += delta; }
+
     std::optional<qint64> firstUnreadId() const { return m_firstUnreadId; }
     // How many bodies were converted so far.
     qint64 conversions() const { return m_conversions; }
+    // No message id appeared twice in the last build.
+    bool idsUnique() const { return m_idsUnique; }
 
     // The index (newest first) of the oldest loaded unread message of
     // another sender whose older neighbour is missing, own or read.
     static std::optional<qsizetype> findFirstUnreadIndex(const QList<MessageEntity>& newestFirst, qint64 myUserId);
     static MessageUIOrder orderAt(const QList<MessageEntity>& newestFirst, qsizetype index);
+    // The place in a run between the newer and older neighbours' senders.
+    static MessageUIOrder orderBetween(qint64 sender, const MessageEntity* newer, const MessageEntity* older);
     // year * 10000 + month * 100 + day of the local date.
     static int localDayKey(qint64 timestamp);
 
@@ -48,6 +75,8 @@ private:
     QSet<qint64> m_selectedIds;
     bool m_firstUnreadKnown = false;
     std::optional<qint64> m_firstUnreadId;
+    int m_unreadCount = 0;
+    bool m_idsUnique = true;
     struct CachedDocument {
         QString content;
         std::shared_ptr<const MessageDocument> document;

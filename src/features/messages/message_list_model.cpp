@@ -7,7 +7,10 @@
 #include "i18n/locale_settings.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
+#include "features/messages/message_list_change.h"
 #include "features/messages/messages_select_cubit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +105,8 @@ QList<int> MessageListModel::changedRoles(const MessageListRow& before, const Me
 
 void MessageListModel::setMessages(const QList<MessageEntity>& oldestFirst)
 {
+    if (applyChange(oldestFirst))
+        return;
     m_messages = oldestFirst;
     rebuild();
 }
@@ -117,8 +122,25 @@ void MessageListModel::setMyUserId(qint64 id)
 
 void MessageListModel::setSelectedIds(const QSet<qint64>& ids)
 {
+    QSet<qint64> flipped = m_builder.selectedIds();
+    flipped.unite(ids).subtract(m_builder.selectedIds() & ids);
     m_builder.setSelectedIds(ids);
-    rebuild();
+    if (!m_builder.idsUnique()) {
+        rebuild();
+        return;
+    }
+    // Only the rows whose mark flips change.
+    std::vector<int> changed;
+    for (qint64 id : std::as_const(flipped)) {
+        if (const int row = rowOfMessage(double(id)); row >= 0)
+            changed.push_back(row);
+    }
+    std::sort(changed.begin(), changed.end());
+    for (int row : changed) {
+        MessageListRow next = rows()[row];
+        next.isSelected = ids.contains(next.message.id);
+        replaceRange(row, 1, {next});
+    }
 }
 
 void MessageListModel::rebuild()
@@ -135,20 +157,156 @@ void MessageListModel::rebuild()
     if (!shares)
         m_builder.startConversation();
     setRows(m_builder.build(m_messages));
-    m_rowById.clear();
-    m_rowById.reserve(rows().size());
-    for (qsizetype i = 0; i < rows().size(); ++i)
-        m_rowById.insert(rows()[i].message.id, int(i));
-    const int before = m_firstUnreadRow;
-    m_firstUnreadRow = -1;
-    if (const auto id = m_builder.firstUnreadId())
-        m_firstUnreadRow = rowOfMessage(double(*id));
-    if (before != m_firstUnreadRow)
-        Q_EMIT firstUnreadRowChanged();
+    m_rowByIdStale = true;
+    m_descending = idsDescending(0, rows().size() - 1);
+    const auto id = m_builder.firstUnreadId();
+    setFirstUnreadRow(id ? rowOfMessage(double(*id)) : -1);
     if (another) {
         ++m_generation;
         Q_EMIT conversationGenerationChanged();
     }
+}
+
+bool MessageListModel::applyChange(const QList<MessageEntity>& next)
+{
+    // Beyond this many touched messages (and an eighth of the list) working
+    // out every row costs no more.
+    constexpr qsizetype fewTouched = 64;
+    if (rows().isEmpty() || !m_builder.idsUnique())
+        return false;
+    const auto change = MessageListChange::between(m_messages, next, std::max(fewTouched, next.size() / 8));
+    if (!change)
+        return false;
+    QSet<qint64> arriving;
+    for (qsizetype i = change->head; i < change->head + change->inserted; ++i) {
+        if (m_builder.holds(next[i].id) || arriving.contains(next[i].id))
+            return false;
+        arriving.insert(next[i].id);
+    }
+
+    // Rows are counted newest first: the stretch starts at row `at` of both
+    // the present and the next rows.
+    const qsizetype size = next.size();
+    const qsizetype at = change->tail;
+    const qsizetype inserted = change->inserted;
+    const qsizetype removed = change->removed;
+    const QList<MessageListRow>& shown = rows();
+    const auto messageAt = [&](qsizetype row) -> const MessageEntity& { return next[size - 1 - row]; };
+    const auto shownRowOf = [&](qsizetype row) { return row < at ? row : row - inserted + removed; };
+
+    // Days are worked out for new and touched messages only.
+    QHash<qsizetype, int> days;
+    int unread = 0;
+    for (qsizetype row = at; row < at + inserted; ++row) {
+        days.insert(row, MessageListBuilder::localDayKey(messageAt(row).timestamp));
+        unread += messageAt(row).isUnread() ? 1 : 0;
+    }
+    for (qsizetype row = at; row < at + removed; ++row)
+        unread -= shown[row].message.isUnread() ? 1 : 0;
+    std::vector<qsizetype> affected;
+    for (qsizetype index : change->touched) {
+        const qsizetype row = size - 1 - index;
+        const MessageEntity& message = messageAt(row);
+        const MessageEntity& before = shown[shownRowOf(row)].message;
+        days.insert(row, message.timestamp == before.timestamp ? shown[shownRowOf(row)].day
+                                                               : MessageListBuilder::localDayKey(message.timestamp));
+        unread += (message.isUnread() ? 1 : 0) - (before.isUnread() ? 1 : 0);
+        affected.insert(affected.end(), {row - 1, row, row + 1});
+    }
+    m_builder.addUnread(unread);
+    const auto dayAt = [&](qsizetype row) {
+        const auto found = days.constFind(row);
+        return found != days.cend() ? *found : shown[shownRowOf(row)].day;
+    };
+    const auto neighbour = [&](qsizetype row) {
+        return row < 0 || row >= size ? MessageListBuilder::Neighbour{}
+                                      : MessageListBuilder::Neighbour{&messageAt(row), dayAt(row)};
+    };
+    const auto rowAt = [&](qsizetype row) {
+        const MessageEntity& message = messageAt(row);
+        if (days.contains(row))
+            return m_builder.rowAt(message, dayAt(row), neighbour(row - 1), neighbour(row + 1));
+        return m_builder.rowAt(message, dayAt(row), neighbour(row - 1), neighbour(row + 1),
+                               shown[shownRowOf(row)].document);
+    };
+
+    QList<MessageListRow> arrived;
+    arrived.reserve(inserted);
+    for (qsizetype row = at; row < at + inserted; ++row)
+        arrived.append(rowAt(row));
+    // The rows beside the stretch get new neighbours.
+    if (removed > 0 || inserted > 0)
+        affected.insert(affected.end(), {at - 1, at + inserted});
+    const int markerRow = markerRowAfter(at, removed, arrived);
+    if (unread != 0 && markerRow >= 0)
+        affected.push_back(markerRow);
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+    std::erase_if(affected,
+                  [&](qsizetype row) { return row < 0 || row >= size || (row >= at && row < at + inserted); });
+    QList<MessageListRow> kept;
+    kept.reserve(qsizetype(affected.size()));
+    for (qsizetype row : affected)
+        kept.append(rowAt(row));
+
+    for (qsizetype row = at; row < at + removed; ++row)
+        m_builder.forget(shown[row].message.id);
+    m_messages = next;
+    removeRange(at, removed);
+    insertRange(at, arrived);
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        replaceRange(affected[std::size_t(i)], 1, {kept[i]});
+    if (removed > 0 || inserted > 0) {
+        m_rowByIdStale = true;
+        m_descending = m_descending && idsDescending(at - 1, at + inserted);
+    }
+    setFirstUnreadRow(markerRow);
+    return true;
+}
+
+int MessageListModel::markerRowAfter(qsizetype at, qsizetype removed, const QList<MessageListRow>& inserted) const
+{
+    const auto id = m_builder.firstUnreadId();
+    if (!id)
+        return -1;
+    if (m_firstUnreadRow >= 0 && m_firstUnreadRow < at)
+        return m_firstUnreadRow;
+    if (m_firstUnreadRow >= at + removed)
+        return int(m_firstUnreadRow - removed + inserted.size());
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        if (inserted[i].message.id == *id)
+            return int(at + i);
+    }
+    return -1;
+}
+
+void MessageListModel::setFirstUnreadRow(int row)
+{
+    if (row == m_firstUnreadRow)
+        return;
+    m_firstUnreadRow = row;
+    Q_EMIT firstUnreadRowChanged();
+}
+
+bool MessageListModel::idsDescending(qsizetype first, qsizetype last) const
+{
+    const QList<MessageListRow>& all = rows();
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, all.size() - 1);
+    for (qsizetype row = first; row < last; ++row) {
+        if (all[row].message.id <= all[row + 1].message.id)
+            return false;
+    }
+    return true;
+}
+
+void MessageListModel::reindex() const
+{
+    m_rowById.clear();
+    m_rowById.reserve(rows().size());
+    for (qsizetype i = 0; i < rows().size(); ++i)
+        m_rowById.insert(rows()[i].message.id, int(i));
+    m_rowByIdStale = false;
 }
 
 const MessageListRow* MessageListModel::rowOf(qint64 messageId) const
@@ -161,14 +319,15 @@ int MessageListModel::rowOfMessage(double messageId) const
 {
     const qint64 id = qint64(messageId);
     const QList<MessageListRow>& all = rows();
-    const int known = m_rowById.value(id, -1);
-    if (known >= 0 && known < all.size() && all[known].message.id == id)
-        return known;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i].message.id == id)
-            return int(i);
+    if (m_descending) {
+        const auto found = std::partition_point(all.cbegin(), all.cend(),
+                                                [id](const MessageListRow& row) { return row.message.id > id; });
+        return found != all.cend() && found->message.id == id ? int(found - all.cbegin()) : -1;
     }
-    return -1;
+    if (m_rowByIdStale)
+        reindex();
+    const int known = m_rowById.value(id, -1);
+    return known >= 0 && known < all.size() && all[known].message.id == id ? known : -1;
 }
 
 int MessageListModel::firstUnreadRow() const

@@ -112,6 +112,17 @@ private Q_SLOTS:
 private:
     void pullSelection();
     void rebuild();
+    // Tells the views an update of the shapes a holder makes (see
+    // MessageListChange) by working out only the rows it touched and their
+    // neighbours; false where it cannot, and nothing was changed.
+    bool applyChange(const QList<MessageEntity>& next);
+    // The marker's row after a stretch of rows at `at` was removed or inserted.
+    int markerRowAfter(qsizetype at, qsizetype removed, const QList<MessageListRow>& inserted) const;
+    void setFirstUnreadRow(int row);
+    // Whether message ids fall from the newest row to the oldest, as a holder
+    // keeps them: a row is then found by bisection.
+    bool idsDescending(qsizetype first, qsizetype last) const;
+    void reindex() const;
 
     MessageListBuilder m_builder;
     QList<MessageEntity> m_messages;
@@ -119,8 +130,11 @@ private:
     QPointer<MessagesSelectCubit> m_selection;
     QMetaObject::Connection m_conversationConnection;
     QMetaObject::Connection m_selectionConnection;
-    // Row by message id as of the last change; checked before use.
-    QHash<qint64, int> m_rowById;
+    // Row by message id where ids are not in order, built when first asked
+    // after the rows moved; checked before use.
+    mutable QHash<qint64, int> m_rowById;
+    mutable bool m_rowByIdStale = true;
+    bool m_descending = true;
     int m_firstUnreadRow = -1;
     bool m_loadGuard = false;
     int m_generation = 0;

@@ -25,10 +25,18 @@ struct MessageListRow {
     int markerUnreadCount = 0;
     // The body, converted once per content.
     std::shared_ptr<const MessageDocument> document;
+    // The message's local day (MessageListBuilder::localDayKey), kept so an
+    // update works out only the days of the messages it touched.
+    int day = 0;
 
     // Cheap where the message is shared with the row before.
     bool operator==(const MessageListRow& other) const;
 };
+
+// Qt containers, shared pointers and optionals of them hold no pointer into
+// themselves: a row moves by memmove, so an insert or removal among thousands
+// of rows shifts them in one go.
+Q_DECLARE_TYPEINFO(MessageListRow, Q_RELOCATABLE_TYPE);
 
 // The same message as far as a view can tell: shared text is not compared.
 bool sameMessage(const MessageEntity& a, const MessageEntity& b);

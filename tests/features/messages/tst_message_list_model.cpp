@@ -73,6 +73,97 @@ qint64 at(const QString& isoUtc)
     return QDateTime::fromString(isoUtc, Qt::ISODate).toSecsSinceEpoch();
 }
 
+
+// What a view holds: every role of every row, kept only from the model's
+// signals (inserts and resets read whole rows, a change only its roles).
+struct Mirror {
+    explicit Mirror(MessageListModel& model) : model(model)
+    {
+        readAll();
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [this] { readAll(); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this](const QModelIndex&, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 rows.insert(row, read(row));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                         [this](const QModelIndex&, int first, int last) { rows.remove(first, last - first + 1); });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &model,
+                         [this](const QModelIndex&, int first, int last, const QModelIndex&, int before) {
+                             const QList<QVariantList> moving = rows.mid(first, last - first + 1);
+                             rows.remove(first, moving.size());
+                             const int at = before > first ? before - int(moving.size()) : before;
+                             for (int i = 0; i < moving.size(); ++i)
+                                 rows.insert(at + i, moving[i]);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                         [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                             for (int row = from.row(); row <= to.row(); ++row) {
+                                 for (int role : roles)
+                                     rows[row][role - MessageListModel::MessageIdRole] =
+                                         this->model.data(this->model.index(row), role);
+                             }
+                         });
+    }
+    QVariantList read(int row) const
+    {
+        QVariantList values;
+        for (int role = MessageListModel::MessageIdRole; role <= MessageListModel::MarkerUnreadCountRole; ++role)
+            values << model.data(model.index(row), role);
+        return values;
+    }
+    void readAll()
+    {
+        rows.clear();
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << read(row);
+    }
+    MessageListModel& model;
+    QList<QVariantList> rows;
+};
+
+// Applies one update, as a holder makes it, to messages oldest first:
+// "new <sender> [u] [nextday]", "page <sender> <count>" (a day earlier),
+// "delete <index>", "read <index>", "unread <index>", "react <index>",
+// "edit <index>", "day <index> <days>", "topic <index> <name>", "replace
+// <index>" (another message in its place), "same" (the list unchanged).
+void applyUpdate(QList<MessageEntity>& messages, const QString& update)
+{
+    const QStringList words = update.split(u' ');
+    const QString& kind = words[0];
+    const int index = words.value(1).toInt();
+    if (kind == QLatin1String("new")) {
+        MessageEntity m = message(messages.last().id + 1, words[1].toLongLong(), !words.contains(QStringLiteral("u")));
+        m.timestamp = messages.last().timestamp + (words.contains(QStringLiteral("nextday")) ? 86400 : 60);
+        messages << m;
+    } else if (kind == QLatin1String("page")) {
+        QList<MessageEntity> page;
+        for (int i = words[2].toInt(); i > 0; --i) {
+            MessageEntity m = message(messages.first().id - i, words[1].toLongLong());
+            m.timestamp = messages.first().timestamp - 86400 - i * 60;
+            page << m;
+        }
+        messages = page + messages;
+    } else if (kind == QLatin1String("delete")) {
+        messages.removeAt(index);
+    } else if (kind == QLatin1String("read") || kind == QLatin1String("unread")) {
+        messages[index].flags =
+            kind == QLatin1String("read") ? QList<QString>{QStringLiteral("read")} : QList<QString>{};
+    } else if (kind == QLatin1String("react")) {
+        messages[index].reactions.append(
+            ReactionEntity(QStringLiteral("heart"), QStringLiteral("2764"), ReactionType::unicode, 7));
+    } else if (kind == QLatin1String("edit")) {
+        messages[index].content += QStringLiteral("<p>(edited)</p>");
+    } else if (kind == QLatin1String("day")) {
+        messages[index].timestamp += words[2].toLongLong() * 86400;
+    } else if (kind == QLatin1String("topic")) {
+        messages[index].subject = words[2];
+    } else if (kind == QLatin1String("replace")) {
+        messages[index] = message(1000, messages[index].senderId);
+        messages[index].timestamp = messages[index - 1].timestamp + 1;
+    }
+}
+
 } // namespace
 
 class TstMessageListModel : public QObject {
@@ -199,6 +290,87 @@ private Q_SLOTS:
         QCOMPARE(f.oldestFirst(MessageListModel::IsSelectedRole), QList<int>({0, 0, 1}));
         f.model.setMyUserId(-1);
         QCOMPARE(f.oldestFirst(MessageListModel::IsMyMessageRole), QList<int>({0, 0, 0}));
+    }
+
+    // Each update is told as inserts, removals and changes of the rows it
+    // touched and their neighbours, never a reset, and leaves the views
+    // holding exactly the rows a build from scratch gives.
+    void updatesMatchAFullBuild_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<int>("converted");
+        const QString run = QStringLiteral("1:r 1:r 2:r 2:u 2:u 3:u");
+        QTest::newRow("new message continues the newest run") << run << "new 3" << 1;
+        QTest::newRow("new message on the next day") << run << "new 3 nextday" << 1;
+        QTest::newRow("new unread message counts on the marker") << run << "new 4 u" << 1;
+        QTest::newRow("older page of the oldest sender") << run << "page 1 3" << 3;
+        QTest::newRow("older page under an oldest marker") << "2:u 2:u 2:u" << "page 5 2" << 2;
+        QTest::newRow("delete inside a run") << run << "delete 4" << 0;
+        QTest::newRow("delete joins a run") << "1:r 2:r 1:r" << "delete 1" << 0;
+        QTest::newRow("delete the newest") << run << "delete 5" << 0;
+        QTest::newRow("delete the oldest") << run << "delete 0" << 0;
+        QTest::newRow("delete the marker's older neighbour") << run << "delete 2" << 0;
+        QTest::newRow("delete the marker") << run << "delete 3" << 0;
+        QTest::newRow("read flag lowers the marker count") << run << "read 5" << 0;
+        QTest::newRow("unread flag raises the marker count") << run << "unread 0" << 0;
+        QTest::newRow("reaction") << run << "react 2" << 0;
+        QTest::newRow("edit converts that body") << run << "edit 4" << 1;
+        QTest::newRow("a day later splits the days around it") << run << "day 2 1" << 0;
+        QTest::newRow("topic separators on both sides") << run << "topic 2 other" << 0;
+        QTest::newRow("another message in a place") << run << "replace 2" << 1;
+        QTest::newRow("the same list again") << run << "same" << 0;
+    }
+
+    void updatesMatchAFullBuild()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, update);
+        QFETCH(int, converted);
+        Fixture f;
+        QList<MessageEntity> messages = fromSpec(start);
+        for (MessageEntity& m : messages)
+            m.id += 100; // room for older pages below
+        f.model.setMessages(messages);
+        Mirror mirror(f.model);
+        QSignalSpy resets(&f.model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&f.model, &QAbstractItemModel::dataChanged);
+        const int before = f.conversions;
+
+        applyUpdate(messages, update);
+        f.model.setMessages(messages);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(f.conversions - before, converted);
+        // Rows beyond the touched ones and their neighbours are left alone.
+        QVERIFY(changes.size() <= 4);
+        const int firstUnreadRow = f.model.firstUnreadRow();
+        const QList<QVariantList> held = mirror.rows;
+
+        // Every row worked out anew, the marker kept on its message.
+        f.model.setMyUserId(-1);
+        f.model.setMyUserId(me);
+        QCOMPARE(f.model.firstUnreadRow(), firstUnreadRow);
+        QCOMPARE(held.size(), messages.size());
+        for (int row = 0; row < f.model.rowCount(); ++row)
+            QCOMPARE(held[row], mirror.read(row));
+        for (int row = 0; row < f.model.rowCount(); ++row)
+            QCOMPARE(f.model.rowOfMessage(double(messages[messages.size() - 1 - row].id)), row);
+    }
+
+    void selectionChangesOnlyItsRows()
+    {
+        Fixture f;
+        f.model.setMessages(fromSpec("1 1 2 2 3"));
+        Mirror mirror(f.model);
+        QSignalSpy changes(&f.model, &QAbstractItemModel::dataChanged);
+        f.model.setSelectedIds({2, 4});
+        QCOMPARE(changes.size(), 2);
+        f.model.setSelectedIds({4, 5});
+        QCOMPARE(changes.size(), 4);
+        QCOMPARE(f.oldestFirst(MessageListModel::IsSelectedRole), QList<int>({0, 0, 0, 1, 1}));
+        QCOMPARE(mirror.rows.size(), f.model.rowCount());
+        for (int row = 0; row < f.model.rowCount(); ++row)
+            QCOMPARE(mirror.rows[row], mirror.read(row));
     }
 
     void tellsOnlyWhatChanged()
