@@ -75,6 +75,8 @@ private Q_SLOTS:
     {
         showWindow(false);
         StartupHeapRelease release(m_window.get(), m_session.get(), HeapReleaseTimings{50, 60000});
+        // On a busy machine the window may have drawn before the watch began.
+        m_window->update();
         QTRY_COMPARE(release.releases(), 1);
         // The sign-in screen's load is not the signed-in one.
         m_session->start();
