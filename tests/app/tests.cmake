@@ -34,10 +34,14 @@ halvory_add_test(NAME tst_e2e_forward_folders_dialogs SOURCES tst_e2e_forward_fo
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
 # Typing into the dialogs' fields needs the active window on the shared display.
 set_tests_properties(tst_e2e_create_chat_dialogs PROPERTIES RUN_SERIAL TRUE)
-halvory_add_test(NAME tst_e2e_conversations SOURCES tst_e2e_conversations.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_conversations
+                 SOURCES tst_e2e_conversations.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS conversation-screens SCREEN TIMEOUT 600)
 # Typing into the composer needs the active window on the shared display.
 set_tests_properties(tst_e2e_conversations PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_message_showcase SOURCES tst_e2e_message_showcase.cpp e2e_harness.h
                  LABELS message-list SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_startup_heap_release SOURCES tst_startup_heap_release.cpp LABELS startup SCREEN)
+halvory_add_test(NAME tst_startup_heap_release
+                 SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp
+                         ../navigation/shell_session_fixture.h
+                 LABELS startup SCREEN)

@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/messenger/messenger_cubit.h"
@@ -31,25 +31,20 @@ bool hasMessage(const QList<MessageEntity>& messages, const QString& text)
 class TstE2eConversations : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
-    std::optional<ChatEntity> directChatWith(qint64 userId) const
+    // Signed in on a server of the case's own; the first colleague of the
+    // demo, once the demo user's direct chat with them is listed.
+    qint64 startWithColleague()
     {
-        for (const ChatEntity& chat : h->app()->messengerCubit()->state().chats) {
-            if (chat.dmIds && chat.dmIds->size() == 2 && chat.dmIds->contains(userId))
-                return chat;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<ChatEntity> channelChat(const QString& name) const
-    {
-        for (const ChatEntity& chat : h->app()->messengerCubit()->state().chats) {
-            if (chat.channelId && chat.displayTitle == name)
-                return chat;
-        }
-        return std::nullopt;
+        app.start();
+        if (QTest::currentTestFailed())
+            return -1;
+        h = app.harness();
+        const qint64 colleague = app.server().demo.colleagues().constFirst().id;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(app.directChatWith(colleague).has_value(), slow); }();
+        return QTest::currentTestFailed() ? -1 : colleague;
     }
 
     void sendFromComposer(const QString& text)
@@ -71,37 +66,28 @@ private:
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        QTest::qWait(300);
-        profile.reset();
+        h = nullptr;
+        app.stop();
     }
 
     void directChatAndTopicFromTheList()
     {
-        DemoServer server;
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(server);
-        MessengerCubit* messenger = h->app()->messengerCubit();
-        const qint64 colleague = server.demo.colleagues().constFirst().id;
-        QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague).has_value(), slow);
+        const qint64 colleague = startWithColleague();
+        if (QTest::currentTestFailed())
+            return;
+        MessengerCubit* messenger = app.messenger();
         h->app()->themeCubit()->switchDarkMode(false);
 
         // Wide: the pane shows the direct chat with its history.
-        messenger->selectChat(*directChatWith(colleague));
+        messenger->selectChat(*app.directChatWith(colleague));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
         ChatCubit* chat = h->app()->chatCubit();
         QTRY_VERIFY_WITH_TIMEOUT(!chat->state().messages.isEmpty(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
 
-        server.colleagueWritesToDemoUser(QStringLiteral("trickled in"));
+        app.server().colleagueWritesToDemoUser(QStringLiteral("trickled in"));
         QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("trickled in")), slow);
 
         sendFromComposer(QStringLiteral("sent from the pane"));
@@ -109,7 +95,7 @@ private Q_SLOTS:
         h->shoot(QStringLiteral("conversation_direct_wide"));
 
         // A topic of a channel replaces it in the pane.
-        const std::optional<ChatEntity> general = channelChat(QStringLiteral("general"));
+        const std::optional<ChatEntity> general = app.channelChat(QStringLiteral("general"));
         QVERIFY(general.has_value());
         ChannelChatCubit* channel = h->app()->channelChatCubit();
         messenger->selectChat(*general, QStringLiteral("welcome"));
@@ -123,15 +109,8 @@ private Q_SLOTS:
 
         // Narrow: the route shows the direct chat on its own.
         messenger->unselectChat();
-        h->window()->resize(480, 800);
-        QTRY_COMPARE(h->window()->width(), 480);
-        const ChatEntity direct = *directChatWith(colleague);
-        QStringList ids;
-        for (qint64 id : *direct.dmIds)
-            ids << QString::number(id);
-        h->app()->router()->pushNamed(QStringLiteral("/group-chat"),
-                                      {{QStringLiteral("chatId"), QString::number(direct.chatId)},
-                                       {QStringLiteral("userIds"), ids.join(QLatin1Char(','))}});
+        app.resize(480);
+        app.pushDirectChat(*app.directChatWith(colleague));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(hasMessage(chat->state().messages, QStringLiteral("sent from the pane")), slow);
         h->shoot(QStringLiteral("conversation_direct_narrow"));
@@ -142,13 +121,11 @@ private Q_SLOTS:
     // banner in place of the composer.
     void everyKindInBothThemes()
     {
-        DemoServer server;
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(server);
-        MessengerCubit* messenger = h->app()->messengerCubit();
-        const qint64 colleague = server.demo.colleagues().constFirst().id;
-        QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague).has_value(), slow);
-        const std::optional<ChatEntity> general = channelChat(QStringLiteral("general"));
+        const qint64 colleague = startWithColleague();
+        if (QTest::currentTestFailed())
+            return;
+        MessengerCubit* messenger = app.messenger();
+        const std::optional<ChatEntity> general = app.channelChat(QStringLiteral("general"));
         QVERIFY(general.has_value());
         ChatCubit* chat = h->app()->chatCubit();
         ChannelChatCubit* channel = h->app()->channelChatCubit();
@@ -156,7 +133,7 @@ private Q_SLOTS:
             h->app()->themeCubit()->switchDarkMode(dark);
             const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
 
-            messenger->selectChat(*directChatWith(colleague));
+            messenger->selectChat(*app.directChatWith(colleague));
             QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
             QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
             sendFromComposer(QStringLiteral("direct in ") + theme);

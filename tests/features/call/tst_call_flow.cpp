@@ -1,14 +1,12 @@
-#include "app/e2e_harness.h"
 #include "app/open_popups.h"
 #include "app/page_holders.h"
+#include "app/signed_in_app_fixture.h"
 #include "features/call/call_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/messenger/messenger_cubit.h"
-#include "features/theme/theme_cubit.h"
-#include "i18n/locale_settings.h"
+#include "support/web_engine_tests.h"
 
 #include <QtQml/QQmlExtensionPlugin>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -39,58 +37,30 @@ void save(QQuickWindow* window, const QString& name)
 class TstCallFlow : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
-    DevServer& dev() const { return *server->server; }
-    MessengerCubit* messenger() const { return h->app()->messengerCubit(); }
+    DevServer& dev() const { return app.dev(); }
+    MessengerCubit* messenger() const { return app.messenger(); }
     CallCubit* call() const { return h->app()->callCubit(); }
-
-    std::optional<ChatEntity> directChatWith(qint64 userId) const
-    {
-        for (const ChatEntity& chat : messenger()->state().chats) {
-            if (chat.dmIds && chat.dmIds->size() == 2 && chat.dmIds->contains(userId))
-                return chat;
-        }
-        return std::nullopt;
-    }
 
     // The first colleague the demo user has a direct chat with.
     qint64 colleague() const
     {
-        for (const devserver::DemoOrganization::Person& person : server->demo.colleagues()) {
-            if (directChatWith(person.id))
+        for (const devserver::DemoOrganization::Person& person : app.server().demo.colleagues()) {
+            if (app.directChatWith(person.id))
                 return person.id;
         }
         return -1;
     }
 
-    void setLook(bool russian, bool dark)
-    {
-        runTask(LocaleSettings::instance().setLocale(russian ? AppLocale::ru : AppLocale::en));
-        h->app()->themeCubit()->switchDarkMode(dark);
-    }
-
-    void resize(int width)
-    {
-        h->window()->resize(width, 800);
-        QTRY_COMPARE(h->window()->width(), width);
-    }
-
     QObject* dialog() const { return openPopup(h->window(), QStringLiteral("createCallDialog")); }
-
-    const devserver::ChatMessage* lastMessage() const
-    {
-        const auto& all = dev().organization().chat.messages();
-        return all.isEmpty() ? nullptr : &all.constLast();
-    }
 
     void openDirectChat()
     {
         const qint64 partner = colleague();
         QVERIFY(partner > 0);
-        messenger()->selectChat(*directChatWith(partner));
+        messenger()->selectChat(*app.directChatWith(partner));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("videoCallButton")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->chatCubit()->state().memberIds.has_value(), slow);
     }
@@ -156,24 +126,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         prepareScreenTests();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-        server = std::make_unique<DemoServer>();
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start();
+        if (QTest::currentTestFailed())
+            return;
+        h = app.harness();
         QTRY_VERIFY_WITH_TIMEOUT(colleague() > 0, slow);
         // The demo's registration names its meeting page.
-        QTRY_COMPARE_WITH_TIMEOUT(h->app()->pageHolders()->meetingBaseUrl(), server->url() + QStringLiteral("/meet"),
+        QTRY_COMPARE_WITH_TIMEOUT(h->app()->pageHolders()->meetingBaseUrl(), app.server().url() + QStringLiteral("/meet"),
                                   slow);
     }
 
     void cleanupTestCase()
     {
-        h.reset();
-        QTest::qWait(300);
-        server.reset();
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void cleanup()
@@ -182,11 +148,9 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(shown, "close");
         QTRY_VERIFY(!dialog());
         call()->closeCall();
-        setLook(false, false);
+        app.setLook(false, false);
         messenger()->unselectChat();
-        while (h->location() != QStringLiteral("/messenger") && h->app()->router()->canPop())
-            h->app()->router()->pop();
-        resize(1280);
+        app.backToMessenger();
     }
 
     // Wide: a blank name keeps the dialog with its error; Create sends the
@@ -204,11 +168,11 @@ private Q_SLOTS:
         QFETCH(bool, russian);
         QFETCH(bool, dark);
         const QString look = QStringLiteral("%1_%2").arg(russian ? "ru" : "en", dark ? "dark" : "light");
-        setLook(russian, dark);
+        app.setLook(russian, dark);
         openDirectChat();
         if (QTest::currentTestFailed())
             return;
-        const qint64 before = lastMessage()->id;
+        const qint64 before = app.lastMessage()->id;
 
         openDialogAndType(QString());
         if (QTest::currentTestFailed())
@@ -240,8 +204,8 @@ private Q_SLOTS:
 
         // The link goes to the conversation, and the meeting opens.
         const QString address = roomAddress(room, false);
-        QTRY_VERIFY_WITH_TIMEOUT(lastMessage()->id != before, slow);
-        QVERIFY2(lastMessage()->raw.contains(address), qPrintable(lastMessage()->raw));
+        QTRY_VERIFY_WITH_TIMEOUT(app.lastMessage()->id != before, slow);
+        QVERIFY2(app.lastMessage()->raw.contains(address), qPrintable(app.lastMessage()->raw));
         QTRY_VERIFY(call()->isCallActive());
         QCOMPARE(call()->meetUrl(), address);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("callWindow")), slow);
@@ -278,14 +242,8 @@ private Q_SLOTS:
     // Narrow: Create pushes "/call" with the meeting; back leaves it.
     void createOnTheNarrowLayoutPushesTheCallPage()
     {
-        resize(480);
-        const ChatEntity direct = *directChatWith(colleague());
-        QStringList ids;
-        for (qint64 id : *direct.dmIds)
-            ids << QString::number(id);
-        h->app()->router()->pushNamed(QStringLiteral("/group-chat"),
-                                      {{QStringLiteral("chatId"), QString::number(direct.chatId)},
-                                       {QStringLiteral("userIds"), ids.join(QLatin1Char(','))}});
+        app.resize(480);
+        app.pushDirectChat(*app.directChatWith(colleague()));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("videoCallButton")), slow);
         openDialogAndType(QStringLiteral("narrowcall"));
         if (QTest::currentTestFailed())
@@ -325,7 +283,7 @@ private Q_SLOTS:
         QQuickItem* join = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((join = h->findShown(QStringLiteral("joinCallButton"))) != nullptr, slow);
         h->click(QStringLiteral("joinCallButton"));
-        const QString address = server->url() + QStringLiteral("/meet/weekly-sync#config.startWithVideoMuted=false");
+        const QString address = app.server().url() + QStringLiteral("/meet/weekly-sync#config.startWithVideoMuted=false");
         QTRY_VERIFY_WITH_TIMEOUT(call()->isCallActive(), slow);
         QCOMPARE(call()->meetUrl(), address);
         runningMeeting(address);
@@ -337,12 +295,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // As the program's main does, before the application object; the web
-    // engine is loaded by the first call.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
+    // The web engine is loaded by the first call.
+    WebEngineTests::prepare(true);
     QGuiApplication app(argc, argv);
     TstCallFlow test;
     return QTest::qExec(&test, argc, argv);

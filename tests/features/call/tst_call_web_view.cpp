@@ -1,5 +1,6 @@
 #include "support/process_maps.h"
 #include "support/quick_items.h"
+#include "support/web_engine_tests.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -9,7 +10,6 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
 #include <memory>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -115,10 +115,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // As the program's main does, before the application object.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebEngineTests::prepare();
     QGuiApplication app(argc, argv);
     TestCallWebView test;
     return QTest::qExec(&test, argc, argv);

@@ -2,11 +2,11 @@
 #include "features/authentication/screen_fixture.h"
 #include "features/call/call_cubit.h"
 #include "support/dev_server_fixture.h"
+#include "support/web_engine_tests.h"
 
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -229,12 +229,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // As the program's main does, before the application object; the web
-    // engine is loaded by the first call.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
+    // The web engine is loaded by the first call.
+    WebEngineTests::prepare(true);
     QGuiApplication app(argc, argv);
     TstCallWindow test;
     return QTest::qExec(&test, argc, argv);

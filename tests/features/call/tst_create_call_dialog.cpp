@@ -1,10 +1,10 @@
 #include "features/authentication/screen_fixture.h"
 #include "features/call/call_cubit.h"
 #include "navigation/app_router.h"
+#include "support/web_engine_tests.h"
 
 #include <QQuickStyle>
 #include <QtQml/QQmlExtensionPlugin>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -158,10 +158,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // The narrow case opens the call page, whose web view needs these.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The narrow case opens the call page, whose web view needs this.
+    WebEngineTests::prepare();
     QGuiApplication app(argc, argv);
     TstCreateCallDialog test;
     return QTest::qExec(&test, argc, argv);

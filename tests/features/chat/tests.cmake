@@ -8,7 +8,9 @@ halvory_add_test(NAME tst_conversation_rules SOURCES tst_conversation_rules.cpp 
 halvory_add_test(NAME tst_conversation_screen
     SOURCES tst_conversation_screen.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp
     LABELS conversation-screens)
-halvory_add_test(NAME tst_conversation_page SOURCES tst_conversation_page.cpp ../../app/e2e_harness.h
+halvory_add_test(NAME tst_conversation_page
+                 SOURCES tst_conversation_page.cpp ../../app/e2e_harness.h ../../app/signed_in_app_fixture.cpp
+                         ../../app/signed_in_app_fixture.h
                  LABELS conversation-screens SCREEN TIMEOUT 600)
 # Typing into the composer and the call dialog needs the active window on the shared display.
 set_tests_properties(tst_conversation_page PROPERTIES RUN_SERIAL TRUE)

@@ -1,5 +1,5 @@
-#include "app/e2e_harness.h"
 #include "app/page_holders.h"
+#include "app/signed_in_app_fixture.h"
 #include "core/config/app_constants.h"
 #include "domain/organizations/usecases/update_organization_meeting_url_use_case.h"
 #include "features/channel_chat/channel_chat_cubit.h"
@@ -8,7 +8,6 @@
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
-#include "i18n/locale_settings.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 
@@ -64,43 +63,24 @@ bool hasRequestWith(const DevServer& server, const QString& path, const QString&
 class TstConversationPage : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
     QTemporaryDir files;
     qint64 stranger = 0;
 
-    DevServer& dev() const { return *server->server; }
-    MessengerCubit* messenger() const { return h->app()->messengerCubit(); }
+    DevServer& dev() const { return app.dev(); }
+    MessengerCubit* messenger() const { return app.messenger(); }
     ChatCubit* chat() const { return h->app()->chatCubit(); }
     ChannelChatCubit* channel() const { return h->app()->channelChatCubit(); }
     // The n-th colleague the demo user has a direct chat with.
     qint64 colleague(int index = 0) const
     {
         QList<qint64> partners;
-        for (const devserver::DemoOrganization::Person& person : server->demo.colleagues()) {
-            if (directChatWith(person.id))
+        for (const devserver::DemoOrganization::Person& person : app.server().demo.colleagues()) {
+            if (app.directChatWith(person.id))
                 partners << person.id;
         }
         return partners.isEmpty() ? -1 : partners.at(index % partners.size());
-    }
-
-    std::optional<ChatEntity> directChatWith(qint64 userId) const
-    {
-        for (const ChatEntity& chat : messenger()->state().chats) {
-            if (chat.dmIds && chat.dmIds->size() == 2 && chat.dmIds->contains(userId))
-                return chat;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<ChatEntity> channelChat(const QString& name) const
-    {
-        for (const ChatEntity& chat : messenger()->state().chats) {
-            if (chat.channelId && chat.displayTitle == name)
-                return chat;
-        }
-        return std::nullopt;
     }
 
     QQuickItem* page() const
@@ -123,8 +103,8 @@ private:
 
     void openDirect(qint64 userId)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(directChatWith(userId).has_value(), slow);
-        messenger()->selectChat(*directChatWith(userId));
+        QTRY_VERIFY_WITH_TIMEOUT(app.directChatWith(userId).has_value(), slow);
+        messenger()->selectChat(*app.directChatWith(userId));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(screenLoaded(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(chat()->state().memberIds.has_value(), slow);
@@ -133,7 +113,7 @@ private:
     // `topic` empty: the whole channel.
     void openChannel(const QString& topic, bool waitForLoad = true)
     {
-        const std::optional<ChatEntity> general = channelChat(QStringLiteral("general"));
+        const std::optional<ChatEntity> general = app.channelChat(QStringLiteral("general"));
         QVERIFY(general.has_value());
         messenger()->selectChat(*general, topic.isEmpty() ? std::nullopt : std::optional<QString>(topic));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
@@ -209,36 +189,29 @@ private:
 
     QString meetingBase() const { return h->app()->pageHolders()->meetingBaseUrl(); }
 
-    const devserver::ChatMessage* lastMessage() const
-    {
-        const auto& all = dev().organization().chat.messages();
-        return all.isEmpty() ? nullptr : &all.constLast();
-    }
+    const devserver::ChatMessage* lastMessage() const { return app.lastMessage(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         prepareScreenTests();
         QVERIFY(files.isValid());
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-        server = std::make_unique<DemoServer>();
-        stranger = dev().organization().addUser(QStringLiteral("quinn@halvory.local"), QStringLiteral("Quinn Vale"),
-                                                QStringLiteral("pw-q")).id;
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start([this](DemoServer& server, Harness&) {
+            stranger = server.server->organization().addUser(QStringLiteral("quinn@halvory.local"),
+                                                             QStringLiteral("Quinn Vale"), QStringLiteral("pw-q")).id;
+        });
+        if (QTest::currentTestFailed())
+            return;
+        h = app.harness();
         h->app()->themeCubit()->switchDarkMode(false);
-        QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague()).has_value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.directChatWith(colleague()).has_value(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(connection() && connection()->isActive(), slow);
     }
 
     void cleanupTestCase()
     {
-        h.reset();
-        QTest::qWait(300);
-        server.reset();
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void cleanup()
@@ -246,10 +219,7 @@ private Q_SLOTS:
         h->app()->messagesSelectCubit()->clearForwardMessages();
         h->app()->emojiKeyboardCubit()->setShowEmojiKeyboard(false, true);
         messenger()->unselectChat();
-        while (h->app()->router()->location() != QStringLiteral("/messenger") && h->app()->router()->canPop())
-            h->app()->router()->pop();
-        h->window()->resize(1280, 800);
-        QTRY_COMPARE(h->window()->width(), 1280);
+        app.backToMessenger();
     }
 
     // Dropped files reach the holder sorted into images and files, on the
@@ -349,7 +319,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, meeting);
         QFETCH(bool, topic);
-        const QString base = server->url() + QStringLiteral("/meet");
+        const QString base = app.server().url() + QStringLiteral("/meet");
         setMeetingUrl(meeting ? std::optional<QString>(base) : std::nullopt);
         QTRY_COMPARE(meetingBase(), meeting ? base : QString());
         const qint64 before = lastMessage() ? lastMessage()->id : 0;
@@ -378,7 +348,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(lastMessage()->id != before, slow);
         const devserver::ChatMessage* sent = lastMessage();
         QVERIFY2(sent->raw.contains(base), qPrintable(sent->raw));
-        QCOMPARE(sent->senderId, server->demo.demoUserId());
+        QCOMPARE(sent->senderId, app.server().demo.demoUserId());
         if (topic) {
             QVERIFY(sent->isStream);
             QCOMPARE(sent->topic, QStringLiteral("call topic"));
@@ -396,7 +366,7 @@ private Q_SLOTS:
         devserver::Organization& organization = dev().organization();
         const auto unreadFetches = [this] { return dev().requestsTo(QStringLiteral("/messages")).size(); };
         // Stored without an event, as if it came while the queue was away.
-        organization.chat.addDirectMessage(organization, colleague(4), {server->demo.demoUserId()},
+        organization.chat.addDirectMessage(organization, colleague(4), {app.server().demo.demoUserId()},
                                            QStringLiteral("missed while away"));
         const qsizetype fetchesBefore = unreadFetches();
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
@@ -421,7 +391,7 @@ private Q_SLOTS:
     // text, and no read marks when the list reports its bottom.
     void anEmptyChatByUserIdsMarksNothingRead()
     {
-        messenger()->createEmptyChat(OrderedIdSet{server->demo.demoUserId(), stranger});
+        messenger()->createEmptyChat(OrderedIdSet{app.server().demo.demoUserId(), stranger});
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("noMessagesYet")), slow);
         QCOMPARE(page()->property("chatId").toDouble(), -1.0);
@@ -489,15 +459,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, narrow);
         if (narrow) {
-            h->window()->resize(480, 800);
-            QTRY_COMPARE(h->window()->width(), 480);
-            const ChatEntity direct = *directChatWith(colleague());
-            QStringList ids;
-            for (qint64 id : *direct.dmIds)
-                ids << QString::number(id);
-            h->app()->router()->pushNamed(QStringLiteral("/group-chat"),
-                                          {{QStringLiteral("chatId"), QString::number(direct.chatId)},
-                                           {QStringLiteral("userIds"), ids.join(QLatin1Char(','))}});
+            app.resize(480);
+            app.pushDirectChat(*app.directChatWith(colleague()));
             QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
             QTRY_VERIFY_WITH_TIMEOUT(screenLoaded(), slow);
         } else {
@@ -536,23 +499,22 @@ private Q_SLOTS:
     // languages and themes, wide and narrow, to look at.
     void gallery()
     {
-        const devserver::DemoOrganization::ChannelTopics& seeded = server->demo.channels().constFirst();
+        const devserver::DemoOrganization::ChannelTopics& seeded = app.server().demo.channels().constFirst();
         const QString topicChannel = dev().organization().chat.channel(seeded.streamId)->name;
         const QString topic = seeded.topics.constFirst();
-        QVERIFY(channelChat(topicChannel).has_value());
+        QVERIFY(app.channelChat(topicChannel).has_value());
         const QString dir = QStringLiteral("/tmp/shots-n32");
         QDir().mkpath(dir);
         for (const bool russian : {false, true}) {
             for (const bool dark : {false, true}) {
-                runTask(LocaleSettings::instance().setLocale(russian ? AppLocale::ru : AppLocale::en));
-                h->app()->themeCubit()->switchDarkMode(dark);
+                app.setLook(russian, dark);
                 const QString suffix = QStringLiteral("%1_%2").arg(russian ? QStringLiteral("ru") : QStringLiteral("en"),
                                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 STEP(openDirect(colleague()));
                 QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
                 h->shoot(QStringLiteral("conversation_direct_") + suffix);
                 QVERIFY(h->window()->grabWindow().save(dir + QStringLiteral("/direct_") + suffix + QStringLiteral(".png")));
-                messenger()->selectChat(*channelChat(topicChannel), topic);
+                messenger()->selectChat(*app.channelChat(topicChannel), topic);
                 QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
                 QTRY_VERIFY_WITH_TIMEOUT(screenLoaded() && channel()->state().channel.has_value(), slow);
                 h->shoot(QStringLiteral("conversation_topic_") + suffix);

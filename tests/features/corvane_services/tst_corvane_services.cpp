@@ -1,11 +1,11 @@
 #include "../../data/corvane/extension_test_env.h"
 
-#include "core/utils/url_launcher.h"
 #include "data/corvane/datasources/corvane_services_data_source_impl.h"
 #include "data/corvane/repositories_impl/corvane_services_repository_impl.h"
 #include "domain/corvane/usecases/get_services_use_case.h"
 #include "features/corvane_services/corvane_services_cubit.h"
 #include "features/corvane_services/services_grid.h"
+#include "support/recording_url_launcher.h"
 #include "support/task_helpers.h"
 
 #include <QSignalSpy>
@@ -14,28 +14,12 @@
 using devserver::ExtensionStore;
 using Kind = CorvaneServicesState::Kind;
 
-namespace {
-
-// Records what would have reached the browser.
-class RecordingLauncher final : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched.append(url);
-        return true;
-    }
-    QList<QUrl> launched;
-};
-
-} // namespace
-
 class TestCorvaneServices : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<ExtensionTestEnv> m_env;
-    std::shared_ptr<RecordingLauncher> m_launcher;
+    std::shared_ptr<RecordingUrlLauncher> m_launcher;
 
     std::unique_ptr<CorvaneServicesCubit> makeCubit()
     {
@@ -57,7 +41,7 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<ExtensionTestEnv>();
-        m_launcher = std::make_shared<RecordingLauncher>();
+        m_launcher = std::make_shared<RecordingUrlLauncher>();
     }
     void cleanup() { m_env.reset(); }
 

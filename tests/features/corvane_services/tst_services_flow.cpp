@@ -1,9 +1,7 @@
-#include "app/e2e_harness.h"
 #include "app/open_popups.h"
-#include "core/utils/url_launcher.h"
+#include "app/signed_in_app_fixture.h"
 #include "devserver/endpoints/extension_store.h"
-#include "features/theme/theme_cubit.h"
-#include "i18n/locale_settings.h"
+#include "support/recording_url_launcher.h"
 
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -14,18 +12,6 @@ using namespace e2e;
 namespace {
 
 constexpr int slow = 30000;
-
-// Records what the program would hand to the browser.
-class RecordingLauncher final : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched.append(url);
-        return true;
-    }
-    QList<QUrl> launched;
-};
 
 QString shotPath(const QString& name)
 {
@@ -40,26 +26,13 @@ QString shotPath(const QString& name)
 class TstServicesFlow : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
-    std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+    SignedInAppFixture app;
+    Harness* h = nullptr;
+    std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
 
     QList<devserver::ExtensionStore::Service> services() const
     {
-        return devserver::ExtensionStore::of(*server->server).services();
-    }
-
-    void setLook(bool russian, bool dark)
-    {
-        runTask(LocaleSettings::instance().setLocale(russian ? AppLocale::ru : AppLocale::en));
-        h->app()->themeCubit()->switchDarkMode(dark);
-    }
-
-    void resize(int width)
-    {
-        h->window()->resize(width, 800);
-        QTRY_COMPARE(h->window()->width(), width);
+        return devserver::ExtensionStore::of(app.dev()).services();
     }
 
     QQuickItem* card(int index) const
@@ -105,27 +78,24 @@ private Q_SLOTS:
     void initTestCase()
     {
         prepareScreenTests();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-        server = std::make_unique<DemoServer>();
-        h = std::make_unique<Harness>(*profile);
-        const auto base = h->context.overrideDependencies;
         const auto recording = launcher;
-        h->context.overrideDependencies = [base, recording](DependencyContainer& c) {
-            base(c);
-            c.registerLazySingleton<UrlLauncher>([recording](DependencyContainer&) { return recording; });
-        };
-        h->signInToDemo(*server);
+        app.start([recording](DemoServer&, Harness& harness) {
+            const auto base = harness.context.overrideDependencies;
+            harness.context.overrideDependencies = [base, recording](DependencyContainer& c) {
+                base(c);
+                c.registerLazySingleton<UrlLauncher>([recording](DependencyContainer&) { return recording; });
+            };
+        });
+        if (QTest::currentTestFailed())
+            return;
+        h = app.harness();
         QVERIFY(services().size() >= 2);
     }
 
     void cleanupTestCase()
     {
-        h.reset();
-        QTest::qWait(300);
-        server.reset();
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void cleanup()
@@ -133,10 +103,8 @@ private Q_SLOTS:
         if (QObject* drawer = openPopup(h->window(), QStringLiteral("appDrawer")))
             QMetaObject::invokeMethod(drawer, "close");
         QTRY_VERIFY(!openPopup(h->window(), QStringLiteral("appDrawer")));
-        setLook(false, false);
-        while (h->location() != QStringLiteral("/messenger") && h->app()->router()->canPop())
-            h->app()->router()->pop();
-        resize(1280);
+        app.setLook(false, false);
+        app.backToMessenger();
     }
 
     // Narrow: the drawer's entry opens the page; every card shows its name
@@ -154,8 +122,8 @@ private Q_SLOTS:
         QFETCH(bool, russian);
         QFETCH(bool, dark);
         const QString look = QStringLiteral("%1_%2").arg(russian ? "ru" : "en", dark ? "dark" : "light");
-        setLook(russian, dark);
-        resize(400);
+        app.setLook(russian, dark);
+        app.resize(400);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("drawerButton")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizations()->rowCount() > 0, slow);
         h->click(QStringLiteral("drawerButton"));
@@ -178,7 +146,7 @@ private Q_SLOTS:
         h->shoot(QStringLiteral("services_400_") + look);
         QVERIFY(h->window()->grabWindow().save(shotPath(QStringLiteral("services_400_") + look)));
 
-        resize(1500);
+        app.resize(1500);
         QTRY_VERIFY_WITH_TIMEOUT(cardsLoaded(), slow);
         QTRY_VERIFY(insetsMatch(card(0), card(2)));
         h->shoot(QStringLiteral("services_1500_") + look);
@@ -191,7 +159,7 @@ private Q_SLOTS:
         const QPointF centre = open->mapToScene(QPointF(open->width() / 2, open->height() / 2));
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(launcher->launched.size(), 1);
-        QCOMPARE(launcher->launched.constFirst(), QUrl(server->url() + services().at(last).serviceUrl));
+        QCOMPARE(launcher->launched.constFirst(), QUrl(app.server().url() + services().at(last).serviceUrl));
 
         h->click(QStringLiteral("allServicesBack"));
         QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);

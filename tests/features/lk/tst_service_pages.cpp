@@ -1,6 +1,5 @@
 #include "../../data/corvane/extension_test_env.h"
 
-#include "core/utils/url_launcher.h"
 #include "data/corvane/datasources/corvane_services_data_source_impl.h"
 #include "data/corvane/repositories_impl/corvane_services_repository_impl.h"
 #include "devserver/demo/demo_assets.h"
@@ -11,11 +10,12 @@
 #include "features/authentication/screen_fixture.h"
 #include "features/corvane_services/corvane_services_cubit.h"
 #include "features/lk/lk_address_loader.h"
+#include "support/recording_url_launcher.h"
+#include "support/web_engine_tests.h"
 
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -24,17 +24,6 @@ using devserver::ExtensionStore;
 namespace {
 
 constexpr int slow = 30000;
-
-class RecordingLauncher final : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched.append(url);
-        return true;
-    }
-    QList<QUrl> launched;
-};
 
 } // namespace
 
@@ -45,7 +34,7 @@ class TstServicePages : public QObject {
 
 private:
     std::unique_ptr<ExtensionTestEnv> env;
-    std::shared_ptr<RecordingLauncher> launcher;
+    std::shared_ptr<RecordingUrlLauncher> launcher;
     std::unique_ptr<ScreenFixture> f;
 
     ExtensionStore::Service& service(const QString& uuid)
@@ -88,7 +77,7 @@ private Q_SLOTS:
                 exchange->respond(devserver::Response::text(200, devserver::demo::serviceIconSvg(name), "image/svg+xml"));
             },
             devserver::Mount::Root);
-        launcher = std::make_shared<RecordingLauncher>();
+        launcher = std::make_shared<RecordingUrlLauncher>();
         auto repository = std::make_shared<CorvaneServicesRepositoryImpl>(
             std::make_shared<CorvaneServicesDataSourceImpl>(env->http));
         auto opener = launcher;
@@ -188,9 +177,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebEngineTests::prepare();
     QGuiApplication app(argc, argv);
     TstServicePages test;
     return QTest::qExec(&test, argc, argv);
