@@ -39,6 +39,19 @@ MessengerCubit* SignedInAppFixture::messenger() const
     return m_harness->app()->messengerCubit();
 }
 
+void SignedInAppFixture::addLookRows()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("en light") << false << false;
+    QTest::newRow("ru dark") << true << true;
+}
+
+QString SignedInAppFixture::lookName(bool russian, bool dark)
+{
+    return QStringLiteral("%1_%2").arg(russian ? "ru" : "en", dark ? "dark" : "light");
+}
+
 void SignedInAppFixture::setLook(bool russian, bool dark) const
 {
     runTask(LocaleSettings::instance().setLocale(russian ? AppLocale::ru : AppLocale::en));

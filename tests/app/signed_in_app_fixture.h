@@ -34,6 +34,11 @@ public:
     DevServer& dev() const { return *m_server->server; }
     MessengerCubit* messenger() const;
 
+    // The looks a case runs in, as `russian` and `dark` columns: English
+    // light and Russian dark.
+    static void addLookRows();
+    // "en_light", "ru_dark" and so on, for screenshot names.
+    static QString lookName(bool russian, bool dark);
     void setLook(bool russian, bool dark) const;
     // The window `width` wide (800 high), once it has taken the size.
     void resize(int width) const;

@@ -158,16 +158,13 @@ private Q_SLOTS:
     // meeting page, which runs floating, full screen and minimized.
     void createOpensTheCallWindow_data()
     {
-        QTest::addColumn<bool>("russian");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("en light") << false << false;
-        QTest::newRow("ru dark") << true << true;
+        SignedInAppFixture::addLookRows();
     }
     void createOpensTheCallWindow()
     {
         QFETCH(bool, russian);
         QFETCH(bool, dark);
-        const QString look = QStringLiteral("%1_%2").arg(russian ? "ru" : "en", dark ? "dark" : "light");
+        const QString look = SignedInAppFixture::lookName(russian, dark);
         app.setLook(russian, dark);
         openDirectChat();
         if (QTest::currentTestFailed())

@@ -1,6 +1,5 @@
 #include "devserver/demo/demo_pages.h"
-#include "features/authentication/screen_fixture.h"
-#include "features/call/call_cubit.h"
+#include "features/call/call_screen.h"
 #include "support/dev_server_fixture.h"
 #include "support/web_engine_tests.h"
 
@@ -92,11 +91,7 @@ private Q_SLOTS:
     void init()
     {
         cubit = std::make_shared<CallCubit>();
-        auto held = cubit;
-        f = std::make_unique<ScreenFixture>([held](ShellHarness& h) {
-            h.container.registerLazySingleton<CallCubit>([held](DependencyContainer&) { return held; });
-        });
-        f->h->window()->resize(1280, 800);
+        f = makeCallScreen(cubit);
     }
 
     void cleanup()

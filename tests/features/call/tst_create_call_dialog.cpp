@@ -1,5 +1,4 @@
-#include "features/authentication/screen_fixture.h"
-#include "features/call/call_cubit.h"
+#include "features/call/call_screen.h"
 #include "navigation/app_router.h"
 #include "support/web_engine_tests.h"
 
@@ -65,11 +64,7 @@ private Q_SLOTS:
     {
         links.clear();
         cubit = std::make_shared<CallCubit>();
-        auto held = cubit;
-        f = std::make_unique<ScreenFixture>([held](ShellHarness& h) {
-            h.container.registerLazySingleton<CallCubit>([held](DependencyContainer&) { return held; });
-        });
-        f->h->window()->resize(1280, 800);
+        f = makeCallScreen(cubit);
     }
 
     void cleanup()

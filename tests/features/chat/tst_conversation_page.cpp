@@ -508,8 +508,7 @@ private Q_SLOTS:
         for (const bool russian : {false, true}) {
             for (const bool dark : {false, true}) {
                 app.setLook(russian, dark);
-                const QString suffix = QStringLiteral("%1_%2").arg(russian ? QStringLiteral("ru") : QStringLiteral("en"),
-                                                                 dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                const QString suffix = SignedInAppFixture::lookName(russian, dark);
                 STEP(openDirect(colleague()));
                 QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
                 h->shoot(QStringLiteral("conversation_direct_") + suffix);

@@ -112,16 +112,13 @@ private Q_SLOTS:
     // back arrow returns to the messenger.
     void drawerEntryShowsTheServices_data()
     {
-        QTest::addColumn<bool>("russian");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("en light") << false << false;
-        QTest::newRow("ru dark") << true << true;
+        SignedInAppFixture::addLookRows();
     }
     void drawerEntryShowsTheServices()
     {
         QFETCH(bool, russian);
         QFETCH(bool, dark);
-        const QString look = QStringLiteral("%1_%2").arg(russian ? "ru" : "en", dark ? "dark" : "light");
+        const QString look = SignedInAppFixture::lookName(russian, dark);
         app.setLook(russian, dark);
         app.resize(400);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("drawerButton")), slow);
