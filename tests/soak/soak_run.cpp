@@ -459,6 +459,21 @@ void SoakRun::soak()
                 if (heard.contains(id) && !counted.contains(id))
                     maybeReads.insert(id);
             }
+            // A deleted message leaves the badge when its read mark or its
+            // deletion is heard; when neither is, it stays counted.
+            const QList<qint64> unheardDeletes = traffic.at(i)->unheardDeleteIds();
+            const QList<qint64> maybeHeardDeletes = traffic.at(i)->maybeHeardDeleteIds();
+            for (qint64 id : traffic.at(i)->deletedIds()) {
+                const bool readUnheard = unheardReads.contains(id);
+                const bool deleteUnheard = unheardDeletes.contains(id);
+                if (unheard.contains(id) || (!readUnheard && !maybeHeardReads.contains(id))
+                    || (!deleteUnheard && !maybeHeardDeletes.contains(id)))
+                    continue;
+                if (readUnheard && deleteUnheard && !maybe.contains(id))
+                    counted.insert(id);
+                else
+                    maybeReads.insert(id);
+            }
             const qsizetype low = counted.size();
             const qsizetype high = low + maybeMessages.size() + maybeReads.size();
             const qsizetype missed = serverUnread(*server.server, user, unheard).size();
@@ -478,7 +493,10 @@ void SoakRun::soak()
                     if (unheard.contains(id))
                         heardAnyway << QString::number(id) + QStringLiteral("@") + traffic.at(i)->unheardWhy(id);
                     else if (!counted.contains(id) && !maybeMessages.contains(id) && !maybeReads.contains(id))
-                        unexpected << QStringLiteral("+%1 %2").arg(id).arg(traffic.at(i)->readWhy(id));
+                        unexpected << QStringLiteral("+%1 %2%3").arg(id).arg(traffic.at(i)->readWhy(id),
+                                                                       traffic.at(i)->deletedIds().contains(id)
+                                                                           ? QStringLiteral(", deleted")
+                                                                           : QString());
                 }
             }
             for (qint64 id : std::as_const(counted)) {

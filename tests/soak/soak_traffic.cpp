@@ -78,7 +78,7 @@ void SoakTraffic::record(Written& written, qint64 id)
 SoakTraffic::QueueFate SoakTraffic::fateOf(const EventQueues::Queue& queue)
 {
     QueueFate fate;
-    fate.messages.polled = fate.reads.polled = queue.polled;
+    fate.messages.polled = fate.reads.polled = fate.deletes.polled = queue.polled;
     for (const QJsonObject& event : queue.events) {
         const bool answered = event.value(QStringLiteral("id")).toInteger() <= queue.lastAnsweredEventId;
         const QString type = event.value(QStringLiteral("type")).toString();
@@ -91,6 +91,10 @@ SoakTraffic::QueueFate SoakTraffic::fateOf(const EventQueues::Queue& queue)
             for (const QJsonValue& id : event.value(QStringLiteral("messages")).toArray())
                 (answered ? fate.reads.answered : fate.reads.unanswered).insert(id.toInteger());
         }
+        if (type == QLatin1String("delete_message")) {
+            const qint64 id = event.value(QStringLiteral("message_id")).toInteger();
+            (answered ? fate.deletes.answered : fate.deletes.unanswered).insert(id);
+        }
     }
     return fate;
 }
@@ -102,6 +106,7 @@ void SoakTraffic::dropping(const EventQueues::Queue& queue)
     const QueueFate fate = fateOf(queue);
     m_messages.lost.insert(queue.id, fate.messages);
     m_reads.lost.insert(queue.id, fate.reads);
+    m_deletes.lost.insert(queue.id, fate.deletes);
 }
 
 // The best any of its queues did: confirmed through a polled queue; sent by
@@ -131,7 +136,7 @@ QList<qint64> SoakTraffic::judged(const Written& written, Reach wanted) const
     QHash<QString, QueueEvents> alive;
     for (const EventQueues::Queue* queue : EventQueues::of(m_server).queuesOf(m_demo.demoUserId())) {
         const QueueFate fate = fateOf(*queue);
-        alive.insert(queue->id, &written == &m_messages ? fate.messages : fate.reads);
+        alive.insert(queue->id, fate.*written.kind);
     }
     QList<qint64> ids;
     for (qint64 id : written.order) {
@@ -279,6 +284,7 @@ void SoakTraffic::deleteRead()
     ChatMessage* message = id < 0 ? nullptr : organization.chat.message(id);
     if (!message || !message->flags.value(m_demo.demoUserId()).contains(QStringLiteral("read")))
         return;
+    record(m_deletes, id);
     event_hooks::messageDeleted(m_server, *message);
     organization.chat.removeMessage(id);
     m_ids.removeAll(id);

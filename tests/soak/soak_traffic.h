@@ -60,6 +60,12 @@ public:
     // reached it.
     QList<qint64> maybeHeardMessageIds() const { return judged(m_messages, Reach::maybe); }
     QList<qint64> maybeHeardReadIds() const { return judged(m_reads, Reach::maybe); }
+    // Messages the traffic deleted, and whose deletion reached nobody (same
+    // rule) or may have: the badge may still count such a message when its
+    // read mark went unheard too.
+    const QList<qint64>& deletedIds() const { return m_deletes.order; }
+    QList<qint64> unheardDeleteIds() const { return judged(m_deletes, Reach::unheard); }
+    QList<qint64> maybeHeardDeleteIds() const { return judged(m_deletes, Reach::maybe); }
 
 private:
     void sendDirect();
@@ -80,10 +86,13 @@ private:
     struct QueueFate {
         QueueEvents messages;
         QueueEvents reads;
+        QueueEvents deletes;
     };
     // The queues that got the event of each message or read mark, in order
     // of writing, and the fate of each queue the server dropped.
     struct Written {
+        explicit Written(QueueEvents QueueFate::*events) : kind(events) {}
+        QueueEvents QueueFate::*kind;
         QList<qint64> order;
         QHash<qint64, QStringList> queues;
         QHash<QString, QueueEvents> lost;
@@ -104,8 +113,9 @@ private:
     qint64 m_streamId = 0;
     QString m_topic;
     QList<qint64> m_ids;
-    Written m_messages;
-    Written m_reads;
+    Written m_messages{&QueueFate::messages};
+    Written m_reads{&QueueFate::reads};
+    Written m_deletes{&QueueFate::deletes};
     QSet<qint64> m_writtenWhileDown;
     bool m_serverDown = false;
     Counts m_counts;

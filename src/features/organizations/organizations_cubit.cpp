@@ -47,6 +47,8 @@ OrganizationsCubit::OrganizationsCubit(OrganizationsCubitDependencies dependenci
     track(connect(m_deps.hub.get(), &MultiPollingService::messageEvent, this, &OrganizationsCubit::onMessageEvent));
     track(connect(m_deps.hub.get(), &MultiPollingService::messageFlagsEvent, this,
                   &OrganizationsCubit::onMessageFlagsEvent));
+    track(connect(m_deps.hub.get(), &MultiPollingService::deleteMessageEvent, this,
+                  &OrganizationsCubit::onDeleteMessageEvent));
     track(connect(m_deps.profile.get(), &CubitBase::stateChanged, this, &OrganizationsCubit::onProfileStateChanged));
     m_organizationsStream->listen();
     onProfileStateChanged();
@@ -113,6 +115,19 @@ void OrganizationsCubit::onMessageFlagsEvent(const std::shared_ptr<const UpdateM
         unread.remove(id);
     OrganizationsState next = state();
     next.unreadMessages[event->organizationId] = std::move(unread);
+    emitWithUnread(std::move(next));
+}
+
+// A deleted message can never be read: it would stay counted for ever.
+void OrganizationsCubit::onDeleteMessageEvent(const std::shared_ptr<const DeleteMessageEventEntity>& event)
+{
+    if (!event)
+        return;
+    const auto it = state().unreadMessages.find(event->organizationId);
+    if (it == state().unreadMessages.end() || !it->second.contains(event->messageId))
+        return;
+    OrganizationsState next = state();
+    next.unreadMessages[event->organizationId].remove(event->messageId);
     emitWithUnread(std::move(next));
 }
 

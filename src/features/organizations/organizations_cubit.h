@@ -19,6 +19,7 @@ class PreferencesStore;
 class ProfileCubit;
 class RemoveOrganizationUseCase;
 class WatchOrganizationsUseCase;
+struct DeleteMessageEventEntity;
 struct MessageEventEntity;
 struct UpdateMessageFlagsEventEntity;
 
@@ -74,6 +75,7 @@ private:
     void onOrganizationsUpdated(const QList<OrganizationEntity>& organizations);
     void onMessageEvent(const std::shared_ptr<const MessageEventEntity>& event);
     void onMessageFlagsEvent(const std::shared_ptr<const UpdateMessageFlagsEventEntity>& event);
+    void onDeleteMessageEvent(const std::shared_ptr<const DeleteMessageEventEntity>& event);
     void onProfileStateChanged();
     void setSelected(qint64 id);
     // Emits the state with every row's unread set taken from the counts.

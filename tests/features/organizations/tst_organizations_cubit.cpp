@@ -83,6 +83,15 @@ struct Rig {
         Q_EMIT hub->messageFlagsEvent(event);
     }
 
+    void deleted(qint64 organizationId, qint64 messageId)
+    {
+        auto event = std::make_shared<DeleteMessageEventEntity>();
+        event->type = EventType::deleteMessage;
+        event->organizationId = organizationId;
+        event->messageId = messageId;
+        Q_EMIT hub->deleteMessageEvent(event);
+    }
+
     CallLog log = std::make_shared<QStringList>();
     std::shared_ptr<FakeOrganizationsRepository> repository = std::make_shared<FakeOrganizationsRepository>(log);
     std::shared_ptr<FakeUsersRepository> users = std::make_shared<FakeUsersRepository>(log);
@@ -316,6 +325,13 @@ private Q_SLOTS:
 
         rig.flags(1, MessageFlag::read, UpdateMessageFlagsOp::remove, {500});
         rig.flags(1, MessageFlag::starred, UpdateMessageFlagsOp::add, {500});
+        QCOMPARE(counts(), (QList<qsizetype>{1, 1}));
+
+        // A deleted message can never be read: it leaves its own organization's count.
+        rig.message(2, 504, 8);
+        rig.deleted(1, 504);
+        QCOMPARE(counts(), (QList<qsizetype>{1, 2}));
+        rig.deleted(2, 504);
         QCOMPARE(counts(), (QList<qsizetype>{1, 1}));
 
         rig.flags(2, MessageFlag::read, UpdateMessageFlagsOp::add, {}, true);
