@@ -71,11 +71,16 @@ private Q_SLOTS:
         showWindow(true);
         StartupHeapRelease release(m_window.get(), f->session.get(), HeapReleaseTimings{60000, 300});
         QTRY_COMPARE(release.releases(), 1);
+        // Judged when it happens: on a busy machine the longest wait may end
+        // before this test looks again.
+        bool releasedWhileLoading = false;
+        connect(&release, &StartupHeapRelease::released, this,
+                [&] { releasedWhileLoading = releasedWhileLoading || f->session->isLoading(); });
         f->auth.set(true, true, false);
         f->session->start();
         QTRY_VERIFY(!f->session->isLoading());
-        QCOMPARE(release.releases(), 1);
         QTRY_COMPARE(release.releases(), 2);
+        QVERIFY(!releasedWhileLoading);
     }
 };
 
