@@ -41,8 +41,17 @@ Item {
         visible: panel.showsInfo && !panel.showsChannel
         onClose: panel.close()
     }
-    Profile {
+    // Built the first time it shows, then kept: most sessions never open it,
+    // and its settings' pickers load the style's pictures from files, which
+    // makes the stock image loader load every image-format plugin.
+    Loader {
+        id: profile
+        readonly property bool shown: panel.visible && panel.status === InfoPanelStatus.Status.profileInfo
         anchors.fill: parent
-        visible: panel.visible && panel.status === InfoPanelStatus.Status.profileInfo
+        visible: shown
+        active: false
+        onShownChanged: if (shown) active = true
+        Component.onCompleted: if (shown) active = true
+        sourceComponent: Profile {}
     }
 }
