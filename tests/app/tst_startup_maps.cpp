@@ -4,7 +4,9 @@
 #include "services/video/video_engine.h"
 #include "support/process_maps.h"
 
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <algorithm>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
@@ -28,6 +30,24 @@ QStringList mappedHeavyLibraries()
     QStringList found;
     for (const QString& name : heavyLibraries)
         found += ProcessMaps::mappedMatching(name);
+    return found;
+}
+
+// Whether a user picture in `item`'s tree has loaded.
+bool anAvatarLoaded(QQuickItem* item)
+{
+    constexpr int imageReady = 1;
+    if (item->objectName() == QLatin1String("avatarImage") && item->property("status").toInt() == imageReady)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), anAvatarLoaded);
+}
+
+// The image-format plugins mapped, but the vector one the icons are drawn with.
+QStringList mappedFormatPluginsButSvg()
+{
+    QStringList found = ProcessMaps::mappedMatching(QStringLiteral("/imageformats/"));
+    found.removeIf([](const QString& path) { return path.endsWith(QLatin1String("/libqsvg.so")); });
     return found;
 }
 
@@ -63,6 +83,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h.organizationId(server.realmName()) > 0, slow);
         h.settle();
         QCOMPARE(mappedHeavyLibraries(), QStringList());
+        // Pictures named by their first bytes and no style picture loaded
+        // from a file: the reader never lists (so loads) every format plugin.
+        QTRY_VERIFY_WITH_TIMEOUT(anAvatarLoaded(h.window()->contentItem()), slow);
+        QCOMPARE(mappedFormatPluginsButSvg(), QStringList());
 
         // The first video maps the engine and its codecs.
         QVERIFY2(VideoEngine::functions(), qPrintable(VideoEngine::unavailableMessage()));

@@ -26,7 +26,10 @@ Rectangle {
         anchors.fill: parent
         // Drawn round by the item below, never as it is.
         visible: false
-        source: avatar.resolvedUrl
+        // Through the program's reader, which names the format from the
+        // first bytes: a link without a suffix would make the stock reader
+        // load every image-format plugin to ask each.
+        source: avatar.resolvedUrl === "" ? "" : "image://avatar/" + encodeURIComponent(avatar.resolvedUrl)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }

@@ -7,7 +7,7 @@ import Halvory
 Menu {
     id: menu
     signal deleteChosen()
-    MenuItem {
+    PlainMenuItem {
         id: item
         objectName: "deleteOrganizationEntry"
         text: Texts.tr.organizations.deleteOrganization

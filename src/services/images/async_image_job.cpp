@@ -1,5 +1,7 @@
 #include "services/images/async_image_job.h"
 
+#include "services/images/image_format_sniffer.h"
+
 #include <QQuickTextureFactory>
 
 namespace {
@@ -39,7 +41,11 @@ QQuickImageResponse* AsyncImageJob::makeResponse(const std::shared_ptr<AsyncImag
 
 void AsyncImageJob::finishWithBytes(const std::shared_ptr<AsyncImageJob>& job, const QByteArray& bytes, const QString& what)
 {
-    QImage image = QImage::fromData(bytes);
+    // With the format named, the reader loads at most that one plugin.
+    const QByteArray format = sniffImageFormat(bytes);
+    QImage image = format.isEmpty() ? QImage() : QImage::fromData(bytes, format.constData());
+    if (image.isNull())
+        image = QImage::fromData(bytes);
     if (image.isNull()) {
         finish(job, {}, QStringLiteral("Not an image: ") + what);
         return;

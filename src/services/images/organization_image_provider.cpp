@@ -26,15 +26,19 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
 
-QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationImageSources sources, QUrl url)
+QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationImageSources sources,
+                             std::shared_ptr<std::shared_ptr<HttpClient>> plainClient, QUrl url)
 {
     try {
         std::shared_ptr<HttpClient> client;
         const QStringList baseUrls = sources.organizationBaseUrls ? sources.organizationBaseUrls() : QStringList();
         if (const auto owner = OrganizationImageProvider::owningOrganization(url, baseUrls); owner && sources.clientFor)
             client = sources.clientFor(*owner);
-        if (!client)
-            client = std::make_shared<HttpClient>();
+        if (!client) {
+            if (!*plainClient)
+                *plainClient = std::make_shared<HttpClient>();
+            client = *plainClient;
+        }
         HttpRequestOptions options;
         options.path = url.toString(QUrl::FullyEncoded);
         options.receiveTimeout = imageTimeout;
@@ -48,7 +52,9 @@ QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationIma
 } // namespace
 
 OrganizationImageProvider::OrganizationImageProvider(OrganizationImageSources sources)
-    : m_sources(std::move(sources)), m_uiThread(std::make_unique<QObject>())
+    : m_sources(std::move(sources)),
+      m_plainClient(std::make_shared<std::shared_ptr<HttpClient>>()),
+      m_uiThread(std::make_unique<QObject>())
 {
 }
 
@@ -78,7 +84,9 @@ QQuickImageResponse* OrganizationImageProvider::requestImageResponse(const QStri
     }
     QMetaObject::invokeMethod(
         m_uiThread.get(),
-        [job, sources = m_sources, url] { spawnGuarded(fetchImage(job, sources, url), QStringLiteral("organization image")); },
+        [job, sources = m_sources, plainClient = m_plainClient, url] {
+            spawnGuarded(fetchImage(job, sources, plainClient, url), QStringLiteral("organization image"));
+        },
         Qt::QueuedConnection);
     return response;
 }
@@ -87,4 +95,6 @@ void registerOrganizationImages(QQmlEngine& engine, OrganizationImageSources sou
 {
     engine.addImageProvider(QLatin1String(OrganizationImageProvider::providerId),
                             new OrganizationImageProvider(std::move(sources)));
+    engine.addImageProvider(QLatin1String(OrganizationImageProvider::avatarProviderId),
+                            new OrganizationImageProvider(OrganizationImageSources{}));
 }

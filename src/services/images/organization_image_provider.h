@@ -25,6 +25,10 @@ struct OrganizationImageSources {
 class OrganizationImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr auto providerId = "organization";
+    // "image://avatar/<percent-encoded URL>": user pictures, always fetched
+    // plainly (as a plain image view would), decoded by their first bytes
+    // since their links often carry no file suffix.
+    static constexpr auto avatarProviderId = "avatar";
 
     explicit OrganizationImageProvider(OrganizationImageSources sources);
 
@@ -35,10 +39,13 @@ public:
 
 private:
     OrganizationImageSources m_sources;
+    // The client of plain fetches, made at the first one on the UI thread and
+    // kept: one connection pool and network thread for every picture.
+    std::shared_ptr<std::shared_ptr<HttpClient>> m_plainClient;
     // Lives on the UI thread: requests are handed to it, since HttpClient is
     // UI-thread only while this provider is asked on the image reader thread.
     std::unique_ptr<QObject> m_uiThread;
 };
 
-// Adds the provider to the engine (which owns it).
+// Adds the organization and avatar providers to the engine (which owns them).
 void registerOrganizationImages(QQmlEngine& engine, OrganizationImageSources sources);

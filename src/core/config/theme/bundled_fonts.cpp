@@ -4,6 +4,25 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
+
+namespace {
+
+// The font database keeps the bytes it is given for as long as the program
+// runs, and reads a resource path into a heap copy (and again per face it
+// draws with). An uncompressed compiled-in resource is handed over as it
+// lies in the executable's read-only data instead; anything else is read in.
+int addFont(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0) {
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    }
+    return QFontDatabase::addApplicationFont(path);
+}
+
+} // namespace
 
 QStringList loadBundledFonts()
 {
@@ -15,7 +34,7 @@ QStringList loadBundledFonts()
     if (files.isEmpty())
         qWarning() << "No bundled fonts found; using the system sans serif";
     for (const QString& file : files) {
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        const int id = addFont(folder.filePath(file));
         if (id < 0) {
             qWarning() << "Could not load the font" << file;
             continue;

@@ -27,7 +27,7 @@ Menu {
     }
 
     // One entry: its label, with an 18 px icon before it when it has one.
-    component DesktopToolbarButton: MenuItem {
+    component DesktopToolbarButton: PlainMenuItem {
         id: entry
         property string iconName: ""
         hoverEnabled: true

@@ -115,20 +115,20 @@ Item {
         // would cut the longer (Russian) texts.
         width: Math.max(200, editEntry.implicitWidth, orderEntry.implicitWidth, deleteEntry.implicitWidth)
                + leftPadding + rightPadding
-        MenuItem {
+        PlainMenuItem {
             id: editEntry
             objectName: "folderMenuEdit"
             text: Texts.tr.folders.editFolder
             enabled: !item.system
             onTriggered: item.editRequested(item.index)
         }
-        MenuItem {
+        PlainMenuItem {
             id: orderEntry
             objectName: "folderMenuOrderPinning"
             text: Texts.tr.folders.orderPinning
             onTriggered: item.orderPinningRequested(item.index)
         }
-        MenuItem {
+        PlainMenuItem {
             id: deleteEntry
             objectName: "folderMenuDelete"
             text: Texts.tr.folders.delete

@@ -16,7 +16,10 @@ Item {
 
     readonly property int status: App.infoPanelCubit ? App.infoPanelCubit.status : InfoPanelStatus.Status.closed
     property ChannelMembersInfoCubit members: null
-    Component.onCompleted: members = App.pageHolders.channelMembers(panel)
+    Component.onCompleted: {
+        members = App.pageHolders.channelMembers(panel)
+        buildProfileOnce()
+    }
 
     readonly property bool showsInfo: panel.visible && (panel.status === InfoPanelStatus.Status.channelInfo
                                                          || panel.status === InfoPanelStatus.Status.dmInfo)
@@ -41,8 +44,21 @@ Item {
         visible: panel.showsInfo && !panel.showsChannel
         onClose: panel.close()
     }
-    Profile {
-        anchors.fill: parent
-        visible: panel.visible && panel.status === InfoPanelStatus.Status.profileInfo
+    // Built the first time it shows, then kept: most sessions never open it,
+    // and its settings' pickers load the style's pictures from files, which
+    // makes the stock image loader load every image-format plugin.
+    readonly property bool showsProfile: panel.visible && panel.status === InfoPanelStatus.Status.profileInfo
+    property Item profile: null
+    onShowsProfileChanged: panel.buildProfileOnce()
+    function buildProfileOnce() {
+        if (showsProfile && !profile)
+            profile = profileComponent.createObject(panel)
+    }
+    Component {
+        id: profileComponent
+        Profile {
+            anchors.fill: parent
+            visible: panel.showsProfile
+        }
     }
 }
