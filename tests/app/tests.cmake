@@ -15,7 +15,7 @@ halvory_add_test(NAME tst_at_rest SOURCES tst_at_rest.cpp e2e_harness.h LABELS r
 # It measures the program's own CPU time: other tests running beside it skew that.
 set_tests_properties(tst_at_rest PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_startup_maps SOURCES tst_startup_maps.cpp e2e_harness.h LABELS startup SCREEN)
-halvory_add_test(NAME tst_e2e_messenger SOURCES tst_e2e_messenger.cpp e2e_harness.h LABELS messenger-store SCREEN
+halvory_add_test(NAME tst_e2e_messenger SOURCES tst_e2e_messenger.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h LABELS messenger-store SCREEN
                  TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_messenger_folders SOURCES tst_e2e_messenger_folders.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-folders SCREEN TIMEOUT 600)
@@ -23,9 +23,9 @@ halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.
                  LABELS messenger-events SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_messenger_screen SOURCES tst_messenger_screen.cpp e2e_harness.h LABELS messenger-screen SCREEN
                  TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_info_panel SOURCES tst_e2e_info_panel.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_info_panel SOURCES tst_e2e_info_panel.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_create_chat_dialogs SOURCES tst_e2e_create_chat_dialogs.cpp e2e_harness.h open_popups.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
