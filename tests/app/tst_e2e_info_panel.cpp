@@ -73,9 +73,9 @@ private:
     void signIn()
     {
         app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
-        h = app.harness();
         h->app()->themeCubit()->switchDarkMode(false);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
         QTRY_VERIFY_WITH_TIMEOUT(chatTitled(*holder(), QStringLiteral("general")), slow);

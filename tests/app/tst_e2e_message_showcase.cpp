@@ -57,9 +57,9 @@ private Q_SLOTS:
     void everyBlockKindMenuAndPicker()
     {
         app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
-        h = app.harness();
         MessengerCubit* messenger = h->app()->messengerCubit();
         QTRY_VERIFY_WITH_TIMEOUT(app.channelChat(QStringLiteral("showcase")).has_value(), slow);
         messenger->selectChat(*app.channelChat(QStringLiteral("showcase")), QStringLiteral("every block kind"));

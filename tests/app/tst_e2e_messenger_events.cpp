@@ -73,9 +73,9 @@ private Q_SLOTS:
     void liveEventsMoveAndChangeRows()
     {
         app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
-        h = app.harness();
         DemoServer& server = app.server();
         MessengerCubit* holder = h->app()->messengerCubit();
         ChatListModel* model = holder->chatList();

@@ -50,9 +50,9 @@ private Q_SLOTS:
     void foldersAndTopics()
     {
         app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
-        h = app.harness();
         h->app()->themeCubit()->switchDarkMode(false);
 
         MessengerCubit* holder = h->app()->messengerCubit();
