@@ -15,22 +15,31 @@ halvory_add_test(NAME tst_at_rest SOURCES tst_at_rest.cpp e2e_harness.h LABELS r
 # It measures the program's own CPU time: other tests running beside it skew that.
 set_tests_properties(tst_at_rest PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_startup_maps SOURCES tst_startup_maps.cpp e2e_harness.h LABELS startup SCREEN)
-halvory_add_test(NAME tst_e2e_messenger SOURCES tst_e2e_messenger.cpp e2e_harness.h LABELS messenger-store SCREEN
-                 TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_messenger_folders SOURCES tst_e2e_messenger_folders.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_messenger
+                 SOURCES tst_e2e_messenger.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS messenger-store SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_messenger_folders
+                 SOURCES tst_e2e_messenger_folders.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-folders SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_messenger_events SOURCES tst_e2e_messenger_events.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_messenger_events
+                 SOURCES tst_e2e_messenger_events.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-events SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_messenger_screen SOURCES tst_messenger_screen.cpp e2e_harness.h LABELS messenger-screen SCREEN
-                 TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_messenger_dialogs SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h
+halvory_add_test(NAME tst_messenger_screen
+                 SOURCES tst_messenger_screen.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS messenger-screen SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_messenger_dialogs
+                 SOURCES tst_e2e_messenger_dialogs.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_info_panel SOURCES tst_e2e_info_panel.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_info_panel
+                 SOURCES tst_e2e_info_panel.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_create_chat_dialogs SOURCES tst_e2e_create_chat_dialogs.cpp e2e_harness.h open_popups.h
+halvory_add_test(NAME tst_e2e_create_chat_dialogs
+                 SOURCES tst_e2e_create_chat_dialogs.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp
+                         signed_in_app_fixture.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
-halvory_add_test(NAME tst_e2e_forward_folders_dialogs SOURCES tst_e2e_forward_folders_dialogs.cpp e2e_harness.h
-                 open_popups.h
+halvory_add_test(NAME tst_e2e_forward_folders_dialogs
+                 SOURCES tst_e2e_forward_folders_dialogs.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp
+                         signed_in_app_fixture.h
                  LABELS messenger-dialogs SCREEN TIMEOUT 600)
 # Typing into the dialogs' fields needs the active window on the shared display.
 set_tests_properties(tst_e2e_create_chat_dialogs PROPERTIES RUN_SERIAL TRUE)
@@ -39,7 +48,8 @@ halvory_add_test(NAME tst_e2e_conversations
                  LABELS conversation-screens SCREEN TIMEOUT 600)
 # Typing into the composer needs the active window on the shared display.
 set_tests_properties(tst_e2e_conversations PROPERTIES RUN_SERIAL TRUE)
-halvory_add_test(NAME tst_e2e_message_showcase SOURCES tst_e2e_message_showcase.cpp e2e_harness.h
+halvory_add_test(NAME tst_e2e_message_showcase
+                 SOURCES tst_e2e_message_showcase.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS message-list SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_startup_heap_release
                  SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp

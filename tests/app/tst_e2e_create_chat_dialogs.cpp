@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "app/open_popups.h"
 #include "devserver/dev_event_queues.h"
 #include "features/direct_messages/direct_messages_cubit.h"
@@ -43,16 +43,15 @@ qint64 userNamed(DemoServer& server, const QString& fullName)
 class TstE2eCreateChatDialogs : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
     MessengerCubit* holder() const { return h->app()->messengerCubit(); }
 
-    void signIn()
+    void signIn(const SignedInAppFixture::BeforeStart& beforeStart = {})
     {
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start(beforeStart);
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
         h->app()->themeCubit()->switchDarkMode(false);
@@ -98,16 +97,14 @@ private:
 
     bool usersLoaded() const { return picker() && !picker()->isPending() && picker()->count() > 0; }
 
-    QList<DevServer::LoggedRequest> channelPosts() const { return server->server->requestsTo("/channels/create"); }
+    QList<DevServer::LoggedRequest> channelPosts() const { return app.dev().requestsTo("/channels/create"); }
 
     void shootBoth(const QString& name)
     {
         h->shoot(name + QStringLiteral("_light_en"));
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         h->shoot(name + QStringLiteral("_dark_ru"));
-        h->app()->themeCubit()->switchDarkMode(false);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        app.setLook(false, false);
     }
 
 private Q_SLOTS:
@@ -117,27 +114,22 @@ private Q_SLOTS:
     {
         LocaleSettings::instance().resetToDefaults();
         runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-        server = std::make_unique<DemoServer>();
     }
 
     void cleanup()
     {
-        h.reset();
-        QTest::qWait(300);
-        server.reset();
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     // The fields check against the organization's limits as the user types:
     // the organization names them when the queue registers (20 and 256 here).
     void channelChecks()
     {
-        devserver::EventQueues::of(*server->server).maxStreamNameLength = 20;
-        devserver::EventQueues::of(*server->server).maxStreamDescriptionLength = 256;
-        signIn();
+        signIn([](DemoServer& server, Harness&) {
+            devserver::EventQueues::of(*server.server).maxStreamNameLength = 20;
+            devserver::EventQueues::of(*server.server).maxStreamDescriptionLength = 256;
+        });
         openFromMenu(QStringLiteral("createChannelRow"), QStringLiteral("createChannelDialog"));
         QQuickItem* create = h->findShown(QStringLiteral("channelCreateButton"));
         // Nothing shows before the first edit; "Create" waits for a name.
@@ -195,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(h->text(QStringLiteral("channelNameError")), QStringLiteral("A channel with this name already exists"));
         h->shoot(QStringLiteral("create_channel_taken_light_en"));
 
-        server->server->failNext(QStringLiteral("/channels/create"), 1, 400,
+        app.dev().failNext(QStringLiteral("/channels/create"), 1, 400,
                                  {{"result", "error"}, {"msg", "Channel creation is limited here"}, {"code", "BAD_REQUEST"}});
         h->click(QStringLiteral("channelCreateButton"));
         QTRY_COMPARE_WITH_TIMEOUT(h->text(QStringLiteral("channelServerError")),
@@ -203,14 +195,14 @@ private Q_SLOTS:
         QCOMPARE(h->text(QStringLiteral("channelNameError")), QString());
         h->shoot(QStringLiteral("create_channel_refused_light_en"));
 
-        server->server->dropNext(QStringLiteral("/channels/create"), 2);
+        app.dev().dropNext(QStringLiteral("/channels/create"), 2);
         h->click(QStringLiteral("channelCreateButton"));
         QTRY_COMPARE_WITH_TIMEOUT(h->text(QStringLiteral("channelServerError")), QStringLiteral("Error"), slow);
         QTRY_VERIFY(h->findShown(QStringLiteral("channelCreateButton"))->isEnabled());
 
         // Oliver chosen moves up and stays chosen while filtered out.
-        const qint64 oliver = userNamed(*server, QStringLiteral("Oliver Bennett"));
-        const qint64 me = server->demo.demoUserId();
+        const qint64 oliver = userNamed(app.server(), QStringLiteral("Oliver Bennett"));
+        const qint64 me = app.server().demo.demoUserId();
         clickUser(oliver);
         QTRY_COMPARE(shownUserIds().value(0), oliver);
         h->type(QStringLiteral("userSearchField"), QStringLiteral("zzz"));
@@ -219,7 +211,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownUserIds().value(0), oliver);
         QCOMPARE(picker()->chosenCount(), 1);
 
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         h->click(QStringLiteral("channelCreateButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!openDialog(QStringLiteral("createChannelDialog")), slow);
         const QList<DevServer::LoggedRequest> posts = channelPosts();
@@ -237,15 +229,15 @@ private Q_SLOTS:
     void directChat()
     {
         signIn();
-        server->server->holds().holdNext(QStringLiteral("/users"));
+        app.dev().holds().holdNext(QStringLiteral("/users"));
         openFromMenu(QStringLiteral("startChatRow"), QStringLiteral("createDmChatDialog"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("usersLoading")), slow);
         QVERIFY(!h->findShown(QStringLiteral("noUsersFound")));
         h->shoot(QStringLiteral("create_dm_loading_light_en"));
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(usersLoaded(), slow);
         shootBoth(QStringLiteral("create_dm"));
-        const qint64 me = server->demo.demoUserId();
+        const qint64 me = app.server().demo.demoUserId();
         clickUser(me);
         QTRY_VERIFY_WITH_TIMEOUT(!openDialog(QStringLiteral("createDmChatDialog")), slow);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().usersIds.toList(), QList<qint64>{me}, slow);
@@ -260,8 +252,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(usersLoaded(), slow);
         QQuickItem* create = h->findShown(QStringLiteral("groupCreateButton"));
         QVERIFY(!create->isEnabled());
-        const qint64 sophie = userNamed(*server, QStringLiteral("Sophie Turner"));
-        const qint64 james = userNamed(*server, QStringLiteral("James Carter"));
+        const qint64 sophie = userNamed(app.server(), QStringLiteral("Sophie Turner"));
+        const qint64 james = userNamed(app.server(), QStringLiteral("James Carter"));
         clickUser(sophie);
         QTRY_VERIFY(create->isEnabled());
         clickUser(sophie);
@@ -272,7 +264,7 @@ private Q_SLOTS:
         h->click(QStringLiteral("groupCreateButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!openDialog(QStringLiteral("createGroupChatDialog")), slow);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().usersIds.toList(),
-                                  (QList<qint64>{james, server->demo.demoUserId()}), slow);
+                                  (QList<qint64>{james, app.server().demo.demoUserId()}), slow);
     }
 };
 

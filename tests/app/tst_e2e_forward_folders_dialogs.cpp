@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "app/open_popups.h"
 #include "devserver/endpoints/extension_store.h"
 #include "features/messages/messages_select_cubit.h"
@@ -64,18 +64,17 @@ QStringList folderRequests(const DevServer& server)
 class TstE2eForwardFoldersDialogs : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
     QQuickItem* host = nullptr;
 
     MessengerCubit* holder() const { return h->app()->messengerCubit(); }
-    devserver::ExtensionStore& extensions() { return devserver::ExtensionStore::of(*server->server); }
+    devserver::ExtensionStore& extensions() { return devserver::ExtensionStore::of(app.dev()); }
 
     void signIn()
     {
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
         h->app()->themeCubit()->switchDarkMode(false);
@@ -178,7 +177,7 @@ private:
     {
         QList<MessageEntity> messages;
         const qint64 general = chatTitled(*holder(), QStringLiteral("general"))->channelId.value_or(-1);
-        for (const auto& message : server->server->organization().chat.messages()) {
+        for (const auto& message : app.dev().organization().chat.messages()) {
             if (message.isStream && message.streamId == general && messages.size() < count) {
                 MessageEntity entity;
                 entity.id = message.id;
@@ -191,11 +190,9 @@ private:
     void shootBoth(const QString& name)
     {
         h->shoot(name + QStringLiteral("_light_en"));
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         h->shoot(name + QStringLiteral("_dark_ru"));
-        h->app()->themeCubit()->switchDarkMode(false);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        app.setLook(false, false);
     }
 
 private Q_SLOTS:
@@ -205,19 +202,13 @@ private Q_SLOTS:
     {
         LocaleSettings::instance().resetToDefaults();
         runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-        server = std::make_unique<DemoServer>();
     }
 
     void cleanup()
     {
         host = nullptr;
-        h.reset();
-        QTest::qWait(300);
-        server.reset();
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     // Three waiting messages: "Forward (3)"; a double tap on a direct chat
@@ -235,17 +226,17 @@ private Q_SLOTS:
         // A chat forwards the messages chosen when the dialog opened.
         h->app()->messagesSelectCubit()->setForwardMessages(three.mid(0, 1));
 
-        server->server->clearRequestLog();
-        server->server->holds().holdNext(QStringLiteral("/messages"));
+        app.dev().clearRequestLog();
+        app.dev().holds().holdNext(QStringLiteral("/messages"));
         const QString row = QStringLiteral("forwardChat_Sophie Turner");
         clickTarget(row);
-        QTRY_COMPARE_WITH_TIMEOUT(server->server->holds().heldCount(), 1, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(app.dev().holds().heldCount(), 1, slow);
         clickTarget(row);
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
         QCOMPARE(opened.size(), 1);
         QList<DevServer::LoggedRequest> fetches;
-        for (const DevServer::LoggedRequest& request : server->server->requestsTo(QStringLiteral("/messages")))
+        for (const DevServer::LoggedRequest& request : app.dev().requestsTo(QStringLiteral("/messages")))
             // The opened chat's own load sends "message_ids=null".
             if (request.rawTarget.contains("message_ids=%5B"))
                 fetches << request;
@@ -273,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(h->text(QStringLiteral("forwardTitle")), QStringLiteral("Forward"));
         const QString path = QStringLiteral("/messages/%1").arg(id);
 
-        server->server->failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused"}});
+        app.dev().failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused"}});
         clickTarget(QStringLiteral("forwardChat_Sophie Turner"));
         QObject* bar = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bar = shownSnackBar()), slow);
@@ -290,16 +281,16 @@ private Q_SLOTS:
         QCOMPARE(targets()->rowCount(), rowsBefore);
         QVERIFY(h->findShown(QStringLiteral("forwardList")));
         const QString topicsPath = QStringLiteral("/users/me/%1/topics").arg(*general->channelId);
-        server->server->holds().holdNext(topicsPath);
+        app.dev().holds().holdNext(topicsPath);
         clickExpand(QStringLiteral("forwardChat_general"));
         QTRY_COMPARE(targets()->rowCount(), rowsBefore + 4);
         h->shoot(QStringLiteral("forward_placeholders_light_en"));
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardTopic_office life")), slow);
         QVERIFY(!h->findShown(QStringLiteral("forwardPlaceholder")));
         h->shoot(QStringLiteral("forward_topics_light_en"));
 
-        server->server->failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused again"}});
+        app.dev().failNext(path, 1, 500, {{"result", "error"}, {"msg", "Fetch refused again"}});
         clickTarget(QStringLiteral("forwardTopic_office life"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
         QTRY_VERIFY((bar = shownSnackBar()) && bar->property("text").toString() == QStringLiteral("Fetch refused again"));
@@ -313,10 +304,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("forwardTopic_office life")), slow);
         const QList<MessageEntity> two = generalMessages(2);
         h->app()->messagesSelectCubit()->setForwardMessages(two);
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         clickTarget(QStringLiteral("forwardTopic_office life"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("forwardList")), slow);
-        QCOMPARE(server->server->requestsTo(path).size(), 0);
+        QCOMPARE(app.dev().requestsTo(path).size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().selectedTopic.value_or(QString()), QStringLiteral("office life"),
                                   slow);
         QList<qint64> waiting;
@@ -360,7 +351,7 @@ private Q_SLOTS:
         const QString people = folderUuid(QStringLiteral("Люди"));
         extensions().addItem(people, engineering);
         const QString clients =
-            extensions().addFolder(server->demo.demoUserId(), QStringLiteral("Clients"), 0xFF0D9488,
+            extensions().addFolder(app.server().demo.demoUserId(), QStringLiteral("Clients"), 0xFF0D9488,
                                    QStringLiteral("created")).uuid;
         runTask(holder()->loadFolders());
         QTRY_VERIFY_WITH_TIMEOUT(!folderUuid(QStringLiteral("Clients")).isEmpty(), slow);
@@ -379,10 +370,10 @@ private Q_SLOTS:
         h->click(QStringLiteral("folderChoice_Люди"));
         h->click(QStringLiteral("folderChoice_Clients"));
         QTRY_COMPARE(checkedTitles(model), (QStringList{"Work", "Clients"}));
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         h->click(QStringLiteral("selectFoldersSave"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("selectFoldersSave")), slow);
-        const QStringList sent = folderRequests(*server->server);
+        const QStringList sent = folderRequests(app.dev());
         const QStringList deletes = sent.filter(QStringLiteral("DELETE "));
         QCOMPARE(deletes.size(), 1);
         QVERIFY2(deletes.constFirst().startsWith("DELETE folders/" + people + "/items/"), qPrintable(deletes.constFirst()));
@@ -394,10 +385,10 @@ private Q_SLOTS:
         model = folderChoices();
         QTRY_VERIFY_WITH_TIMEOUT(model && !model->isLoading(), slow);
         QCOMPARE(checkedTitles(model), (QStringList{"Work", "Clients"}));
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         h->click(QStringLiteral("selectFoldersSave"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("selectFoldersSave")), slow);
-        for (const QString& request : folderRequests(*server->server))
+        for (const QString& request : folderRequests(app.dev()))
             QVERIFY2(request.startsWith(QStringLiteral("GET ")), qPrintable(request));
     }
 
@@ -405,7 +396,7 @@ private Q_SLOTS:
     void selectFoldersLoadFails()
     {
         signIn();
-        server->server->failNext(QStringLiteral("/halvory/v1/folders/"), 1, 500);
+        app.dev().failNext(QStringLiteral("/halvory/v1/folders/"), 1, 500);
         openSelectFolders(QStringLiteral("дизайн"));
         SelectFoldersModel* model = folderChoices();
         QTRY_VERIFY_WITH_TIMEOUT(model && model->loadFailed(), slow);
@@ -424,7 +415,7 @@ private Q_SLOTS:
         DemoServer second;
         second.server->organization().realmName = QStringLiteral("Second Demo");
         signIn();
-        const qint64 first = h->organizationId(server->realmName());
+        const qint64 first = h->organizationId(app.server().realmName());
         h->app()->addOrganization(second.url(), QJSValue());
         QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
         const qint64 other = h->organizationId(second.realmName());

@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "devserver/dev_event_hooks.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
@@ -61,19 +61,19 @@ int chatRow(const ChatListModel& model, const QString& title)
 class TstE2eInfoPanel : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
+
+    DemoServer& server() const { return app.server(); }
 
     MessengerCubit* holder() const { return h->app()->messengerCubit(); }
     InfoPanelCubit* panel() const { return h->app()->infoPanelCubit(); }
-    qint64 ownId() const { return server->demo.demoUserId(); }
+    qint64 ownId() const { return server().demo.demoUserId(); }
 
     void signIn()
     {
-        server = std::make_unique<DemoServer>();
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
         h->app()->themeCubit()->switchDarkMode(false);
@@ -117,8 +117,8 @@ private:
 
     int memberRequests() const
     {
-        return int(server->server->requestsTo(QStringLiteral("/api/v1/users")).size()
-                   + server->server->requestsTo(QStringLiteral("/api/v1/realm/presence")).size());
+        return int(server().server->requestsTo(QStringLiteral("/api/v1/users")).size()
+                   + server().server->requestsTo(QStringLiteral("/api/v1/realm/presence")).size());
     }
 
     // The panel's slot is open (315 wide once its animation ends).
@@ -150,40 +150,26 @@ private:
 
     void shootBoth(const QString& name)
     {
-        h->app()->themeCubit()->switchDarkMode(false);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        app.setLook(false, false);
         h->shoot(name + QStringLiteral("_light_en"));
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         h->shoot(name + QStringLiteral("_dark_ru"));
-        h->app()->themeCubit()->switchDarkMode(false);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        app.setLook(false, false);
     }
 
     void narrow()
     {
-        h->window()->resize(700, 800);
-        QTRY_COMPARE(h->window()->width(), 700);
+        app.resize(700);
         h->settle();
     }
 
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        LocaleSettings::instance().resetToDefaults();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        server.reset();
-        QTest::qWait(300);
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     // Who changes the status, as the wide screen shows it: the profile
@@ -286,7 +272,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         select(QStringLiteral("general"));
-        server->server->clearRequestLog();
+        server().server->clearRequestLog();
         // The selection opens the channel in the pane at once, so its members
         // arrive without a separate opening.
         panel()->toggleConversationInfo(true);
@@ -308,13 +294,13 @@ private Q_SLOTS:
 
         // A colleague types, then writes: the members reorder, nothing is asked.
         const qint64 channelId = *chatTitled(*holder(), QStringLiteral("general"))->channelId;
-        const qint64 colleague = server->demo.colleagues().last().id;
-        devserver::Organization& organization = server->server->organization();
-        devserver::event_hooks::typingInChannel(*server->server, colleague, channelId, QStringLiteral("hello"),
+        const qint64 colleague = server().demo.colleagues().last().id;
+        devserver::Organization& organization = server().server->organization();
+        devserver::event_hooks::typingInChannel(*server().server, colleague, channelId, QStringLiteral("hello"),
                                                 QStringLiteral("start"));
         const devserver::ChatMessage& message = organization.chat.addStreamMessage(
             organization, colleague, channelId, QStringLiteral("hello"), QStringLiteral("a new message"));
-        devserver::event_hooks::messageSent(*server->server, message);
+        devserver::event_hooks::messageSent(*server().server, message);
         QTRY_VERIFY_WITH_TIMEOUT(!state.messages.isEmpty() && state.messages.last().id == message.id, slow);
         QTest::qWait(500);
         QCOMPARE(memberRequests(), asked);
@@ -331,7 +317,7 @@ private Q_SLOTS:
         select(QStringLiteral("general"));
         panel()->toggleConversationInfo(true);
         QTRY_VERIFY(h->findShown(QStringLiteral("channelInfoPanel")));
-        server->server->failNext(QStringLiteral("/users"), 2, 500, {{"result", "error"}, {"msg", "down"}});
+        server().server->failNext(QStringLiteral("/users"), 2, 500, {{"result", "error"}, {"msg", "down"}});
         openChannel(QStringLiteral("general"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelMembersError")), slow);
         QCOMPARE(h->text(QStringLiteral("channelMembersError")), QStringLiteral("Error"));
@@ -442,7 +428,7 @@ private Q_SLOTS:
         narrow();
         const ChatEntity* chat = chatTitled(*holder(), QStringLiteral("general"));
         QVERIFY(chat && chat->channelId);
-        server->server->clearRequestLog();
+        server().server->clearRequestLog();
         h->app()->router()->pushNamed(QStringLiteral("channel-info"),
                                       {{"chatId", double(chat->chatId)},
                                        {"channelId", double(*chat->channelId)},

@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
@@ -21,17 +21,8 @@ constexpr int slow = 30000;
 class TstE2eMessageShowcase : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<Harness> h;
-
-    std::optional<ChatEntity> channelChat(const QString& name) const
-    {
-        for (const ChatEntity& chat : h->app()->messengerCubit()->state().chats) {
-            if (chat.channelId && chat.displayTitle == name)
-                return chat;
-        }
-        return std::nullopt;
-    }
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
     // The bubble of the lowest row on screen.
     QQuickItem* lowestBubble() const
@@ -57,28 +48,21 @@ private:
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        QTest::qWait(300);
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void everyBlockKindMenuAndPicker()
     {
-        DemoServer server;
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(server);
+        app.start();
+        h = app.harness();
+        if (QTest::currentTestFailed())
+            return;
         MessengerCubit* messenger = h->app()->messengerCubit();
-        QTRY_VERIFY_WITH_TIMEOUT(channelChat(QStringLiteral("showcase")).has_value(), slow);
-        messenger->selectChat(*channelChat(QStringLiteral("showcase")), QStringLiteral("every block kind"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.channelChat(QStringLiteral("showcase")).has_value(), slow);
+        messenger->selectChat(*app.channelChat(QStringLiteral("showcase")), QStringLiteral("every block kind"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
         ChannelChatCubit* channel = h->app()->channelChatCubit();
         QTRY_VERIFY_WITH_TIMEOUT(channel->state().messages.size() >= 9, slow);
@@ -87,8 +71,7 @@ private Q_SLOTS:
         for (const bool dark : {false, true}) {
             for (const bool russian : {false, true}) {
                 const QString tag = QStringLiteral("%1-%2").arg(dark ? "dark" : "light", russian ? "ru" : "en");
-                runTask(LocaleSettings::instance().setLocale(russian ? AppLocale::ru : AppLocale::en));
-                h->app()->themeCubit()->switchDarkMode(dark);
+                app.setLook(russian, dark);
                 h->shoot(QStringLiteral("showcase-") + tag);
 
                 QQuickItem* bubble = lowestBubble();

@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
@@ -35,13 +35,15 @@ QStringList titles(const ChatListModel& model)
 class TstE2eMessenger : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
-    void signInTo(DemoServer& server)
+    // Signed in to the fixture's demo server, seeded first by `beforeStart`.
+    bool signIn(const SignedInAppFixture::BeforeStart& beforeStart = {})
     {
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(server);
+        app.start(beforeStart);
+        h = app.harness();
+        return !QTest::currentTestFailed();
     }
 
     // A channel only this server has, with a message from a colleague.
@@ -65,25 +67,16 @@ private:
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        LocaleSettings::instance().resetToDefaults();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        QTest::qWait(300);
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void listsTheDemoChatsNewestFirstAndSearches()
     {
-        DemoServer server;
-        signInTo(server);
+        if (!signIn())
+            return;
         MessengerCubit* holder = h->app()->messengerCubit();
         ChatListModel* model = holder->chatList();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -132,8 +125,7 @@ private Q_SLOTS:
         h->type("chatSearchField", QString());
         QTRY_COMPARE(titles(*model), demoChats(*holder));
 
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         h->shoot("messenger_list_dark_ru");
         h->type("chatSearchField", QStringLiteral("eng"));
         QTRY_COMPARE(titles(*model), QStringList{QStringLiteral("engineering")});
@@ -143,12 +135,11 @@ private Q_SLOTS:
     // The second organization's list replaces the first's: nothing of the first stays.
     void switchingTheOrganizationShowsOnlyItsChats()
     {
-        DemoServer first;
         DemoServer second;
         second.server->organization().realmName = QStringLiteral("Second Demo");
-        addOwnChannel(first, QStringLiteral("first-only"));
         addOwnChannel(second, QStringLiteral("second-only"));
-        signInTo(first);
+        if (!signIn([](DemoServer& first, Harness&) { addOwnChannel(first, QStringLiteral("first-only")); }))
+            return;
         MessengerCubit* holder = h->app()->messengerCubit();
         ChatListModel* model = holder->chatList();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/app_locale.h"
@@ -69,9 +69,8 @@ QStringList shownEntries(QQuickItem* menu)
 class TstE2eMessengerDialogs : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
     QQuickItem* host = nullptr;
 
     QObject* chatMenu() const { return host->property("chatMenu").value<QObject*>(); }
@@ -80,9 +79,8 @@ private:
 
     void startHost()
     {
-        server = std::make_unique<DemoServer>();
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
         h->app()->themeCubit()->switchDarkMode(false);
@@ -141,22 +139,13 @@ private:
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        LocaleSettings::instance().resetToDefaults();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-        startHost();
-    }
+    void init() { startHost(); }
 
     void cleanup()
     {
         host = nullptr;
-        h.reset();
-        QTest::qWait(300);
-        server.reset();
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     // Five entries for a channel, three for a direct chat; opening another
@@ -175,8 +164,7 @@ private Q_SLOTS:
         // Near the bottom it opens upward, its bottom edge at the pointer.
         QQuickItem* card = h->findIn(menu, QStringLiteral("overlayCard"));
         QTRY_COMPARE(card->mapToScene(QPointF(0, card->height())).y(), 760.0);
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         h->shoot("messenger_chat_menu_direct_dark_ru");
     }
 
@@ -184,7 +172,7 @@ private Q_SLOTS:
     // accepted one shows when the server's event arrives.
     void muteChannel()
     {
-        server->server->failNext(QStringLiteral("/users/me/subscriptions/properties"), 1, 500,
+        app.dev().failNext(QStringLiteral("/users/me/subscriptions/properties"), 1, 500,
                                  {{"result", "error"}, {"msg", "Mute refused here"}});
         openChatMenu(QStringLiteral("general"));
         h->click(QStringLiteral("muteChannelEntry"));
@@ -194,13 +182,13 @@ private Q_SLOTS:
         h->shoot("messenger_mute_failed_light_en");
         QVERIFY(!chatTitled(*holder(), QStringLiteral("general"))->isMuted);
 
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         openChatMenu(QStringLiteral("general"));
         h->click(QStringLiteral("muteChannelEntry"));
-        QTRY_COMPARE_WITH_TIMEOUT(server->server->requestsTo(QStringLiteral("/users/me/subscriptions/properties")).size(),
+        QTRY_COMPARE_WITH_TIMEOUT(app.dev().requestsTo(QStringLiteral("/users/me/subscriptions/properties")).size(),
                                   1, slow);
         const QByteArray body =
-            QUrl::fromPercentEncoding(server->server->requestsTo(QStringLiteral("/users/me/subscriptions/properties"))
+            QUrl::fromPercentEncoding(app.dev().requestsTo(QStringLiteral("/users/me/subscriptions/properties"))
                                           .constFirst()
                                           .body)
                 .toUtf8();
@@ -214,18 +202,18 @@ private Q_SLOTS:
     // when the server has answered.
     void muteTopicKeepsMenuOpen()
     {
-        server->server->holds().holdNext(QStringLiteral("/user_topics"));
+        app.dev().holds().holdNext(QStringLiteral("/user_topics"));
         openTopicMenu(QStringLiteral("general"), QStringLiteral("office life"));
         QCOMPARE(shownEntries(h->findShown(QStringLiteral("topicContextMenu"))),
                  (QStringList{"topicReadAllEntry", "topicMuteEntry"}));
         h->shoot("messenger_topic_menu_light_en");
         h->click(QStringLiteral("topicMuteEntry"));
-        QTRY_COMPARE_WITH_TIMEOUT(server->server->holds().heldCount(), 1, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(app.dev().holds().heldCount(), 1, slow);
         QTest::qWait(400);
         QCOMPARE(openMenus(QStringLiteral("topicContextMenu")), 1);
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(openMenus(QStringLiteral("topicContextMenu")), 0, slow);
-        const QList<DevServer::LoggedRequest> sent = server->server->requestsTo(QStringLiteral("/user_topics"));
+        const QList<DevServer::LoggedRequest> sent = app.dev().requestsTo(QStringLiteral("/user_topics"));
         QCOMPARE(sent.size(), 1);
         QVERIFY2(sent.constFirst().rawTarget.contains("visibility_policy=1"), sent.constFirst().rawTarget.constData());
     }
@@ -278,12 +266,12 @@ private Q_SLOTS:
         QCOMPARE(h->text(QStringLiteral("folderPreviewTitle")), QStringLiteral("Preview"));
         h->type(QStringLiteral("folderNameField"), QStringLiteral("   "));
         QVERIFY(!confirm->isEnabled());
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         QTest::keyClick(h->window(), Qt::Key_Return);
         QTest::qWait(300);
         const auto folderPosts = [this] {
             QList<DevServer::LoggedRequest> posts;
-            for (const DevServer::LoggedRequest& request : server->server->requestLog()) {
+            for (const DevServer::LoggedRequest& request : app.dev().requestLog()) {
                 if (request.method == "POST" && request.path().endsWith("folders/"))
                     posts << request;
             }
@@ -296,12 +284,12 @@ private Q_SLOTS:
         QTRY_VERIFY(confirm->isEnabled());
         QCOMPARE(h->text(QStringLiteral("folderPreviewTitle")), QStringLiteral("Team"));
         h->shoot("messenger_create_folder_light_en");
-        server->server->holds().holdNext(QStringLiteral("/halvory/v1/folders/"));
+        app.dev().holds().holdNext(QStringLiteral("/halvory/v1/folders/"));
         h->click(QStringLiteral("folderConfirmButton"));
         // While the save runs, neither the button nor "done" starts another.
         QTRY_VERIFY(!confirm->isEnabled());
         QTest::keyClick(h->window(), Qt::Key_Return);
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("folderNameField")), slow);
         const QList<DevServer::LoggedRequest> posts = folderPosts();
         QCOMPARE(posts.size(), 1);
@@ -320,11 +308,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("folderNameField")), slow);
         QCOMPARE(h->text(QStringLiteral("folderNameField")), folder.title);
         h->type(QStringLiteral("folderNameField"), QStringLiteral(" Renamed "));
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         h->click(QStringLiteral("folderConfirmButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("folderNameField")), slow);
         QList<DevServer::LoggedRequest> puts;
-        for (const DevServer::LoggedRequest& request : server->server->requestLog()) {
+        for (const DevServer::LoggedRequest& request : app.dev().requestLog()) {
             if (request.method == "PUT" && request.path().contains("folders/"))
                 puts << request;
         }

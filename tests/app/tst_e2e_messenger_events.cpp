@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "devserver/dev_event_hooks.h"
 #include "features/messenger/chat_list_model.h"
@@ -58,34 +58,25 @@ int firstUnpinnedRow(const MessengerCubit& holder)
 class TstE2eMessengerEvents : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        LocaleSettings::instance().resetToDefaults();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        QTest::qWait(300);
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void liveEventsMoveAndChangeRows()
     {
-        DemoServer server;
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(server);
+        app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
+        DemoServer& server = app.server();
         MessengerCubit* holder = h->app()->messengerCubit();
         ChatListModel* model = holder->chatList();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -136,8 +127,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(holder->state().chats.cbegin(), holder->state().chats.cend(), [&](const ChatEntity& c) { return c.chatId == chatId && c.topics; }), slow);
         h->shoot("messenger_event_edited_topics_light_en");
 
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         // The deletion brings the previous preview back.
         devserver::event_hooks::messageDeleted(*server.server, message);
         organization.chat.removeMessage(messageId);

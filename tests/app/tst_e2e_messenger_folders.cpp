@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/folder_list_model.h"
@@ -35,32 +35,22 @@ QStringList column(const QAbstractItemModel& model, int role)
 class TstE2eMessengerFolders : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<Harness> h;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        LocaleSettings::instance().resetToDefaults();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        QTest::qWait(300);
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     void foldersAndTopics()
     {
-        DemoServer server;
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(server);
+        app.start();
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
         h->app()->themeCubit()->switchDarkMode(false);
@@ -107,8 +97,7 @@ private Q_SLOTS:
         QCOMPARE(holder->state().selectedChat->displayTitle, QStringLiteral("engineering"));
         h->shoot("messenger_folders_topics_light_en");
 
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         QTRY_COMPARE(h->findIn(h->findShown("folderItem_0"), QStringLiteral("folderTitle"))->property("text").toString(),
                      QStringLiteral("Все"));
         h->shoot("messenger_folders_topics_dark_ru");

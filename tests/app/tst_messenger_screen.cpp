@@ -1,4 +1,4 @@
-#include "app/e2e_harness.h"
+#include "app/signed_in_app_fixture.h"
 #include "devserver/dev_event_queues.h"
 #include "navigation/route_match.h"
 #include "services/real_time/multi_polling_service.h"
@@ -62,9 +62,8 @@ QString previewOf(const ChatListModel& model, const QString& title)
 class TstMessengerScreen : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Profile> profile;
-    std::unique_ptr<Harness> h;
-    std::unique_ptr<DemoServer> server;
+    SignedInAppFixture app;
+    Harness* h = nullptr;
 
     MessengerCubit* holder() const { return h->app()->messengerCubit(); }
     ChatListModel* chats() const { return holder()->chatList(); }
@@ -77,11 +76,11 @@ private:
     // `before` runs on the seeded server before the program starts.
     void signIn(const std::function<void(DemoServer&)>& before = {})
     {
-        server = std::make_unique<DemoServer>();
-        if (before)
-            before(*server);
-        h = std::make_unique<Harness>(*profile);
-        h->signInToDemo(*server);
+        app.start([&before](DemoServer& server, Harness&) {
+            if (before)
+                before(server);
+        });
+        h = app.harness();
         if (QTest::currentTestFailed())
             return;
         h->app()->themeCubit()->switchDarkMode(false);
@@ -114,21 +113,17 @@ private:
 
     void resize(int width)
     {
-        h->window()->resize(width, 800);
-        QTRY_COMPARE(h->window()->width(), width);
+        app.resize(width);
         h->settle();
     }
 
     void shootBoth(const QString& name)
     {
-        h->app()->themeCubit()->switchDarkMode(false);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        app.setLook(false, false);
         h->shoot(name + QStringLiteral("_light_en"));
-        h->app()->themeCubit()->switchDarkMode(true);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        app.setLook(true, true);
         h->shoot(name + QStringLiteral("_dark_ru"));
-        h->app()->themeCubit()->switchDarkMode(false);
-        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        app.setLook(false, false);
     }
 
 
@@ -167,7 +162,7 @@ private:
     int requestsTo(const QByteArray& method, const QString& pathPart) const
     {
         int count = 0;
-        for (const auto& request : server->server->requestLog())
+        for (const auto& request : app.dev().requestLog())
             count += request.method == method && request.path().contains(pathPart.toUtf8()) ? 1 : 0;
         return count;
     }
@@ -184,20 +179,10 @@ private:
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
-    void init()
-    {
-        LocaleSettings::instance().resetToDefaults();
-        profile = std::make_unique<Profile>();
-        QVERIFY(profile->dir.isValid());
-    }
-
     void cleanup()
     {
-        h.reset();
-        server.reset();
-        QTest::qWait(300);
-        profile.reset();
-        LocaleSettings::instance().resetToDefaults();
+        h = nullptr;
+        app.stop();
     }
 
     // The rows show the converted first line: an image as "Image", a
@@ -355,11 +340,11 @@ private Q_SLOTS:
         s->startPinnedOrder(0);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->pinnedEdit()->rowCount(), 2, slow);
         QTRY_VERIFY(h->findShown(QStringLiteral("savePinnedOrder")));
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         h->click(QStringLiteral("savePinnedOrder"));
         // Edit mode ends only after a save's requests have answered.
         QTRY_VERIFY(!s->isPinnedOrderEditing());
-        for (const auto& request : server->server->requestLog())
+        for (const auto& request : app.dev().requestLog())
             QVERIFY2(request.method != "PUT", request.rawTarget.constData());
 
         // A search hides no pin from the edit list.
@@ -381,11 +366,11 @@ private Q_SLOTS:
         QTRY_COMPARE(holder()->pinnedEdit()->data(holder()->pinnedEdit()->index(1), PinnedEditModel::TitleRole).toString(),
                      first);
 
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         h->click(QStringLiteral("savePinnedOrder"));
         QTRY_VERIFY_WITH_TIMEOUT(!s->isPinnedOrderEditing(), slow);
         QList<int> orders;
-        for (const auto& request : server->server->requestLog()) {
+        for (const auto& request : app.dev().requestLog()) {
             if (request.method == "PUT" && request.path().contains("/items/"))
                 orders << QJsonDocument::fromJson(request.body).object().value("order_index").toInt();
         }
@@ -464,10 +449,10 @@ private Q_SLOTS:
         const auto publish = [&](ConnectionStatus status) {
             Q_EMIT hub->connectionStatus(ConnectionEntity{organizationId, status});
         };
-        devserver::Organization& organization = server->server->organization();
-        const qint64 colleague = server->demo.colleagues().constFirst().id;
+        devserver::Organization& organization = app.dev().organization();
+        const qint64 colleague = app.server().demo.colleagues().constFirst().id;
         const QString colleagueName = organization.userById(colleague)->fullName;
-        organization.chat.addDirectMessage(organization, colleague, {server->demo.demoUserId()},
+        organization.chat.addDirectMessage(organization, colleague, {app.server().demo.demoUserId()},
                                            QStringLiteral("written during the outage"));
 
         publish(ConnectionStatus::connecting);
@@ -502,7 +487,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QAbstractItemModelTester tester(chats(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const qint64 firstId = h->organizationId(server->realmName());
+        const qint64 firstId = h->organizationId(app.server().realmName());
         DemoServer second;
         second.server->organization().realmName = QStringLiteral("Second Demo");
         addOwnChannel(second, QStringLiteral("second-only"));
@@ -521,7 +506,7 @@ private Q_SLOTS:
         h->type(QStringLiteral("chatSearchField"), QStringLiteral("only"));
         s->startPinnedOrder(0);
         QTRY_VERIFY(s->isPinnedOrderEditing());
-        server->server->holds().holdNext(QStringLiteral("/messages"), 1);
+        app.dev().holds().holdNext(QStringLiteral("/messages"), 1);
         h->app()->selectOrganization(firstId);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messengerProgress")), slow);
         QCOMPARE(screen(), s);
@@ -531,8 +516,8 @@ private Q_SLOTS:
         QCOMPARE(chatRow(*chats(), QStringLiteral("second-only")), -1);
         h->shoot(QStringLiteral("messenger_switch_progress"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(server->server->holds().heldCount(), 1, slow);
-        server->server->holds().releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(app.dev().holds().heldCount(), 1, slow);
+        app.dev().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("messengerProgress")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
         QCOMPARE(chatRow(*chats(), QStringLiteral("second-only")), -1);
@@ -557,22 +542,22 @@ private Q_SLOTS:
             return;
         QAbstractItemModelTester topics(holder()->topicList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         resize(420);
-        const qint64 support = server->server->organization().chat.channelByName(QStringLiteral("it-support"))->id;
-        server->server->holds().holdNext(QStringLiteral("/users/me/") + QString::number(support) + QStringLiteral("/topics"), 1);
+        const qint64 support = app.dev().organization().chat.channelByName(QStringLiteral("it-support"))->id;
+        app.dev().holds().holdNext(QStringLiteral("/users/me/") + QString::number(support) + QStringLiteral("/topics"), 1);
         tapChat(QStringLiteral("it-support"));
         QTRY_VERIFY(screen()->isTopicsPaneOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(server->server->holds().heldCount() == 1, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.dev().holds().heldCount() == 1, slow);
         for (int i = 0; i < 4; ++i)
             QTRY_VERIFY(h->findShown(QStringLiteral("topicPlaceholder_") + QString::number(i)));
         QVERIFY(!h->findShown(QStringLiteral("topicPlaceholder_4")));
         shootBoth(QStringLiteral("messenger_narrow_placeholders"));
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
 
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("mobileTopicRow_0")), slow);
         QQuickItem* row = h->findShown(QStringLiteral("mobileTopicRow_0"));
         QCOMPARE(h->findIn(row, QStringLiteral("mobileTopicTitle"))->property("text").toString(), QStringLiteral("# ") + odd);
         QCOMPARE(h->findIn(row, QStringLiteral("mobileTopicSender"))->property("text").toString(),
-                 server->server->organization().userById(server->demo.colleagues().constFirst().id)->fullName);
+                 app.dev().organization().userById(app.server().demo.colleagues().constFirst().id)->fullName);
         QCOMPARE(h->findIn(row, QStringLiteral("mobileTopicPreview"))->property("text").toString(),
                  QStringLiteral("Odd name, one question"));
         const int unread = row->property("unreadCount").toInt();
@@ -603,7 +588,7 @@ private Q_SLOTS:
         h->app()->router()->pop();
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("mobileTopicRow_0")), slow);
 
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         longPress(QStringLiteral("mobileTopicRow_0"),
                   [this] { return h->findShown(QStringLiteral("topicReadAllButton")) != nullptr; });
         shootBoth(QStringLiteral("messenger_narrow_read_all"));
@@ -631,7 +616,7 @@ private Q_SLOTS:
         const QString entry = QStringLiteral("folderItem_") + QString::number(folderIndex(QStringLiteral("Люди")));
         QTRY_VERIFY(h->findShown(entry));
         const int before = holder()->folderList()->rowCount();
-        server->server->clearRequestLog();
+        app.dev().clearRequestLog();
         rightClick(entry);
         QTRY_VERIFY(h->findShown(QStringLiteral("folderMenuDelete")));
         // Beside its entry, wherever the pointer is.
@@ -710,7 +695,7 @@ private Q_SLOTS:
         QVERIFY(holder()->state().usersIds.isEmpty());
         QCOMPARE(h->location(), QStringLiteral("/messenger"));
 
-        server->server->holds().releaseAll();
+        app.dev().holds().releaseAll();
 
         h->click(QStringLiteral("activityStarred"));
         QTRY_COMPARE(s->openedSection(), 1);
@@ -733,7 +718,7 @@ private Q_SLOTS:
         });
         if (QTest::currentTestFailed())
             return;
-        const QString name = server->server->organization().userById(server->demo.colleagues().constFirst().id)->fullName;
+        const QString name = app.dev().organization().userById(app.server().demo.colleagues().constFirst().id)->fullName;
         const int row = chatRow(*chats(), name);
         QVERIFY(row >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(chats()->data(chats()->index(row), ChatListModel::UnreadCountRole).toInt() >= 1000, slow);

@@ -23,11 +23,6 @@ int ticksIn(const QString& title)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-void save(QQuickWindow* window, const QString& name)
-{
-    QVERIFY(window->grabWindow().save(QStringLiteral("/tmp/w39_") + name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 // The call flow of the real program on the demo organization: a
@@ -183,12 +178,11 @@ private Q_SLOTS:
                  QFont::MixedCase);
         QVERIFY(oneSurface(background));
         h->shoot(QStringLiteral("call_dialog_") + look);
-        save(h->window(), QStringLiteral("call_dialog_") + look);
         h->click(QStringLiteral("createCallCreate"));
         QTRY_VERIFY(h->findShown(QStringLiteral("callNameError")));
         QVERIFY(dialog());
         QVERIFY(!call()->isCallActive());
-        save(h->window(), QStringLiteral("call_dialog_error_") + look);
+        h->shoot(QStringLiteral("call_dialog_error_") + look);
 
         const QString room = QStringLiteral("standup") + look.left(2);
         QQuickItem* field = h->findShown(QStringLiteral("callNameField"));
@@ -211,14 +205,13 @@ private Q_SLOTS:
             return;
         QVERIFY(headerCornersSquare(h->findShown(QStringLiteral("callWindowCard"))));
         h->shoot(QStringLiteral("call_window_") + look);
-        save(h->window(), QStringLiteral("call_window_") + look);
 
         h->click(QStringLiteral("callFullscreenButton"));
         QTRY_VERIFY(call()->isFullscreen());
         QQuickItem* card = h->findShown(QStringLiteral("callWindowCard"));
         // The whole window but its margins.
         QTRY_COMPARE(card->width(), h->findShown(QStringLiteral("callWindow"))->width() - 32);
-        save(h->window(), QStringLiteral("call_fullscreen_") + look);
+        h->shoot(QStringLiteral("call_fullscreen_") + look);
         h->click(QStringLiteral("callFullscreenButton"));
         QTRY_VERIFY(!call()->isFullscreen());
 
@@ -227,7 +220,7 @@ private Q_SLOTS:
         QTRY_COMPARE(card->opacity(), 0.0);
         const int ticks = ticksIn(page->property("title").toString());
         QTRY_VERIFY_WITH_TIMEOUT(ticksIn(page->property("title").toString()) > ticks, slow);
-        save(h->window(), QStringLiteral("call_minimized_") + look);
+        h->shoot(QStringLiteral("call_minimized_") + look);
         call()->restoreCall();
         QTRY_COMPARE(card->opacity(), 1.0);
 
@@ -245,7 +238,7 @@ private Q_SLOTS:
         openDialogAndType(QStringLiteral("narrowcall"));
         if (QTest::currentTestFailed())
             return;
-        save(h->window(), QStringLiteral("call_dialog_narrow"));
+        h->shoot(QStringLiteral("call_dialog_narrow"));
         h->click(QStringLiteral("createCallCreate"));
         QTRY_VERIFY(!dialog());
         QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/call"), slow);
@@ -255,7 +248,6 @@ private Q_SLOTS:
             return;
         QVERIFY(!call()->isCallActive());
         h->shoot(QStringLiteral("call_page_narrow"));
-        save(h->window(), QStringLiteral("call_page_narrow"));
         h->click(QStringLiteral("callPageBack"));
         QTRY_VERIFY_WITH_TIMEOUT(h->location().startsWith(QStringLiteral("/group-chat/")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("videoCallButton")), slow);
@@ -286,7 +278,7 @@ private Q_SLOTS:
         runningMeeting(address);
         if (QTest::currentTestFailed())
             return;
-        save(h->window(), QStringLiteral("call_card_window"));
+        h->shoot(QStringLiteral("call_card_window"));
     }
 };
 

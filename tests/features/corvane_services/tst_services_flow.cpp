@@ -13,11 +13,6 @@ namespace {
 
 constexpr int slow = 30000;
 
-QString shotPath(const QString& name)
-{
-    return QStringLiteral("/tmp/w39_") + name + QStringLiteral(".png");
-}
-
 } // namespace
 
 // The services page of the real program on the demo organization: reached
@@ -128,7 +123,6 @@ private Q_SLOTS:
         QTRY_VERIFY((drawer = openPopup(h->window(), QStringLiteral("appDrawer"))) != nullptr);
         QTRY_VERIFY(drawer->property("opened").toBool());
         h->shoot(QStringLiteral("drawer_") + look);
-        QVERIFY(h->window()->grabWindow().save(shotPath(QStringLiteral("drawer_") + look)));
         h->click(QStringLiteral("drawerServices"));
         QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/all-services"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("allServicesPage")), slow);
@@ -141,13 +135,11 @@ private Q_SLOTS:
         const QFont label = Harness::findIn(card(0), QStringLiteral("serviceOpenButton"))->property("font").value<QFont>();
         QCOMPARE(label.capitalization(), QFont::MixedCase);
         h->shoot(QStringLiteral("services_400_") + look);
-        QVERIFY(h->window()->grabWindow().save(shotPath(QStringLiteral("services_400_") + look)));
 
         app.resize(1500);
         QTRY_VERIFY_WITH_TIMEOUT(cardsLoaded(), slow);
         QTRY_VERIFY(insetsMatch(card(0), card(2)));
         h->shoot(QStringLiteral("services_1500_") + look);
-        QVERIFY(h->window()->grabWindow().save(shotPath(QStringLiteral("services_1500_") + look)));
 
         const int last = int(services().size()) - 1;
         launcher->launched.clear();
@@ -170,7 +162,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("branchItem_4")), slow);
         h->click(QStringLiteral("branchItem_4"));
         h->shoot(QStringLiteral("desktop_services_button"));
-        QVERIFY(h->window()->grabWindow().save(shotPath(QStringLiteral("desktop_services_button"))));
         QTRY_COMPARE(h->text(QStringLiteral("appBarTitleStrip")), QStringLiteral("All services"));
         h->click(QStringLiteral("branchItem_1"));
         QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
