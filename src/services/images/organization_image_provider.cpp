@@ -51,9 +51,10 @@ QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationIma
 
 } // namespace
 
-OrganizationImageProvider::OrganizationImageProvider(OrganizationImageSources sources)
+OrganizationImageProvider::OrganizationImageProvider(OrganizationImageSources sources,
+                                                     std::shared_ptr<std::shared_ptr<HttpClient>> plainClient)
     : m_sources(std::move(sources)),
-      m_plainClient(std::make_shared<std::shared_ptr<HttpClient>>()),
+      m_plainClient(std::move(plainClient)),
       m_uiThread(std::make_unique<QObject>())
 {
 }
@@ -93,8 +94,9 @@ QQuickImageResponse* OrganizationImageProvider::requestImageResponse(const QStri
 
 void registerOrganizationImages(QQmlEngine& engine, OrganizationImageSources sources)
 {
+    const auto plainClient = std::make_shared<std::shared_ptr<HttpClient>>();
     engine.addImageProvider(QLatin1String(OrganizationImageProvider::providerId),
-                            new OrganizationImageProvider(std::move(sources)));
+                            new OrganizationImageProvider(std::move(sources), plainClient));
     engine.addImageProvider(QLatin1String(OrganizationImageProvider::avatarProviderId),
-                            new OrganizationImageProvider(OrganizationImageSources{}));
+                            new OrganizationImageProvider(OrganizationImageSources{}, plainClient));
 }

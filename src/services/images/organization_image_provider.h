@@ -30,7 +30,11 @@ public:
     // since their links often carry no file suffix.
     static constexpr auto avatarProviderId = "avatar";
 
-    explicit OrganizationImageProvider(OrganizationImageSources sources);
+    // `plainClient` holds the client of fetches outside any organization,
+    // made at the first one and shared by every provider given the holder.
+    explicit OrganizationImageProvider(OrganizationImageSources sources,
+                                       std::shared_ptr<std::shared_ptr<HttpClient>> plainClient =
+                                           std::make_shared<std::shared_ptr<HttpClient>>());
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 

@@ -107,7 +107,7 @@ void MimeDataSnapshot::takeDecodedImage(const QMimeData& data)
     QByteArray png;
     QBuffer buffer(&png);
     if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
-        m_bytes.insert(PasteFormats::images().constFirst().mimeType, png);
+        m_bytes.insert(QStringLiteral("image/png"), png);
 }
 
 QString MimeDataSnapshot::localFileType() const
