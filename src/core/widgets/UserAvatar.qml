@@ -17,7 +17,19 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: size / 2
+    // The theme's icon colour, unless it would vanish into the fallback
+    // colour (a chat's own pastel colour in the dark theme).
+    readonly property color fallbackIconColor: {
+        const icon = Theme.colors.onPrimaryContainer
+        if (Math.abs(luminance(icon) - luminance(fallbackColor)) >= 0.35)
+            return icon
+        return luminance(fallbackColor) > 0.5 ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(1, 1, 1, 0.9)
+    }
     color: resolvedUrl !== "" ? "#EEEEEE" : fallbackColor
+
+    function luminance(c: color): real {
+        return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b
+    }
     clip: true
 
     Image {
@@ -46,6 +58,6 @@ Rectangle {
         visible: avatar.resolvedUrl === ""
         sourceSize.width: Math.round(avatar.size * 0.6)
         sourceSize.height: Math.round(avatar.size * 0.6)
-        source: App.icon(avatar.fallbackIcon, Theme.colors.onPrimaryContainer)
+        source: App.icon(avatar.fallbackIcon, avatar.fallbackIconColor)
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QResource>
@@ -20,6 +21,17 @@ int addFont(const QString& path)
             QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
     }
     return QFontDatabase::addApplicationFont(path);
+}
+
+// Montserrat has no emoji. Left to itself the font database takes the first
+// installed font that has the glyph, often a monochrome one with a few
+// emoji and gaps; these colour emoji fonts come first, whichever the
+// platform has.
+const QStringList& emojiFamilies()
+{
+    static const QStringList families{QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji"),
+                                      QStringLiteral("Apple Color Emoji")};
+    return families;
 }
 
 } // namespace
@@ -44,5 +56,7 @@ QStringList loadBundledFonts()
                 families.append(family);
         }
     }
+    for (const QString& family : std::as_const(families))
+        QFont::insertSubstitutions(family, emojiFamilies());
     return families;
 }

@@ -32,7 +32,7 @@ Column {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.Medium
-            color: Theme.colors.primary
+            color: Theme.colors.senderName
         }
         Rectangle { visible: body.isSkeleton; width: 80; height: 10; radius: 4; color: Theme.colors.divider }
         Row {
@@ -67,7 +67,7 @@ Column {
             // made before its list has its final width.
             Component.onCompleted: {
                 if (kind === MessageBlocksModel.RichText)
-                    setSource("MessageTextBlock.qml", { text: block.text })
+                    setSource("MessageTextBlock.qml", { html: block.text })
                 else if (kind === MessageBlocksModel.Image)
                     setSource("../media/AuthorizedImage.qml", { imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl })
                 else if (kind === MessageBlocksModel.Video)

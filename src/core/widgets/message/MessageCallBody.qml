@@ -22,6 +22,6 @@ Column {
             Image { sourceSize.width: 16; sourceSize.height: 16; source: App.icon("arrow_left_down", Theme.colors.secondaryText) }
             Label { text: "0:47"; color: Theme.colors.secondaryText; font.family: Theme.fontFamily }
         }
-        GroupAvatars { ringColor: Theme.dark ? "#1E3A2A" : "#DFF5E5" }
+        GroupAvatars { ringColor: Theme.colors.callBubble }
     }
 }

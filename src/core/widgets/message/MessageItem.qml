@@ -43,8 +43,8 @@ Item {
     readonly property bool showSenderName: messageOrder === MessageListModel.First || messageOrder === MessageListModel.Single
                                            || messageOrder === MessageListModel.LastSingle
     readonly property string selectedText: body.selectedText
-    readonly property color bubbleColor: isCall ? (Theme.dark ? "#1E3A2A" : "#DFF5E5")
-                                                : (isMyMessage ? Theme.colors.primaryContainer : Theme.colors.cardBackground)
+    readonly property color bubbleColor: isCall ? Theme.colors.callBubble
+                                                : (isMyMessage ? Theme.colors.outgoingBubble : Theme.colors.incomingBubble)
     property point touchDown: Qt.point(-1, -1)
     property bool touchMoved: false
 
@@ -112,8 +112,7 @@ Item {
                 anchors.fill: parent
                 radius: parent.radius
                 visible: row.isSelectMode && row.isSelected
-                color: Theme.colors.primary
-                opacity: 0.2
+                color: Theme.colors.selectionHighlight
             }
 
             Column {

@@ -16,7 +16,7 @@ Row {
         text: time.text
         font.family: Theme.fontFamily
         font.pixelSize: 12
-        color: Theme.colors.tertiaryText
+        color: Theme.colors.timestamp
         anchors.verticalCenter: parent.verticalCenter
     }
     Rectangle {

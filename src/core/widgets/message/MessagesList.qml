@@ -270,7 +270,11 @@ Item {
         width: dayText.implicitWidth + 24
         height: dayText.implicitHeight + 8
         radius: height / 2
-        color: Theme.colors.surface
+        // Set off from the bubbles it floats over (the dark theme's surface
+        // is the others' bubble colour).
+        color: Theme.dark ? Theme.colors.surfaceContainerHighest : Theme.colors.surface
+        border.width: 1
+        border.color: Theme.colors.divider
         opacity: list.isScrolling && list.currentDayLabel !== "" ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 100 } }
         MessageDayLabel { id: dayText; anchors.centerIn: parent; text: list.currentDayLabel }

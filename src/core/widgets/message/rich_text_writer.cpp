@@ -50,18 +50,19 @@ void RichTextWriter::code(std::string_view utf8)
 
 void RichTextWriter::mention(std::string_view utf8, std::optional<qint64> userId)
 {
+    // Always an anchor, so that the view gives every mention the link
+    // colour; only a user's mention has a target. Never underlined.
+    m_out += "<a";
     if (userId) {
-        m_out += "<a href=\"";
+        m_out += " href=\"";
         m_out += mentionLinkPrefix;
         m_out += std::to_string(*userId);
-        m_out += "\">";
+        m_out += "\"";
         m_mentions.append(*userId);
     }
-    m_out += "<span style=\"font-weight:600\">";
+    m_out += "><span style=\"font-weight:600;text-decoration:none\">";
     escape(utf8);
-    m_out += "</span>";
-    if (userId)
-        m_out += "</a>";
+    m_out += "</span></a>";
     m_hasContent = true;
 }
 

@@ -9,7 +9,7 @@
 
 // Writes the markup of one rich-text block for the text engine: text is
 // escaped, only the tags the caller names are written, and the only
-// attribute is a link's target. A block that is cut by a view of its own
+// attributes are a link's target and the mention chip's own style. A block that is cut by a view of its own
 // (an image inside a paragraph) is closed on take() and its open tags are
 // opened again for what follows.
 class RichTextWriter {

@@ -67,10 +67,11 @@ private Q_SLOTS:
                R"(<span class="user-mention" data-user-id="*">@all</span> )"
                R"(<span class="user-mention channel-wildcard-mention" data-user-id="*">@channel</span> )"
                R"(<span class="user-mention">@nobody</span></p>)"
-            << "text: <p><a href=\"mention:12\"><span style=\"font-weight:600\">@Ann</span></a> "
-               "<a href=\"mention:13\"><span style=\"font-weight:600\">Bob</span></a> "
-               "<span style=\"font-weight:600\">@all</span> <span style=\"font-weight:600\">@channel</span> "
-               "<span style=\"font-weight:600\">@nobody</span></p> [user 12] [user 13]";
+            << "text: <p><a href=\"mention:12\"><span style=\"font-weight:600;text-decoration:none\">@Ann</span></a> "
+               "<a href=\"mention:13\"><span style=\"font-weight:600;text-decoration:none\">Bob</span></a> "
+               "<a><span style=\"font-weight:600;text-decoration:none\">@all</span></a> "
+               "<a><span style=\"font-weight:600;text-decoration:none\">@channel</span></a> "
+               "<a><span style=\"font-weight:600;text-decoration:none\">@nobody</span></a></p> [user 12] [user 13]";
         QTest::newRow("spoiler")
             << R"(<div class="spoiler-block"><div class="spoiler-header">)" "\n"
                R"(<p>Plot</p>)" "\n"
