@@ -11,6 +11,7 @@ Dialog {
     signal edited(string text)
 
     modal: true
+    Overlay.modal: Rectangle { color: Theme.modalDim }
     anchors.centerIn: parent
     width: Math.min(480, parent ? parent.width - 32 : 480)
     title: Texts.tr.contextMenu.edit

@@ -2,6 +2,7 @@
 
 #include "core/config/theme/app_theme.h"
 
+#include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -29,6 +30,7 @@ class AnimatedTheme : public QObject {
     Q_PROPERTY(qreal outlinedButtonHorizontalPadding READ outlinedButtonHorizontalPadding CONSTANT)
     Q_PROPERTY(qreal outlinedButtonVerticalPadding READ outlinedButtonVerticalPadding CONSTANT)
     Q_PROPERTY(qreal dialogRadius READ dialogRadius CONSTANT)
+    Q_PROPERTY(QColor modalDim READ modalDim CONSTANT)
     Q_PROPERTY(qreal appBarRadius READ appBarRadius CONSTANT)
     Q_PROPERTY(qreal badgeTextSize READ badgeTextSize CONSTANT)
     Q_PROPERTY(qreal progressStopIndicatorRadius READ progressStopIndicatorRadius CONSTANT)
@@ -56,6 +58,7 @@ public:
     qreal outlinedButtonHorizontalPadding() const { return m_target.outlinedButton.horizontalPadding; }
     qreal outlinedButtonVerticalPadding() const { return m_target.outlinedButton.verticalPadding; }
     qreal dialogRadius() const { return m_target.dialogRadius; }
+    QColor modalDim() const { return QColor::fromRgba(m_target.modalDim); }
     qreal appBarRadius() const { return m_target.appBarRadius; }
     qreal badgeTextSize() const { return m_target.badge.textSize; }
     qreal progressStopIndicatorRadius() const { return m_target.progressStopIndicatorRadius; }

@@ -51,6 +51,8 @@ struct AppTheme {
     QRgb appBarSurfaceTint = 0; // transparent: app bars take no tint
     qreal appBarRadius = 12;
     qreal dialogRadius = 12;
+    // Behind a modal dialog, in both brightnesses: black at 54 %.
+    QRgb modalDim = 0x8A000000;
 
     struct Badge {
         QRgb background = 0xFFFF0000;
