@@ -185,6 +185,15 @@ Item {
         height: 18 + 24
         x: card.x + card.width - width
         y: card.y + card.height - height
+        // On a backdrop of its own: the meeting page under it may be dark.
+        Rectangle {
+            anchors.centerIn: parent
+            width: 28
+            height: 28
+            radius: 14
+            color: Theme.colors.surface
+            opacity: 0.9
+        }
         Image {
             anchors.centerIn: parent
             source: App.icon("open_in_full", Theme.colors.onSurface)
