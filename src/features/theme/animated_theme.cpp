@@ -43,9 +43,12 @@ void AnimatedTheme::follow()
     const AppTheme light = buildThemeForPalette(Brightness::light, state.selectedPaletteId, state.palettes);
     const AppTheme dark = buildThemeForPalette(Brightness::dark, state.selectedPaletteId, state.palettes);
     const bool wasDark = isDark();
+    const QColor wasAccent = accent();
     m_target = state.themeMode == ThemeMode::light ? light : dark;
     if (wasDark != isDark())
         Q_EMIT darkChanged();
+    if (wasAccent != accent())
+        Q_EMIT accentChanged();
 
     m_animation->stop();
     m_from = m_shown;

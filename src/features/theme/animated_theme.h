@@ -31,6 +31,9 @@ class AnimatedTheme : public QObject {
     Q_PROPERTY(qreal outlinedButtonVerticalPadding READ outlinedButtonVerticalPadding CONSTANT)
     Q_PROPERTY(qreal dialogRadius READ dialogRadius CONSTANT)
     Q_PROPERTY(QColor modalDim READ modalDim CONSTANT)
+    // The accent of the theme being shown once the animation ends, for what
+    // is costly to redo on every frame of it (rich text).
+    Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
     Q_PROPERTY(qreal appBarRadius READ appBarRadius CONSTANT)
     Q_PROPERTY(qreal badgeTextSize READ badgeTextSize CONSTANT)
     Q_PROPERTY(qreal progressStopIndicatorRadius READ progressStopIndicatorRadius CONSTANT)
@@ -59,6 +62,7 @@ public:
     qreal outlinedButtonVerticalPadding() const { return m_target.outlinedButton.verticalPadding; }
     qreal dialogRadius() const { return m_target.dialogRadius; }
     QColor modalDim() const { return QColor::fromRgba(m_target.modalDim); }
+    QColor accent() const { return QColor::fromRgba(m_target.scheme.primary); }
     qreal appBarRadius() const { return m_target.appBarRadius; }
     qreal badgeTextSize() const { return m_target.badge.textSize; }
     qreal progressStopIndicatorRadius() const { return m_target.progressStopIndicatorRadius; }
@@ -66,6 +70,7 @@ public:
 Q_SIGNALS:
     void colorsChanged();
     void darkChanged();
+    void accentChanged();
 
 private:
     void follow();

@@ -116,16 +116,22 @@ private Q_SLOTS:
         AnimatedTheme theme(&cubit);
         QVERIFY(theme.isDark());
         QCOMPARE(theme.color(QStringLiteral("background")), 0xFF121212u);
-        // Mid-animation every channel sits between the old and new values.
+        // Mid-animation every channel sits between the old and new values;
+        // the accent is the final one at once, and only a new one is told.
+        QSignalSpy accents(&theme, &AnimatedTheme::accentChanged);
         theme.setAnimationDuration(400);
         runTask(cubit.setThemeMode(ThemeMode::light));
         QVERIFY(!theme.isDark());
         QTRY_VERIFY(theme.color(QStringLiteral("background")) != 0xFF121212u);
         QTRY_COMPARE(theme.color(QStringLiteral("background")), 0xFFFFFFFFu);
         QCOMPARE(theme.colors().value(QStringLiteral("primary")).value<QColor>(), QColor(0xFF, 0x84, 0x38));
+        QCOMPARE(theme.accent(), QColor(0xFF, 0x84, 0x38));
+        QCOMPARE(accents.count(), 0);
         theme.setAnimationDuration(0);
         runTask(cubit.setPalette(QStringLiteral("blue_cold")));
         QCOMPARE(theme.color(QStringLiteral("surface")), 0xFFE3EFFAu);
+        QCOMPARE(accents.count(), 1);
+        QCOMPARE(theme.accent().rgba(), theme.color(QStringLiteral("primary")));
     }
 
     void sortingDefaultsAndPersistence()

@@ -9,12 +9,13 @@ TextEdit {
     // Unknown (0) until the row is laid out: one line meanwhile, so the row
     // never starts a word per line tall.
     property real maxWidth: 0
-    // The converted markup. Links and mentions take the theme's colour:
+    // The converted markup. Links and mentions take the theme's accent, as
     // rich text would draw them in the platform's link blue, unreadable on
-    // the dark theme. Every anchor the converter writes starts "<a" and
-    // text inside is escaped, so nothing else matches.
+    // the dark theme; the final accent, not the animated one, as the text
+    // is laid out anew whenever it changes. Every anchor the converter
+    // writes starts "<a" and text inside is escaped, so nothing else matches.
     property string html: ""
-    text: html.replace(/<a(?=[ >])/g, "<a style=\"color:" + Theme.colors.primary + "\"")
+    text: html.replace(/<a(?=[ >])/g, "<a style=\"color:" + Theme.accent + "\"")
     width: maxWidth > 0 ? Math.max(30, Math.min(maxWidth, implicitWidth)) : implicitWidth
     readOnly: true
     selectByMouse: true
