@@ -26,11 +26,11 @@ Rectangle {
         return luminance(fallbackColor) > 0.5 ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(1, 1, 1, 0.9)
     }
     color: resolvedUrl !== "" ? "#EEEEEE" : fallbackColor
+    clip: true
 
     function luminance(c: color): real {
         return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b
     }
-    clip: true
 
     Image {
         id: picture

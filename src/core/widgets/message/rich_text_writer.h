@@ -9,9 +9,9 @@
 
 // Writes the markup of one rich-text block for the text engine: text is
 // escaped, only the tags the caller names are written, and the only
-// attributes are a link's target and the mention chip's own style. A block that is cut by a view of its own
-// (an image inside a paragraph) is closed on take() and its open tags are
-// opened again for what follows.
+// attributes are a link's target and the mention chip's own style. A block
+// that is cut by a view of its own (an image inside a paragraph) is closed
+// on take() and its open tags are opened again for what follows.
 class RichTextWriter {
 public:
     // The link prefix of a mention chip that opens the user's card.
