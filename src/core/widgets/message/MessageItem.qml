@@ -99,6 +99,7 @@ Item {
 
             // Square corner: the sender's side of the run's end.
             Rectangle {
+                id: squareCorner
                 objectName: "squareCorner"
                 visible: row.isMyMessage || row.showAvatar
                 width: 8
@@ -107,12 +108,26 @@ Item {
                 anchors.bottom: parent.bottom
                 x: row.isMyMessage ? parent.width - width : 0
             }
-            Rectangle {
+            // The bubble's shape drawn opaque into one layer, then faded as
+            // a whole: the square corner would otherwise double the colour
+            // where it overlaps the rounded one.
+            Item {
                 objectName: "selectionOverlay"
                 anchors.fill: parent
-                radius: parent.radius
                 visible: row.isSelectMode && row.isSelected
-                color: Theme.colors.selectionHighlight
+                layer.enabled: visible
+                opacity: Theme.colors.selectionHighlight.a
+                readonly property color opaque: Qt.rgba(Theme.colors.selectionHighlight.r, Theme.colors.selectionHighlight.g,
+                                                        Theme.colors.selectionHighlight.b, 1)
+                Rectangle { anchors.fill: parent; radius: bubble.radius; color: parent.opaque }
+                Rectangle {
+                    visible: squareCorner.visible
+                    x: squareCorner.x
+                    y: squareCorner.y
+                    width: squareCorner.width
+                    height: squareCorner.height
+                    color: parent.opaque
+                }
             }
 
             Column {
