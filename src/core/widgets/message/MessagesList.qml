@@ -18,7 +18,11 @@ Item {
     property bool reportsRead: true
     property int idleMs: 2000
     property bool isScrolling: false
-    property string currentDayLabel: ""
+    // The day of the rows on screen, kept as a time so that its label
+    // follows a change of language.
+    property double currentDayTimestamp: -1
+    readonly property string currentDayLabel: currentDayTimestamp < 0 ? ""
+        : listModel.dayLabel(currentDayTimestamp, Texts.languageCode)
     property bool showScrollToBottom: false
     readonly property alias view: view
     property bool jumped: false
@@ -146,9 +150,8 @@ Item {
             const item = view.itemAtIndex(i) as MessageRowDelegate
             if (item === null || list.visibleFraction(item) <= 0.5)
                 continue
-            const label = list.listModel.dayLabel(item.timestamp, Texts.languageCode)
-            if (label !== list.currentDayLabel)
-                list.currentDayLabel = label
+            if (item.timestamp !== list.currentDayTimestamp)
+                list.currentDayTimestamp = item.timestamp
             if (list.reportsRead && windowActive && !item.isRead)
                 list.listModel.reportRead(item.messageId)
         }
