@@ -146,15 +146,18 @@ Item {
         const b = view.indexAt(1, view.contentY + view.height - 1)
         const first = a < 0 || b < 0 ? 0 : Math.min(a, b)
         const last = a < 0 || b < 0 ? view.count - 1 : Math.max(a, b)
+        let day = list.currentDayTimestamp
         for (let i = first; i <= last; ++i) {
             const item = view.itemAtIndex(i) as MessageRowDelegate
             if (item === null || list.visibleFraction(item) <= 0.5)
                 continue
-            if (item.timestamp !== list.currentDayTimestamp)
-                list.currentDayTimestamp = item.timestamp
+            day = item.timestamp
             if (list.reportsRead && windowActive && !item.isRead)
                 list.listModel.reportRead(item.messageId)
         }
+        // Once per check: the label is worked out and laid out for one row.
+        if (day !== list.currentDayTimestamp)
+            list.currentDayTimestamp = day
     }
 
     function updateScrollButton() {
