@@ -5,6 +5,7 @@
 #include "core/dependency_injection/dependency_container.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
+#include "core/utils/web_engine_sandbox.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     // start-up; loaded that late it needs only OpenGL contexts shared from
     // before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineSandbox::prepare();
     // Videos draw through libmpv's OpenGL render API: the scene graph must be
     // OpenGL's, chosen before the first window (an explicit backend wins).
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

@@ -37,3 +37,8 @@ MeetingPageRules* MeetingPageRulesQmlType::create(QQmlEngine*, QJSEngine*)
 {
     return new MeetingPageRules;
 }
+
+WebEngineSandbox* WebEngineSandboxQmlType::create(QQmlEngine*, QJSEngine*)
+{
+    return new WebEngineSandbox;
+}

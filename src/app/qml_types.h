@@ -12,6 +12,7 @@
 #include "app/page_holders.h"
 #include "core/config/app_constants.h"
 #include "core/widgets/emoji/emoji_picker_model.h"
+#include "core/utils/web_engine_sandbox.h"
 #include "features/auth/auth_cubit.h"
 #include "features/auth/external_method_list_model.h"
 #include "features/auth/selected_organization_value.h"
@@ -545,6 +546,16 @@ struct MeetingPageRulesQmlType {
     QML_SINGLETON
 public:
     static MeetingPageRules* create(QQmlEngine*, QJSEngine*);
+};
+
+// Whether web pages run without the engine's sandbox (a root process).
+struct WebEngineSandboxQmlType {
+    Q_GADGET
+    QML_FOREIGN(WebEngineSandbox)
+    QML_NAMED_ELEMENT(WebEngineSandbox)
+    QML_SINGLETON
+public:
+    static WebEngineSandbox* create(QQmlEngine*, QJSEngine*);
 };
 
 // The pages' own holders and their lists.

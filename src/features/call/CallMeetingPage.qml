@@ -31,6 +31,11 @@ WebEngineView {
         return ""
     }
 
+    WebViewNotices {
+        view: page
+        onReloadRequested: page.reload()
+    }
+
     onFeaturePermissionRequested: (securityOrigin, feature) => {
         const name = featureName(feature)
         const granted = MeetingPageRules.allows(page.meetUrl, page.url, name)

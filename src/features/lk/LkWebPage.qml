@@ -13,4 +13,9 @@ WebEngineView {
         url = holder.url
         holder.addressRefreshed.connect(next => web.url = next)
     }
+
+    WebViewNotices {
+        view: web
+        onReloadRequested: web.reload()
+    }
 }

@@ -1,3 +1,4 @@
+#include "core/utils/web_engine_sandbox.h"
 #include "support/process_maps.h"
 #include "support/quick_items.h"
 #include "support/web_engine_tests.h"
@@ -9,6 +10,7 @@
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
@@ -20,6 +22,33 @@ constexpr int slow = 30000;
 bool webEngineMapped()
 {
     return !ProcessMaps::mappedMatching(QStringLiteral("libQt6WebEngine")).isEmpty();
+}
+
+// The ids of this process's page processes: the web engine forks them from
+// its zygote, a child of this process, so they are its grandchildren (their
+// command line stays the zygote's).
+QList<int> ownRendererProcesses()
+{
+    const auto parentOf = [](const QString& pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return rest.size() > 1 ? rest.at(1).toInt() : -1;
+    };
+    QList<int> renderers;
+    const int self = int(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("QtWebEngineProcess"))
+            continue;
+        const int parent = parentOf(pid);
+        if (parent != self && parent > 1 && parentOf(QString::number(parent)) == self)
+            renderers.append(pid.toInt());
+    }
+    return renderers;
 }
 
 } // namespace
@@ -110,6 +139,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((webView = QuickItems::find(view.get(), "webEngineTestPage")), slow);
         QTRY_COMPARE_WITH_TIMEOUT(webView->property("loadProgress").toInt(), 100, slow);
         QVERIFY(webEngineMapped());
+    }
+
+    // The real meeting page: run as root it says once that pages run without
+    // the sandbox; a page process that ends shows an error and a reload, and
+    // the program goes on.
+    void theMeetingPageSurvivesItsPageProcessEnding()
+    {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("The web engine's own allocations are outside the leak check's reach");
+#endif
+#endif
+        std::unique_ptr<QQuickItem> view(createView({{"meetUrl", "http://127.0.0.1:1/meeting"}}));
+        QVERIFY(view);
+        QQuickItem* page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = QuickItems::find(view.get(), "callMeetingPage")), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("loadProgress").toInt(), 100, slow);
+        QQuickItem* notice = QuickItems::find(page, "webSandboxNotice");
+        QQuickItem* stopped = QuickItems::find(page, "webPageStopped");
+        QVERIFY(notice && stopped);
+        QCOMPARE(notice->isVisible(), WebEngineSandbox::isOff());
+        QVERIFY(!stopped->isVisible());
+
+        QList<int> renderers;
+        QTRY_VERIFY_WITH_TIMEOUT(!(renderers = ownRendererProcesses()).isEmpty(), slow);
+        for (int pid : renderers)
+            ::kill(pid, SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(stopped->isVisible(), slow);
+        const QString dir = qEnvironmentVariable("HALVORY_SCREENSHOT_DIR", QDir::temp().filePath("halvory-screens"));
+        QDir().mkpath(dir);
+        QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/web_page_stopped.png")));
+
+        QQuickItem* reload = QuickItems::find(page, "webPageReload");
+        QVERIFY(reload);
+        QMetaObject::invokeMethod(reload, "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!stopped->isVisible(), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("loadProgress").toInt(), 100, slow);
+        QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/web_page_reloaded.png")));
     }
 };
 
