@@ -134,16 +134,29 @@ private Q_SLOTS:
         }
     }
 
+    // Every language has the same top-level texts and sections as English,
+    // so a text added to one table alone is caught.
     void topLevelShape()
     {
-        const QJsonObject en = Translations::loadTree(AppLocale::en);
-        QCOMPARE(countEntries(en), 37);
-        QStringList sections;
-        for (auto it = en.begin(); it != en.end(); ++it) {
-            if (it.value().isObject() && !TranslationSection::isPluralEntry(it.value().toObject()))
-                sections << it.key();
+        const auto shape = [](const QJsonObject& tree) {
+            QStringList entries;
+            QStringList sections;
+            for (auto it = tree.begin(); it != tree.end(); ++it) {
+                if (it.value().isObject() && !TranslationSection::isPluralEntry(it.value().toObject()))
+                    sections << it.key();
+                else
+                    entries << it.key();
+            }
+            return std::pair(entries, sections);
+        };
+        const auto [enEntries, enSections] = shape(Translations::loadTree(AppLocale::en));
+        QVERIFY(!enEntries.isEmpty() && !enSections.isEmpty());
+        QCOMPARE(countEntries(Translations::loadTree(AppLocale::en)), enEntries.size());
+        for (AppLocale locale : supportedAppLocales()) {
+            const auto [entries, sections] = shape(Translations::loadTree(locale));
+            QCOMPARE(entries, enEntries);
+            QCOMPARE(sections, enSections);
         }
-        QCOMPARE(sections.size(), 37);
     }
 
     void russianMessagesCount_data()

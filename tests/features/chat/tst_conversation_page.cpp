@@ -483,6 +483,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!field()->hasActiveFocus());
             QVERIFY(page()->hasActiveFocus());
             MessagesSelectCubit* select = h->app()->messagesSelectCubit();
+            // The history may still be on its way on a busy machine.
+            QTRY_VERIFY_WITH_TIMEOUT(!chat()->state().messages.isEmpty(), slow);
             select->setSelectMode(true, chat()->state().messages.constLast());
             QTRY_VERIFY(select->state().isSelectMode);
             QTest::keyClick(h->window(), Qt::Key_Escape);
@@ -499,7 +501,9 @@ private Q_SLOTS:
     // languages and themes, wide and narrow, to look at.
     void gallery()
     {
+        QVERIFY(!app.server().demo.channels().isEmpty());
         const devserver::DemoOrganization::ChannelTopics& seeded = app.server().demo.channels().constFirst();
+        QVERIFY(!seeded.topics.isEmpty());
         const QString topicChannel = dev().organization().chat.channel(seeded.streamId)->name;
         const QString topic = seeded.topics.constFirst();
         QVERIFY(app.channelChat(topicChannel).has_value());
