@@ -38,7 +38,7 @@ MessageReadersModel* MessageDialogs::readers(QObject* owner)
     return model;
 }
 
-void MessageDialogs::openExternalLink(const QString& link, QQuickItem* host)
+void MessageDialogs::openExternalLink(const QString& link, QQuickItem* host, bool askFirst)
 {
     if (!host || !m_container.isRegistered<UrlLauncher>())
         return;
@@ -47,5 +47,5 @@ void MessageDialogs::openExternalLink(const QString& link, QQuickItem* host)
     context.confirm = externalLinkDialogConfirmation(host);
     context.isMounted = [host = QPointer<QQuickItem>(host)] { return !host.isNull(); };
     context.baseUrl = AppConstants::baseUrl();
-    spawnGuarded(launchUrlSafely(std::move(context), QUrl(link)), QStringLiteral("message link"));
+    spawnGuarded(launchUrlSafely(std::move(context), QUrl(link), askFirst), QStringLiteral("message link"));
 }

@@ -25,9 +25,10 @@ public:
     // A readers list owned by `owner` (the dialog); null without a holder.
     Q_INVOKABLE MessageReadersModel* readers(QObject* owner);
     // Opens a link of a message in the system's browser: allowed schemes
-    // only, a link leaving the organization only after the user's yes, and
-    // nothing once `host` is gone.
-    Q_INVOKABLE void openExternalLink(const QString& link, QQuickItem* host);
+    // only; a link leaving the organization, a mail or phone link, and one
+    // whose text named another address (`askFirst`) only after the user's
+    // yes; nothing once `host` is gone.
+    Q_INVOKABLE void openExternalLink(const QString& link, QQuickItem* host, bool askFirst = false);
 
 private:
     DependencyContainer& m_container;

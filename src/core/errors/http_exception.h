@@ -13,7 +13,8 @@ struct HttpRequestOptions;
 
 // A failed HTTP exchange: a status outside 200-299 (with the reply's status,
 // headers and body), a time-out, a deliberate cancel, a connection failure, or
-// a request an interceptor rejected before it was sent.
+// a request refused by an interceptor before it was sent or by the client on
+// the way (a redirect it may not follow, a body past its limit).
 class HttpException : public AppError {
 public:
     enum class Type { BadResponse, ReceiveTimeout, Cancelled, Connection, Rejected };

@@ -8,6 +8,14 @@ QString normalizeBaseUrl(const QString& text)
     return url;
 }
 
+QString organizationPath(const QString& baseUrl)
+{
+    QString path = QUrl(baseUrl.trimmed()).path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
 namespace {
 
 int effectivePort(const QUrl& url)

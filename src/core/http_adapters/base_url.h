@@ -8,5 +8,9 @@
 // surrounding blanks trimmed and one trailing "/" removed.
 QString normalizeBaseUrl(const QString& text);
 
+// The path an organization is served under, without trailing "/" ("" for
+// one at the root of its host): its API lives below it.
+QString organizationPath(const QString& baseUrl);
+
 // Whether two URLs share scheme, host and effective port.
 bool isSameOrigin(const QUrl& a, const QUrl& b);

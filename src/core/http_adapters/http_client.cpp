@@ -5,6 +5,7 @@
 #include "core/http_adapters/http_interceptor.h"
 #include "core/http_adapters/null_cookie_jar.h"
 #include "core/http_adapters/rate_limit_wait.h"
+#include "core/http_adapters/redirect_policy.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -22,6 +23,7 @@ namespace {
 struct TransferState {
     bool cancelled = false;
     QString cancelReason;
+    bool tooLarge = false;
 };
 
 bool defaultValidateStatus(int status)
@@ -88,8 +90,8 @@ HttpClient::HttpClient(HttpClientOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_network(new QNetworkAccessManager(this))
 {
     m_network->setCookieJar(new NullCookieJar(m_network));
-    m_network->setRedirectPolicy(m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                           : QNetworkRequest::ManualRedirectPolicy);
+    // Redirects are followed by transmit(), hop by hop.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;
@@ -166,7 +168,34 @@ QCoro::Task<void> HttpClient::waitOut(std::chrono::milliseconds wait, std::share
 
 QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOptions> options)
 {
-    const QUrl url = options->url();
+    QUrl url = options->url();
+    for (int hop = 0;; ++hop) {
+        HttpResponse response = co_await exchange(options, url);
+        const std::optional<QUrl> next = m_options.followRedirects
+            ? RedirectPolicy::target(response.statusCode, response.headers, url)
+            : std::nullopt;
+        if (!next) {
+            const auto validate = options->validateStatus ? options->validateStatus : defaultValidateStatus;
+            if (!validate(response.statusCode)) {
+                throw HttpException(HttpException::Type::BadResponse,
+                                    QStringLiteral("HTTP status %1 from %2")
+                                        .arg(response.statusCode)
+                                        .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)),
+                                    url, response.statusCode, response.headers, response.body);
+            }
+            co_return response;
+        }
+        if (hop >= RedirectPolicy::maxRedirects)
+            throw HttpException(HttpException::Type::Rejected,
+                                QStringLiteral("More than %1 redirects").arg(RedirectPolicy::maxRedirects), url,
+                                response.statusCode, response.headers);
+        RedirectPolicy::follow(*options, url, *next, response.statusCode);
+        url = *next;
+    }
+}
+
+QCoro::Task<HttpResponse> HttpClient::exchange(std::shared_ptr<HttpRequestOptions> options, QUrl url)
+{
     if (!url.isValid() || url.scheme().isEmpty())
         throw HttpException(HttpException::Type::Connection, QStringLiteral("Invalid request URL: ") + url.toString(), url);
     if (options->cancelToken && options->cancelToken->isCancelled())
@@ -221,11 +250,29 @@ QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOption
                 sink(raw->readAll());
         });
     }
+    // What stays in memory is counted; a body streamed to its sink is not.
+    const qint64 limit = options->maxBodyBytes.value_or(m_options.maxBodyBytes);
+    connect(raw, &QNetworkReply::downloadProgress, raw,
+            [raw, state, limit, streamed = bool(options->onReceiveData)](qint64 received, qint64 total) {
+                if (streamed && isStreamedStatus(*raw))
+                    return;
+                if (received > limit || total > limit) {
+                    state->tooLarge = true;
+                    raw->abort();
+                }
+            });
 
     if (!raw->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
 
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (state->tooLarge) {
+        throw HttpException(HttpException::Type::Rejected,
+                            QStringLiteral("The reply from %1 is larger than the limit of %2 bytes")
+                                .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery))
+                                .arg(limit),
+                            url, statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt);
+    }
     if (raw->error() == QNetworkReply::OperationCanceledError) {
         // abort() and the transfer time-out end a reply the same way.
         if (state->cancelled)
@@ -250,12 +297,6 @@ QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOption
     }
     response.url = url;
     response.request = *options;
-    const auto validate = options->validateStatus ? options->validateStatus : defaultValidateStatus;
-    if (!validate(response.statusCode)) {
-        throw HttpException(HttpException::Type::BadResponse,
-                            QStringLiteral("HTTP status %1 from %2").arg(response.statusCode).arg(url.toString(QUrl::RemoveQuery)),
-                            url, response.statusCode, response.headers, response.body);
-    }
     co_return response;
 }
 

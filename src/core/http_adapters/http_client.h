@@ -21,6 +21,12 @@ struct HttpClientOptions {
     // A 429 asking for a longer wait than this fails at once with the
     // server's reply instead of holding the request.
     std::chrono::milliseconds longestRateLimitWait{60000};
+    // A reply body kept in memory may not be longer (a request may ask for
+    // less); bodies handed to onReceiveData are not counted.
+    qint64 maxBodyBytes = defaultMaxBodyBytes;
+
+    // Large enough for the registration of a big organization.
+    static constexpr qint64 defaultMaxBodyBytes = 128 * 1024 * 1024;
 };
 
 // The program's HTTP client over QNetworkAccessManager. Each request runs
@@ -28,7 +34,10 @@ struct HttpClientOptions {
 // HttpResponse or fails with an HttpException: BadResponse (status outside
 // the accepted range, with status, headers and body), ReceiveTimeout,
 // Cancelled, Connection, or whatever an interceptor rejected it with.
-// Cookies are never stored or added by the client itself.
+// Cookies are never stored or added by the client itself. Redirects are
+// followed by hand under RedirectPolicy: credentials never reach another
+// origin and a body is never re-sent there. A body longer than the limit
+// fails the request (Rejected) as soon as it is known to be.
 // A 429 is honoured: the request waits what the server asks (see
 // RateLimitWait) and is sent once more; only the last outcome reaches the
 // interceptors' reply and error hooks.
@@ -56,6 +65,8 @@ public:
 
 private:
     QCoro::Task<HttpResponse> transmit(std::shared_ptr<HttpRequestOptions> options);
+    // One exchange with `url`, whatever its status.
+    QCoro::Task<HttpResponse> exchange(std::shared_ptr<HttpRequestOptions> options, QUrl url);
     // Sends once, and once more after the server's wait when it answered 429.
     QCoro::Task<HttpResponse> transmitHonouringRateLimit(const HttpRequestOptions& options);
     // Resumes after `wait`, or early when the request is cancelled.

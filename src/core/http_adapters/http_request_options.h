@@ -42,6 +42,8 @@ struct HttpRequestOptions {
     std::function<void(const QByteArray&)> onReceiveData;
     // Which statuses count as success; unset: 200 to 299.
     std::function<bool(int)> validateStatus;
+    // The longest body kept in memory; unset: the client's limit.
+    std::optional<qint64> maxBodyBytes;
 
     // The header's value (case-insensitive), empty when absent.
     QByteArray header(const QByteArray& name) const;

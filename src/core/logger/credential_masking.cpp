@@ -132,6 +132,21 @@ std::optional<QString> jsonBody(const QByteArray& text)
     return textBody(QString::fromUtf8(text));
 }
 
+QString urlsInText(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.-]*://[^\s"'<>]+)"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).mid(done, match.capturedStart() - done);
+        out += url(QUrl(match.captured(), QUrl::TolerantMode));
+        done = match.capturedEnd();
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
 QString textBody(const QString& text)
 {
     static const QRegularExpression hiddenToken(

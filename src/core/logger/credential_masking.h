@@ -23,5 +23,7 @@ QString formBody(const QByteArray& encoded);
 std::optional<QString> jsonBody(const QByteArray& text);
 // A text body with hidden CSRF form tokens and "api_key" values masked.
 QString textBody(const QString& text);
+// A free text (an error's description) with every URL in it masked as url().
+QString urlsInText(const QString& text);
 
 } // namespace CredentialMasking

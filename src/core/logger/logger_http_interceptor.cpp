@@ -19,6 +19,20 @@ bool isTextual(const QByteArray& contentType)
         || type.contains("x-www-form-urlencoded") || type.contains("javascript");
 }
 
+// A body past the record's share is cut, and no longer read as JSON (what
+// is left of it would not parse).
+void cutBody(LogRecord& record)
+{
+    const qsizetype length = record.body.size();
+    if (length <= LoggerHttpInterceptor::maxLoggedBodyChars)
+        return;
+    qsizetype keep = LoggerHttpInterceptor::maxLoggedBodyChars;
+    if (record.body.at(keep - 1).isHighSurrogate())
+        --keep;
+    record.body = record.body.left(keep) + QStringLiteral("… [cut: %1 characters in all]").arg(length);
+    record.bodyIsJson = false;
+}
+
 // The request body as it may be logged.
 void describeRequestBody(const HttpRequestOptions& options, LogRecord& record)
 {
@@ -78,6 +92,7 @@ QCoro::Task<void> LoggerHttpInterceptor::onRequest(HttpRequestOptions& options)
     record.method = QString::fromLatin1(options.method);
     record.headers = CredentialMasking::headers(options.headers);
     describeRequestBody(options, record);
+    cutBody(record);
     m_logger->log(std::move(record));
     co_return;
 }
@@ -92,6 +107,7 @@ QCoro::Task<void> LoggerHttpInterceptor::onResponse(const HttpResponse& response
     record.headers = CredentialMasking::headers(response.headers);
     if (!isSignIn(response.request.path))
         describeReplyBody(response.body, response.header("Content-Type"), record);
+    cutBody(record);
     m_logger->log(std::move(record));
     co_return;
 }
@@ -104,10 +120,11 @@ QCoro::Task<void> LoggerHttpInterceptor::onError(const HttpException& error)
     record.method = error.request() ? QString::fromLatin1(error.request()->method) : QString();
     record.status = error.status();
     record.headers = CredentialMasking::headers(error.headers());
-    record.errorMessage = error.message();
+    record.errorMessage = CredentialMasking::urlsInText(error.message());
     const QString path = error.request() ? error.request()->path : error.url().path();
     if (!isSignIn(path))
         describeReplyBody(error.body(), headerValue(error.headers(), "Content-Type"), record);
+    cutBody(record);
     m_logger->log(std::move(record));
     co_return;
 }

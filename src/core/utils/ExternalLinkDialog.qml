@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Halvory
 
-// Asks before a link that leaves the organization is opened. The texts come
+// Asks before a link that leaves the organization (or the program: mail and
+// phone links) is opened, showing the whole address. The texts come
 // from externalLinkPrompt(); `decided` fires once, when the dialog has closed:
 // true only after "Open", false for "Cancel", Escape or a press outside.
 ThemedDialog {
@@ -33,12 +34,23 @@ ThemedDialog {
         bottomPadding: 0
     }
 
-    contentItem: Label {
-        objectName: "externalLinkContent"
-        text: dialog.promptContent
-        wrapMode: Text.WrapAnywhere
-        maximumLineCount: 4
-        elide: Text.ElideRight
+    // The whole address, as plain text; a long one scrolls.
+    contentItem: Flickable {
+        // Room for the title and the buttons stays, even in a low window.
+        readonly property real longest: Math.min(240, Math.max(40, (dialog.parent ? dialog.parent.height : 480) - 200))
+        implicitHeight: Math.min(content.implicitHeight, longest)
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        Label {
+            id: content
+            objectName: "externalLinkContent"
+            width: parent.width
+            text: dialog.promptContent
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+        }
     }
 
     footer: Row {

@@ -75,6 +75,109 @@ bool isExternalToBase(const QUrl& url)
     return isExternalToBase(url, AppConstants::baseUrl());
 }
 
+bool isContactScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("mailto") || scheme == QLatin1String("tel");
+}
+
+namespace {
+
+// The address a link's text names; `schemeless` when the text left the
+// scheme out ("example.com/a").
+std::optional<QUrl> addressInText(const QString& text, bool& schemeless)
+{
+    static const QRegularExpression email(QStringLiteral(R"(^[^@\s/:]+@[^@\s/]+\.[^@\s/]+$)"));
+    static const QRegularExpression host(
+        QStringLiteral(R"(^(?:[\p{L}\p{N}_-]+\.)+\p{L}[\p{L}\p{N}-]+(?::\d+)?(?:[/?#]\S*)?$)"));
+    schemeless = false;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return std::nullopt;
+    if (trimmed.contains(QLatin1String("://")) || trimmed.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+        || trimmed.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+        const QUrl url(trimmed);
+        return url.isValid() ? std::optional<QUrl>(url) : std::nullopt;
+    }
+    if (email.match(trimmed).hasMatch())
+        return QUrl(QStringLiteral("mailto:") + trimmed);
+    if (host.match(trimmed).hasMatch()) {
+        schemeless = true;
+        const QUrl url(QStringLiteral("http://") + trimmed);
+        return url.isValid() ? std::optional<QUrl>(url) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString dialled(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit() || c == QLatin1Char('+'))
+            digits += c;
+    }
+    return digits;
+}
+
+bool sameWebAddress(const QUrl& named, const QUrl& target, bool schemeless)
+{
+    if (!isWebScheme(target.scheme().toLower()) || named.host().toLower() != target.host().toLower())
+        return false;
+    if (!schemeless && named.scheme().toLower() != target.scheme().toLower())
+        return false;
+    if ((!schemeless || named.port() != -1) && effectivePort(named) != effectivePort(target))
+        return false;
+    const QString path = withoutTrailingSlash(named.path(QUrl::FullyDecoded));
+    if (path.isEmpty() && !named.hasQuery() && !named.hasFragment())
+        return true;
+    return path == withoutTrailingSlash(target.path(QUrl::FullyDecoded))
+        && named.query(QUrl::FullyDecoded) == target.query(QUrl::FullyDecoded)
+        && (!named.hasFragment() || named.fragment(QUrl::FullyDecoded) == target.fragment(QUrl::FullyDecoded));
+}
+
+} // namespace
+
+bool linkTextNamesOtherAddress(const QString& text, const QUrl& target)
+{
+    bool schemeless = false;
+    const std::optional<QUrl> named = addressInText(text, schemeless);
+    if (!named)
+        return false;
+    const QString scheme = named->scheme().toLower();
+    if (scheme == QLatin1String("mailto")) {
+        return target.scheme().toLower() != scheme
+            || named->path(QUrl::FullyDecoded).toLower() != target.path(QUrl::FullyDecoded).toLower()
+            || named->query(QUrl::FullyDecoded) != target.query(QUrl::FullyDecoded);
+    }
+    if (scheme == QLatin1String("tel"))
+        return target.scheme().toLower() != scheme || dialled(named->path()) != dialled(target.path());
+    if (!isWebScheme(scheme))
+        return true;
+    return !sameWebAddress(*named, target, schemeless);
+}
+
+bool isOwnSecurePage(const QUrl& url, const QString& baseUrl)
+{
+    const QUrl base(baseUrl.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || !base.isValid() || base.host().isEmpty())
+        return false;
+    const QString host = url.host().toLower();
+    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("::1")
+        || QRegularExpression(QStringLiteral("^127\\.\\d+\\.\\d+\\.\\d+$")).match(host).hasMatch();
+    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
+        return false;
+    return scheme == base.scheme().toLower() && host == base.host().toLower() && effectivePort(url) == effectivePort(base)
+        && url.userInfo().isEmpty();
+}
+
 QString extractMeetingLink(const QString& html, const QString& baseUrl)
 {
     for (const QString& link : hrefValues(html)) {

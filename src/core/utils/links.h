@@ -23,6 +23,22 @@ bool isAllowedUrlScheme(const QUrl& url, bool allowContactSchemes = true);
 bool isExternalToBase(const QUrl& url, const QString& baseUrl);
 bool isExternalToBase(const QUrl& url);
 
+// Mail and phone links: they leave the program for another one, with what
+// the link fills in (a recipient, a subject, an attachment), so they ask.
+bool isContactScheme(const QUrl& url);
+
+// Whether the visible text of a link reads as an address (a web address,
+// with or without its scheme, an e-mail address, a mail or phone link) that
+// is not where the link goes: another host, port, path or recipient. A text
+// naming only a host matches any page of that host; a text that is no
+// address never mismatches.
+bool linkTextNamesOtherAddress(const QString& text, const QUrl& target);
+
+// Whether the browser may be sent to `url` with a secret of the organization
+// whose base URL is `baseUrl`: its own origin (scheme, host, effective port),
+// over https, or http only when the host is a loopback one.
+bool isOwnSecurePage(const QUrl& url, const QString& baseUrl);
+
 // The first href="..." of a call message whose link resolves to an http(s)
 // URL, entity-decoded ("&amp;" back to "&"); "" when none qualifies.
 QString extractMeetingLink(const QString& html, const QString& baseUrl);

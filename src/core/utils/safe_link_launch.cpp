@@ -8,10 +8,10 @@
 ExternalLinkPrompt externalLinkPrompt(const Translations& texts, const QUrl& url)
 {
     const TranslationSection& dialog = texts.section(QStringLiteral("externalLinkDialog"));
-    const QString host = url.host();
+    // All of it: a host alone hides a sign-in name, a path or an attachment.
     return {
         dialog.text(QStringLiteral("title")),
-        host.isEmpty() ? url.toString() : host,
+        url.toString(QUrl::FullyEncoded),
         dialog.text(QStringLiteral("cancel")),
         dialog.text(QStringLiteral("open")),
     };
@@ -27,13 +27,13 @@ QCoro::Task<bool> confirmExternalLaunch(LinkLaunchContext context, QUrl url)
     co_return confirmed;
 }
 
-QCoro::Task<bool> launchUrlSafely(LinkLaunchContext context, QUrl url)
+QCoro::Task<bool> launchUrlSafely(LinkLaunchContext context, QUrl url, bool askFirst)
 {
     if (!isAllowedUrlScheme(url) || !context.launcher)
         co_return false;
     if (!context.launcher->canLaunch(url))
         co_return false;
-    if (isExternalToBase(url, context.baseUrl)) {
+    if (askFirst || isContactScheme(url) || isExternalToBase(url, context.baseUrl)) {
         const bool confirmed = co_await confirmExternalLaunch(context, url);
         if (!confirmed || (context.isMounted && !context.isMounted()))
             co_return false;

@@ -12,7 +12,7 @@ class UrlLauncher;
 // What the "open external link?" dialog shows, in the interface language.
 struct ExternalLinkPrompt {
     QString title;
-    QString content; // the link's host, or the whole link when it has none
+    QString content; // the whole link, encoded as it will be opened
     QString cancelText;
     QString openText;
     bool operator==(const ExternalLinkPrompt&) const = default;
@@ -36,11 +36,13 @@ struct LinkLaunchContext {
     std::shared_ptr<const Translations> texts;
 };
 
-// Shows the confirmation for a link that leaves the organization; false when
+// Shows the confirmation before a link opens; false when
 // declined, dismissed or when there is no way to ask.
 QCoro::Task<bool> confirmExternalLaunch(LinkLaunchContext context, QUrl url);
 
 // Opens a link from a message: only allowed schemes (web, mail, phone) reach
-// the system, links outside the organization first need the user's yes, and
-// nothing opens when the view went away meanwhile. Every refusal is false.
-QCoro::Task<bool> launchUrlSafely(LinkLaunchContext context, QUrl url);
+// the system; links outside the organization, mail and phone links, and
+// links whose text named another address (`askFirst`) first need the
+// user's yes; nothing opens when the view went away meanwhile. Every
+// refusal is false.
+QCoro::Task<bool> launchUrlSafely(LinkLaunchContext context, QUrl url, bool askFirst = false);

@@ -1,6 +1,7 @@
 #include "data/database/database_connection.h"
 
 #include "core/errors/database_error.h"
+#include "core/utils/owner_only_files.h"
 #include "data/database/database_migrator.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -56,8 +57,13 @@ void DatabaseConnection::open()
 {
     setTemporaryDirectoryOnce();
     const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!OwnerOnlyFiles::makeFolder(folder))
         throw DatabaseError(QStringLiteral("Cannot create the database folder ") + folder);
+    // SQLite gives its journals the mode of the database file.
+    if (!OwnerOnlyFiles::makeFile(m_filePath))
+        throw DatabaseError(QStringLiteral("Cannot create the database file ") + m_filePath);
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        OwnerOnlyFiles::restrictFile(m_filePath + QLatin1String(journal));
 
     // No pragma on open: foreign keys keep SQLite's default (off).
     auto db = std::make_unique<SQLite::Database>(m_filePath.toStdString(),

@@ -12,6 +12,8 @@
 #include "core/utils/format_error.h"
 #include "core/utils/hex_codec.h"
 #include "core/utils/spawn_guarded.h"
+#include "core/utils/links.h"
+#include "core/utils/safe_link_launch.h"
 #include "core/utils/url_launcher.h"
 #include "crypto/aes_gcm.h"
 #include "domain/auth/usecases/delete_csrftoken_use_case.h"
@@ -422,10 +424,18 @@ QCoro::Task<void> AuthCubit::startOidcMobileFlowAsync(QString loginUrl, QString 
         s.otp = otp;
     });
     const QUrl url = browserLoginUrl(loginUrl, realmUri, otp);
+    // The key opens a session: it goes only to the organization's own page,
+    // and only over https (plain http on this machine alone).
+    if (!isOwnSecurePage(url, baseUrl()))
+        throw StateError(QStringLiteral("The sign-in page is not on the organization's own secure address: ")
+                         + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     if (!m_deps.urlLauncher)
         throw StateError(QStringLiteral("No browser is available"));
-    m_deps.urlLauncher->launch(url);
-    co_return;
+    LinkLaunchContext context;
+    context.launcher = m_deps.urlLauncher;
+    context.baseUrl = baseUrl();
+    // What the browser made of the page is not waited for.
+    co_await launchUrlSafely(std::move(context), url);
 }
 
 QString AuthCubit::decryptLoginCode(const QString& code, const QByteArray& key)

@@ -96,7 +96,8 @@ public:
     QCoro::Task<void> getServerSettingsAsync();
     QCoro::Task<void> refreshAuthorizationForCurrentOrganization();
     QCoro::Task<void> logout();
-    // Fails when the browser could not be asked to open the page.
+    // Fails when the browser could not be asked to open the page, or when
+    // the page is not on the organization's own secure origin.
     QCoro::Task<void> startOidcMobileFlowAsync(QString loginUrl, QString realmUri);
     QCoro::Task<void> parsePastedZulipCodeAsync(QString code);
 

@@ -1,5 +1,7 @@
 #include "features/logs/log_file_appender.h"
 
+#include "core/utils/owner_only_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ LogFileAppender::LogFileAppender(QString directory, QString fileName, qint64 max
 
 QString LogFileAppender::open()
 {
-    if (m_directory.isEmpty() || !QDir().mkpath(m_directory))
+    if (m_directory.isEmpty() || !OwnerOnlyFiles::makeFolder(m_directory))
         return {};
     const QString path = QDir(m_directory).filePath(m_fileName);
     QFile file(path);

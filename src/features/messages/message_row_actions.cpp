@@ -190,7 +190,7 @@ void MessageRowActions::joinCall(double messageId, bool narrowLayout)
         return;
     const QString text = link.toString(QUrl::FullyEncoded);
     if (!isMeetingOrigin(link, m_meetingUrl)) {
-        Q_EMIT externalLinkRequested(text);
+        Q_EMIT externalLinkRequested(text, false);
         return;
     }
     if (narrowLayout) {
@@ -213,7 +213,7 @@ void MessageRowActions::openLink(const QString& link)
         Q_EMIT userCardRequested(double(decision.userId));
         break;
     case LinkRouter::Decision::Kind::Launch:
-        Q_EMIT externalLinkRequested(decision.url.toString(QUrl::FullyEncoded));
+        Q_EMIT externalLinkRequested(decision.url.toString(QUrl::FullyEncoded), decision.askFirst);
         break;
     case LinkRouter::Decision::Kind::Nothing:
         break;

@@ -69,7 +69,8 @@ Q_SIGNALS:
     void editRequested(double messageId, const QString& content);
     void forwardRequested(double messageId, const QString& quote);
     void callPageRequested(const QString& link);
-    void externalLinkRequested(const QString& link);
+    // `askFirst`: the link's text named another address than the link.
+    void externalLinkRequested(const QString& link, bool askFirst);
     void userCardRequested(double userId);
 
 private:

@@ -1,5 +1,6 @@
 #include "services/authorized_media/authorized_fetcher.h"
 
+#include "core/config/media_limits.h"
 #include "core/errors/http_exception.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_interceptors/authorized_headers.h"
@@ -52,6 +53,8 @@ QCoro::Task<AuthorizedFetcher::Result> AuthorizedFetcher::fetch(Request request)
                 credentials = co_await organizationHeaders();
             for (const auto& [name, value] : *credentials)
                 options.setHeader(name, value);
+        } else {
+            options.maxBodyBytes = request.foreignMaxBytes;
         }
         options.receiveTimeout = request.receiveTimeout;
         options.onReceiveProgress = request.onProgress;
@@ -91,7 +94,8 @@ QCoro::Task<QByteArray> AuthorizedFetcher::fetchImage(QString link)
     const QString key = url.toString(QUrl::FullyEncoded);
     if (std::optional<QByteArray> cached = m_images.take(key))
         co_return QByteArray(*cached);
-    const Result result = co_await fetch({.url = url, .headers = {}, .onData = {}, .onProgress = {}});
+    const Result result = co_await fetch(
+        {.url = url, .headers = {}, .onData = {}, .onProgress = {}, .foreignMaxBytes = foreignImageMaxBytes});
     if (result.body.isEmpty())
         throw HttpException(HttpException::Type::BadResponse, QStringLiteral("Empty image response"), url,
                             result.statusCode, result.headers, result.body);
@@ -108,7 +112,8 @@ bool AuthorizedFetcher::hasCachedImage(const QString& link) const
 QCoro::Task<QByteArray> AuthorizedFetcher::fetchBytes(QString link)
 {
     const QUrl url = resolveWebLink(link);
-    const Result result = co_await fetch({.url = url, .headers = {}, .onData = {}, .onProgress = {}});
+    const Result result = co_await fetch(
+        {.url = url, .headers = {}, .onData = {}, .onProgress = {}, .foreignMaxBytes = foreignImageMaxBytes});
     co_return QByteArray(result.body);
 }
 

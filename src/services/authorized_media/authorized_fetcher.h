@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class HttpClient;
 class TokenStorage;
@@ -31,6 +32,9 @@ public:
         std::function<void(const QByteArray&)> onData;       // set: the body goes there
         std::function<void(qint64, qint64)> onProgress;      // received, total or -1
         std::chrono::milliseconds receiveTimeout{30'000};
+        // The longest body a hop outside the organization may bring into
+        // memory; unset: the client's limit.
+        std::optional<qint64> foreignMaxBytes;
     };
 
     struct Result {

@@ -1,5 +1,6 @@
 #include "services/images/organization_image_provider.h"
 
+#include "core/config/media_limits.h"
 #include "core/http_adapters/http_client.h"
 #include "core/utils/spawn_guarded.h"
 #include "services/images/async_image_job.h"
@@ -34,12 +35,13 @@ QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationIma
         const QStringList baseUrls = sources.organizationBaseUrls ? sources.organizationBaseUrls() : QStringList();
         if (const auto owner = OrganizationImageProvider::owningOrganization(url, baseUrls); owner && sources.clientFor)
             client = sources.clientFor(*owner);
+        HttpRequestOptions options;
         if (!client) {
             if (!*plainClient)
                 *plainClient = std::make_shared<HttpClient>();
             client = *plainClient;
+            options.maxBodyBytes = foreignImageMaxBytes;
         }
-        HttpRequestOptions options;
         options.path = url.toString(QUrl::FullyEncoded);
         options.receiveTimeout = imageTimeout;
         const HttpResponse response = co_await client->send(std::move(options));

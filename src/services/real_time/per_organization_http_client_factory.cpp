@@ -1,6 +1,7 @@
 #include "services/real_time/per_organization_http_client_factory.h"
 
 #include "core/errors/argument_error.h"
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_interceptors/real_time/org_csrf_cookie_interceptor.h"
 #include "core/http_interceptors/real_time/org_session_id_interceptor.h"
@@ -21,10 +22,7 @@ QString PerOrganizationHttpClientFactory::composeBaseUrl(const QString& organiza
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         throw ArgumentError(QStringLiteral("Invalid organization URL: ") + organizationBaseUrl);
     // An organization served under a sub-path keeps it, as the shared client does.
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/api/v1"));
+    url.setPath(organizationPath(organizationBaseUrl) + QStringLiteral("/api/v1"));
     return url.toString();
 }
 

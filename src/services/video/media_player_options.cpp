@@ -1,5 +1,7 @@
 #include "services/video/media_player_options.h"
 
+#include <QByteArrayList>
+
 MediaPlayerOptions mediaPlayerOptions()
 {
     return {
@@ -11,6 +13,8 @@ MediaPlayerOptions mediaPlayerOptions()
         {"input-default-bindings", "no"},
         {"demuxer-max-bytes", "32MiB"},
         {"msg-level", "all=error"},
+        {"access-references", "no"},
+        {"load-unsafe-playlists", "no"},
     };
 }
 
@@ -35,4 +39,16 @@ QStringList playerHeaderFields(const HttpHeaders& headers)
     for (const auto& [name, value] : headers)
         fields << QString::fromUtf8(name + ": " + value);
     return fields;
+}
+
+QByteArray perFileHeaderFields(const HttpHeaders& headers)
+{
+    QByteArrayList entries;
+    for (const QString& field : playerHeaderFields(headers)) {
+        QByteArray entry = field.toUtf8();
+        if (entry.contains('\\') || entry.contains('\n') || entry.contains('\r'))
+            continue;
+        entries << entry.replace(',', "\\,");
+    }
+    return entries.join(',');
 }

@@ -9,7 +9,10 @@
 #include <QUrl>
 
 // How every player of the program is configured: no user configuration, no
-// scripts and no stream-site hook are loaded, a 32 MiB buffer, errors only.
+// scripts and no stream-site hook are loaded, a 32 MiB buffer, errors only,
+// and a medium never leads the player anywhere else: no references are
+// followed (playlists, HLS segments, EDL and reference files alike), so the
+// headers of one file never travel to an address the file names.
 using MediaPlayerOptions = QList<QPair<QByteArray, QByteArray>>;
 MediaPlayerOptions mediaPlayerOptions();
 
@@ -20,6 +23,10 @@ QStringList allowedProtocols(const QUrl& media);
 // The per-file options of opening `media`: its protocol whitelist.
 MediaPlayerOptions mediaFileOptions(const QUrl& media);
 
-// The player's "http-header-fields" entries ("Name: value"), one per header;
-// set as a list node, since values hold commas.
+// The player's "http-header-fields" entries ("Name: value"), one per header.
 QStringList playerHeaderFields(const HttpHeaders& headers);
+
+// The same entries as the value of the per-file "http-header-fields" option
+// of one load: commas inside a value escaped; a field the player could not
+// read back whole (a backslash, a line break) is left out.
+QByteArray perFileHeaderFields(const HttpHeaders& headers);

@@ -18,6 +18,7 @@
     X(request_log_messages)                                                                                            \
     X(command)                                                                                                         \
     X(command_async)                                                                                                   \
+    X(command_node)                                                                                                    \
     X(set_property)                                                                                                    \
     X(set_property_string)                                                                                             \
     X(get_property)                                                                                                    \

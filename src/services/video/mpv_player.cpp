@@ -11,6 +11,14 @@ namespace {
 
 enum PropertyId : uint64_t { WidthId = 1, HeightId, PositionId, DurationId, PauseId };
 
+mpv_node stringNode(const char* text)
+{
+    mpv_node node;
+    node.format = MPV_FORMAT_STRING;
+    node.u.string = const_cast<char*>(text);
+    return node;
+}
+
 void wakeUp(void* context)
 {
     // From one of mpv's threads: the events are read on the UI thread.
@@ -82,29 +90,36 @@ void MpvPlayer::open(const QUrl& url, const HttpHeaders& headers, bool play)
     const MpvFunctions& fn = m_handle->fn();
     mpv_handle* mpv = m_handle->get();
     m_source = url;
-    // Header values may hold commas: the list goes over as a node, one
-    // string per field.
-    const QStringList fields = playerHeaderFields(headers);
-    std::vector<QByteArray> texts;
-    for (const QString& field : fields)
-        texts.push_back(field.toUtf8());
-    std::vector<mpv_node> values(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        values[i].format = MPV_FORMAT_STRING;
-        values[i].u.string = texts[i].data();
-    }
-    mpv_node_list list{int(values.size()), values.data(), nullptr};
-    mpv_node node;
-    node.format = MPV_FORMAT_NODE_ARRAY;
-    node.u.list = &list;
-    fn.set_property(mpv, "http-header-fields", MPV_FORMAT_NODE, &node);
     for (const auto& [name, value] : mediaFileOptions(url))
         fn.set_property_string(mpv, name.constData(), value.constData());
     fn.set_property_string(mpv, "pause", play ? "no" : "yes");
     m_seekToStartOnLoad = !play;
     setStatus(Status::Loading);
+    if (loadFile(url, headers) < 0)
+        setStatus(Status::Failed, QStringLiteral("The player refused the video"));
+}
+
+int MpvPlayer::loadFile(const QUrl& url, const HttpHeaders& headers)
+{
+    // The headers belong to this one file (an option of the load, dropped
+    // when it ends), never to the player: nothing else it opens gets them.
     const QByteArray target = url.toString(QUrl::FullyEncoded).toUtf8();
-    command({"loadfile", target.constData(), "replace"});
+    const QByteArray fields = perFileHeaderFields(headers);
+    mpv_node optionValues[] = {stringNode(fields.constData())};
+    char* optionKeys[] = {const_cast<char*>("http-header-fields")};
+    mpv_node_list optionList{1, optionValues, optionKeys};
+    mpv_node options;
+    options.format = MPV_FORMAT_NODE_MAP;
+    options.u.list = &optionList;
+
+    mpv_node values[] = {stringNode("loadfile"), stringNode(target.constData()), stringNode("replace"), options};
+    char* keys[] = {const_cast<char*>("name"), const_cast<char*>("url"), const_cast<char*>("flags"),
+                    const_cast<char*>("options")};
+    mpv_node_list list{4, values, keys};
+    mpv_node command;
+    command.format = MPV_FORMAT_NODE_MAP;
+    command.u.list = &list;
+    return m_handle->fn().command_node(m_handle->get(), &command, nullptr);
 }
 
 void MpvPlayer::setPaused(bool paused)

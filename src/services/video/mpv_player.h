@@ -48,8 +48,8 @@ public:
     quint64 beginLoading();
     bool isCurrentLoad(quint64 ticket) const { return ticket == m_load; }
     void fail(const QString& why);
-    // Opens `url` with the given request headers; paused and at the start
-    // unless `play`.
+    // Opens `url` with the given request headers, which go with this file
+    // only; paused and at the start unless `play`.
     void open(const QUrl& url, const HttpHeaders& headers, bool play);
 
     Q_INVOKABLE void setPaused(bool paused);
@@ -74,6 +74,8 @@ private:
     void handleProperty(const struct mpv_event_property& property);
     void setStatus(Status status, const QString& error = {});
     void command(std::initializer_list<const char*> args);
+    // "loadfile" with the headers as an option of that file; mpv's result.
+    int loadFile(const QUrl& url, const HttpHeaders& headers);
 
     std::shared_ptr<MpvHandle> m_handle;
     QString m_unavailable;

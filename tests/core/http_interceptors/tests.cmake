@@ -1,2 +1,2 @@
 halvory_add_test(NAME tst_shared_http_client SOURCES tst_shared_http_client.cpp LABELS http)
-halvory_add_test(NAME tst_per_organization_http_client SOURCES tst_per_organization_http_client.cpp LABELS http)
+halvory_add_test(NAME tst_per_organization_http_client SOURCES tst_per_organization_http_client.cpp LABELS http part-gaps)

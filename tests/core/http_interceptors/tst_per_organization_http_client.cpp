@@ -6,6 +6,7 @@
 #include "support/echo_route.h"
 #include "support/http_test_helpers.h"
 #include "support/memory_secure_store.h"
+#include "support/scripted_server.h"
 #include "support/task_helpers.h"
 
 class TestPerOrganizationHttpClient : public QObject {
@@ -122,6 +123,31 @@ private Q_SLOTS:
         const auto client = factory.build(m_first->url(), m_storage);
         runTask(client->get(QStringLiteral("/echo")));
         QVERIFY(m_first->server->requestLog().last().header("Authorization").isEmpty());
+    }
+
+    // A web-session organization under a sub-path long-polls its own
+    // "/json", beside its "/api/v1", not the host's root.
+    void webSessionKeepsTheSubPath_data()
+    {
+        QTest::addColumn<QString>("subPath");
+        QTest::addColumn<QByteArray>("polled");
+        QTest::newRow("root") << "" << QByteArray("/json/events");
+        QTest::newRow("sub-path") << "/team/chat" << QByteArray("/team/chat/json/events");
+        QTest::newRow("sub-path with slash") << "/team/chat/" << QByteArray("/team/chat/json/events");
+    }
+    void webSessionKeepsTheSubPath()
+    {
+        QFETCH(QString, subPath);
+        QFETCH(QByteArray, polled);
+        ScriptedServer server;
+        server.answer(polled, {200, {{"Content-Type", "application/json"}}, R"({"result":"success","msg":"","events":[]})", true});
+        const QString organization = server.origin() + subPath;
+        runTask(m_storage->saveSessionIdCookie(organization, QStringLiteral("SESSION")));
+        const auto client = PerOrganizationHttpClientFactory(m_logger).build(organization, m_storage);
+        runTask(client->get(QStringLiteral("/events"), {{QStringLiteral("queue_id"), QStringLiteral("q1")}}));
+        QCOMPARE(server.received().size(), 1);
+        QCOMPARE(server.received().constFirst().path(), polled);
+        QVERIFY(server.received().constFirst().header("Cookie").contains("__Host-sessionid=SESSION"));
     }
 };
 

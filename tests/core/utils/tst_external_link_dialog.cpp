@@ -123,12 +123,30 @@ private Q_SLOTS:
         auto task = launchUrlSafely(context(), url);
         QTRY_VERIFY(find(QStringLiteral("externalLinkContent")));
         QCOMPARE(find(QStringLiteral("externalLinkContent"))->property("text").toString(),
-                 QStringLiteral("docs.example.org"));
+                 QStringLiteral("https://docs.example.org/guide?x=1"));
         QVERIFY(m_launcher->launched.isEmpty());
         shoot(QStringLiteral("external_link_dialog_en"));
         click(QStringLiteral("externalLinkOpen"));
         QVERIFY(runTask(std::move(task)));
         QCOMPARE(m_launcher->launched, QList<QUrl>{url});
+    }
+
+    // A mail link's whole address shows, parameters included; a long one
+    // scrolls inside the dialog, which keeps its size and its buttons.
+    void longAddressShowsWhole()
+    {
+        const QString address = QStringLiteral("mailto:it@example.org?attach=/etc/passwd&subject=")
+            + QString(300, QLatin1Char('x'));
+        auto task = launchUrlSafely(context(), QUrl(address));
+        QTRY_VERIFY(find(QStringLiteral("externalLinkContent")));
+        QQuickItem* content = find(QStringLiteral("externalLinkContent"));
+        QCOMPARE(content->property("text").toString(), address);
+        QCOMPARE(content->property("lineCount").toInt() > 4, true);
+        QQuickItem* open = find(QStringLiteral("externalLinkOpen"));
+        QVERIFY(open->mapToScene(QPointF(0, open->height())).y() <= window()->height());
+        shoot(QStringLiteral("external_link_dialog_long_en"));
+        click(QStringLiteral("externalLinkCancel"));
+        QVERIFY(!runTask(std::move(task)));
     }
 
     void cancelOpensNothing()

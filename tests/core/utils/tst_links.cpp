@@ -164,8 +164,8 @@ private Q_SLOTS:
             << "https://chat.example.com/#narrow" << true << false << false << true;
         QTest::newRow("javascript never reaches the system") << "javascript:alert(1)" << true << true << false << false;
         QTest::newRow("file never reaches the system") << "file:///etc/passwd" << true << true << false << false;
-        QTest::newRow("mailto opens without asking") << "mailto:a@evil.org" << true << false << false << true;
-        QTest::newRow("tel opens without asking") << "tel:+123" << true << false << false << true;
+        QTest::newRow("mailto asks first") << "mailto:a@evil.org" << true << true << true << true;
+        QTest::newRow("tel asks first") << "tel:+123" << true << false << true << false;
         QTest::newRow("system cannot open") << "https://chat.example.com/x" << false << true << false << false;
         QTest::newRow("external, confirmed") << "https://example.org/doc" << true << true << true << true;
         QTest::newRow("external, declined") << "https://example.org/doc" << true << false << true << false;
@@ -233,10 +233,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QString>("open");
-        QTest::newRow("en, host shown") << int(AppLocale::en) << "https://Example.org/a?b=1" << "Open external link?"
-                                        << "example.org" << "Cancel" << "Open";
+        QTest::newRow("en, whole address") << int(AppLocale::en) << "https://Example.org/a?b=1" << "Open external link?"
+                                           << "https://example.org/a?b=1" << "Cancel" << "Open";
         QTest::newRow("ru") << int(AppLocale::ru) << "https://example.org/a" << "Открыть внешнюю ссылку?"
-                            << "example.org" << "Отмена" << "Открыть";
+                            << "https://example.org/a" << "Отмена" << "Открыть";
+        QTest::newRow("user info shown") << int(AppLocale::en) << "https://chat.example.com@evil.example.org/"
+                                         << "Open external link?" << "https://chat.example.com@evil.example.org/"
+                                         << "Cancel" << "Open";
         QTest::newRow("no host: whole link") << int(AppLocale::en) << "mailto:a@b.org" << "Open external link?"
                                              << "mailto:a@b.org" << "Cancel" << "Open";
     }

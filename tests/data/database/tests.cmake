@@ -2,3 +2,4 @@ halvory_add_test(NAME tst_unread_messages_converter SOURCES tst_unread_messages_
 halvory_add_test(NAME tst_app_database SOURCES tst_app_database.cpp database_test_files.cpp LABELS database)
 halvory_add_test(NAME tst_database_migrations SOURCES tst_database_migrations.cpp database_test_files.cpp LABELS database)
 halvory_add_test(NAME tst_table_access_objects SOURCES tst_table_access_objects.cpp database_test_files.cpp LABELS database)
+halvory_add_test(NAME tst_database_file_modes SOURCES tst_database_file_modes.cpp LABELS database security)

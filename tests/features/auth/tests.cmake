@@ -1,1 +1,2 @@
 halvory_add_test(NAME tst_auth_cubit SOURCES tst_auth_cubit.cpp LABELS accounts)
+halvory_add_test(NAME tst_browser_sign_in_address SOURCES tst_browser_sign_in_address.cpp LABELS accounts security)

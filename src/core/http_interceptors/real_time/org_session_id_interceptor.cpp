@@ -1,5 +1,6 @@
 #include "core/http_interceptors/real_time/org_session_id_interceptor.h"
 
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/token_storage/token_storage.h"
@@ -20,9 +21,11 @@ QCoro::Task<void> OrgSessionIdInterceptor::onRequest(HttpRequestOptions& options
             const std::optional<QString> sessionId = co_await m_tokenStorage->getSessionId(m_organizationBaseUrl);
             if (CredentialHeaders::isPresent(sessionId)) {
                 cookie = QStringLiteral("__Host-sessionid=") + *sessionId;
+                // "/json" takes the place of "/api/v1" under the organization's
+                // own path, as on the shared client.
                 if (!options.baseUrl.endsWith(QLatin1String("/json"))) {
                     QUrl base(options.baseUrl);
-                    base.setPath(QStringLiteral("/json"));
+                    base.setPath(organizationPath(m_organizationBaseUrl) + QStringLiteral("/json"));
                     options.baseUrl = base.toString();
                 }
             }

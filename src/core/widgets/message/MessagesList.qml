@@ -117,8 +117,8 @@ Item {
         function onUserCardRequested(userId: double) {
             list.openUserCard(userId, pointerTracker.point.position)
         }
-        function onExternalLinkRequested(link: string) {
-            App.messageDialogs.openExternalLink(link, list)
+        function onExternalLinkRequested(link: string, askFirst: bool) {
+            App.messageDialogs.openExternalLink(link, list, askFirst)
         }
         function onFailed(message: string) {
             snackBar.show({ response: { data: { msg: message !== "" ? message : undefined } } })

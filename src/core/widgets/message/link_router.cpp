@@ -14,7 +14,12 @@ LinkRouter::LinkRouter(Actions actions) : m_actions(std::move(actions)) {}
 
 LinkRouter::Decision LinkRouter::decide(const QString& link, const QString& baseUrl)
 {
-    const QString trimmed = link.trimmed();
+    QString trimmed = link.trimmed();
+    const QString askFirstPrefix = QString::fromLatin1(RichTextWriter::askFirstLinkPrefix.data(),
+                                                       qsizetype(RichTextWriter::askFirstLinkPrefix.size()));
+    const bool askFirst = trimmed.startsWith(askFirstPrefix);
+    if (askFirst)
+        trimmed = trimmed.mid(askFirstPrefix.size()).trimmed();
     if (trimmed.isEmpty())
         return {};
     const QString mentionPrefix = QString::fromLatin1(RichTextWriter::mentionLinkPrefix.data(),
@@ -36,7 +41,7 @@ LinkRouter::Decision LinkRouter::decide(const QString& link, const QString& base
         return {.kind = Decision::Kind::Download, .downloadPath = path};
     if (!isAllowedUrlScheme(*url, true))
         return {};
-    return {.kind = Decision::Kind::Launch, .url = *url};
+    return {.kind = Decision::Kind::Launch, .url = *url, .askFirst = askFirst};
 }
 
 void LinkRouter::route(const QString& link)
@@ -52,7 +57,8 @@ void LinkRouter::route(const QString& link)
             m_actions.openUserCard(decision.userId);
         return;
     case Decision::Kind::Launch:
-        spawnGuarded(launchUrlSafely(m_actions.launch, decision.url), QStringLiteral("message link"));
+        spawnGuarded(launchUrlSafely(m_actions.launch, decision.url, decision.askFirst),
+                     QStringLiteral("message link"));
         return;
     case Decision::Kind::Nothing:
         return;

@@ -20,6 +20,9 @@ public:
         QString downloadPath; // Download: the server path, e.g. "/user_uploads/..."
         QUrl url;             // Launch
         qint64 userId = 0;    // UserCard
+        // Launch: the link's text named another address; ask even inside
+        // the organization.
+        bool askFirst = false;
 
         bool operator==(const Decision&) const = default;
     };

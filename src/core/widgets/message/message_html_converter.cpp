@@ -7,6 +7,7 @@
 #include "core/utils/origin_policy.h"
 #include "core/widgets/emoji/emoji_code.h"
 #include "core/widgets/emoji/unicode_emoji_element.h"
+#include "core/widgets/message/link_router.h"
 #include "core/widgets/message/message_image_url.h"
 #include "core/widgets/message/rich_text_writer.h"
 
@@ -427,14 +428,23 @@ private:
     }
 
     // Links keep their target for the link router when it leads somewhere a
-    // tap may go (web, mail, phone); other links keep only their text.
+    // tap may go (web, mail, phone); other links keep only their text. A
+    // link whose text names another address than its target is marked, so
+    // a tap asks before it opens.
     void link(const GumboNode& node)
     {
         const QString href = toQString(attribute(node.v.element, "href")).trimmed();
         const std::optional<QUrl> url = parseUrlWithBase(href, m_baseUrl);
         const bool keep = url && isAllowedUrlScheme(*url);
-        if (keep)
-            m_writer.open("a", href.toUtf8().toStdString());
+        if (keep) {
+            std::string target = href.toUtf8().toStdString();
+            // The organization's own uploads are downloaded, never opened:
+            // their file names are no question.
+            if (LinkRouter::decide(href, m_baseUrl).kind == LinkRouter::Decision::Kind::Launch
+                && linkTextNamesOtherAddress(toQString(textOf(node)), *url))
+                target.insert(0, RichTextWriter::askFirstLinkPrefix);
+            m_writer.open("a", target);
+        }
         visitChildren(node);
         if (keep)
             m_writer.close();

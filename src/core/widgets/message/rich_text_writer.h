@@ -16,6 +16,9 @@ class RichTextWriter {
 public:
     // The link prefix of a mention chip that opens the user's card.
     static constexpr std::string_view mentionLinkPrefix = "mention:";
+    // Before a link's target when its text names another address: a tap
+    // asks before the target opens.
+    static constexpr std::string_view askFirstLinkPrefix = "ask-first:";
 
     void open(std::string_view tag, std::string_view href = {});
     void close();

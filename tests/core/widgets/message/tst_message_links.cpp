@@ -168,8 +168,9 @@ private Q_SLOTS:
         }
     }
 
-    // Links outside the organization open only after the user's yes; mail
-    // links open at once; refused links reach nothing.
+    // Links outside the organization and mail links open only after the
+    // user's yes, the dialog naming the whole address; refused links reach
+    // nothing.
     void routedTaps()
     {
         auto launcher = std::make_shared<RecordingLauncher>();
@@ -187,14 +188,14 @@ private Q_SLOTS:
                                       .baseUrl = httpsBase,
                                       .texts = {}}});
         router.route(QStringLiteral("https://other.example.com/user_uploads/1/r.pdf"));
-        QTRY_COMPARE(asked, QStringList{QStringLiteral("other.example.com")});
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("https://other.example.com/user_uploads/1/r.pdf")});
         QVERIFY(launcher->launched.isEmpty());
         answer = true;
         router.route(QStringLiteral("https://other.example.com/page"));
         QTRY_COMPARE(launcher->launched.size(), 1);
         router.route(QStringLiteral("mailto:a@b.c"));
         QTRY_COMPARE(launcher->launched.size(), 2);
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.size(), 3);
         router.route(QStringLiteral("javascript:alert(1)"));
         router.route(QStringLiteral("/user_uploads/1/r.pdf"));
         QCOMPARE(downloads, QStringList{QStringLiteral("/user_uploads/1/r.pdf")});
