@@ -25,6 +25,7 @@ ThemedDialog {
     // The title sits on the dialog's own surface, not on a separate band.
     header: Label {
         objectName: "externalLinkTitle"
+        textFormat: Text.PlainText
         text: dialog.promptTitle
         font.bold: true
         font.pixelSize: 18
@@ -35,6 +36,7 @@ ThemedDialog {
 
     contentItem: Label {
         objectName: "externalLinkContent"
+        textFormat: Text.PlainText
         text: dialog.promptContent
         wrapMode: Text.WrapAnywhere
         maximumLineCount: 4
