@@ -15,6 +15,7 @@ Page {
         Label {
             objectName: "routerErrorText"
             Layout.alignment: Qt.AlignHCenter
+            textFormat: Text.PlainText
             text: errorPage.error
             color: Theme.colors.onBackground
         }

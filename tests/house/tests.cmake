@@ -2,3 +2,7 @@
 halvory_add_test(NAME tst_include_table SOURCES tst_include_table.cpp include_table.cpp include_table.h
                  LABELS house)
 target_compile_definitions(tst_include_table PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Server and user text is never read as markup by a Label or Text.
+halvory_add_test(NAME tst_plain_text_labels SOURCES tst_plain_text_labels.cpp plain_text_scan.cpp plain_text_scan.h
+                 LABELS house security)
+target_compile_definitions(tst_plain_text_labels PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -55,8 +55,13 @@ int main(int argc, char* argv[])
         QStringLiteral("Offer this zip as the next version of the program on the update host (default: the host lists "
                        "only the running version)."),
         QStringLiteral("zip"));
+    QCommandLineOption updateKeyOption(
+        QStringLiteral("update-key-file"),
+        QStringLiteral("Write the update host's public key (Base64) to this file. The host signs its version index "
+                       "with a test key made at start: give the key to the program as HALVORY_UPDATE_KEY."),
+        QStringLiteral("file"));
     parser.addOptions({portOption, emailOption, passwordOption, demoOption, trickleOption, noTrickleOption,
-                       offerBundleOption});
+                       offerBundleOption, updateKeyOption});
     parser.process(app);
 
     bool ok = false;
@@ -97,6 +102,17 @@ int main(int argc, char* argv[])
         console << "Browser sign-in: paste this code into Halvory: " << code << '\n';
         console.flush();
     });
+    // Written before the port opens, so a caller waiting for the port finds it.
+    auto& updateHost = devserver::UpdateHost::of(server);
+    if (parser.isSet(updateKeyOption)) {
+        QFile keyFile(parser.value(updateKeyOption));
+        if (!keyFile.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || keyFile.write(updateHost.publicKey().toBase64() + '\n') < 0 || !keyFile.flush()) {
+            QTextStream(stderr) << "Cannot write the update key to " << keyFile.fileName() << ": "
+                                << keyFile.errorString() << '\n';
+            return 1;
+        }
+    }
     if (!server.start(quint16(port))) {
         QTextStream(stderr) << "Cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
@@ -105,7 +121,6 @@ int main(int argc, char* argv[])
         trickle->start();
     // The update host lists the program's own version (nothing to install),
     // or offers a bundle as the next one.
-    auto& updateHost = devserver::UpdateHost::of(server);
     const QString version = QStringLiteral(HALVORY_PROGRAM_VERSION);
     if (parser.isSet(offerBundleOption)) {
         QFile bundle(parser.value(offerBundleOption));

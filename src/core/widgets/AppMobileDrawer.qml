@@ -124,6 +124,7 @@ Item {
         standardButtons: Dialog.Cancel | Dialog.Ok
         width: 320
         Label {
+            textFormat: Text.PlainText
             text: confirm.organizationName
             color: Theme.colors.primaryText
         }

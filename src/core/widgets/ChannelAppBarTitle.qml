@@ -15,6 +15,7 @@ Column {
     Row {
         spacing: 12
         Label {
+            textFormat: Text.PlainText
             text: title.channelName
             color: Theme.colors.primaryText
             font.family: Theme.fontFamily
@@ -27,6 +28,7 @@ Column {
     Item { width: 1; height: title.desktop ? 0 : 4 }
     Label {
         objectName: "memberLine"
+        textFormat: Text.PlainText
         text: title.memberCount + (Texts.languageCode === "ru" ? " участников" : " members")
         color: Theme.colors.tertiaryText
         font.family: Theme.fontFamily

@@ -17,6 +17,7 @@ Row {
         color: "#FF8438"
     }
     Label {
+        textFormat: Text.PlainText
         text: "# " + (title.topicName || "")
         color: Theme.colors.tertiaryText
         font.family: Theme.fontFamily

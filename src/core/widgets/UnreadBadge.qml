@@ -21,6 +21,7 @@ Rectangle {
         id: label
         objectName: "unreadBadgeText"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: badge.text
         color: "white"
         font.family: Theme.fontFamily

@@ -43,6 +43,7 @@ Rectangle {
         Label {
             objectName: "organizationName"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: item.name
             maximumLineCount: 1
             elide: Text.ElideRight

@@ -12,6 +12,7 @@ Menu {
         objectName: "deleteOrganizationEntry"
         text: Texts.tr.organizations.deleteOrganization
         contentItem: Label {
+            textFormat: Text.PlainText
             text: item.text
             color: Theme.colors.error
             font.family: Theme.fontFamily

@@ -81,6 +81,7 @@ Item {
             Label {
                 objectName: "appBarTitleStrip"
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: bar.title
                 color: Theme.colors.primaryText
                 font.family: Theme.fontFamily
@@ -195,6 +196,7 @@ Item {
                             spacing: 0
                             Label {
                                 objectName: "profileName"
+                                textFormat: Text.PlainText
                                 text: App.ownFullName || ""
                                 color: Theme.colors.primaryText
                                 font.family: Theme.fontFamily
@@ -202,6 +204,7 @@ Item {
                             }
                             Label {
                                 objectName: "profileRole"
+                                textFormat: Text.PlainText
                                 text: App.ownRoleLabel || ""
                                 color: Theme.colors.tertiaryText
                                 font.family: Theme.fontFamily
@@ -241,6 +244,7 @@ Item {
             objectName: "confirmDeleteText"
             width: parent.width
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: Texts.arg(Texts.tr.organizations.deleteConfirm, { name: confirm.organizationName })
             color: Theme.colors.primaryText
             font.family: Theme.fontFamily

@@ -28,6 +28,7 @@ Rectangle {
         Label {
             objectName: "errorBoxText"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: box.message
             wrapMode: Text.Wrap
             color: Theme.colors.error

@@ -154,6 +154,7 @@ Page {
                         objectName: "currentServerUrl"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignRight
+                        textFormat: Text.PlainText
                         text: view.organizationBaseUrl
                         elide: Text.ElideMiddle
                         color: Theme.colors.tertiaryText
@@ -272,6 +273,7 @@ Page {
                         Item { Layout.fillWidth: true }
                         Image { sourceSize.width: 20; sourceSize.height: 20; source: leave.icon.source }
                         Label {
+                            textFormat: Text.PlainText
                             text: leave.text
                             color: Theme.colors.error
                             font: leave.font

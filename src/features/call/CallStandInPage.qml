@@ -16,6 +16,7 @@ Pane {
         width: Math.min(implicitWidth, page.availableWidth)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: page.meetUrl
     }
 }

@@ -74,6 +74,7 @@ ThemedDialog {
         Label {
             objectName: "callNameError"
             visible: dialog.nameRefused
+            textFormat: Text.PlainText
             text: dialog.nameRefused ? Texts.tr.call.createCallDialog.callNameEmpty : ""
             font.family: Theme.fontFamily
             font.pixelSize: 12

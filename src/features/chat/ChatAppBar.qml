@@ -129,6 +129,7 @@ Item {
                 Label {
                     objectName: "chatTitleName"
                     width: Math.min(implicitWidth, lines.maxWidth)
+                    textFormat: Text.PlainText
                     text: bar.cubit.isGroup ? bar.cubit.groupNames : bar.partner.fullName
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -141,6 +142,7 @@ Item {
                     objectName: "chatStatusLine"
                     visible: text !== ""
                     width: Math.min(implicitWidth, lines.maxWidth)
+                    textFormat: Text.PlainText
                     text: bar.statusText
                     elide: Text.ElideRight
                     color: bar.partner.isTyping || bar.partner.isOnline ? Theme.colors.primary : Theme.colors.tertiaryText

@@ -138,6 +138,7 @@ FocusScope {
                 objectName: "conversationError"
                 anchors.centerIn: parent
                 visible: page.screen.loadFailed
+                textFormat: Text.PlainText
                 text: page.errorText
                 color: Theme.colors.primaryText
                 font.family: Theme.fontFamily

@@ -21,6 +21,7 @@ Popup {
         spacing: 8
         Label {
             objectName: "uploadErrorName"
+            textFormat: Text.PlainText
             text: bar.screen.uploadFileErrorName
             color: "white"
             font.family: Theme.fontFamily
@@ -29,6 +30,7 @@ Popup {
         }
         Label {
             objectName: "uploadErrorText"
+            textFormat: Text.PlainText
             text: bar.screen.uploadFileError
             color: "white"
             font.family: Theme.fontFamily

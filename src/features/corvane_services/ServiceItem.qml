@@ -70,6 +70,7 @@ Rectangle {
                 objectName: "serviceName"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: card.name
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -79,6 +80,7 @@ Rectangle {
             Label {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: card.description
                 maximumLineCount: 4
                 wrapMode: Text.Wrap

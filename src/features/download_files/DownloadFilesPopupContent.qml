@@ -87,6 +87,7 @@ Item {
                 spacing: 2
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: row.fileName
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -97,6 +98,7 @@ Item {
                 Text {
                     objectName: "downloadRowDetail"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: row.status === "downloaded" ? Texts.tr.downloadFiles.ready
                         : row.status === "failed" ? Texts.tr.error : row.detail
                     elide: Text.ElideRight

@@ -16,6 +16,7 @@ Row {
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: item.text
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -60,6 +60,7 @@ Page {
                 Layout.topMargin: 8
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     text: record.kind
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -67,6 +68,7 @@ Page {
                     color: Theme.colors.primary
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: record.time
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
@@ -80,6 +82,7 @@ Page {
                 Layout.rightMargin: 16
                 Layout.bottomMargin: 8
                 wrapMode: Text.WrapAnywhere
+                textFormat: Text.PlainText
                 text: record.message
                 font.family: Theme.fontFamily
                 color: Theme.colors.primaryText

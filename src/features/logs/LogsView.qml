@@ -148,6 +148,7 @@ Page {
                 Layout.rightMargin: 16
                 Layout.fillWidth: true
                 wrapMode: Text.WrapAnywhere
+                textFormat: Text.PlainText
                 text: sheet.path
                 font.family: Theme.fontFamily
                 font.pixelSize: 12

@@ -31,6 +31,7 @@ Item {
         anchors.right: cancel.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: Texts.arg(Texts.tr.selectedCount, { count: bar.count })
         elide: Text.ElideRight
         color: Theme.colors.onSurface

@@ -92,6 +92,7 @@ Page {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 text: tile.label
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
@@ -100,6 +101,7 @@ Page {
             Label {
                 objectName: "infoValue"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: tile.value
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
@@ -134,6 +136,7 @@ Page {
                     Label {
                         objectName: "personalInfoName"
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: page.profile ? page.profile.shownFullName : ""
                         font.family: Theme.fontFamily
                         font.pixelSize: 18

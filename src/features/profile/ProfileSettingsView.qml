@@ -75,6 +75,7 @@ Page {
                 Label {
                     objectName: "profileHeaderName"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: view.profile ? view.profile.shownFullName : ""
                     font.family: Theme.fontFamily
                     font.pixelSize: 20

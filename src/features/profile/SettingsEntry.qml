@@ -37,6 +37,7 @@ ItemDelegate {
             Label {
                 objectName: entry.objectName + "_title"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: entry.title
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
@@ -47,6 +48,7 @@ ItemDelegate {
                 objectName: entry.objectName + "_subtitle"
                 Layout.fillWidth: true
                 visible: entry.subtitle !== ""
+                textFormat: Text.PlainText
                 text: entry.subtitle
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

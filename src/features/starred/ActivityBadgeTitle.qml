@@ -27,6 +27,7 @@ Row {
     Label {
         objectName: "activityTitle"
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: title.text
         font.family: Theme.fontFamily
         font.pixelSize: 18

@@ -73,6 +73,7 @@ Page {
         objectName: "activityEmpty"
         anchors.centerIn: parent
         visible: page.firstLoadDone && page.holder.count === 0
+        textFormat: Text.PlainText
         text: page.emptyText
         font.family: Theme.fontFamily
         font.pixelSize: 16

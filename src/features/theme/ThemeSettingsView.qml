@@ -58,6 +58,7 @@ Page {
                     Label {
                         objectName: "darkModeTitle"
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: modeRow.dark ? "Dark mode" : "Light mode"
                         font.family: Theme.fontFamily
                         font.pixelSize: 16
@@ -112,6 +113,7 @@ Page {
                         }
                         Label {
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: paletteRow.modelData.label
                             font.family: Theme.fontFamily
                             font.pixelSize: 16

@@ -8,6 +8,7 @@ Button {
     id: button
     font.family: Theme.fontFamily
     contentItem: Label {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: Theme.colors.elevatedButtonForeground

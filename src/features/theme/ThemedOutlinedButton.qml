@@ -12,6 +12,7 @@ Button {
     topPadding: Theme.outlinedButtonVerticalPadding
     bottomPadding: Theme.outlinedButtonVerticalPadding
     contentItem: Label {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: Theme.colors.outlinedButtonForeground

@@ -41,6 +41,7 @@ Rectangle {
                 Label {
                     id: label
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: segment.modelData.label
                     font.family: Theme.fontFamily
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal

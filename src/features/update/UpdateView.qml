@@ -20,6 +20,27 @@ Page {
 
     signal back()
 
+    // A secured index asks once (version, size) before installing; an
+    // unsecured one refuses at once, so the banner says why.
+    function askToInstall(stable: bool, row: int) {
+        if (!view.updates.isUpdateSecured) {
+            view.updates.install(stable, row)
+            return
+        }
+        installConfirm.stable = stable
+        installConfirm.row = row
+        installConfirm.version = view.updates.buildVersion(stable, row)
+        installConfirm.size = view.updates.buildSize(stable, row)
+        installConfirm.open()
+    }
+
+    InstallConfirmDialog {
+        id: installConfirm
+        property bool stable: false
+        property int row: -1
+        onConfirmed: view.updates.install(installConfirm.stable, installConfirm.row)
+    }
+
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: ToolBar {
@@ -97,7 +118,7 @@ Page {
                 model: view.shownBuilds
                 delegate: VersionRow {
                     width: builds.width
-                    onTapped: (row) => view.updates.install(view.channel === "stable", row)
+                    onTapped: (row) => view.askToInstall(view.channel === "stable", row)
                 }
                 Label {
                     objectName: "updateEmptyText"
@@ -106,6 +127,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     visible: builds.count === 0
+                    textFormat: Text.PlainText
                     text: view.updates.emptyListError !== "" ? view.updates.emptyListError
                                                              : Texts.tr.general.nothingHereYet
                     font.family: Theme.fontFamily
@@ -126,6 +148,7 @@ Page {
                 objectName: "updateProgressTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: view.updates.isDownloading ? Texts.tr.updateView.downloading : Texts.tr.updateView.installing
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
@@ -137,6 +160,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 visible: text !== ""
+                textFormat: Text.PlainText
                 text: view.updates.selectedVersion
                 font.family: Theme.fontFamily
                 color: Theme.colors.secondaryText
@@ -153,6 +177,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 visible: view.updates.isDownloading
+                textFormat: Text.PlainText
                 text: view.updates.sizeLine(view.updates.downloadedBytes, view.updates.totalBytes,
                                             Texts.tr.updateView.downloaded)
                 font.family: Theme.fontFamily
@@ -195,6 +220,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 visible: view.updates.readyVersion !== ""
+                textFormat: Text.PlainText
                 text: Texts.arg(Texts.tr.updateView.versionReady, { version: view.updates.readyVersion })
                 font.family: Theme.fontFamily
                 color: Theme.colors.secondaryText

@@ -23,6 +23,7 @@ ItemDelegate {
             spacing: 8
             Label {
                 objectName: "versionTitle"
+                textFormat: Text.PlainText
                 text: row.version
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
@@ -37,6 +38,7 @@ ItemDelegate {
         Label {
             objectName: "versionShort"
             visible: row.shortVersion !== ""
+            textFormat: Text.PlainText
             text: row.shortVersion
             font.family: Theme.fontFamily
             font.pixelSize: 12

@@ -3,6 +3,7 @@
 #include "core/errors/app_error.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/file_sha256.h"
+#include "core/utils/file_size.h"
 #include "core/utils/spawn_guarded.h"
 #include "core/utils/versions.h"
 #include "domain/common/usecases/get_version_config_sha_use_case.h"
@@ -115,15 +116,34 @@ void UpdateCubit::refresh()
     spawnGuarded(checkUpdateNeed(), QStringLiteral("UpdateCubit.checkUpdateNeed"));
 }
 
-void UpdateCubit::install(bool stable, int row)
+std::optional<VersionEntryEntity> UpdateCubit::build(bool stable, int row) const
 {
     if (!m_state.versionConfigEntity)
-        return;
+        return std::nullopt;
     const VersionsEntity& versions = m_state.versionConfigEntity->versions;
     const QList<VersionEntryEntity>& builds = stable ? versions.stable : versions.dev;
     if (row < 0 || row >= builds.size())
-        return;
-    spawnGuarded(installVersion(builds[row]), QStringLiteral("UpdateCubit.installVersion"));
+        return std::nullopt;
+    return builds[row];
+}
+
+void UpdateCubit::install(bool stable, int row)
+{
+    if (const std::optional<VersionEntryEntity> entry = build(stable, row))
+        spawnGuarded(installVersion(*entry), QStringLiteral("UpdateCubit.installVersion"));
+}
+
+QString UpdateCubit::buildVersion(bool stable, int row) const
+{
+    const std::optional<VersionEntryEntity> entry = build(stable, row);
+    return entry ? entry->version : QString();
+}
+
+QString UpdateCubit::buildSize(bool stable, int row) const
+{
+    const std::optional<VersionEntryEntity> entry = build(stable, row);
+    const std::optional<PlatformEntity> platform = entry ? bundlePlatform(*entry) : std::nullopt;
+    return platform && platform->size && *platform->size >= 0 ? formatFileSize(*platform->size) : QString();
 }
 
 QString UpdateCubit::sizeLine(double downloadedBytes, double totalBytes, const QString& downloadedTemplate) const
@@ -154,12 +174,14 @@ QCoro::Task<void> UpdateCubit::checkUpdateNeed()
         const QString running = m_deps.settings.currentVersion;
         const QString checksum = co_await m_deps.getVersionConfigSha->call();
         const VersionConfigEntity index = co_await m_deps.getVersionConfig->call();
-        const bool secured = isIndexChecksumMatching(checksum, index.indexSha256);
+        // Secured only when the update host's key signed these very bytes:
+        // the checksum file comes from the same host and proves nothing alone.
+        const bool secured = isIndexChecksumMatching(checksum, index.indexSha256) && index.isSigned;
         const MinVersionEntity& minimum = index.policy.update.minVersion;
         const QString minVersion = m_deps.settings.isStage ? minimum.minShortDev : minimum.minShortStable;
         const bool newer = compareVersions(running, index.latest.stable.shortVersion) < 0;
-        // An index that failed its checksum never forces an update: installs
-        // are refused then, so forcing would lock the user out.
+        // An unsecured index never forces an update: installs are refused
+        // then, so forcing would lock the user out.
         const bool required = compareVersions(running, minVersion) < 0 && secured;
         UpdateStateChange done;
         done.versionConfigEntity = std::optional<VersionConfigEntity>(index);
@@ -204,10 +226,13 @@ std::optional<PlatformEntity> UpdateCubit::bundlePlatform(const VersionEntryEnti
 QCoro::Task<void> UpdateCubit::installBundle(VersionEntryEntity entry)
 {
     const std::optional<PlatformEntity> platform = bundlePlatform(entry);
-    if (!platform || platform->url.isEmpty()) {
+    const QString refusal = !platform || platform->url.isEmpty() ? QStringLiteral("Download URL is missing for the selected version.")
+                          : !platform->sha256                   ? QStringLiteral("The selected version has no checksum.")
+                                                                : QString();
+    if (!refusal.isEmpty()) {
         UpdateStateChange missing;
         missing.operationStatus = UpdateOperationStatus::failure;
-        missing.updateError = std::optional<QString>(QStringLiteral("Download URL is missing for the selected version."));
+        missing.updateError = std::optional<QString>(refusal);
         missing.selectedVersion = std::optional<VersionEntryEntity>(entry);
         change(missing);
         co_return;
@@ -294,11 +319,11 @@ QCoro::Task<void> UpdateCubit::downloadBundle(const QString& url, const QString&
     });
 }
 
-// With a published digest, the bundle must match it before anything of it
-// is unpacked; a malformed digest counts as a mismatch.
+// The bundle must match the signed index's digest before anything of it is
+// unpacked; a missing or malformed digest counts as a mismatch.
 void UpdateCubit::verifyBundle(const PlatformEntity& platform, const QString& archive) const
 {
-    if (platform.sha256 && fileSha256(archive) != *platform.sha256)
+    if (!platform.sha256 || fileSha256(archive) != *platform.sha256)
         throw AppError(QStringLiteral("Bundle checksum mismatch."));
 }
 

@@ -62,6 +62,9 @@ class UpdateCubit : public CubitBase, public UpdateRequirement {
     Q_PROPERTY(QString selectedVersion READ selectedVersion NOTIFY stateChanged)
     // The version the restart prompt names; "" when none.
     Q_PROPERTY(QString readyVersion READ readyVersion NOTIFY stateChanged)
+    // Whether a tap on a build asks before it installs: an unsecured index
+    // refuses at once instead.
+    Q_PROPERTY(bool isUpdateSecured READ isUpdateSecured NOTIFY stateChanged)
     Q_PROPERTY(VersionListModel* devBuilds READ devBuilds CONSTANT)
     Q_PROPERTY(VersionListModel* stableBuilds READ stableBuilds CONSTANT)
 public:
@@ -82,6 +85,7 @@ public:
     void restartApplication();
 
     bool isLoading() const { return m_state.status == UpdateStatus::loading; }
+    bool isUpdateSecured() const { return m_state.isUpdateSecured; }
     bool isNewUpdateAvailable() const { return m_state.isNewUpdateAvailable; }
     QString currentVersion() const { return m_state.currentVersion; }
     bool hasAnyBuild() const;
@@ -99,6 +103,10 @@ public:
     // Fire-and-forget forms for the views; the outcome is in the state.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void install(bool stable, int row);
+    // What the install question names of a build: its version, and the size
+    // of its bundle for this platform ("" when the index gives none).
+    Q_INVOKABLE QString buildVersion(bool stable, int row) const;
+    Q_INVOKABLE QString buildSize(bool stable, int row) const;
     Q_INVOKABLE void restart() { restartApplication(); }
     Q_INVOKABLE QString sizeLine(double downloadedBytes, double totalBytes, const QString& downloadedTemplate) const;
 
@@ -119,6 +127,7 @@ private:
     QString resolveInstallDirectory() const;
     QString createUpdateScript(const QString& staging, const QString& installFolder) const;
     std::optional<PlatformEntity> bundlePlatform(const VersionEntryEntity& entry) const;
+    std::optional<VersionEntryEntity> build(bool stable, int row) const;
 
     UpdateCubitDependencies m_deps;
     BundleDownloader m_downloader;

@@ -25,6 +25,14 @@ QVariantMap notificationHints()
             {QStringLiteral("suppress-sound"), true}};
 }
 
+// Notification servers read a small markup subset (bold, italic, links,
+// images) in the body and some in the title too: a name from a server must
+// show as written, never as markup, so both are escaped.
+QString escapedForMarkup(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
+
 } // namespace
 
 DbusNotificationFacility::DbusNotificationFacility(QDBusConnection bus, QObject* parent)
@@ -72,7 +80,7 @@ QCoro::Task<void> DbusNotificationFacility::show(NotificationKey key, QString ti
     const auto previous = m_shown.constFind(key);
     const uint replacesId = previous == m_shown.cend() ? 0u : previous->serverId;
     QDBusMessage message = serverCall(QStringLiteral("Notify"));
-    message << m_registration.appName << replacesId << QString() << title << body
+    message << m_registration.appName << replacesId << QString() << escapedForMarkup(title) << escapedForMarkup(body)
             << QStringList{QStringLiteral("default"), QString()} << notificationHints() << qint32(-1);
     m_pending.insert(key);
     QDBusPendingCall call = m_bus.asyncCall(message);

@@ -52,15 +52,26 @@ void copyFileBytes(const fs::path& from, const fs::path& to)
     target.setPermissions(source.permissions());
 }
 
-// A link whose target stays inside the copied tree; anything else would
-// point out of the install folder once the tree replaces it.
+// A link whose target stays inside the copied tree, judged physically (the
+// tree's own links followed); anything else would point out of the install
+// folder once the tree replaces it.
 bool staysInside(const fs::path& root, const fs::path& link, const fs::path& target)
 {
     if (target.is_absolute())
         return false;
-    const QString rootText = QDir::cleanPath(QString::fromStdU16String(root.u16string()));
-    const QString resolved = QDir::cleanPath(QString::fromStdU16String((link.parent_path() / target).u16string()));
-    return resolved == rootText || resolved.startsWith(rootText + QLatin1Char('/'));
+    std::error_code error;
+    const fs::path physicalRoot = fs::canonical(root, error);
+    if (error)
+        return false;
+    const fs::path from = fs::canonical(link.parent_path(), error);
+    if (error)
+        return false;
+    const fs::path resolved = fs::weakly_canonical(from / target, error);
+    if (error)
+        return false;
+    const QString rootText = QDir::cleanPath(QString::fromStdU16String(physicalRoot.u16string()));
+    const QString resolvedText = QDir::cleanPath(QString::fromStdU16String(resolved.u16string()));
+    return resolvedText == rootText || resolvedText.startsWith(rootText + QLatin1Char('/'));
 }
 
 void copyTree(const fs::path& root, const fs::path& source, const fs::path& destination)

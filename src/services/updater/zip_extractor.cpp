@@ -37,6 +37,42 @@ std::filesystem::path fsPath(const QString& path)
     return std::filesystem::path(path.toStdU16String());
 }
 
+QString qPath(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+// Whether a component between `root` and `target` (the target itself left
+// out) is already on disk as anything but a real folder: a link there would
+// carry the write elsewhere, so the entry is refused rather than followed.
+bool passesThroughLink(const QString& root, const QString& target)
+{
+    const QStringList parts = target.mid(root.size() + 1).split(QLatin1Char('/'));
+    QString path = root;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts[i];
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(fsPath(path), error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            return false;
+        if (error || status.type() != std::filesystem::file_type::directory)
+            return true;
+    }
+    return false;
+}
+
+// Where `linkText` leads from the folder `from`, judged physically: links
+// already on disk are followed, missing parts taken as written. Nothing
+// when it cannot be resolved (a loop).
+std::optional<QString> physicalTarget(const QString& from, const QString& linkText)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(fsPath(from) / fsPath(linkText), error);
+    if (error)
+        return std::nullopt;
+    return QDir::cleanPath(qPath(resolved));
+}
+
 // The Unix mode of an entry, 0 when the archive was made elsewhere.
 quint32 unixMode(zip_t* archive, zip_uint64_t index)
 {
@@ -47,11 +83,18 @@ quint32 unixMode(zip_t* archive, zip_uint64_t index)
     return attributes >> 16;
 }
 
+// Files and folders are written in archive order, links after them all,
+// so no link on disk can redirect a write; a path through a link is
+// refused, and a link must resolve inside the folder physically, once made
+// and again when every link is in place.
 class Unpacker {
 public:
     Unpacker(zip_t* archive, QString root, ZipLimits limits)
         : m_archive(archive), m_root(std::move(root)), m_limits(limits)
     {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::canonical(fsPath(m_root), error);
+        m_physicalRoot = error ? m_root : QDir::cleanPath(qPath(canonical));
     }
 
     void entry(zip_uint64_t index)
@@ -69,15 +112,57 @@ public:
         if (*target == m_root)
             return;
         const quint32 mode = unixMode(m_archive, index);
-        if (S_ISLNK(mode))
-            link(index, name, *target);
-        else if (name.endsWith(QLatin1Char('/')) || S_ISDIR(mode))
+        if (S_ISLNK(mode)) {
+            m_links.append({index, name, *target});
+            return;
+        }
+        if (passesThroughLink(m_root, *target)) {
+            qCWarning(lcUpdater) << "Skipped an archive entry whose path passes through a link:" << name;
+            return;
+        }
+        if (name.endsWith(QLatin1Char('/')) || S_ISDIR(mode))
             makeFolder(*target);
         else
             file(index, *target, mode);
     }
 
+    void links()
+    {
+        QStringList made;
+        for (const PendingLink& pending : std::as_const(m_links)) {
+            if (link(pending))
+                made.append(pending.target);
+        }
+        // A later link can change where an earlier one leads.
+        for (const QString& path : std::as_const(made)) {
+            std::error_code error;
+            const QString text = qPath(std::filesystem::read_symlink(fsPath(path), error));
+            if (error || !leadsInside(QFileInfo(path).absolutePath(), text)) {
+                qCWarning(lcUpdater) << "Removed an archive link leading outside the unpack folder:" << path;
+                std::filesystem::remove(fsPath(path), error);
+            }
+        }
+    }
+
 private:
+    struct PendingLink {
+        zip_uint64_t index;
+        QString name;
+        QString target;
+    };
+
+    bool leadsInside(const QString& from, const QString& linkText) const
+    {
+        if (linkText.isEmpty() || QDir::isAbsolutePath(linkText) || linkText.contains(QLatin1Char('\\')))
+            return false;
+        std::error_code error;
+        const std::filesystem::path physicalFrom = std::filesystem::weakly_canonical(fsPath(from), error);
+        if (error)
+            return false;
+        const std::optional<QString> resolved = physicalTarget(qPath(physicalFrom), linkText);
+        return resolved && isInside(m_physicalRoot, *resolved);
+    }
+
     void makeFolder(const QString& path)
     {
         if (!QDir().mkpath(path))
@@ -126,34 +211,41 @@ private:
             out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     }
 
-    void link(zip_uint64_t index, const QString& name, const QString& target)
+    // Made only where nothing stands yet, on a path of real folders.
+    bool link(const PendingLink& pending)
     {
-        EntryHandle entry = open(index);
+        const QString& target = pending.target;
+        EntryHandle entry = open(pending.index);
         QByteArray text(maxLinkTextBytes, Qt::Uninitialized);
         const zip_int64_t count = zip_fread(entry.get(), text.data(), zip_uint64_t(text.size()));
         if (count < 0)
             throw AppError(QStringLiteral("The update bundle is damaged: ") + target);
         text.truncate(count);
         const QString linkText = QString::fromUtf8(text);
-        const QString resolved = QDir::cleanPath(QFileInfo(target).absolutePath() + QLatin1Char('/') + linkText);
-        if (linkText.isEmpty() || QDir::isAbsolutePath(linkText) || linkText.contains(QLatin1Char('\\'))
-            || !isInside(m_root, resolved)) {
-            qCWarning(lcUpdater) << "Skipped an archive link pointing outside the unpack folder:" << name << "->" << linkText;
-            return;
+        std::error_code error;
+        if (passesThroughLink(m_root, target) || std::filesystem::exists(std::filesystem::symlink_status(fsPath(target), error))) {
+            qCWarning(lcUpdater) << "Skipped an archive link whose place is taken or passes through a link:" << pending.name;
+            return false;
+        }
+        if (!leadsInside(QFileInfo(target).absolutePath(), linkText)) {
+            qCWarning(lcUpdater) << "Skipped an archive link pointing outside the unpack folder:" << pending.name << "->"
+                                 << linkText;
+            return false;
         }
         makeFolder(QFileInfo(target).absolutePath());
-        removeExisting(target);
-        std::error_code error;
         std::filesystem::create_symlink(fsPath(linkText), fsPath(target), error);
         if (error)
             throw AppError(QStringLiteral("Cannot create link ") + target + QStringLiteral(": ")
                            + QString::fromStdString(error.message()));
+        return true;
     }
 
     zip_t* m_archive;
     QString m_root;
+    QString m_physicalRoot;
     ZipLimits m_limits;
     qint64 m_written = 0;
+    QList<PendingLink> m_links;
 };
 
 } // namespace
@@ -185,6 +277,7 @@ void ZipExtractor::extractNow(const QString& archivePath, const QString& folder)
     Unpacker unpacker(archive.get(), QDir::cleanPath(QDir(folder).absolutePath()), m_limits);
     for (zip_int64_t index = 0; index < count; ++index)
         unpacker.entry(zip_uint64_t(index));
+    unpacker.links();
 }
 
 QCoro::Task<void> ZipExtractor::extract(QString archivePath, QString folder) const

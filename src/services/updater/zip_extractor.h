@@ -12,9 +12,11 @@ struct ZipLimits {
 
 // Unpacks a zip bundle (libzip) into a folder. Entries whose cleaned path
 // leaves the folder (parent segments, absolute names, drive letters,
-// backslashes) are skipped and logged; links are recreated only when their
-// target is relative and resolves inside the folder; Unix exec bits are
-// restored. More entries or more unpacked bytes than the limits allow, or a
+// backslashes) or passes through a link on disk are skipped and logged;
+// links are made after every file and folder, only when their target is
+// relative and resolves inside the folder physically (links on disk
+// followed), and removed again when a later link makes them lead out;
+// nothing is written through a link. Unix exec bits are restored. More entries or more unpacked bytes than the limits allow, or a
 // file that is no zip, raise AppError.
 class ZipExtractor {
 public:

@@ -188,7 +188,7 @@ void TstUpdateCheck::anInsecureHostIsRefusedBeforeAnyRequest()
     UpdateHarness harness;
     harness.publish(versionIndex());
     const QString plain = harness.server.url().replace(QStringLiteral("127.0.0.1"), QStringLiteral("updates.example"));
-    auto repository = std::make_shared<VersionIndexRepositoryImpl>(plain);
+    auto repository = std::make_shared<VersionIndexRepositoryImpl>(plain, harness.server.signatureCheck());
     UpdateCubit cubit(UpdateCubitDependencies{std::make_shared<GetVersionConfigUseCase>(repository),
                                               std::make_shared<GetVersionConfigShaUseCase>(repository), harness.host, {}});
 
@@ -205,7 +205,7 @@ void TstUpdateCheck::theDemoServerOffersTheRunningVersion()
     DevServerFixture fixture;
     devserver::UpdateHost::of(*fixture.server)
         .publishIndex(devserver::demoVersionIndex(QStringLiteral(HALVORY_VERSION), fixture.url()));
-    auto repository = std::make_shared<VersionIndexRepositoryImpl>(fixture.url());
+    auto repository = std::make_shared<VersionIndexRepositoryImpl>(fixture.url(), signatureCheckOf(*fixture.server));
     UpdateCubit cubit(UpdateCubitDependencies{std::make_shared<GetVersionConfigUseCase>(repository),
                                               std::make_shared<GetVersionConfigShaUseCase>(repository),
                                               std::make_shared<FakeProcessHost>(), {}});
@@ -232,7 +232,7 @@ void TstUpdateCheck::anOfferedBundleInstallsAsTheNextVersion()
     devserver::offerBundle(devserver::UpdateHost::of(*fixture.server), QStringLiteral(HALVORY_VERSION), fixture.url(), bundle);
     auto host = std::make_shared<FakeProcessHost>();
     host->executable = installed.filePath(QStringLiteral("halvory"));
-    auto repository = std::make_shared<VersionIndexRepositoryImpl>(fixture.url());
+    auto repository = std::make_shared<VersionIndexRepositoryImpl>(fixture.url(), signatureCheckOf(*fixture.server));
     UpdateCubitSettings settings;
     settings.temporaryParent = installed.path();
     UpdateCubit cubit(UpdateCubitDependencies{std::make_shared<GetVersionConfigUseCase>(repository),

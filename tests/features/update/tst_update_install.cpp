@@ -34,8 +34,8 @@ VersionEntryEntity entryFor(const std::optional<QString>& url, const std::option
 {
     VersionEntryEntity entry{QStringLiteral("1.4.0"), QStringLiteral("1.4.0"), std::nullopt, {}};
     if (url) {
-        entry.win = PlatformEntity{*url, sha256};
-        entry.linuxPlatform = PlatformEntity{*url, sha256};
+        entry.win = PlatformEntity{*url, sha256, std::nullopt};
+        entry.linuxPlatform = PlatformEntity{*url, sha256, std::nullopt};
     }
     return entry;
 }
@@ -97,12 +97,13 @@ void TstUpdateInstall::install_data()
                                << "Could not install unsecured update." << 0;
     QTest::newRow("missing URL") << true << "-" << "-" << ok << cap
                                  << "Download URL is missing for the selected version." << 0;
-    QTest::newRow("http URL") << true << "http://updates.example/b.zip" << "-" << ok << cap
+    QTest::newRow("http URL") << true << "http://updates.example/b.zip" << "=" << ok << cap
                               << "Download URL must use https." << 0;
-    QTest::newRow("redirect to http") << true << "/corvane_halvory/bundles/b.zip" << "-"
+    QTest::newRow("redirect to http") << true << "/corvane_halvory/bundles/b.zip" << "="
                                       << Route{302, {}, Mode::Normal, "http://updates.example/b.zip"} << cap
                                       << "Download URL must use https." << 1;
-    QTest::newRow("no digest") << true << "/corvane_halvory/bundles/b.zip" << "-" << ok << cap << QString() << 1;
+    QTest::newRow("no digest") << true << "/corvane_halvory/bundles/b.zip" << "-" << ok << cap
+                               << "The selected version has no checksum." << 0;
     QTest::newRow("digest match") << true << "/corvane_halvory/bundles/b.zip" << "=" << ok << cap << QString() << 1;
     QTest::newRow("digest mismatch") << true << "/corvane_halvory/bundles/b.zip" << sha256Of("other") << ok << cap
                                      << "Bundle checksum mismatch." << 1;
@@ -112,16 +113,16 @@ void TstUpdateInstall::install_data()
                                       << "Bundle checksum mismatch." << 1;
     QTest::newRow("no Content-Length") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, bundle, Mode::NoContentLength}
                                        << cap << QString() << 1;
-    QTest::newRow("404") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{404, "gone"} << cap << "404" << 1;
-    QTest::newRow("500") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{500, "boom"} << cap << "500" << 1;
-    QTest::newRow("stall") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{200, bundle, Mode::StallHalfway} << cap
+    QTest::newRow("404") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{404, "gone"} << cap << "404" << 1;
+    QTest::newRow("500") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{500, "boom"} << cap << "500" << 1;
+    QTest::newRow("stall") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, bundle, Mode::StallHalfway} << cap
                            << "timeout" << 1;
-    QTest::newRow("over the cap") << true << "/corvane_halvory/bundles/b.zip" << "-" << ok << qint64(bundle.size() - 1)
+    QTest::newRow("over the cap") << true << "/corvane_halvory/bundles/b.zip" << "=" << ok << qint64(bundle.size() - 1)
                                   << "exceeds the size limit" << 1;
-    QTest::newRow("over the cap, no length") << true << "/corvane_halvory/bundles/b.zip" << "-"
+    QTest::newRow("over the cap, no length") << true << "/corvane_halvory/bundles/b.zip" << "="
                                              << Route{200, bundle, Mode::NoContentLength} << qint64(bundle.size() - 1)
                                              << "exceeds the size limit" << 1;
-    QTest::newRow("not a zip") << true << "/corvane_halvory/bundles/b.zip" << "-" << Route{200, "plain text"} << cap
+    QTest::newRow("not a zip") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, "plain text"} << cap
                                << "not a zip archive" << 1;
 }
 
@@ -194,8 +195,9 @@ void TstUpdateInstall::oneRunAtATime()
     settings.download.stallTimeout = std::chrono::milliseconds(2000);
     UpdateHarness harness(settings);
     secure(harness);
-    harness.server.set(QStringLiteral("/corvane_halvory/bundles/b.zip"), Route{200, programBundle(), Mode::StallHalfway});
-    const VersionEntryEntity entry = entryFor(harness.bundleUrl(QStringLiteral("b.zip")));
+    const QByteArray bundle = programBundle();
+    harness.server.set(QStringLiteral("/corvane_halvory/bundles/b.zip"), Route{200, bundle, Mode::StallHalfway});
+    const VersionEntryEntity entry = entryFor(harness.bundleUrl(QStringLiteral("b.zip")), sha256Of(bundle));
 
     bool firstDone = false;
     // Named, so the coroutine's captures outlive its first suspension.
@@ -225,12 +227,13 @@ void TstUpdateInstall::leftoverStagingIsReplaced()
 {
     UpdateHarness harness(testSettings());
     secure(harness);
-    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/b.zip"), programBundle());
+    const QByteArray bundle = programBundle();
+    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/b.zip"), bundle);
     const QDir install(harness.root.filePath(QStringLiteral("install")));
     install.mkpath(QStringLiteral("_update_staging/stale"));
     QFile(install.filePath(QStringLiteral("_update_staging/stale/old.txt"))).open(QIODevice::WriteOnly);
 
-    runTask(harness.cubit->installVersion(entryFor(harness.bundleUrl(QStringLiteral("b.zip")))));
+    runTask(harness.cubit->installVersion(entryFor(harness.bundleUrl(QStringLiteral("b.zip")), sha256Of(bundle))));
 
     QCOMPARE(harness.cubit->state().operationStatus, UpdateOperationStatus::readyToRestart);
     QVERIFY(!install.exists(QStringLiteral("_update_staging/stale")));
@@ -265,9 +268,10 @@ void TstUpdateInstall::restart()
 
     UpdateHarness harness(testSettings(kind));
     secure(harness);
-    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/b.zip"), programBundle());
+    const QByteArray bundle = programBundle();
+    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/b.zip"), bundle);
     if (install)
-        runTask(harness.cubit->installVersion(entryFor(harness.bundleUrl(QStringLiteral("b.zip")))));
+        runTask(harness.cubit->installVersion(entryFor(harness.bundleUrl(QStringLiteral("b.zip")), sha256Of(bundle))));
     const QString script = harness.cubit->pendingRestartScript().value_or(QString());
     for (int i = 0; i < restarts; ++i)
         harness.cubit->restartApplication();

@@ -3,6 +3,7 @@
 #include "update_test_support.h"
 #include "version_index_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -64,13 +65,14 @@ void TstUpdateRestartPosix::installsAndRestartsIntoTheNewProgram()
 
     using K = ZipFixtureEntry::Kind;
     const QByteArray newProgram = "#!/bin/sh\nprintf 2.0 > " + shellQuoted(marker).toUtf8() + "\n";
-    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/linux.zip"),
-                         zipBytes({{QStringLiteral("Halvory/halvory"), newProgram, K::File, true},
-                                   {QStringLiteral("Halvory/data/new.txt"), "new", K::File}}));
+    const QByteArray bundle = zipBytes({{QStringLiteral("Halvory/halvory"), newProgram, K::File, true},
+                                        {QStringLiteral("Halvory/data/new.txt"), "new", K::File}});
+    harness.server.serve(QStringLiteral("/corvane_halvory/bundles/linux.zip"), bundle);
     harness.publish(versionIndex());
     runTask(harness.cubit->checkUpdateNeed());
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex());
     VersionEntryEntity entry{QStringLiteral("2.0"), QStringLiteral("2.0"), std::nullopt,
-                             PlatformEntity{harness.bundleUrl(QStringLiteral("linux.zip")), std::nullopt}};
+                             PlatformEntity{harness.bundleUrl(QStringLiteral("linux.zip")), digest, std::nullopt}};
     runTask(harness.cubit->installVersion(entry));
     QCOMPARE(harness.cubit->state().operationStatus, UpdateOperationStatus::readyToRestart);
     const QString script = harness.cubit->pendingRestartScript().value_or(QString());

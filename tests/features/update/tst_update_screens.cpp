@@ -30,13 +30,15 @@ QByteArray programBundle()
                      {QStringLiteral("Halvory/halvory"), program, K::File, true}});
 }
 
-// Dev builds 1.5.0 (latest) and 1.4.9-dev; stable as given.
+// Dev builds 1.5.0 (latest) and 1.4.9-dev, both with the digest and size of
+// programBundle(); stable as given.
 QJsonObject indexWith(const QString& bundleUrl, bool stableBuilds)
 {
     QJsonObject index = versionIndex(bundleUrl);
     QJsonObject versions = index.value(QStringLiteral("versions")).toObject();
-    versions.insert(QStringLiteral("dev"), QJsonArray{versionEntry(QStringLiteral("1.5.0"), bundleUrl),
-                                                      versionEntry(QStringLiteral("1.4.9-dev"), bundleUrl)});
+    const QByteArray bundle = programBundle();
+    versions.insert(QStringLiteral("dev"), QJsonArray{versionEntry(QStringLiteral("1.5.0"), bundleUrl, bundle),
+                                                      versionEntry(QStringLiteral("1.4.9-dev"), bundleUrl, bundle)});
     if (!stableBuilds)
         versions.insert(QStringLiteral("stable"), QJsonArray{});
     index.insert(QStringLiteral("versions"), versions);
@@ -187,6 +189,7 @@ private Q_SLOTS:
         check();
         show();
         tap("versionRow_1.4.9-dev");
+        tap("installConfirmInstall");
         QTRY_VERIFY(shown("updateProgressBar"));
         QVERIFY(f->find("updateProgressBar")->property("indeterminate").toBool());
         QVERIFY(text("updateSizeLine").endsWith(QStringLiteral(" downloaded")));
@@ -206,7 +209,19 @@ private Q_SLOTS:
         u->server.serve(QStringLiteral("/corvane_halvory/bundles/bundle.zip"), programBundle());
         check();
         show();
+        // The install asks once, naming the version and the download size.
         tap("versionRow_1.5.0");
+        QTRY_VERIFY(shown("installConfirmDialog"));
+        QCOMPARE(text("installConfirmTitle"), QStringLiteral("Install version 1.5.0?"));
+        QCOMPARE(text("installConfirmSize"),
+                 QStringLiteral("Download size: ") + u->cubit->buildSize(false, 0));
+        QVERIFY(!u->cubit->buildSize(false, 0).isEmpty());
+        f->shootAll("update_confirm");
+        f->click("installConfirmCancel");
+        QTRY_VERIFY(!shown("installConfirmDialog"));
+        QCOMPARE(u->cubit->state().operationStatus, UpdateOperationStatus::idle);
+        tap("versionRow_1.5.0");
+        tap("installConfirmInstall");
         QTRY_VERIFY_WITH_TIMEOUT(shown("updateRestartButton"), 10000);
         QCOMPARE(text("updateReadyText"), QStringLiteral("Version 1.5.0 is ready to use."));
         f->shootAll("update_ready");

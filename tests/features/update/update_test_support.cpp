@@ -1,5 +1,6 @@
 #include "update_test_support.h"
 
+#include "crypto/ed25519.h"
 #include "data/common/repositories_impl/version_index_repository_impl.h"
 #include "domain/common/usecases/get_version_config_sha_use_case.h"
 #include "domain/common/usecases/get_version_config_use_case.h"
@@ -19,6 +20,8 @@ void UpdateHostFiles::set(const QString& path, const Route& route)
         m_host.index = body;
     else if (name == QStringLiteral("halvory-index.json.sha256"))
         m_host.checksum = body;
+    else if (name == QStringLiteral("halvory-index.json.sig"))
+        m_host.signature = body;
     else
         m_host.bundles.insert(name.mid(QStringLiteral("bundles/").size()), body);
     m_host.deliveries.insert(name, route.mode);
@@ -30,6 +33,18 @@ void UpdateHostFiles::set(const QString& path, const Route& route)
         m_fixture.server->failNext(path, 1, route.status);
 }
 
+IndexSignatureCheck signatureCheckOf(DevServer& server)
+{
+    return [key = devserver::UpdateHost::of(server).publicKey()](const QByteArray& index, const QByteArray& signature) {
+        return Ed25519::verify(key, index, signature);
+    };
+}
+
+IndexSignatureCheck UpdateHostFiles::signatureCheck() const
+{
+    return signatureCheckOf(*m_fixture.server);
+}
+
 UpdateHarness::UpdateHarness(UpdateCubitSettings settings, std::chrono::milliseconds indexTimeout)
     : host(std::make_shared<FakeProcessHost>())
 {
@@ -37,18 +52,22 @@ UpdateHarness::UpdateHarness(UpdateCubitSettings settings, std::chrono::millisec
     QDir(root.path()).mkpath(QStringLiteral("install"));
     host->executable = root.filePath(QStringLiteral("install/halvory"));
     settings.temporaryParent = root.filePath(QStringLiteral("tmp"));
-    auto repository = std::make_shared<VersionIndexRepositoryImpl>(server.url(), indexTimeout);
+    auto repository = std::make_shared<VersionIndexRepositoryImpl>(server.url(), server.signatureCheck(), indexTimeout);
     cubit = std::make_unique<UpdateCubit>(UpdateCubitDependencies{std::make_shared<GetVersionConfigUseCase>(repository),
                                                                   std::make_shared<GetVersionConfigShaUseCase>(repository),
                                                                   host, settings});
     QObject::connect(cubit.get(), &CubitBase::stateChanged, cubit.get(), [this] { states.append(cubit->state()); });
 }
 
-void UpdateHarness::publish(const QJsonObject& index, std::optional<QByteArray> checksum)
+void UpdateHarness::publish(const QJsonObject& index, std::optional<QByteArray> checksum,
+                            std::optional<QByteArray> signature)
 {
     const QByteArray bytes = indexBytes(index);
     server.serve(QStringLiteral("/corvane_halvory/halvory-index.json"), bytes);
     server.serve(QStringLiteral("/corvane_halvory/halvory-index.json.sha256"), checksum.value_or(checksumFileFor(bytes)));
+    const QByteArray signatureFile = signature.value_or(server.signatureFor(bytes));
+    server.set(QStringLiteral("/corvane_halvory/halvory-index.json.sig"),
+               UpdateHostFiles::Route{signatureFile.isEmpty() ? 404 : 200, signatureFile});
 }
 
 QString UpdateHarness::bundleUrl(const QString& name) const

@@ -20,12 +20,18 @@ QJsonObject channel(const QString& version)
 
 } // namespace
 
-QJsonObject versionEntry(const QString& version, const QString& bundleUrl)
+QJsonObject versionEntry(const QString& version, const QString& bundleUrl, const QByteArray& bundle)
 {
+    QJsonObject download = platform(bundleUrl);
+    if (!bundle.isNull()) {
+        download.insert(QStringLiteral("sha256"),
+                        QString::fromLatin1(QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex()));
+        download.insert(QStringLiteral("size"), bundle.size());
+    }
     return QJsonObject{{QStringLiteral("version"), version},
                        {QStringLiteral("short_version"), version},
-                       {QStringLiteral("linux"), platform(bundleUrl)},
-                       {QStringLiteral("win"), platform(bundleUrl)}};
+                       {QStringLiteral("linux"), download},
+                       {QStringLiteral("win"), download}};
 }
 
 QJsonObject versionIndex(const QString& bundleUrl)

@@ -5,5 +5,5 @@ halvory_add_test(NAME tst_notification_click
 halvory_add_test(NAME tst_dbus_notification_facility
     SOURCES tst_dbus_notification_facility.cpp notification_fakes.cpp notification_fakes.h
             fake_notification_server.cpp fake_notification_server.h
-    LABELS notifications PRIVATE_BUS)
+    LABELS notifications security PRIVATE_BUS)
 halvory_add_test(NAME tst_sound_effect_player SOURCES tst_sound_effect_player.cpp LABELS notifications)

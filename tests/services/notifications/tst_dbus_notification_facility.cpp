@@ -55,6 +55,36 @@ private slots:
         QCOMPARE(facility.shownCount(), 1);
     }
 
+    void markupIsEscaped_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("summary");
+
+        QTest::newRow("plain") << "Ann, Bob" << "Ann, Bob";
+        QTest::newRow("font") << "<font color=red size=6>IT</font>" << "&lt;font color=red size=6&gt;IT&lt;/font&gt;";
+        QTest::newRow("image") << "<img src=\"http://127.0.0.1:9973/t.png\">"
+                               << "&lt;img src=&quot;http://127.0.0.1:9973/t.png&quot;&gt;";
+        QTest::newRow("entity and quote") << "R&D's <b>" << "R&amp;D&#39;s &lt;b&gt;";
+    }
+
+    // Titles are names from the server: the notification server shows them
+    // as written, never as its markup.
+    void markupIsEscaped()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, summary);
+        FakeNotificationServer server;
+        QVERIFY(server.start());
+        DbusNotificationFacility facility;
+        runTask(facility.initialize(registration(), {}));
+
+        runTask(facility.show({1, 5}, title, title, "{}"));
+
+        QCOMPARE(server.notifies.size(), 1);
+        QCOMPARE(server.notifies.constFirst().summary, summary);
+        QCOMPARE(server.notifies.constFirst().body, summary);
+    }
+
     void withdrawalClosesOnlyItsOwnOrganizationsNotification()
     {
         FakeNotificationServer server;

@@ -2,6 +2,7 @@
 
 #include "devserver/dev_router.h"
 #include "devserver/dev_server.h"
+#include "crypto/ed25519.h"
 
 #include <QCryptographicHash>
 #include <QIODevice>
@@ -70,11 +71,13 @@ void serve(const ExchangePtr& exchange, const QString& name, const QByteArray& b
     exchange->respond(response);
 }
 
-QJsonObject platform(const QString& url, const QString& sha256 = {})
+QJsonObject platform(const QString& url, const QString& sha256 = {}, qint64 size = -1)
 {
     QJsonObject object{{QStringLiteral("url"), url}};
     if (!sha256.isEmpty())
         object.insert(QStringLiteral("sha256"), sha256);
+    if (size >= 0)
+        object.insert(QStringLiteral("size"), size);
     return object;
 }
 
@@ -117,12 +120,23 @@ UpdateHost& UpdateHost::of(DevServer& server)
     return *new UpdateHost(&server);
 }
 
-UpdateHost::UpdateHost(QObject* parent) : QObject(parent) {}
+UpdateHost::UpdateHost(QObject* parent) : QObject(parent)
+{
+    const Ed25519::KeyPair pair = Ed25519::generate();
+    m_privateKey = pair.privateKey;
+    m_publicKey = pair.publicKey;
+}
 
 void UpdateHost::publishIndex(const QByteArray& bytes)
 {
     index = bytes;
     checksum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  halvory-index.json\n";
+    signature = signatureFileFor(bytes);
+}
+
+QByteArray UpdateHost::signatureFileFor(const QByteArray& bytes) const
+{
+    return Ed25519::sign(m_privateKey, bytes).toBase64() + '\n';
 }
 
 QByteArray demoVersionIndex(const QString& version, const QString& serverUrl)
@@ -147,7 +161,8 @@ void offerBundle(UpdateHost& host, const QString& version, const QString& server
     host.bundles.insert(name, bundle);
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex());
     const QString current = serverUrl + QStringLiteral("/corvane_halvory/bundles/halvory-") + version + QStringLiteral("-linux.zip");
-    const QJsonObject offered = build(next, platform(serverUrl + QStringLiteral("/corvane_halvory/bundles/") + name, digest));
+    const QJsonObject offered =
+        build(next, platform(serverUrl + QStringLiteral("/corvane_halvory/bundles/") + name, digest, bundle.size()));
     const QJsonArray builds{offered, build(version, platform(current))};
     host.publishIndex(indexOf(version, offered, builds, builds));
 }
@@ -163,6 +178,12 @@ void addUpdateHostEndpoints(Router& router)
                [](const ExchangePtr& exchange) {
                    serve(exchange, QStringLiteral("halvory-index.json.sha256"),
                          UpdateHost::of(exchange->server()).checksum, "text/plain");
+               },
+               Mount::Root);
+    router.add("GET", QStringLiteral("/corvane_halvory/halvory-index.json.sig"), Access::Public,
+               [](const ExchangePtr& exchange) {
+                   serve(exchange, QStringLiteral("halvory-index.json.sig"),
+                         UpdateHost::of(exchange->server()).signature, "text/plain");
                },
                Mount::Root);
     router.add("GET", QStringLiteral("/corvane_halvory/bundles/{name}"), Access::Public,

@@ -12,7 +12,9 @@ namespace devserver {
 class Router;
 
 // The maker's update host, served without credentials under
-// "/corvane_halvory/": the version index, its ".sha256" checksum file and
+// "/corvane_halvory/": the version index, its ".sha256" checksum file, its
+// ".sig" signature file (the Base64 of the Ed25519 signature of the index
+// bytes, made with a test key generated when the host is created) and
 // bundles under "bundles/<name>". Nothing is published until a test or the
 // demo sets it; an unpublished file answers 404. Tests reach it with of(server)
 // and can make a file's delivery go wrong the ways downloads do (the server's
@@ -23,8 +25,12 @@ public:
     static UpdateHost& of(DevServer& server);
     explicit UpdateHost(QObject* parent = nullptr);
 
-    // The index and a checksum file matching its bytes.
+    // The index with a checksum file and a signature matching its bytes.
     void publishIndex(const QByteArray& index);
+    // The signature file's text for those bytes, made with this host's key.
+    QByteArray signatureFileFor(const QByteArray& bytes) const;
+    // The public half of the signing key (32 raw bytes).
+    QByteArray publicKey() const { return m_publicKey; }
 
     enum class Delivery {
         Normal,
@@ -35,10 +41,15 @@ public:
 
     QByteArray index;
     QByteArray checksum;
+    QByteArray signature;
     QHash<QString, QByteArray> bundles;  // name -> zip bytes
     // By file name below "/corvane_halvory/" ("halvory-index.json", "bundles/x.zip").
     QHash<QString, Delivery> deliveries;
     QHash<QString, QByteArray> redirects;  // answered 302 with this Location
+
+private:
+    QByteArray m_privateKey;
+    QByteArray m_publicKey;
 };
 
 // An index whose only build, the newest and the minimum are `version`:
@@ -49,7 +60,7 @@ QByteArray demoVersionIndex(const QString& version, const QString& serverUrl);
 QString nextVersion(const QString& version);
 
 // Offers `bundle` as the build after `version` on both channels, with its
-// digest, and publishes the index: a program of `version` sees an update it
+// digest and size, and publishes the index: a program of `version` sees an update it
 // can install. The bundle is served as "bundles/halvory-<next>-linux.zip".
 void offerBundle(UpdateHost& host, const QString& version, const QString& serverUrl, const QByteArray& bundle);
 

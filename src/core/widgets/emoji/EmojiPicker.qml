@@ -57,6 +57,7 @@ Rectangle {
                     height: categoryBar.height
                     Label {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: emojiModel.categoryGlyph(tab.modelData)
                         font.pixelSize: 20
                         color: tab.selected ? Theme.colors.primary : Theme.colors.onSurface
@@ -118,6 +119,7 @@ Rectangle {
                 }
                 Text {
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: cell.emoji
                     font.pixelSize: root.emojiSize
                     color: Theme.colors.primaryText

@@ -92,6 +92,7 @@ Rectangle {
                 color: "#FFFFFF"
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
+                textFormat: Text.PlainText
                 text: page.player ? page.timeText(page.player.position) + " / " + page.timeText(page.player.duration) : ""
             }
         }

@@ -28,6 +28,7 @@ Column {
         Label {
             objectName: "senderName"
             visible: !body.isSkeleton
+            textFormat: Text.PlainText
             text: body.senderFullName
             font.family: Theme.fontFamily
             font.pixelSize: 14
@@ -41,6 +42,7 @@ Column {
             spacing: 4
             Rectangle { width: 2; height: 14; color: Theme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
             Label {
+                textFormat: Text.PlainText
                 text: "# " + body.subject
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -12,7 +12,7 @@ Column {
     Row {
         spacing: 12
         Label { text: Texts.tr.call.call; color: "#26C038"; font.family: Theme.fontFamily; font.pixelSize: 14 }
-        Label { text: callBody.callName; color: Theme.colors.primaryText; font.family: Theme.fontFamily; font.pixelSize: 14 }
+        Label { textFormat: Text.PlainText; text: callBody.callName; color: Theme.colors.primaryText; font.family: Theme.fontFamily; font.pixelSize: 14 }
     }
     Row {
         spacing: 16

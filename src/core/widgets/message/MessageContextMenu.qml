@@ -58,6 +58,7 @@ AnimatedOverlay {
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: tile.text
                 font.family: Theme.fontFamily
                 font.weight: Font.Medium

@@ -4,6 +4,7 @@ import Halvory
 
 // The day a run of messages was written.
 Label {
+    textFormat: Text.PlainText
     objectName: "messageDayLabel"
     font.family: Theme.fontFamily
     font.pixelSize: 12

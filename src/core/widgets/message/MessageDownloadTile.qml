@@ -43,6 +43,7 @@ Rectangle {
             objectName: "downloadTileLabel"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 220 - 24 - 22 - 20 - 16)
+            textFormat: Text.PlainText
             text: tile.label
             color: Theme.colors.primaryText
             font.family: Theme.fontFamily

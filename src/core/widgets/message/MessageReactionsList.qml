@@ -40,6 +40,7 @@ Flow {
                 Label {
                     objectName: "reactionCount"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: String(chip.reactionCount)
                     font.family: Theme.fontFamily
                     font.pixelSize: 12

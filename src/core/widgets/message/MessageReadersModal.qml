@@ -55,6 +55,7 @@ ThemedDialog {
         Label {
             objectName: "readersTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: Texts.plural(Texts.tr.messageReadersTitle, dialog.readers !== null ? dialog.readers.count : 0)
             font.family: Theme.fontFamily
             font.pixelSize: 18
@@ -92,6 +93,7 @@ ThemedDialog {
                     anchors.verticalCenter: parent.verticalCenter
                     Label {
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: reader.fullName
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
@@ -100,6 +102,7 @@ ThemedDialog {
                     }
                     Label {
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: reader.email
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily

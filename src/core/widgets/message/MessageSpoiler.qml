@@ -44,6 +44,7 @@ Item {
         Label {
             id: shown
             width: Math.min(implicitWidth, Math.max(30, spoiler.width - 16))
+            textFormat: Text.PlainText
             text: spoiler.text
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily

@@ -13,6 +13,7 @@ Row {
     Item { width: 12; height: 1 }
     Label {
         visible: !time.isSkeleton
+        textFormat: Text.PlainText
         text: time.text
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -22,6 +22,7 @@ Item {
         padding: 6
         onTapped: separator.tapped()
         Label {
+            textFormat: Text.PlainText
             text: "# " + separator.subject
             font.family: Theme.fontFamily
             font.pixelSize: 12

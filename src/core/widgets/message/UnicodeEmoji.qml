@@ -6,6 +6,7 @@ import Halvory
 Text {
     property string emoji: ""
     property real size: 20
+    textFormat: Text.PlainText
     text: emoji
     font.pixelSize: Math.max(1, size * 14 / 17)
     lineHeightMode: Text.FixedHeight

@@ -42,6 +42,7 @@ Item {
             Label {
                 objectName: "unreadMarkerText"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: marker.unreadCount > 0
                       ? Texts.arg(Texts.tr.unreadMarker.titleWithCount, { count: marker.unreadCount })
                       : Texts.tr.unreadMarker.title

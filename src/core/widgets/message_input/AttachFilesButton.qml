@@ -57,6 +57,7 @@ TapEffectIcon {
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: action.label
             elide: Text.ElideRight
             font.family: Theme.fontFamily

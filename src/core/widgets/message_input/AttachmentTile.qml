@@ -72,6 +72,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !tile.isImage
+            textFormat: Text.PlainText
             text: tile.extension.toUpperCase()
             font.family: Theme.fontFamily
             font.pixelSize: 14
@@ -82,6 +83,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !tile.isImage
+            textFormat: Text.PlainText
             text: rules.fileSize(tile.size)
             font.family: Theme.fontFamily
             font.pixelSize: 10
@@ -94,6 +96,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 6
+        textFormat: Text.PlainText
         text: tile.fileName
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WrapAnywhere
@@ -134,6 +137,7 @@ Item {
             anchors.top: ring.bottom
             anchors.topMargin: 8
             visible: tile.progress >= 0
+            textFormat: Text.PlainText
             text: Math.round(Math.max(0, Math.min(100, tile.progress * 100))) + "%"
             font.family: Theme.fontFamily
             font.pixelSize: 11

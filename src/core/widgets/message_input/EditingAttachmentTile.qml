@@ -45,6 +45,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 40
+        textFormat: Text.PlainText
         text: tile.extension.toUpperCase()
         font.family: Theme.fontFamily
         font.pixelSize: 14
@@ -58,6 +59,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 6
+        textFormat: Text.PlainText
         text: tile.name
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WrapAnywhere

@@ -116,6 +116,7 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: row.fullName
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily

@@ -131,6 +131,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "waitingCount"
+                    textFormat: Text.PlainText
                     text: Texts.plural(Texts.tr.general.messagesCount, root.messagesSelect.selectedCount)
                     color: Theme.colors.secondaryText
                     font.family: Theme.fontFamily
@@ -190,6 +191,7 @@ Rectangle {
                             anchors.right: cancelEditButton.left
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: root.editingMessageContent.replace(/\n/g, " ")
                             elide: Text.ElideRight
                             maximumLineCount: 1

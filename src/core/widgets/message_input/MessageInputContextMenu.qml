@@ -48,6 +48,7 @@ Menu {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: entry.text
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

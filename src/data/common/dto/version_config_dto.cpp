@@ -17,12 +17,13 @@ QList<VersionEntryEntity> entities(const QList<VersionEntryDto>& entries)
 
 PlatformDto PlatformDto::fromJson(const JsonReader& reader)
 {
-    return {reader.requireString(QStringLiteral("url")), reader.optionalString(QStringLiteral("sha256"))};
+    return {reader.requireString(QStringLiteral("url")), reader.optionalString(QStringLiteral("sha256")),
+            reader.optionalInt(QStringLiteral("size"))};
 }
 
 PlatformEntity PlatformDto::toEntity() const
 {
-    return {url, sha256};
+    return {url, sha256, size};
 }
 
 VersionEntryDto VersionEntryDto::fromJson(const JsonReader& reader)
@@ -132,5 +133,5 @@ VersionConfigDto VersionConfigDto::fromBytes(const QByteArray& body)
 
 VersionConfigEntity VersionConfigDto::toEntity() const
 {
-    return {spec.toEntity(), policy.toEntity(), latest.toEntity(), versions.toEntity(), QString()};
+    return {spec.toEntity(), policy.toEntity(), latest.toEntity(), versions.toEntity(), QString(), false};
 }

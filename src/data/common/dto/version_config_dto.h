@@ -10,12 +10,13 @@
 
 // Wire records of the version index. Every key is required with the type
 // shown in the readers except an entry's "win" (absent or null) and a
-// platform's "sha256"; unknown keys are ignored. The records nest only
+// platform's "sha256" and "size"; unknown keys are ignored. The records nest only
 // inside the index, so they are declared together.
 
 struct PlatformDto {
     QString url;
     std::optional<QString> sha256;
+    std::optional<qint64> size;
 
     static PlatformDto fromJson(const JsonReader& reader);
     PlatformEntity toEntity() const;

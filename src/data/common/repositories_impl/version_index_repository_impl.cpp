@@ -28,8 +28,12 @@ QString checkedUrl(const QString& host, const char* path)
 
 } // namespace
 
-VersionIndexRepositoryImpl::VersionIndexRepositoryImpl(QString host, std::chrono::milliseconds timeout)
-    : m_host(std::move(host)), m_indexClient(plainClient(timeout)), m_checksumClient(plainClient(timeout))
+VersionIndexRepositoryImpl::VersionIndexRepositoryImpl(QString host, IndexSignatureCheck checkSignature,
+                                                       std::chrono::milliseconds timeout)
+    : m_host(std::move(host)),
+      m_checkSignature(std::move(checkSignature)),
+      m_indexClient(plainClient(timeout)),
+      m_checksumClient(plainClient(timeout))
 {
 }
 
@@ -41,7 +45,26 @@ QCoro::Task<VersionConfigEntity> VersionIndexRepositoryImpl::getVersionConfig()
     const HttpResponse response = co_await m_indexClient->get(url);
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex());
-    co_return VersionConfigEntity(VersionConfigDto::fromBytes(response.body).toEntity().copyWith(digest));
+    VersionConfigEntity index = VersionConfigDto::fromBytes(response.body).toEntity().copyWith(digest);
+    index.isSigned = co_await isSigned(response.body);
+    co_return index;
+}
+
+// The signature file is read only after the index itself read well; any
+// failure to fetch or decode it leaves the index unsigned.
+QCoro::Task<bool> VersionIndexRepositoryImpl::isSigned(QByteArray index)
+{
+    if (!m_checkSignature)
+        co_return false;
+    QByteArray body;
+    try {
+        const HttpResponse response = co_await m_checksumClient->get(checkedUrl(m_host, versionIndexSignaturePath));
+        body = response.body;
+    } catch (...) {
+        co_return false;
+    }
+    const auto signature = QByteArray::fromBase64Encoding(body.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    co_return signature && m_checkSignature(index, *signature);
 }
 
 QCoro::Task<QString> VersionIndexRepositoryImpl::getVersionConfigSha()

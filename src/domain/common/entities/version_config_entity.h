@@ -59,8 +59,10 @@ struct VersionConfigEntity {
     VersionsEntity versions;
     // SHA-256 of the index bytes as received, 64 lower-case hex digits.
     QString indexSha256;
+    // The detached signature verified against the update host's key.
+    bool isSigned = false;
 
-    // The same index with another digest.
+    // The same index with another digest (the signature mark kept).
     VersionConfigEntity copyWith(QString digest) const
     {
         VersionConfigEntity copy = *this;

@@ -57,6 +57,7 @@ Item {
         Label {
             objectName: "activeCallTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: panel.call.meetLocationName.length > 0
                   ? Texts.tr.call.callIn.replace("{location}", panel.call.meetLocationName)
                   : Texts.tr.call.activeCall

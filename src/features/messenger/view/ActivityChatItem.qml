@@ -38,6 +38,7 @@ Rectangle {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: item.title
             elide: Text.ElideRight
             color: Theme.colors.primaryText

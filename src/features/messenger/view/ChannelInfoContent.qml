@@ -37,6 +37,7 @@ ColumnLayout {
             Label {
                 objectName: "channelInfoTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: content.info.title
                 elide: content.elideTitle ? Text.ElideRight : Text.ElideNone
                 wrapMode: content.elideTitle ? Text.NoWrap : Text.Wrap
@@ -50,6 +51,7 @@ ColumnLayout {
                 objectName: "channelInfoCount"
                 Layout.fillWidth: true
                 // Written as is, without plural forms.
+                textFormat: Text.PlainText
                 text: Texts.arg(Texts.tr.group.membersCount, { count: String(content.info.memberCount) })
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

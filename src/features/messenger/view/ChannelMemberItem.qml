@@ -32,6 +32,7 @@ Rectangle {
             Label {
                 objectName: "memberName"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: item.fullName
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -42,6 +43,7 @@ Rectangle {
             Label {
                 objectName: "memberPresence"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: item.presenceText
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -88,6 +88,7 @@ Rectangle {
                 Label {
                     objectName: "chatTitle"
                     Layout.maximumWidth: 185
+                    textFormat: Text.PlainText
                     text: row.title
                     elide: Text.ElideRight
                     color: Theme.colors.primaryText
@@ -114,6 +115,7 @@ Rectangle {
                 objectName: "chatSender"
                 visible: row.isChannel && row.senderName.length > 0
                 Layout.maximumWidth: 200
+                textFormat: Text.PlainText
                 text: row.senderName
                 elide: Text.ElideRight
                 color: Theme.colors.primary
@@ -125,6 +127,7 @@ Rectangle {
                 Layout.preferredWidth: width
                 Layout.maximumWidth: content.width - 90
                 wideLayout: row.wideLayout
+                textFormat: Text.PlainText
                 text: row.preview
             }
         }
@@ -146,6 +149,7 @@ Rectangle {
                 Label {
                     objectName: "chatTime"
                     visible: !(row.isChannel && row.wideLayout)
+                    textFormat: Text.PlainText
                     text: row.time
                     color: Theme.colors.secondaryText
                     font.family: Theme.fontFamily

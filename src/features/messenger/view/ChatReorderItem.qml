@@ -43,6 +43,7 @@ Rectangle {
             spacing: 1
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.title
                 elide: Text.ElideRight
                 color: Theme.colors.primaryText
@@ -52,6 +53,7 @@ Rectangle {
             Label {
                 visible: row.isChannel && row.senderName.length > 0
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.senderName
                 elide: Text.ElideRight
                 color: Theme.colors.primary
@@ -62,6 +64,7 @@ Rectangle {
                 Layout.preferredWidth: width
                 Layout.maximumWidth: row.width - 100
                 wideLayout: row.wideLayout
+                textFormat: Text.PlainText
                 text: row.preview
             }
         }

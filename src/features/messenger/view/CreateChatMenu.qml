@@ -76,6 +76,7 @@ Item {
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: item.text
                 color: Theme.colors.primaryText
                 font.family: Theme.fontFamily

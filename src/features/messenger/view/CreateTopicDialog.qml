@@ -69,6 +69,7 @@ ThemedDialog {
             objectName: "topicNameError"
             Layout.fillWidth: true
             visible: text !== ""
+            textFormat: Text.PlainText
             text: dialog.error
             wrapMode: Text.Wrap
             color: Theme.colors.error

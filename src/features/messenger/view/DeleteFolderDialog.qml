@@ -40,6 +40,7 @@ ThemedDialog {
         Label {
             objectName: "deleteFolderText"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: Texts.tr.folders.deleteFolderConfirm.replace("{title}", deletion.folderTitle)
             wrapMode: Text.Wrap
             color: Theme.colors.primaryText

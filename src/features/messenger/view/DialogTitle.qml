@@ -4,6 +4,7 @@ import Halvory
 
 // A dialog's heading.
 Label {
+    textFormat: Text.PlainText
     color: Theme.colors.onSurface
     font.family: Theme.fontFamily
     font.pixelSize: 20

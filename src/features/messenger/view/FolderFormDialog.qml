@@ -46,6 +46,7 @@ ThemedDialog {
             spacing: 8
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: dialog.heading
                 color: Theme.colors.onSurface
                 font.family: Theme.fontFamily
@@ -127,6 +128,7 @@ ThemedDialog {
                 Label {
                     objectName: "folderPreviewTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: actions.previewTitle(nameField.text, Texts.tr.folders.preview)
                     color: Theme.colors.primaryText
                     font.family: Theme.fontFamily

@@ -71,6 +71,7 @@ Item {
             objectName: "folderTitle"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: item.shownTitle
             elide: Text.ElideRight
             color: item.selected || hover.hovered ? item.accent : Theme.colors.tertiaryText
@@ -89,6 +90,7 @@ Item {
         Label {
             objectName: "folderTabTitle"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: item.shownTitle
             color: item.selected ? Theme.colors.primaryText : Theme.colors.tertiaryText
             font.family: Theme.fontFamily
@@ -134,6 +136,7 @@ Item {
             text: Texts.tr.folders.delete
             enabled: !item.system
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: deleteEntry.text
                 color: Theme.colors.error
                 opacity: deleteEntry.enabled ? 1 : 0.4

@@ -72,6 +72,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     Layout.maximumWidth: 185
+                    textFormat: Text.PlainText
                     text: row.title
                     elide: Text.ElideRight
                     color: Theme.colors.primaryText
@@ -82,6 +83,7 @@ Item {
                     visible: row.isChannel && row.senderName.length > 0
                     Layout.fillWidth: true
                     Layout.maximumWidth: 200
+                    textFormat: Text.PlainText
                     text: row.senderName
                     elide: Text.ElideRight
                     color: Theme.colors.primary
@@ -94,6 +96,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: row.wideLayout ? 200 : 240
                     wideLayout: row.wideLayout
+                    textFormat: Text.PlainText
                     text: row.preview
                 }
             }
@@ -111,6 +114,7 @@ Item {
                     }
                     Label {
                         visible: !row.isChannel
+                        textFormat: Text.PlainText
                         text: row.time
                         color: Theme.colors.secondaryText
                         font.family: Theme.fontFamily
@@ -175,6 +179,7 @@ Item {
                 Label {
                     id: topicTitle
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: "# " + row.title
                     elide: Text.ElideRight
                     color: Theme.colors.primaryText
@@ -187,6 +192,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     visible: row.senderName.length > 0
+                    textFormat: Text.PlainText
                     text: row.senderName
                     elide: Text.ElideRight
                     color: Theme.colors.primary
@@ -196,6 +202,7 @@ Item {
                 MessagePreview {
                     Layout.fillWidth: true
                     wideLayout: row.wideLayout
+                    textFormat: Text.PlainText
                     text: row.preview
                 }
             }

@@ -20,6 +20,7 @@ ToolBar {
     Label {
         objectName: "infoPageTitle"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: bar.title
         font.family: Theme.fontFamily
         font.pixelSize: 20

@@ -12,6 +12,7 @@ RowLayout {
     Label {
         objectName: "infoPanelHeading"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: heading.text
         elide: Text.ElideRight
         font.family: Theme.fontFamily

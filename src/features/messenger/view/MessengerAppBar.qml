@@ -58,6 +58,7 @@ Column {
                 Label {
                     objectName: "messengerTitle"
                     width: Math.min(implicitWidth, 220)
+                    textFormat: Text.PlainText
                     text: bar.title
                     elide: Text.ElideRight
                     color: Theme.colors.primaryText

@@ -52,6 +52,7 @@ Item {
             id: topicTitle
             objectName: "mobileTopicTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: "# " + row.topicName
             elide: Text.ElideRight
             color: Theme.colors.primaryText
@@ -63,6 +64,7 @@ Item {
         Label {
             objectName: "mobileTopicSender"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: row.senderName
             elide: Text.ElideRight
             color: Theme.colors.primary
@@ -74,6 +76,7 @@ Item {
             Layout.preferredWidth: width
             Layout.maximumWidth: row.width - 110
             wideLayout: false
+            textFormat: Text.PlainText
             text: row.preview
         }
     }

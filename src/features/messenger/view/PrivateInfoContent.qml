@@ -29,6 +29,7 @@ ColumnLayout {
             Label {
                 objectName: "privateInfoName"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: content.info.fullName
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -39,6 +40,7 @@ ColumnLayout {
             Label {
                 objectName: "privateInfoLastSeen"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: content.info.lastSeen
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily

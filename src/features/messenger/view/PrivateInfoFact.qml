@@ -20,6 +20,7 @@ RowLayout {
         spacing: 2
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: fact.label
             elide: Text.ElideRight
             font.family: Theme.fontFamily
@@ -29,6 +30,7 @@ RowLayout {
         Label {
             objectName: "factValue"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: fact.value
             elide: Text.ElideRight
             font.family: Theme.fontFamily

@@ -30,6 +30,7 @@ ItemDelegate {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             width: entry.availableWidth - 32
+            textFormat: Text.PlainText
             text: entry.text
             elide: Text.ElideRight
             maximumLineCount: 1

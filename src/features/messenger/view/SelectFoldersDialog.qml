@@ -84,6 +84,7 @@ MessengerDialog {
                         }
                         Label {
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: row.title
                             elide: Text.ElideRight
                             color: Theme.colors.primaryText

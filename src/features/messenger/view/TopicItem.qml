@@ -63,6 +63,7 @@ Rectangle {
                 id: topicTitle
                 objectName: "topicTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: "# " + row.topicName
                 elide: Text.ElideRight
                 color: Theme.colors.primaryText
@@ -82,6 +83,7 @@ Rectangle {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: row.senderName
             elide: Text.ElideRight
             color: Theme.colors.primary
@@ -93,6 +95,7 @@ Rectangle {
             Layout.preferredWidth: width
             Layout.maximumWidth: row.width - 110
             wideLayout: row.wideLayout
+            textFormat: Text.PlainText
             text: row.preview
         }
     }

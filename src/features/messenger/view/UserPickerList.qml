@@ -22,6 +22,7 @@ Item {
         objectName: "noUsersFound"
         anchors.centerIn: parent
         visible: !list.picker.isPending && rows.count === 0
+        textFormat: Text.PlainText
         text: list.emptyText
         color: Theme.colors.secondaryText
         font.family: Theme.fontFamily
@@ -69,6 +70,7 @@ Item {
                     spacing: 0
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: row.fullName
                         elide: Text.ElideRight
                         color: Theme.colors.primaryText
@@ -77,6 +79,7 @@ Item {
                     }
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: row.email
                         elide: Text.ElideRight
                         color: Theme.colors.secondaryText

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Finds the QML text items that could show server or user text as markup.
+// A text item is a Label or Text, or a component whose root is one; a
+// component whose root declares `textFormat: Text.PlainText` is plain, and
+// so is every use of it. A text item whose `text` binds to anything but
+// string literals and `Texts.` paths must declare a format; any format but
+// plain text must be on the allow-list (file name -> the format it may use).
+class PlainTextScan {
+public:
+    using AllowList = QHash<QString, QString>;
+
+    // `files`: file name ("ChatItem.qml") -> its QML text.
+    PlainTextScan(const QHash<QString, QString>& files, AllowList allowed);
+
+    // "File.qml:line: why", one per offending item, sorted.
+    QStringList offenders() const;
+    QStringList plainTypes() const;
+
+    static QHash<QString, QString> readTree(const QString& folder);
+
+private:
+    QHash<QString, QString> m_files;
+    AllowList m_allowed;
+    QStringList m_textTypes;
+    QStringList m_plainTypes;
+};
