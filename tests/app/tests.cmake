@@ -55,3 +55,8 @@ halvory_add_test(NAME tst_startup_heap_release
                  SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp
                          ../navigation/shell_session_fixture.h
                  LABELS startup SCREEN)
+halvory_add_test(NAME tst_e2e_conversation_data
+                 SOURCES tst_e2e_conversation_data.cpp e2e_harness.h
+                 LABELS daily-use SCREEN TIMEOUT 600)
+# Typing into the composer needs the active window on the shared display.
+set_tests_properties(tst_e2e_conversation_data PROPERTIES RUN_SERIAL TRUE)
