@@ -177,6 +177,22 @@ struct Harness {
         QCOMPARE(item->property("text").toString(), text);
     }
 
+    // Types `text` as keys into the shown composer, from an empty one
+    // (conversations may restore a draft), without sending it.
+    void typeIntoComposer(const QString& text) const
+    {
+        constexpr int wait = 30000;
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = findShown(QStringLiteral("messageField"))) != nullptr, wait);
+        window()->requestActivate();
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        field->setProperty("text", QString());
+        for (const QChar ch : text)
+            QTest::keyClick(window(), ch.toLatin1());
+        QCOMPARE(field->property("text").toString(), text);
+    }
+
     void signIn(const QString& email, const QString& password) const
     {
         type(QStringLiteral("emailField"), email);

@@ -58,3 +58,8 @@ halvory_add_test(NAME tst_startup_heap_release
 halvory_add_test(NAME tst_e2e_markup_names
                  SOURCES tst_e2e_markup_names.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS security messenger-screen SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_conversation_data
+                 SOURCES tst_e2e_conversation_data.cpp e2e_harness.h
+                 LABELS daily-use SCREEN TIMEOUT 600)
+# Typing into the composer needs the active window on the shared display.
+set_tests_properties(tst_e2e_conversation_data PROPERTIES RUN_SERIAL TRUE)

@@ -10,6 +10,7 @@
 //                         comparison must notice
 
 #include "app/e2e_harness.h"
+#include "core/config/organization_ref.h"
 #include "core/utils/file_picking.h"
 #include "core/utils/file_sha256.h"
 #include "core/utils/spawn_guarded.h"
@@ -286,24 +287,63 @@ void SoakRun::soak()
     // open channel gets a new text every 24 s, a save the first time and an
     // edit of the stored draft after that. The last text of each must end on
     // the server.
+    // A text is written only while its organization is current, as a user
+    // types it; the request names that organization, so a switch that
+    // comes while it is on its way does not take it elsewhere.
     DraftsCubit* drafts = h.app()->draftsCubit();
+    const qint64 faultyId = h.organizationId(faulty.realmName());
+    const OrganizationRef faultyOrganization = OrganizationRef::current();
     QHash<QString, QString> draftTexts;
     int draftWrites = 0;
     QTimer draftTimer;
     QObject::connect(&draftTimer, &QTimer::timeout, [&] {
+        if (!faultyOrganization.isCurrent())
+            return;
         const QString draftTopic = QStringLiteral("soak draft %1").arg(draftWrites % 12);
         const QString text = QStringLiteral("draft text %1").arg(++draftWrites);
         draftTexts.insert(draftTopic, text);
         const std::optional<DraftEntity> held = drafts->getDraftForChat(streamId, draftTopic);
         if (held && held->id) {
-            spawnGuarded(drafts->editDraft(*held->id, text), QStringLiteral("soak drafts"), [](std::exception_ptr) {});
+            spawnGuarded(drafts->editDraft(*held->id, text, faultyOrganization, held), QStringLiteral("soak drafts"),
+                         [](std::exception_ptr) {});
             return;
         }
         const DraftEntity draft{std::nullopt, DraftType::stream, {streamId}, draftTopic, text};
-        spawnGuarded(drafts->saveDraft(CreateDraftsRequestEntity{{draft}}), QStringLiteral("soak drafts"),
-                     [](std::exception_ptr) {});
+        spawnGuarded(drafts->saveDraft(CreateDraftsRequestEntity{{draft}}, faultyOrganization),
+                     QStringLiteral("soak drafts"), [](std::exception_ptr) {});
     });
     draftTimer.start(2000);
+
+    // The user switches to another organization and back now and then,
+    // once the uploads have ended (a switch takes the composer's
+    // attachments away); back home, the conversations are opened again.
+    // The finished uploads are noted before the first switch.
+    const qint64 limitedId = h.organizationId(limited.realmName());
+    QList<UploadedFileEntity> finishedUploads;
+    int switches = 0;
+    QTimer switchTimer;
+    QObject::connect(&switchTimer, &QTimer::timeout, [&] {
+        if (finishedUploads.size() < 2) {
+            QList<UploadedFileEntity> done;
+            for (const ComposerUpload& upload : chat->state().uploadedFiles) {
+                if (const auto* finished = std::get_if<UploadedFileEntity>(&upload))
+                    done << *finished;
+            }
+            if (done.size() < 2)
+                return;
+            finishedUploads = done;
+        }
+        ++switches;
+        h.app()->selectOrganization(limitedId);
+        QTimer::singleShot(3000, this, [&] {
+            h.app()->selectOrganization(faultyId);
+            QTimer::singleShot(1500, this, [&] {
+                spawnGuarded(chat->getInitialData(me, std::nullopt, {partner, me}), QStringLiteral("soak reopen"));
+                spawnGuarded(channel->getInitialData(streamId, topic, me), QStringLiteral("soak reopen"));
+            });
+        });
+    });
+    switchTimer.start(15'000);
     int draftsKept = 0;  // texts a fault kept from the server for a while
     qsizetype unsavedBefore = 0;
     QObject::connect(drafts, &CubitBase::stateChanged, this, [&] {
@@ -384,6 +424,8 @@ void SoakRun::soak()
     // Quiet: faults off, every server up; the program gets time to catch up.
     trafficTimer.stop();
     draftTimer.stop();
+    switchTimer.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(qint64(h.app()->selectedOrganizationId()), faultyId, slow);
     restartTimer.stop();
     limitTimer.stop();
     expiryTimer.stop();
@@ -513,7 +555,12 @@ void SoakRun::soak()
         // The uploads, complete and with the right bytes.
         int complete = 0;
         QStringList states;
-        for (const ComposerUpload& upload : chat->state().uploadedFiles) {
+        QList<ComposerUpload> shownUploads = chat->state().uploadedFiles;
+        if (shownUploads.isEmpty()) {
+            for (const UploadedFileEntity& finished : finishedUploads)
+                shownUploads << finished;
+        }
+        for (const ComposerUpload& upload : shownUploads) {
             if (const auto* going = std::get_if<UploadingFileEntity>(&upload))
                 states << QStringLiteral("%1 at %2").arg(going->filename).arg(going->bytesSent);
             if (const auto* done = std::get_if<UploadedFileEntity>(&upload)) {
@@ -606,9 +653,9 @@ void SoakRun::soak()
         }
         return sum;
     }();
-    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written (%7 kept back by a fault and sent again)")
+    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written (%7 kept back by a fault and sent again), %8 organization switches")
             .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted).arg(draftWrites)
-            .arg(draftsKept));
+            .arg(draftsKept).arg(switches));
     say(QStringLiteral("faults: %1 restarts, %2 answered 500, %3 cut off, %4 rate limits, %5 queue expiries, "
                        "%6 upload chunks cut mid-way")
             .arg(restarts).arg(faulty.server->randomFailures()).arg(faulty.server->randomDrops())

@@ -1,6 +1,8 @@
 #include "app/registrations/app_wide_holders_registrations.h"
 
+#include "app/registrations/organization_writers.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/http_client.h"
 #include "core/logger/app_logger.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/channels/usecases/get_topics_use_case.h"
@@ -14,6 +16,7 @@
 #include "features/channels/channels_cubit.h"
 #include "features/drafts/drafts_cubit.h"
 #include "features/logs/logs_cubit.h"
+#include "features/profile/profile_cubit.h"
 #include "navigation/holders/drafts_loader.h"
 #include "services/real_time/real_time_service.h"
 
@@ -23,8 +26,14 @@ void registerAppWideHolders(DependencyContainer& c)
     c.registerFactory<CallCubit>([](DependencyContainer&) { return std::make_shared<CallCubit>(); });
     // One instance for the root view and the shell's start-up load alike.
     c.registerLazySingleton<DraftsCubit>([](DependencyContainer& c) {
-        return std::make_shared<DraftsCubit>(c.get<CreateDraftsUseCase>(), c.get<GetDraftsUseCase>(),
-                                             c.get<DeleteDraftUseCase>(), c.get<EditDraftUseCase>());
+        auto drafts = std::make_shared<DraftsCubit>(c.get<CreateDraftsUseCase>(), c.get<GetDraftsUseCase>(),
+                                                    c.get<DeleteDraftUseCase>(), c.get<EditDraftUseCase>());
+        drafts->setWritersFor(draftWritersFor(c.get<HttpClient>()));
+        drafts->setOwnUserId([&c]() -> std::optional<qint64> {
+            const std::optional<UserEntity>& user = c.get<ProfileCubit>()->state().user;
+            return user ? std::optional<qint64>(user->userId) : std::nullopt;
+        });
+        return drafts;
     });
     c.registerLazySingleton<DraftsLoader>(
         [](DependencyContainer& c) { return std::shared_ptr<DraftsLoader>(c.get<DraftsCubit>()); });

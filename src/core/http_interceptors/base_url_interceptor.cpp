@@ -5,6 +5,7 @@
 #include "core/errors/http_exception.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
+#include "core/http_adapters/organization_pin.h"
 
 BaseUrlInterceptor::BaseUrlInterceptor(std::shared_ptr<PreferencesStore> preferences)
     : m_preferences(std::move(preferences))
@@ -20,8 +21,8 @@ QCoro::Task<void> BaseUrlInterceptor::onRequest(HttpRequestOptions& options)
 {
     if (keepsOwnBase(options))
         co_return;
-    const QString stored =
-        normalizeBaseUrl(m_preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString()));
+    const QString stored = normalizeBaseUrl(OrganizationPin::scopeOf(options, 
+        m_preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString())));
     if (stored.isEmpty()) {
         HttpException error(HttpException::Type::Rejected, QString::fromLatin1(missingBaseUrlMessage),
                             options.url());

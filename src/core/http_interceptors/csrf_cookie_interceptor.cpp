@@ -2,6 +2,7 @@
 
 #include "core/config/app_constants.h"
 #include "core/http_adapters/http_request_options.h"
+#include "core/http_adapters/organization_pin.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/utils/debug_inspection.h"
 #include "core/token_storage/token_storage.h"
@@ -15,7 +16,7 @@ CsrfCookieInterceptor::CsrfCookieInterceptor(std::shared_ptr<TokenStorage> token
 
 QCoro::Task<void> CsrfCookieInterceptor::onRequest(HttpRequestOptions& options)
 {
-    const QString scope = AppConstants::baseUrl();
+    const QString scope = OrganizationPin::scopeOf(options, AppConstants::baseUrl());
     try {
         std::optional<QString> cookie;
         if (CredentialHeaders::targetsScopeOrigin(options, scope)) {

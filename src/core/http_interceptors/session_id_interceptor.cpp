@@ -3,6 +3,7 @@
 #include "core/config/app_constants.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
+#include "core/http_adapters/organization_pin.h"
 #include "core/http_interceptors/base_url_interceptor.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/utils/debug_inspection.h"
@@ -17,7 +18,7 @@ SessionIdInterceptor::SessionIdInterceptor(std::shared_ptr<TokenStorage> tokenSt
 
 QCoro::Task<void> SessionIdInterceptor::onRequest(HttpRequestOptions& options)
 {
-    const QString scope = AppConstants::baseUrl();
+    const QString scope = OrganizationPin::scopeOf(options, AppConstants::baseUrl());
     try {
         std::optional<QString> cookie;
         if (CredentialHeaders::targetsScopeOrigin(options, scope)) {

@@ -2,7 +2,9 @@
 
 #include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
+#include "core/http_adapters/organization_pin.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "core/utils/debug_inspection.h"
@@ -17,7 +19,7 @@ TokenInterceptor::TokenInterceptor(std::shared_ptr<TokenStorage> tokenStorage, s
 
 QCoro::Task<void> TokenInterceptor::onRequest(HttpRequestOptions& options)
 {
-    const QString scope = AppConstants::baseUrl();
+    const QString scope = OrganizationPin::scopeOf(options, AppConstants::baseUrl());
     try {
         if (!CredentialHeaders::targetsScopeOrigin(options, scope))
             co_return;
@@ -40,6 +42,10 @@ bool TokenInterceptor::isSessionExpiry(std::optional<int> status, const QString&
 QCoro::Task<void> TokenInterceptor::onError(const HttpException& error)
 {
     const QString path = error.request() ? error.request()->path : error.url().path();
-    if (m_logoutHook && isSessionExpiry(error.status(), path))
+    // A refused credential of an organization that is not current signs nobody out.
+    const QString scope = error.request() ? OrganizationPin::scopeOf(*error.request(), AppConstants::baseUrl())
+                                          : AppConstants::baseUrl();
+    if (m_logoutHook && isSessionExpiry(error.status(), path)
+        && normalizeBaseUrl(scope) == normalizeBaseUrl(AppConstants::baseUrl()))
         co_await m_logoutHook->trigger();
 }

@@ -17,6 +17,7 @@
 #include "services/real_time/real_time_connection.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +42,8 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
                                    QObject* parent)
     : Cubit<ChannelChatState>(ChannelChatState{}, parent),
       ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
-                                           dependencies.updateMessagesFlags, dependencies.getUsers},
+                                           dependencies.updateMessagesFlags, dependencies.getUsers,
+                                           dependencies.sendMessage, dependencies.writersFor},
                      timings),
       m_deps(std::move(dependencies))
 {
@@ -65,8 +67,13 @@ ChannelChatCubit::~ChannelChatCubit() = default;
 
 void ChannelChatCubit::copyWithCommon(const CommonChanges& changes)
 {
+    updateCommon([&changes](ChatCommonState& common) { changes.applyTo(common); });
+}
+
+void ChannelChatCubit::updateCommon(const std::function<void(ChatCommonState&)>& change)
+{
     ChannelChatState next = state();
-    changes.applyTo(next);
+    change(next);
     setState(std::move(next));
 }
 
@@ -84,6 +91,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
                                                    std::optional<qint64> unreadMessagesCount)
 {
     startGeneration();
+    openInCurrentOrganization();
     const quint64 generation = this->generation();
     ChannelChatState next = state();
     next.channel.reset();
@@ -289,47 +297,13 @@ QCoro::Task<void> ChannelChatCubit::catchUpAfterOutage()
 
 QCoro::Task<void> ChannelChatCubit::sendMessage(QString text, qint64 channelId, std::optional<QString> topicName)
 {
-    setIsMessagePending(true);
-    QPointer<ChannelChatCubit> self(this);
-    std::exception_ptr failure;
-    try {
-        SendMessageRequestEntity request;
-        request.type = SendMessageType::stream;
-        request.to = {channelId};
-        request.content = buildMessageContent(text, true);
-        request.topicName = topicName.value_or(QString());
-        request.streamId = channelId;
-        auto send = m_deps.sendMessage;
-        co_await send->call(request);
-        if (self) {
-            ChannelChatState next = state();
-            next.uploadedFiles.clear();
-            setState(std::move(next));
-        }
-    } catch (const HttpException&) {
-        failure = std::current_exception();
-    } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
-    }
-    if (self)
-        setIsMessagePending(false);
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void ChannelChatCubit::setIsMessagePending(bool pending)
-{
-    ChannelChatState next = state();
-    next.isMessagePending = pending;
-    setState(std::move(next));
-}
-
-void ChannelChatCubit::clearUploadFileError()
-{
-    ChannelChatState next = state();
-    next.uploadFileError.reset();
-    next.uploadFileErrorName.reset();
-    setState(std::move(next));
+    SendMessageRequestEntity request;
+    request.type = SendMessageType::stream;
+    request.to = {channelId};
+    request.content = buildMessageContent(text, true);
+    request.topicName = topicName.value_or(QString());
+    request.streamId = channelId;
+    co_await sendCommon(std::move(request), kWhere);
 }
 
 void ChannelChatCubit::onMessageEvents(const MessageEventPtr& event)
@@ -347,6 +321,37 @@ void ChannelChatCubit::onMessageEvents(const MessageEventPtr& event)
     ChannelChatState next = state();
     next.messages.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
     setState(std::move(next));
+}
+
+bool ChannelChatCubit::belongsHere(const MessageEntity& message) const
+{
+    const std::optional<StreamEntity>& channel = state().channel;
+    return channel && message.streamId == channel->streamId
+        && (!state().topic || message.subject == state().topic->topicName);
+}
+
+// Moved messages follow their topic: those that left the open conversation
+// go, and when messages came into it the newest page is read again (the
+// event names them but does not carry them).
+void ChannelChatCubit::onMessagesMoved(const UpdateMessageEventEntity& move)
+{
+    const std::optional<StreamEntity>& channel = state().channel;
+    if (!channel)
+        return;
+    ChannelChatState next = state();
+    const qsizetype before = next.messages.size();
+    next.messages.removeIf([&](const MessageEntity& message) { return move.moves(message.id) && !belongsHere(message); });
+    if (next.messages.size() != before) {
+        if (!next.messages.isEmpty())
+            next.lastMessageId = next.messages.constFirst().id;
+        setState(std::move(next));
+    }
+    const bool intoHere = move.targetStreamId() == channel->streamId
+        && (!state().topic || move.targetSubject() == state().topic->topicName);
+    const bool allLoaded = std::all_of(move.messageIds.cbegin(), move.messageIds.cend(),
+                                       [this](qint64 id) { return isLoaded(id); });
+    if (intoHere && !allLoaded)
+        spawnGuarded(catchUpAfterOutage(), kWhere);
 }
 
 void ChannelChatCubit::onOrganizationChanged()

@@ -26,6 +26,8 @@ struct ChannelChatCubitDependencies {
     std::shared_ptr<UpdateMessageUseCase> updateMessage;
     std::shared_ptr<GetUsersUseCase> getUsers;
     std::shared_ptr<GetChannelMembersUseCase> getChannelMembers;
+    // Per-organization writers; without them, writes go to the current organization.
+    ConversationWritersFor writersFor;
 };
 
 // The holder of the open channel or topic; one instance serves every
@@ -72,8 +74,6 @@ public:
     QCoro::Task<void> catchUpAfterOutage();
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text, qint64 channelId, std::optional<QString> topicName);
-    void setIsMessagePending(bool pending);
-    void clearUploadFileError();
 
     // Members who wrote the newest messages first (by their newest one), then the rest in their order.
     static OrderedIdSet sortChannelMembersByRecentMessages(const OrderedIdSet& members,
@@ -96,10 +96,14 @@ public:
 
 protected:
     const ChatCommonState& commonState() const override { return state(); }
+    void updateCommon(const std::function<void(ChatCommonState&)>& change) override;
     QList<qint64> mentionMembers() const override { return state().channelMembers.toList(); }
     void onClose() override;
+    void onMessagesMoved(const UpdateMessageEventEntity& move) override;
 
 private:
+    // Whether a loaded message belongs to the open channel or topic.
+    bool belongsHere(const MessageEntity& message) const;
     QCoro::Task<void> loadChannel(quint64 generation, qint64 channelId);
     QCoro::Task<void> loadFirstPage(quint64 generation, std::optional<qint64> unreadCount);
     void applyTopic(const std::optional<QString>& topicName);

@@ -41,6 +41,7 @@ protected:
     QCoro::Task<void> firstLoad() override;
     QCoro::Task<void> fetchUnread() override;
     bool canSendNow() const override;
+    bool hasComposer() const override { return m_topicName.has_value(); }
     QCoro::Task<void> sendContent(QString content) override;
     QCoro::Task<void> sendLink(QString link) override;
     QList<MessageEntity> loadedMessages() const override;

@@ -4,7 +4,7 @@ bool operator==(const ChannelChatState& a, const ChannelChatState& b)
 {
     // Topics are equal by name; the member order is the mention ranking.
     return static_cast<const ChatCommonState&>(a) == static_cast<const ChatCommonState&>(b)
-        && a.isMessagePending == b.isMessagePending && a.isLoadingMore == b.isLoadingMore
+        && a.isLoadingMore == b.isLoadingMore
         && a.isAllMessagesLoaded == b.isAllMessagesLoaded && a.lastMessageId == b.lastMessageId
         && a.channel == b.channel && a.topic == b.topic && a.isMessagesPending == b.isMessagesPending
         && a.channelMembers.sameOrder(b.channelMembers) && a.myUserId == b.myUserId;

@@ -10,7 +10,6 @@
 // The open channel, or one topic of it. The read-mark ids wait in the
 // holder, not here.
 struct ChannelChatState : ChatCommonState {
-    bool isMessagePending = false;
     bool isLoadingMore = false;
     bool isAllMessagesLoaded = false;
     // The oldest loaded message: the anchor of the next older page.

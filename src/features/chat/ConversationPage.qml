@@ -82,11 +82,13 @@ FocusScope {
                 return
             input.field.text = text
             input.field.select(text.length, text.length)
-            input.field.forceActiveFocus()
+            // A channel without a topic has no composer to type into.
+            if (page.showComposer)
+                input.field.forceActiveFocus()
         }
         function onInsertRequested(text: string) {
             const input = page.composer
-            if (input === null)
+            if (input === null || !page.showComposer)
                 return
             input.applyUserEdit(input.field.selectionStart, input.field.selectionEnd,
                                 rules.paste(input.field.text, input.field.selectionStart,

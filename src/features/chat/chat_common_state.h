@@ -23,6 +23,8 @@ struct ChatCommonState {
     QList<UserEntity> suggestedMentions;
     QList<UserEntity> filteredSuggestedMentions;
     bool isSuggestionsPending = false;
+    // A send, edit or quote is in progress.
+    bool isMessagePending = false;
 
     friend bool operator==(const ChatCommonState& a, const ChatCommonState& b)
     {
@@ -31,6 +33,6 @@ struct ChatCommonState {
             && a.editingAttachments == b.editingAttachments && a.isEdited == b.isEdited
             && a.showMentionPopup == b.showMentionPopup && a.suggestedMentions == b.suggestedMentions
             && a.filteredSuggestedMentions == b.filteredSuggestedMentions
-            && a.isSuggestionsPending == b.isSuggestionsPending;
+            && a.isSuggestionsPending == b.isSuggestionsPending && a.isMessagePending == b.isMessagePending;
     }
 };

@@ -52,7 +52,8 @@ QList<qint64> sorted(QList<qint64> ids)
 ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings timings, QObject* parent)
     : Cubit<ChatState>(ChatState{}, parent),
       ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
-                                           dependencies.updateMessagesFlags, dependencies.getUsers},
+                                           dependencies.updateMessagesFlags, dependencies.getUsers,
+                                           dependencies.sendMessage, dependencies.writersFor},
                      timings),
       m_deps(std::move(dependencies))
 {
@@ -76,8 +77,13 @@ ChatCubit::~ChatCubit() = default;
 
 void ChatCubit::copyWithCommon(const CommonChanges& changes)
 {
+    updateCommon([&changes](ChatCommonState& common) { changes.applyTo(common); });
+}
+
+void ChatCubit::updateCommon(const std::function<void(ChatCommonState&)>& change)
+{
     ChatState next = state();
-    changes.applyTo(next);
+    change(next);
     setState(std::move(next));
 }
 
@@ -99,6 +105,7 @@ QList<MessageNarrowEntity> ChatCubit::narrow() const
 QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds)
 {
     const quint64 generation = nextGeneration();
+    openInCurrentOrganization();
     // Nothing of the conversation shown before stays on screen.
     ChatState next = state();
     next.memberIds = OrderedIdSet::fromList(userIds);
@@ -286,47 +293,15 @@ QCoro::Task<void> ChatCubit::catchUpAfterOutage()
 
 QCoro::Task<void> ChatCubit::sendMessage(QString text)
 {
-    setIsMessagePending(true);
-    QPointer<ChatCubit> self(this);
-    std::exception_ptr failure;
-    try {
-        if (!state().memberIds)
-            throw StateError(QStringLiteral("No conversation is open"));
-        SendMessageRequestEntity request;
-        request.type = SendMessageType::direct;
-        request.to = state().memberIds->toList();
-        request.content = buildMessageContent(text, false);
-        auto send = m_deps.sendMessage;
-        co_await send->call(request);
-        if (self) {
-            ChatState next = state();
-            next.uploadedFiles.clear();
-            setState(std::move(next));
-        }
-    } catch (const HttpException&) {
-        failure = std::current_exception();
-    } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+    SendMessageRequestEntity request;
+    request.type = SendMessageType::direct;
+    request.to = state().memberIds ? state().memberIds->toList() : QList<qint64>();
+    request.content = buildMessageContent(text, false);
+    if (!state().memberIds) {
+        DebugInspection::report(kWhere, std::make_exception_ptr(StateError(QStringLiteral("No conversation is open"))));
+        co_return;
     }
-    if (self)
-        setIsMessagePending(false);
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void ChatCubit::setIsMessagePending(bool pending)
-{
-    ChatState next = state();
-    next.isMessagePending = pending;
-    setState(std::move(next));
-}
-
-void ChatCubit::clearUploadFileError()
-{
-    ChatState next = state();
-    next.uploadFileError.reset();
-    next.uploadFileErrorName.reset();
-    setState(std::move(next));
+    co_await sendCommon(std::move(request), kWhere);
 }
 
 void ChatCubit::onTypingEvents(const TypingEventPtr& event)

@@ -27,6 +27,8 @@ struct ChatCubitDependencies {
     std::shared_ptr<UploadFileUseCase> uploadFile;
     std::shared_ptr<UpdateMessageUseCase> updateMessage;
     std::shared_ptr<GetUsersUseCase> getUsers;
+    // Per-organization writers; without them, writes go to the current organization.
+    ConversationWritersFor writersFor;
 };
 
 // The holder of the open direct or group conversation; one instance serves
@@ -67,8 +69,6 @@ public:
     QCoro::Task<void> catchUpAfterOutage();
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text);
-    void setIsMessagePending(bool pending);
-    void clearUploadFileError();
     static OrderedIdSet getChannelMembers(const ChatState& state);
 
     void copyWithCommon(const CommonChanges& changes) override;
@@ -95,6 +95,7 @@ public:
 
 protected:
     const ChatCommonState& commonState() const override { return state(); }
+    void updateCommon(const std::function<void(ChatCommonState&)>& change) override;
     QList<qint64> mentionMembers() const override;
     void onClose() override;
 

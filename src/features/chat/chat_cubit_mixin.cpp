@@ -7,9 +7,12 @@
 #include "core/utils/debug_inspection.h"
 #include "core/utils/file_names.h"
 #include "core/utils/spawn_guarded.h"
+#include "core/errors/state_error.h"
+#include "domain/messages/entities/send_message_request_entity.h"
 #include "domain/messages/entities/update_message_request_entity.h"
 #include "domain/messages/entities/update_messages_flags_request_entity.h"
 #include "domain/messages/entities/upload_file_request_entity.h"
+#include "domain/messages/usecases/send_message_use_case.h"
 #include "domain/messages/usecases/update_message_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_use_case.h"
 #include "domain/messages/usecases/upload_file_use_case.h"
@@ -184,7 +187,10 @@ QCoro::Task<void> ChatCubitMixin::startUpload(const PickedFile& file, UploadFile
                                               std::shared_ptr<UploadBatch> batch)
 {
     UploadingFileEntity entry;
-    entry.localId = UploadFileEntity::makeLocalId(file.name);
+    // Two files of one name in one drop need two ids: the clock may not
+    // have moved on between them.
+    m_lastUploadMicros = std::max(UploadFileEntity::nowMicros(), m_lastUploadMicros + 1);
+    entry.localId = UploadFileEntity::makeLocalId(file.name, m_lastUploadMicros);
     entry.filename = file.name;
     entry.size = file.size;
     entry.type = type;
@@ -212,7 +218,7 @@ QCoro::Task<void> ChatCubitMixin::uploadSingleFileCommon(QString localId, Picked
         const auto found = m_cancelTokens.find(localId);
         return found != m_cancelTokens.end() && found->second == token;
     };
-    std::shared_ptr<UploadFileUseCase> upload = m_deps.uploadFile;
+    std::shared_ptr<UploadFileUseCase> upload = writers().uploadFile;
     UploadProgress progress = [this, isRunning, localId](qint64 sent, qint64 total) {
         if (isRunning())
             updateProgress(localId, sent, total);
@@ -390,7 +396,7 @@ QCoro::Task<void> ChatCubitMixin::updateMessage(QString text, qint64 messageId)
     request.messageId = messageId;
     request.content = buildMessageContent(text);
     const QPointer<CubitBase> alive = m_holder;
-    std::shared_ptr<UpdateMessageUseCase> update = m_deps.updateMessage;
+    std::shared_ptr<UpdateMessageUseCase> update = writers().updateMessage;
     try {
         co_await update->call(request);
     } catch (...) {
@@ -410,7 +416,10 @@ QCoro::Task<void> ChatCubitMixin::updateMessage(QString text, qint64 messageId)
 
 void ChatCubitMixin::scheduleMarkAsReadCommon(qint64 messageId)
 {
-    m_pendingReads[AppConstants::selectedOrganizationIdOrNone()].insert(messageId);
+    const OrganizationRef organization = m_openedIn.isSet() ? m_openedIn : OrganizationRef::current();
+    ReadBatch& batch = m_pendingReads[organization.baseUrl];
+    batch.organization = organization;
+    batch.ids.insert(messageId);
     QList<MessageEntity> messages = commonState().messages;
     for (MessageEntity& message : messages) {
         if (message.id != messageId)
@@ -430,8 +439,9 @@ void ChatCubitMixin::scheduleMarkAsReadCommon(qint64 messageId)
 
 QList<qint64> ChatCubitMixin::pendingReadMessageIds() const
 {
-    const auto found = m_pendingReads.find(AppConstants::selectedOrganizationIdOrNone());
-    return found == m_pendingReads.end() ? QList<qint64>() : found->second.toList();
+    const OrganizationRef organization = m_openedIn.isSet() ? m_openedIn : OrganizationRef::current();
+    const auto found = m_pendingReads.find(organization.baseUrl);
+    return found == m_pendingReads.end() ? QList<qint64>() : found->second.ids.toList();
 }
 
 void ChatCubitMixin::restartReadTimer()
@@ -440,24 +450,32 @@ void ChatCubitMixin::restartReadTimer()
         m_readTimer->start();
 }
 
-// Sends the batch of the selected organization only: the shared client
-// talks to that organization, and a batch of another one waits until it is
-// selected again.
+bool ChatCubitMixin::canSend(const OrganizationRef& organization) const
+{
+    return m_deps.writersFor ? organization.isSet() : organization.baseUrl == OrganizationRef::current().baseUrl;
+}
+
+// Each batch goes to the organization it was collected in; a batch that
+// cannot go there now waits until it can.
 void ChatCubitMixin::sendMarkAsReadCommon()
 {
-    const auto found = m_pendingReads.find(AppConstants::selectedOrganizationIdOrNone());
-    if (found == m_pendingReads.end())
-        return;
-    const QList<qint64> ids = found->second.toList();
-    m_pendingReads.erase(found);
-    if (ids.isEmpty())
-        return;
-    UpdateMessagesFlagsRequestEntity request;
-    request.messages = ids;
-    request.op = UpdateMessageFlagsOp::add;
-    request.flag = MessageFlag::read;
-    std::shared_ptr<UpdateMessagesFlagsUseCase> update = m_deps.updateMessagesFlags;
-    spawnGuarded(update->call(request), QStringLiteral("ChatCubitMixin.sendMarkAsRead"));
+    for (auto it = m_pendingReads.begin(); it != m_pendingReads.end();) {
+        if (!canSend(it->second.organization)) {
+            ++it;
+            continue;
+        }
+        const QList<qint64> ids = it->second.ids.toList();
+        const ConversationWriters target = writersOf(it->second.organization);
+        it = m_pendingReads.erase(it);
+        if (ids.isEmpty())
+            continue;
+        UpdateMessagesFlagsRequestEntity request;
+        request.messages = ids;
+        request.op = UpdateMessageFlagsOp::add;
+        request.flag = MessageFlag::read;
+        std::shared_ptr<UpdateMessagesFlagsUseCase> update = target.updateMessagesFlags;
+        spawnGuarded(update->call(request), QStringLiteral("ChatCubitMixin.sendMarkAsRead"));
+    }
 }
 
 void ChatCubitMixin::flushReadMarks()
@@ -465,6 +483,61 @@ void ChatCubitMixin::flushReadMarks()
     if (m_readTimer)
         m_readTimer->stop();
     sendMarkAsReadCommon();
+}
+
+// ---- organization of the conversation ----
+
+void ChatCubitMixin::openInCurrentOrganization()
+{
+    m_openedIn = OrganizationRef::current();
+}
+
+ConversationWriters ChatCubitMixin::writersOf(const OrganizationRef& organization) const
+{
+    if (m_deps.writersFor && organization.isSet())
+        return m_deps.writersFor(organization);
+    return ConversationWriters{m_deps.sendMessage, m_deps.updateMessage, m_deps.updateMessagesFlags, m_deps.uploadFile};
+}
+
+ConversationWriters ChatCubitMixin::writers() const
+{
+    return writersOf(m_openedIn);
+}
+
+void ChatCubitMixin::setIsMessagePending(bool pending)
+{
+    updateCommon([pending](ChatCommonState& state) { state.isMessagePending = pending; });
+}
+
+void ChatCubitMixin::clearUploadFileError()
+{
+    updateCommon([](ChatCommonState& state) {
+        state.uploadFileError.reset();
+        state.uploadFileErrorName.reset();
+    });
+}
+
+QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, QString where)
+{
+    setIsMessagePending(true);
+    const QPointer<CubitBase> alive = m_holder;
+    std::exception_ptr failure;
+    try {
+        std::shared_ptr<SendMessageUseCase> send = writers().sendMessage;
+        if (!send)
+            throw StateError(QStringLiteral("No conversation is open"));
+        co_await send->call(request);
+        if (alive)
+            updateCommon([](ChatCommonState& state) { state.uploadedFiles.clear(); });
+    } catch (const HttpException&) {
+        failure = std::current_exception();
+    } catch (...) {
+        DebugInspection::report(where, std::current_exception());
+    }
+    if (alive)
+        setIsMessagePending(false);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // ---- mentions ----
@@ -549,7 +622,7 @@ void ChatCubitMixin::onOrganizationChangedCommon()
     changes.suggestedMentions = QList<UserEntity>();
     changes.filteredSuggestedMentions = QList<UserEntity>();
     copyWithCommon(changes);
-    if (!pendingReadMessageIds().isEmpty())
+    if (!m_pendingReads.empty())
         restartReadTimer();
 }
 
@@ -572,16 +645,24 @@ void ChatCubitMixin::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
     if (!isSelectedOrganization(event->organizationId))
         return;
     QList<MessageEntity> messages = commonState().messages;
+    bool changed = false;
     for (MessageEntity& message : messages) {
-        if (message.id != event->messageId)
-            continue;
-        if (!event->renderedContent.isEmpty())
+        if (event->hasContent && message.id == event->messageId) {
             message = message.copyWith(std::nullopt, event->renderedContent);
+            changed = true;
+        }
+        if (event->moves(message.id)) {
+            message = event->movedMessage(message);
+            changed = true;
+        }
+    }
+    if (changed) {
         CommonChanges changes;
         changes.messages = std::move(messages);
         copyWithCommon(changes);
-        return;
     }
+    if (event->isMove())
+        onMessagesMoved(*event);
 }
 
 void ChatCubitMixin::onDeleteMessageEvents(const DeleteMessageEventPtr& event)

@@ -6,10 +6,12 @@
 #include "domain/real_time_events/entities/event_entities.h"
 #include "features/chat/common_changes.h"
 #include "features/chat/conversation_timings.h"
+#include "features/chat/conversation_writers.h"
 #include "features/chat/image_file_reference.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <vector>
 #include <memory>
@@ -18,9 +20,11 @@ class CubitBase;
 class GetUsersUseCase;
 class HttpCancelToken;
 class QTimer;
+class SendMessageUseCase;
 class UpdateMessageUseCase;
 class UpdateMessagesFlagsUseCase;
 class UploadFileUseCase;
+struct SendMessageRequestEntity;
 
 // The collaborators of the shared conversation operations.
 struct ChatMixinDependencies {
@@ -28,6 +32,10 @@ struct ChatMixinDependencies {
     std::shared_ptr<UpdateMessageUseCase> updateMessage;
     std::shared_ptr<UpdateMessagesFlagsUseCase> updateMessagesFlags;
     std::shared_ptr<GetUsersUseCase> getUsers;
+    std::shared_ptr<SendMessageUseCase> sendMessage;
+    // The writers of a given organization; without it, the ones above
+    // (which talk to the current organization).
+    ConversationWritersFor writersFor;
 };
 
 // The operations the direct and the channel conversation holders share:
@@ -70,8 +78,14 @@ public:
     QString buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent = true) const;
 
     void scheduleMarkAsReadCommon(qint64 messageId);
-    // The ids waiting for the next read mark of the selected organization.
+    // The ids waiting for the next read mark of the open conversation's organization.
     QList<qint64> pendingReadMessageIds() const;
+
+    void setIsMessagePending(bool pending);
+    void clearUploadFileError();
+    // The organization the open conversation belongs to, taken when it
+    // opened: everything it writes goes there.
+    const OrganizationRef& conversationOrganization() const { return m_openedIn; }
 
     QCoro::Task<void> getMentionSuggestions(QString query);
     void setShowMentionPopup(bool show);
@@ -99,6 +113,15 @@ protected:
     // Called once by the holder's constructor.
     void attachHolder(CubitBase* holder);
     virtual const ChatCommonState& commonState() const = 0;
+    // Changes the shared part of the holder's state in place and emits it
+    // (an upload error stays unless the change clears it).
+    virtual void updateCommon(const std::function<void(ChatCommonState&)>& change) = 0;
+    // A conversation opens: it belongs to the current organization.
+    void openInCurrentOrganization();
+    // Sends a built request with the conversation's organization's writer;
+    // the finished uploads go with it. Fails with the HTTP error of a refusal.
+    QCoro::Task<void> sendCommon(SendMessageRequestEntity request, QString where);
+    ConversationWriters writers() const;
     // The conversation's member ids, which rank the mention suggestions.
     virtual QList<qint64> mentionMembers() const = 0;
 
@@ -106,6 +129,10 @@ protected:
     // mention list may cross over, and a read batch kept for the new one
     // goes out.
     void onOrganizationChangedCommon();
+    // Messages moved to another topic or channel (the loaded ones already
+    // carry their new place): the holder drops those that left and fetches
+    // those that came.
+    virtual void onMessagesMoved(const UpdateMessageEventEntity& move) { Q_UNUSED(move) }
     // The holder closes: the pending batch of the selected organization goes at once.
     void flushReadMarks();
     // An event of this organization may touch the open conversation.
@@ -137,7 +164,20 @@ private:
     QPointer<CubitBase> m_holder;
     QTimer* m_readTimer = nullptr;
     std::map<QString, std::shared_ptr<HttpCancelToken>> m_cancelTokens;
-    // Read marks wait per organization: a batch goes only where it was collected.
-    std::map<qint64, OrderedIdSet> m_pendingReads;
+    struct ReadBatch {
+        OrganizationRef organization;
+        OrderedIdSet ids;
+    };
+    ConversationWriters writersOf(const OrganizationRef& organization) const;
+    // Whether a batch can go now: to its own organization, or, without
+    // per-organization writers, only while it is the current one.
+    bool canSend(const OrganizationRef& organization) const;
+
+    // Read marks wait per organization (by base URL): a batch goes only
+    // where it was collected.
+    std::map<QString, ReadBatch> m_pendingReads;
+    OrganizationRef m_openedIn;
+    // The time part of the last upload id given out: every id is new.
+    qint64 m_lastUploadMicros = 0;
     std::optional<qint64> m_mentionsOrganization;
 };

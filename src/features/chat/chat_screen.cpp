@@ -99,7 +99,7 @@ std::optional<DraftEntity> ChatScreen::lookupDraft() const
 
 DraftEntity ChatScreen::draftOf(const QString& text) const
 {
-    return ConversationDrafts::direct(m_userIds, text);
+    return ConversationDrafts::direct(ConversationDrafts::lookupUserIds(m_userIds, myUserId()), text);
 }
 
 void ChatScreen::readAll()

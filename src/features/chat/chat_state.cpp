@@ -27,6 +27,6 @@ bool operator==(const ChatState& a, const ChatState& b)
         && (!a.userEntity || sameDmUser(*a.userEntity, *b.userEntity));
     return static_cast<const ChatCommonState&>(a) == static_cast<const ChatCommonState&>(b) && sameMembers
         && a.typingId == b.typingId && a.myUserId == b.myUserId && a.lastMessageId == b.lastMessageId
-        && a.isMessagePending == b.isMessagePending && a.isLoadingMore == b.isLoadingMore
+        && a.isLoadingMore == b.isLoadingMore
         && a.isAllMessagesLoaded == b.isAllMessagesLoaded && samePartner && sameDmUsers(a.groupUsers, b.groupUsers);
 }

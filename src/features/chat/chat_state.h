@@ -16,7 +16,6 @@ struct ChatState : ChatCommonState {
     std::optional<qint64> myUserId;
     // The oldest loaded message: the anchor of the next older page.
     std::optional<qint64> lastMessageId;
-    bool isMessagePending = false;
     bool isLoadingMore = false;
     bool isAllMessagesLoaded = false;
     // The partner, or the own user in the conversation with oneself.

@@ -1,5 +1,7 @@
 #include "features/chat/conversation_drafts.h"
 
+#include "domain/drafts/entities/draft_entity_matcher.h"
+
 ConversationDrafts::Leave ConversationDrafts::onLeave(bool restored, bool editMode, const QString& text)
 {
     if (editMode)
@@ -11,14 +13,7 @@ ConversationDrafts::Leave ConversationDrafts::onLeave(bool restored, bool editMo
 
 QList<qint64> ConversationDrafts::lookupUserIds(const QList<qint64>& userIds, qint64 myUserId)
 {
-    if (userIds.size() == 1)
-        return userIds;
-    QList<qint64> others;
-    for (qint64 id : userIds) {
-        if (id != myUserId)
-            others.append(id);
-    }
-    return others;
+    return DraftEntityMatcher::recipientsOf(userIds, myUserId >= 0 ? std::optional<qint64>(myUserId) : std::nullopt);
 }
 
 DraftEntity ConversationDrafts::direct(const QList<qint64>& userIds, const QString& text)

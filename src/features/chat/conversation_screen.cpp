@@ -1,5 +1,6 @@
 #include "features/chat/conversation_screen.h"
 
+#include "core/config/organization_switch.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/http_exception.h"
 #include "core/shortcuts/cancel_select_mode_intent.h"
@@ -36,7 +37,12 @@ QString serverMessage(const HttpException& error)
 
 } // namespace
 
-ConversationScreen::ConversationScreen(QObject* parent) : QObject(parent) {}
+ConversationScreen::ConversationScreen(QObject* parent) : QObject(parent)
+{
+    // The text in the composer belongs to the organization being left: it
+    // is saved there before anything of the next one is current.
+    connect(&OrganizationSwitch::notifier(), &OrganizationSwitch::aboutToChange, this, &ConversationScreen::aboutToLeave);
+}
 
 ConversationScreen::~ConversationScreen() = default;
 
@@ -99,8 +105,9 @@ void ConversationScreen::setMyUserIdValue(double id)
     Q_EMIT holdersChanged();
 }
 
-void ConversationScreen::setCurrentText(const QString& text)
+void ConversationScreen::setCurrentText(const QString& input)
 {
+    const QString text = hasComposer() ? input : QString();
     if (m_currentText == text)
         return;
     m_currentText = text;
@@ -128,6 +135,7 @@ void ConversationScreen::start()
     if (m_started)
         return;
     m_started = true;
+    m_organization = OrganizationRef::current();
     // The profile normally knows the own user; the messenger's copy stands in.
     if (m_myUserId < 0 && m_messenger && m_messenger->state().selfUser)
         m_myUserId = m_messenger->state().selfUser->userId;
@@ -171,7 +179,7 @@ void ConversationScreen::clearComposer()
 
 void ConversationScreen::send()
 {
-    if (!canSendNow())
+    if (!canSendNow() || !hasComposer())
         return;
     const QList<MessageEntity> waiting = m_select ? m_select->state().selectedMessages : QList<MessageEntity>();
     const QString text = m_currentText;
@@ -465,7 +473,7 @@ void ConversationScreen::clearUploadFileError()
 
 void ConversationScreen::restoreDraft()
 {
-    m_draft = lookupDraft();
+    m_draft = hasComposer() ? lookupDraft() : std::nullopt;
     m_draftRestored = m_draft.has_value();
     if (m_draft) {
         setCurrentText(m_draft->content);
@@ -483,9 +491,10 @@ void ConversationScreen::dropDraft()
 
 void ConversationScreen::saveDraftNow(const DraftEntity& draft)
 {
-    if (!m_drafts || draft.content.isEmpty())
+    if (!m_drafts || draft.content.isEmpty() || !hasComposer())
         return;
-    spawnGuarded(m_drafts->saveDraft(CreateDraftsRequestEntity{{draft}}), kWhere, [](std::exception_ptr) {});
+    spawnGuarded(m_drafts->saveDraft(CreateDraftsRequestEntity{{draft}}, m_organization), kWhere,
+                 [](std::exception_ptr) {});
 }
 
 void ConversationScreen::aboutToLeave()
@@ -493,13 +502,16 @@ void ConversationScreen::aboutToLeave()
     if (m_left || !m_started)
         return;
     m_left = true;
+    if (!hasComposer())
+        return;
     switch (ConversationDrafts::onLeave(m_draftRestored, isEditMode(), m_currentText)) {
     case ConversationDrafts::Leave::save:
         saveDraftNow(draftOf(m_currentText));
         return;
     case ConversationDrafts::Leave::update:
         if (m_drafts && m_draft && m_draft->id)
-            spawnGuarded(m_drafts->editDraft(*m_draft->id, m_currentText), kWhere, [](std::exception_ptr) {});
+            spawnGuarded(m_drafts->editDraft(*m_draft->id, m_currentText, m_organization, m_draft), kWhere,
+                         [](std::exception_ptr) {});
         else if (m_drafts && m_draft && m_currentText.isEmpty())  // restored from a text not yet taken
             m_drafts->forgetUnsaved(*m_draft);
         else if (m_draft)

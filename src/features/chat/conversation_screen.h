@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/organization_ref.h"
 #include "domain/drafts/entities/draft_entity.h"
 #include "domain/messages/entities/message_entity.h"
 #include "features/drafts/drafts_cubit.h"
@@ -138,6 +139,9 @@ protected:
     virtual QCoro::Task<void> fetchUnread() = 0;
     // Whether the holder can send now (a channel must be loaded).
     virtual bool canSendNow() const { return true; }
+    // Whether the screen has a composer at all (a channel without a topic
+    // has none): without one nothing is typed, restored or saved.
+    virtual bool hasComposer() const { return true; }
     virtual QCoro::Task<void> sendContent(QString content) = 0;
     virtual QCoro::Task<void> sendLink(QString link) = 0;
     virtual QList<MessageEntity> loadedMessages() const = 0;
@@ -162,6 +166,8 @@ protected:
     quint64 conversationGeneration() const { return m_generation; }
     void nextConversation() { ++m_generation; }
     qint64 myUserId() const { return m_myUserId; }
+    // The organization the screen opened in; its drafts go there.
+    const OrganizationRef& organization() const { return m_organization; }
 
 private:
     QCoro::Task<void> sendTask(QList<MessageEntity> waiting, QString text);
@@ -190,4 +196,5 @@ private:
     bool m_left = false;
     quint64 m_generation = 0;
     QMetaObject::Connection m_holderFollow;
+    OrganizationRef m_organization;
 };

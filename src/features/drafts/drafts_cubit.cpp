@@ -23,19 +23,6 @@ StateError noElement()
     return StateError(QStringLiteral("No element"));
 }
 
-// Whether a stored draft already belongs to the draft's conversation.
-bool sameConversation(const DraftEntity& stored, const DraftEntity& draft)
-{
-    if (draft.type == DraftType::private_)
-        return DraftEntityMatcher::matchesUsers(stored, draft.to);
-    return !draft.to.isEmpty() && DraftEntityMatcher::matchesChannel(stored, draft.to.first(), draft.topic);
-}
-
-// Stricter, for the texts still waiting to go: the kinds match too.
-bool sameKindAndConversation(const DraftEntity& a, const DraftEntity& b)
-{
-    return a.type == b.type && sameConversation(a, b);
-}
 
 // Whether sending the same request later may succeed: the request never got
 // an answer, or the server was unwell. A refusal (4xx) stays a refusal.
@@ -59,14 +46,6 @@ bool worthRetrying(std::exception_ptr error)
     return false;
 }
 
-const DraftEntity* storedFor(const QList<DraftEntity>& stored, const DraftEntity& draft)
-{
-    for (const DraftEntity& candidate : stored) {
-        if (draft.id ? candidate.id == draft.id : sameKindAndConversation(candidate, draft))
-            return &candidate;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -144,9 +123,10 @@ QCoro::Task<void> DraftsCubit::retryUnsaved()
     const QList<DraftEntity> round = state().unsaved;
     QList<DraftEntity> settled;
     QPointer<DraftsCubit> self(this);
-    auto get = m_get;
-    auto create = m_create;
-    auto edit = m_edit;
+    const DraftWriters endpoints = writers();
+    auto get = endpoints.get;
+    auto create = endpoints.create;
+    auto edit = endpoints.edit;
     try {
         const GetDraftsResponseEntity reply = co_await get->call();
         if (!self || started != generation())
@@ -197,7 +177,7 @@ QCoro::Task<void> DraftsCubit::getDrafts()
 {
     const quint64 started = generation();
     QPointer<DraftsCubit> self(this);
-    auto get = m_get;
+    auto get = writers().get;
     try {
         GetDraftsResponseEntity reply = co_await get->call();
         if (!self || started != generation())
@@ -210,11 +190,15 @@ QCoro::Task<void> DraftsCubit::getDrafts()
     }
 }
 
-QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request)
+QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request, std::optional<OrganizationRef> organization)
 {
     if (request.drafts.isEmpty())
         throw noElement();
     const DraftEntity first = request.drafts.first();
+    if (isElsewhere(organization)) {
+        co_await saveElsewhere(first, *organization);
+        co_return;
+    }
     // A newer text of a conversation replaces its untaken one.
     if (std::any_of(state().unsaved.cbegin(), state().unsaved.cend(),
                     [&](const DraftEntity& d) { return !d.id && sameKindAndConversation(d, first); })) {
@@ -226,21 +210,43 @@ QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request)
             co_return;
     }
     const quint64 started = generation();
+    const std::optional<qint64> startedIn = m_organizationId;
     QPointer<DraftsCubit> self(this);
-    auto create = m_create;
+    auto create = writers(organization).create;
     try {
         co_await create->call(std::move(request));
         if (!self || started != generation())
             co_return;
         co_await getDrafts();
     } catch (...) {
-        if (self && started == generation() && worthRetrying(std::current_exception()))
-            self->keepUnsaved(first);
+        if (self && worthRetrying(std::current_exception()))
+            self->keepUnsavedOf(started, startedIn, first);
     }
 }
 
-QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content)
+// A text the server did not take waits for another try: here, or, when its
+// organization is no longer current, parked until it is again.
+void DraftsCubit::keepUnsavedOf(quint64 started, std::optional<qint64> organizationId, const DraftEntity& draft)
 {
+    if (started == generation()) {
+        keepUnsaved(draft);
+        return;
+    }
+    if (!organizationId)
+        return;
+    QList<DraftEntity>& parked = m_parked[*organizationId];
+    parked.removeIf([&](const DraftEntity& d) { return sameKindAndConversation(d, draft); });
+    parked.append(draft);
+}
+
+QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content, std::optional<OrganizationRef> organization,
+                                         std::optional<DraftEntity> known)
+{
+    if (isElsewhere(organization)) {
+        if (known && known->id == draftId)
+            co_await editElsewhere(*known, std::move(content), *organization);
+        co_return;
+    }
     const auto& drafts = state().drafts;
     const auto found =
         std::find_if(drafts.cbegin(), drafts.cend(), [draftId](const DraftEntity& d) { return d.id == draftId; });
@@ -263,16 +269,17 @@ QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content)
     }
     EditDraftRequestEntity request{draftId, wanted};
     const quint64 started = generation();
+    const std::optional<qint64> startedIn = m_organizationId;
     setPending(draftId);
     QPointer<DraftsCubit> self(this);
-    auto edit = m_edit;
+    auto edit = writers(organization).edit;
     try {
         co_await edit->call(std::move(request));
         if (self && started == generation())
             co_await getDrafts();
     } catch (...) {
-        if (self && started == generation() && worthRetrying(std::current_exception()))
-            self->keepUnsaved(wanted);
+        if (self && worthRetrying(std::current_exception()))
+            self->keepUnsavedOf(started, startedIn, wanted);
     }
     if (self && started == generation())
         setPending(std::nullopt);
@@ -283,7 +290,7 @@ QCoro::Task<void> DraftsCubit::deleteDraft(qint64 draftId)
     const quint64 started = generation();
     setPending(draftId);
     QPointer<DraftsCubit> self(this);
-    auto remove = m_delete;
+    auto remove = writers().remove;
     try {
         co_await remove->call(draftId);
         if (self && started == generation()) {
@@ -302,7 +309,7 @@ std::optional<DraftEntity> DraftsCubit::getDraftForChat(std::optional<qint64> ch
                                                         std::optional<QList<qint64>> userIds) const
 {
     auto matches = [&](const DraftEntity& draft) {
-        return userIds ? DraftEntityMatcher::matchesUsers(draft, *userIds)
+        return userIds ? DraftEntityMatcher::matchesConversation(draft, *userIds, ownUserId())
                        : channelId && DraftEntityMatcher::matchesChannel(draft, *channelId, topicName);
     };
     // An untaken text is newer than what the server holds.
@@ -313,6 +320,74 @@ std::optional<DraftEntity> DraftsCubit::getDraftForChat(std::optional<qint64> ch
         }
     }
     return std::nullopt;
+}
+
+// Whether a stored draft already belongs to the draft's conversation.
+bool DraftsCubit::sameConversation(const DraftEntity& stored, const DraftEntity& draft) const
+{
+    if (draft.type == DraftType::private_)
+        return DraftEntityMatcher::matchesConversation(stored, draft.to, ownUserId());
+    return !draft.to.isEmpty() && DraftEntityMatcher::matchesChannel(stored, draft.to.first(), draft.topic);
+}
+
+// Stricter, for the texts still waiting to go: the kinds match too.
+bool DraftsCubit::sameKindAndConversation(const DraftEntity& a, const DraftEntity& b) const
+{
+    return a.type == b.type && sameConversation(a, b);
+}
+
+const DraftEntity* DraftsCubit::storedFor(const QList<DraftEntity>& stored, const DraftEntity& draft) const
+{
+    for (const DraftEntity& candidate : stored) {
+        if (draft.id ? candidate.id == draft.id : sameKindAndConversation(candidate, draft))
+            return &candidate;
+    }
+    return nullptr;
+}
+
+DraftWriters DraftsCubit::writers(const std::optional<OrganizationRef>& organization) const
+{
+    const OrganizationRef target = organization.value_or(OrganizationRef::current());
+    if (m_writersFor && target.isSet())
+        return m_writersFor(target);
+    return DraftWriters{m_create, m_get, m_delete, m_edit};
+}
+
+bool DraftsCubit::isElsewhere(const std::optional<OrganizationRef>& organization) const
+{
+    return m_writersFor && organization && organization->isSet()
+        && organization->baseUrl != OrganizationRef::current().baseUrl;
+}
+
+// A conversation left after its organization stopped being current: the
+// list here is another organization's, so that organization's own list
+// decides whether its draft exists. Failures are swallowed as everywhere.
+QCoro::Task<void> DraftsCubit::saveElsewhere(DraftEntity draft, OrganizationRef organization)
+{
+    const DraftWriters endpoints = writers(organization);
+    try {
+        const GetDraftsResponseEntity stored = co_await endpoints.get->call();
+        for (const DraftEntity& candidate : stored.drafts) {
+            if (sameConversation(candidate, draft))
+                co_return;
+        }
+        co_await endpoints.create->call(CreateDraftsRequestEntity{{draft}});
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> DraftsCubit::editElsewhere(DraftEntity draft, QString content, OrganizationRef organization)
+{
+    if (!draft.id || content == draft.content)
+        co_return;
+    const DraftWriters endpoints = writers(organization);
+    try {
+        if (content.isEmpty())
+            co_await endpoints.remove->call(*draft.id);
+        else
+            co_await endpoints.edit->call(EditDraftRequestEntity{*draft.id, draft.copyWith(content)});
+    } catch (...) {
+    }
 }
 
 void DraftsCubit::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/cubit.h"
+#include "features/drafts/draft_writers.h"
 #include "features/drafts/drafts_state.h"
 #include "navigation/holders/drafts_loader.h"
 
@@ -42,12 +43,24 @@ public:
     QCoro::Task<void> getDrafts() override;
     // Creates the request's drafts and reloads, unless a stored draft
     // belongs to the first draft's conversation. An empty request throws
-    // StateError.
-    QCoro::Task<void> saveDraft(CreateDraftsRequestEntity request);
+    // StateError. With an organization that is no longer current, the
+    // draft goes to that organization's server, checked against its list.
+    QCoro::Task<void> saveDraft(CreateDraftsRequestEntity request,
+                                std::optional<OrganizationRef> organization = std::nullopt);
     // Sends the new text and reloads; an unchanged text does nothing, an
     // empty one deletes the draft. An id not in the list throws StateError
-    // before anything is sent.
-    QCoro::Task<void> editDraft(qint64 draftId, QString content);
+    // before anything is sent. With an organization that is no longer
+    // current, `known` (the draft as its conversation restored it) is
+    // changed on that organization's server.
+    QCoro::Task<void> editDraft(qint64 draftId, QString content,
+                                std::optional<OrganizationRef> organization = std::nullopt,
+                                std::optional<DraftEntity> known = std::nullopt);
+    // Requests of a given organization; without it every request goes to
+    // the current organization.
+    void setWritersFor(DraftWritersFor writersFor) { m_writersFor = std::move(writersFor); }
+    // The own user of the current organization: direct drafts match by
+    // their recipients with or without it.
+    void setOwnUserId(std::function<std::optional<qint64>()> ownUserId) { m_ownUserId = std::move(ownUserId); }
     // Deletes the draft and, once the server confirms, drops it from the list.
     QCoro::Task<void> deleteDraft(qint64 draftId);
     // The first stored draft of a conversation: by user ids when given,
@@ -76,8 +89,18 @@ private:
     void onOrganizationChanged();
     void setPending(std::optional<qint64> draftId);
     void keepUnsaved(const DraftEntity& draft);
+    void keepUnsavedOf(quint64 started, std::optional<qint64> organizationId, const DraftEntity& draft);
     void scheduleRetry();
     QCoro::Task<void> retryUnsaved();
+    // The endpoints of that organization (the current one when none is given).
+    DraftWriters writers(const std::optional<OrganizationRef>& organization = std::nullopt) const;
+    bool isElsewhere(const std::optional<OrganizationRef>& organization) const;
+    std::optional<qint64> ownUserId() const { return m_ownUserId ? m_ownUserId() : std::nullopt; }
+    bool sameConversation(const DraftEntity& stored, const DraftEntity& draft) const;
+    bool sameKindAndConversation(const DraftEntity& a, const DraftEntity& b) const;
+    const DraftEntity* storedFor(const QList<DraftEntity>& stored, const DraftEntity& draft) const;
+    QCoro::Task<void> saveElsewhere(DraftEntity draft, OrganizationRef organization);
+    QCoro::Task<void> editElsewhere(DraftEntity draft, QString content, OrganizationRef organization);
 
     std::shared_ptr<CreateDraftsUseCase> m_create;
     std::shared_ptr<GetDraftsUseCase> m_get;
@@ -90,6 +113,8 @@ private:
     int m_nextRetryMs = 2000;
     bool m_retrying = false;
     std::optional<qint64> m_organizationId;
+    DraftWritersFor m_writersFor;
+    std::function<std::optional<qint64>()> m_ownUserId;
     // Untaken texts of the organizations not selected, by organization id.
     QHash<qint64, QList<DraftEntity>> m_parked;
 };

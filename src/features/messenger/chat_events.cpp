@@ -336,6 +336,14 @@ void ChatEvents::removeChatRow(qsizetype row)
 
 bool ChatEvents::edit(const UpdateMessageEventEntity& event)
 {
+    bool changed = event.hasContent && editContent(event);
+    if (event.isMove())
+        changed = move(event) || changed;
+    return changed;
+}
+
+bool ChatEvents::editContent(const UpdateMessageEventEntity& event)
+{
     const std::optional<qsizetype> messageRow = loadedMessageRow(event.messageId);
     if (!messageRow)
         return false;
@@ -352,16 +360,170 @@ bool ChatEvents::edit(const UpdateMessageEventEntity& event)
         chat.lastMessagePreview = event.renderedContent;
         touch(chat.chatId);
     }
-    m_state.messages[*messageRow] = edited;
-    if (old->isUnread() && m_indexes.hasUnread(old->id)) {
-        for (MessagePtr& entry : m_state.unreadMessages) {
-            if (entry->id == old->id) {
-                entry = edited;
-                break;
+    replaceLoaded(*messageRow, edited);
+    return true;
+}
+
+void ChatEvents::replaceLoaded(qsizetype row, const MessagePtr& message)
+{
+    m_state.messages[row] = message;
+    if (!m_indexes.hasUnread(message->id))
+        return;
+    for (MessagePtr& entry : m_state.unreadMessages) {
+        if (entry->id == message->id) {
+            entry = message;
+            break;
+        }
+    }
+}
+
+// Messages moved to another topic or channel: the loaded ones take their
+// new place, the topics they left and reached show their newest loaded
+// message (a topic left empty goes), unread ids follow, and both channels'
+// topics are read again from the server for what is not loaded.
+bool ChatEvents::move(const UpdateMessageEventEntity& event)
+{
+    const std::optional<qint64> fromChannel = event.streamId;
+    const std::optional<qint64> toChannel = event.targetStreamId();
+    const std::optional<qsizetype> fromRow = fromChannel ? m_indexes.channelRow(*fromChannel) : std::nullopt;
+    const std::optional<qsizetype> toRow = toChannel ? m_indexes.channelRow(*toChannel) : std::nullopt;
+    if (!fromRow && !toRow)
+        return false;
+    const qint64 fromChatId = fromRow ? m_state.chats[*fromRow].chatId : -1;
+    const std::optional<qint64> toChatId = toRow ? std::optional<qint64>(m_state.chats[*toRow].chatId) : std::nullopt;
+    const QString toName = toRow ? m_state.chats[*toRow].displayTitle : QString();
+
+    QList<MessagePtr> moved;
+    QSet<QString> leftTopics;
+    for (qsizetype row = 0; row < m_state.messages.size(); ++row) {
+        const MessagePtr old = m_state.messages[row];
+        if (!event.moves(old->id))
+            continue;
+        leftTopics.insert(old->subject);
+        if (old->isUnread() && m_indexes.hasUnread(old->id))
+            setUnreadInChat(*old, false);
+        MessageEntity next = event.movedMessage(*old, toName);
+        if (next.streamId != old->streamId && toChatId)
+            next.recipientId = *toChatId;
+        const auto shared = std::make_shared<const MessageEntity>(std::move(next));
+        replaceLoaded(row, shared);
+        moved.append(shared);
+    }
+    // Unread ids of the unread load that are not loaded move too.
+    for (MessagePtr& entry : m_state.unreadMessages) {
+        if (!event.moves(entry->id) || m_indexes.hasMessage(entry->id))
+            continue;
+        leftTopics.insert(entry->subject);
+        setUnreadInChat(*entry, false);
+        MessageEntity next = event.movedMessage(*entry, toName);
+        if (next.streamId != entry->streamId && toChatId)
+            next.recipientId = *toChatId;
+        entry = std::make_shared<const MessageEntity>(std::move(next));
+        moved.append(entry);
+    }
+    for (const MessagePtr& message : std::as_const(moved)) {
+        if (message->isUnread() && m_indexes.hasUnread(message->id))
+            setUnreadInChat(*message, true);
+    }
+    if (event.origSubject)
+        leftTopics.insert(*event.origSubject);
+
+    if (fromRow)
+        refreshTopics(fromChatId, leftTopics);
+    if (toChatId) {
+        QSet<QString> reached;
+        if (const std::optional<QString> subject = event.targetSubject())
+            reached.insert(*subject);
+        refreshTopics(*toChatId, reached);
+    }
+    for (const std::optional<qint64>& channel : {fromChannel, toChannel}) {
+        if (channel && !m_topicLoads.contains(*channel))
+            m_topicLoads.append(*channel);
+    }
+    return true;
+}
+
+// The named topics of a channel row show their newest loaded message; one
+// with none loaded any more goes from the list (the topic load that follows
+// brings it back when the server still has it). The row's own last message
+// follows too.
+void ChatEvents::refreshTopics(qint64 chatId, const QSet<QString>& names)
+{
+    const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
+    if (!row)
+        return;
+    ChatEntity& chat = m_state.chats[*row];
+    if (chat.topics) {
+        for (const QString& name : names) {
+            const MessagePtr latest = latestOf(chatId, &name);
+            TopicEntity* topic = topicNamed(chat, name);
+            if (!latest) {
+                if (topic)
+                    chat.topics->removeIf([&](const TopicEntity& t) { return t.topicName == name; });
+                continue;
+            }
+            if (!topic) {
+                chat.topics->append(TopicEntity::newTopic(name));
+                topic = &chat.topics->last();
+            }
+            topic->maxId = latest->id;
+            topic->lastMessageSenderName = latest->senderFullName;
+            topic->lastMessagePreview = latest->content;
+            topic->unreadMessages.clear();
+            for (const MessagePtr& unread : std::as_const(m_state.unreadMessages)) {
+                if (unread->recipientId == chatId && unread->subject == name)
+                    topic->unreadMessages.insert(unread->id);
             }
         }
     }
-    return true;
+    if (const MessagePtr latest = latestOf(chatId, nullptr)) {
+        const QDateTime before = chat.lastMessageDate;
+        chat = chat.updateLastMessage(*latest, isOwn(*latest), true);
+        if (chat.lastMessageDate != before)
+            m_redated.append(chatId);
+    }
+    touch(chatId);
+}
+
+bool ChatEvents::ownUserKnown()
+{
+    if (!m_selfUserId)
+        return false;
+    bool changed = false;
+    for (ChatEntity& chat : m_state.chats) {
+        const QList<qint64> ids = chat.dmIds.value_or(QList<qint64>());
+        if (chat.type != ChatType::direct || ids.size() != 2 || !ids.contains(*m_selfUserId))
+            continue;
+        const qint64 partner = ids.constFirst() == *m_selfUserId ? ids.constLast() : ids.constFirst();
+        // The partner's own newest message gives the name and the picture;
+        // else any message of the chat names the partner among its recipients.
+        MessagePtr fromPartner;
+        std::optional<QString> name;
+        for (const MessagePtr& message : std::as_const(m_state.messages)) {
+            if (message->recipientId != chat.chatId)
+                continue;
+            if (message->senderId == partner && (!fromPartner || isLater(*message, *fromPartner)))
+                fromPartner = message;
+            if (!name && message->displayRecipient.isDirect()) {
+                for (const RecipientEntity& recipient : message->displayRecipient.recipients()) {
+                    if (recipient.userId == partner)
+                        name = recipient.fullName;
+                }
+            }
+        }
+        if (fromPartner)
+            name = fromPartner->senderFullName;
+        if (!name || *name == chat.displayTitle)
+            continue;
+        chat.displayTitle = *name;
+        if (fromPartner)
+            chat.avatarUrl = fromPartner->avatarUrl;
+        else
+            chat.avatarUrl.reset();
+        touch(chat.chatId);
+        changed = true;
+    }
+    return changed;
 }
 
 // ---- subscriptions and topics

@@ -4,6 +4,7 @@
 #include "features/messenger/chat_order.h"
 #include "features/messenger/messenger_state.h"
 
+#include <QSet>
 #include <optional>
 
 class MessengerIndexes;
@@ -24,14 +25,20 @@ public:
     bool flags(const UpdateMessageFlagsEventEntity& event);
     // `newestLoadedId` follows when the newest loaded message goes.
     bool deletion(qint64 messageId, qint64& newestLoadedId);
+    // A content edit, a move of messages to another topic or channel, or both.
     bool edit(const UpdateMessageEventEntity& event);
     bool subscription(const SubscriptionEventEntity& event);
     bool userTopic(const UserTopicEventEntity& event);
+    // The own user became known: direct chats built from own messages before
+    // it was (titled and pictured as oneself) take their partner's name.
+    bool ownUserKnown();
 
     const QList<qint64>& changedChats() const { return m_changed; }
     const QList<qint64>& unreadChangedChats() const { return m_unreadChanged; }
     // Chats whose date changed without a sort; a later sort must place them.
     const QList<qint64>& redatedChats() const { return m_redated; }
+    // Channels whose topics should be loaded again.
+    const QList<qint64>& topicLoads() const { return m_topicLoads; }
 
 private:
     std::optional<qsizetype> loadedMessageRow(qint64 messageId) const;
@@ -44,6 +51,11 @@ private:
     void advanceChat(ChatEntity& chat, const MessageEntity& message, bool own, std::optional<qint64>& topicLoad);
     ChatEntity newChat(const MessageEntity& message, bool own) const;
     void removeChatRow(qsizetype row);
+    bool editContent(const UpdateMessageEventEntity& event);
+    bool move(const UpdateMessageEventEntity& event);
+    void refreshTopics(qint64 chatId, const QSet<QString>& names);
+    // Puts a changed message in place of a loaded one (and of its unread entry).
+    void replaceLoaded(qsizetype row, const MessagePtr& message);
     // The newest loaded message of the chat (and subject, when given), by time then id.
     MessagePtr latestOf(qint64 chatId, const QString* subject) const;
 
@@ -53,4 +65,5 @@ private:
     QList<qint64> m_changed;
     QList<qint64> m_unreadChanged;
     QList<qint64> m_redated;
+    QList<qint64> m_topicLoads;
 };

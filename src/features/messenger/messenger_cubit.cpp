@@ -18,6 +18,8 @@
 #include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/channels/usecases/get_topics_use_case.h"
+#include "domain/messages/entities/messages_request_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
 #include "features/messenger/chat_events.h"
@@ -201,9 +203,7 @@ void MessengerCubit::onProfileStateChanged()
     const std::optional<UserEntity> user = profileUserOfSelectedOrganization();
     if (!user || (state().selfUser && state().selfUser->userId == user->userId))
         return;
-    MessengerState next = state();
-    next.selfUser = user;
-    publish(std::move(next));
+    takeSelfUser(*user);
 }
 
 void MessengerCubit::getUser()
@@ -213,9 +213,20 @@ void MessengerCubit::getUser()
     const std::optional<UserEntity> user = profileUserOfSelectedOrganization();
     if (!user)
         return;
+    takeSelfUser(*user);
+}
+
+// Rows folded before the own user was known took own messages for the
+// partner's: they are named again now.
+void MessengerCubit::takeSelfUser(const UserEntity& user)
+{
     MessengerState next = state();
     next.selfUser = user;
-    publish(std::move(next));
+    ChatEvents events(next, m_indexes, user.userId);
+    if (events.ownUserKnown())
+        applyEvent(std::move(next), events, false);
+    else
+        publish(std::move(next));
 }
 
 // ---- real-time events
@@ -322,10 +333,29 @@ void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
     const std::optional<qint64> self = selfUserId();
     MessengerState next = takeState();
     ChatEvents events(next, m_indexes, self);
-    if (events.edit(*event))
-        applyEvent(std::move(next), events, false);
-    else
+    if (!events.edit(*event)) {
         putBack(std::move(next));
+        return;
+    }
+    followMovedTopic(next, *event);
+    applyEvent(std::move(next), events, false);
+    for (const qint64 channelId : events.topicLoads())
+        loadTopicsInBackground(channelId);
+}
+
+// A whole topic moved while it is open: the pane follows it to its new
+// place, as the messages did.
+void MessengerCubit::followMovedTopic(MessengerState& next, const UpdateMessageEventEntity& move) const
+{
+    if (move.propagateMode != QStringLiteral("change_all") || !move.origSubject || !next.selectedChat
+        || !next.selectedTopic || *next.selectedTopic != *move.origSubject
+        || next.selectedChat->channelId != move.streamId)
+        return;
+    next.selectedTopic = move.targetSubject();
+    if (move.newStreamId && move.newStreamId != move.streamId) {
+        if (const std::optional<qsizetype> row = m_indexes.channelRow(*move.newStreamId))
+            next.selectedChat = next.chats[*row];
+    }
 }
 
 void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
@@ -1067,6 +1097,33 @@ QCoro::Task<void> MessengerCubit::getChannelTopics(qint64 channelId)
     Q_EMIT topicLoadEnded(channelId);
 }
 
+// The newest messages of the topics that are not loaded (a topic another
+// user moved messages into, or one older than the loaded history), in one
+// request by their ids. Nothing when the request fails.
+QCoro::Task<QHash<qint64, MessageEntity>> MessengerCubit::newestOfTopics(QList<TopicEntity> topics)
+{
+    QHash<qint64, MessageEntity> found;
+    QList<qint64> missing;
+    for (const TopicEntity& topic : std::as_const(topics)) {
+        if (topic.maxId > 0 && !m_indexes.hasMessage(topic.maxId))
+            missing.append(topic.maxId);
+    }
+    const std::shared_ptr<GetMessagesUseCase> getMessages = m_deps.getMessages;
+    if (missing.isEmpty() || !getMessages)
+        co_return found;
+    MessagesRequestEntity request;
+    request.messageIds = missing;
+    request.applyMarkdown = true;
+    try {
+        const MessagesResponseEntity reply = co_await getMessages->call(request);
+        for (const MessageEntity& message : reply.messages)
+            found.insert(message.id, message);
+    } catch (...) {
+        // The rows go without a preview.
+    }
+    co_return found;
+}
+
 QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generation)
 {
     QPointer<MessengerCubit> self(this);
@@ -1076,6 +1133,9 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         co_return;
     try {
         QList<TopicEntity> topics = co_await getTopics->call(channelId);
+        if (!stillCurrent(self, generation))
+            co_return;
+        const QHash<qint64, MessageEntity> fetched = co_await newestOfTopics(topics);
         if (!stillCurrent(self, generation))
             co_return;
         const MessengerState& current = state();
@@ -1098,8 +1158,11 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         for (qsizetype i = 0; i < topics.size(); ++i) {
             if (lastFound[std::size_t(i)])
                 continue;
-            topics[i].lastMessageSenderName = QStringLiteral("Sender");
-            topics[i].lastMessagePreview = QStringLiteral("Last message not found...");
+            // Fetched for the row; a message the server no longer gives
+            // leaves the row without a preview rather than a placeholder.
+            const auto newest = fetched.constFind(topics[i].maxId);
+            topics[i].lastMessageSenderName = newest != fetched.constEnd() ? newest->senderFullName : QString();
+            topics[i].lastMessagePreview = newest != fetched.constEnd() ? newest->content : QString();
         }
         for (const MessagePtr& message : current.unreadMessages) {
             if (message->streamId != channelId)

@@ -17,6 +17,7 @@
 #include "navigation/holders/messenger_chats.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <chrono>
@@ -231,6 +232,9 @@ private:
     void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
     void onSubscriptionEvents(const SubscriptionEventPtr& event);
     void onDeleteEvents(const DeleteMessageEventPtr& event);
+    QCoro::Task<QHash<qint64, MessageEntity>> newestOfTopics(QList<TopicEntity> topics);
+    void takeSelfUser(const UserEntity& user);
+    void followMovedTopic(MessengerState& next, const UpdateMessageEventEntity& move) const;
     void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
     void onUserTopicEvents(const UserTopicEventPtr& event);
     // Keeps an event's topic visibility for the later topic loads of its

@@ -1,6 +1,7 @@
 #include "services/organizations/organization_switcher_service.h"
 
 #include "core/config/app_constants.h"
+#include "core/config/organization_switch.h"
 #include "core/config/preferences_store.h"
 #include "core/errors/storage_error.h"
 #include "core/http_adapters/base_url.h"
@@ -50,6 +51,8 @@ void OrganizationSwitcherService::store(const OrganizationEntity& organization)
     const QString baseUrl = normalizeBaseUrl(organization.baseUrl);
     const CurrentOrganization previous{AppConstants::baseUrl(), AppConstants::selectedOrganizationId(),
                                        m_preferences->getString(kBaseUrlKey), m_preferences->getString(kSelectedIdKey)};
+    if (previous.id != organization.id || normalizeBaseUrl(previous.baseUrl) != baseUrl)
+        OrganizationSwitch::announce();
     AppConstants::setBaseUrl(baseUrl);
     AppConstants::setSelectedOrganizationId(organization.id);
     try {

@@ -55,8 +55,8 @@ private Q_SLOTS:
             {"unsupported"}, 13, 1);
         row("null subscription value skipped", {kRaw3},
             {}, 14, 1);
-        row("move without content read as not applied, no error", {kRaw4},
-            {"unsupported"}, 15, 0);
+        row("move without content read as an update", {kRaw4},
+            {"updateMessage"}, 15, 0);
         row("content without rendered content skipped", {kRaw10},
             {}, 16, 1);
         row("not an object skipped", {"3", kHeartbeat}, {"unsupported"}, 10, 1);
@@ -99,6 +99,33 @@ private Q_SLOTS:
         QCOMPARE(subscription.value, SubscriptionValue(true));
         QCOMPARE(static_cast<const UserTopicEventEntity&>(*entity.events[5]).visibilityPolicy, TopicVisibilityPolicy::muted);
         QCOMPARE(static_cast<const ReactionEventEntity&>(*entity.events[6]).reactionType, ReactionType::unicode);
+    }
+
+    // A move names the moved messages, where they were and where they went,
+    // and carries no content; an edit carries its content and moves nothing.
+    void updateMessageMoveAndEdit()
+    {
+        const auto entity = read(reply({kRaw4, kUpdate}));
+        QCOMPARE(entity.events.size(), 2);
+        const auto& move = static_cast<const UpdateMessageEventEntity&>(*entity.events[0]);
+        QVERIFY(move.isMove());
+        QVERIFY(!move.hasContent);
+        QCOMPARE(move.messageIds, (QList<qint64>{1, 2}));
+        QCOMPARE(move.streamId, std::optional<qint64>(5));
+        QCOMPARE(move.targetStreamId(), std::optional<qint64>(5));
+        QCOMPARE(move.propagateMode, std::optional<QString>(QStringLiteral("change_later")));
+        QCOMPARE(move.origSubject, std::optional<QString>(QStringLiteral("old")));
+        QCOMPARE(move.targetSubject(), std::optional<QString>(QStringLiteral("new")));
+        QVERIFY(move.moves(2) && !move.moves(3));
+        MessageEntity loaded;
+        loaded.id = 2;
+        loaded.streamId = 5;
+        loaded.subject = QStringLiteral("old");
+        QCOMPARE(move.movedMessage(loaded).subject, QStringLiteral("new"));
+        const auto& edit = static_cast<const UpdateMessageEventEntity&>(*entity.events[1]);
+        QVERIFY(edit.hasContent);
+        QVERIFY(!edit.isMove());
+        QVERIFY(!edit.moves(edit.messageId));
     }
 
     void absentOrNullEvents_data()

@@ -206,6 +206,52 @@ private Q_SLOTS:
             QVERIFY(!item(request, "narrow").contains(QLatin1String("general")));
     }
 
+    // Messages a colleague moves (their event carries no content) leave the
+    // topic they left and reach the one they went to: the open "news" loses
+    // them, an open "archive" fetches them, the whole channel keeps them
+    // under their new topic.
+    void movedMessagesFollowTheirTopic_data()
+    {
+        QTest::addColumn<std::optional<QString>>("openTopic");
+        QTest::addColumn<QStringList>("expected");  // sorted
+        QTest::newRow("left topic") << std::optional<QString>(QStringLiteral("news")) << QStringList{QStringLiteral("news: stays")};
+        QTest::newRow("reached topic") << std::optional<QString>(QStringLiteral("archive"))
+                                       << QStringList{QStringLiteral("archive: moved one"), QStringLiteral("archive: moved two"),
+                                                      QStringLiteral("archive: old")};
+        QTest::newRow("whole channel") << std::optional<QString>()
+                                       << QStringList{QStringLiteral("archive: moved one"), QStringLiteral("archive: moved two"),
+                                                      QStringLiteral("archive: old"), QStringLiteral("news: stays")};
+    }
+    void movedMessagesFollowTheirTopic()
+    {
+        QFETCH(std::optional<QString>, openTopic);
+        QFETCH(QStringList, expected);
+        ConversationRig rig;
+        rig.postInGeneral(rig.annId, QStringLiteral("archive"), QStringLiteral("old"));
+        const qint64 one = rig.postInGeneral(rig.annId, QStringLiteral("news"), QStringLiteral("moved one"));
+        const qint64 two = rig.postInGeneral(rig.bobId, QStringLiteral("news"), QStringLiteral("moved two"));
+        rig.postInGeneral(rig.annId, QStringLiteral("news"), QStringLiteral("stays"));
+        auto cubit = rig.makeChannelChatCubit();
+        runTask(cubit->getInitialData(rig.generalId, openTopic, rig.demoId));
+        devserver::Organization& org = rig.server().organization();
+        for (const qint64 id : {one, two})
+            org.chat.message(id)->topic = QStringLiteral("archive");
+        Q_EMIT rig.hub->updateMessageEvent(move(1, {one, two}, rig.generalId, QStringLiteral("news"), QStringLiteral("archive")));
+        const auto shown = [&] {
+            QStringList lines;
+            for (const MessageEntity& message : cubit->state().messages)
+                lines << message.subject + QStringLiteral(": ") + message.content;
+            lines.sort();
+            return lines;
+        };
+        const auto withoutMarkup = [](QStringList lines) {
+            for (QString& line : lines)
+                line.remove(QStringLiteral("<p>")).remove(QStringLiteral("</p>"));
+            return lines;
+        };
+        QTRY_COMPARE(withoutMarkup(shown()), expected);
+    }
+
     // Switching the topic drops a page still on its way for the old one.
     void topicSwitchDropsTheOldPage()
     {

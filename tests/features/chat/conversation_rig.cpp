@@ -1,5 +1,6 @@
 #include "conversation_rig.h"
 
+#include "app/registrations/organization_writers.h"
 #include "core/config/app_constants.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
@@ -99,6 +100,8 @@ std::unique_ptr<ChatCubit> ConversationRig::makeChatCubit(int readMarkDebounceMs
                                                           std::shared_ptr<MessagesRepository> messages)
 {
     auto users = std::make_shared<UsersRemoteDataSourceImpl>(client);
+    // A repository of the test's own serves every organization.
+    const bool ownRepository = messages != nullptr;
     if (!messages)
         messages = std::make_shared<MessagesRepositoryImpl>(std::make_shared<MessagesDataSourceImpl>(client), users);
     auto usersRepository = std::make_shared<UsersRepositoryImpl>(users);
@@ -112,6 +115,7 @@ std::unique_ptr<ChatCubit> ConversationRig::makeChatCubit(int readMarkDebounceMs
         std::make_shared<UploadFileUseCase>(messages),
         std::make_shared<UpdateMessageUseCase>(messages),
         std::make_shared<GetUsersUseCase>(usersRepository),
+        ownRepository ? ConversationWritersFor() : writersFor(),
     };
     return std::make_unique<ChatCubit>(std::move(deps), ConversationTimings{readMarkDebounceMs});
 }
@@ -132,8 +136,22 @@ std::unique_ptr<ChannelChatCubit> ConversationRig::makeChannelChatCubit(int read
         std::make_shared<UpdateMessageUseCase>(messages),
         std::make_shared<GetUsersUseCase>(usersRepository),
         std::make_shared<GetChannelMembersUseCase>(channels),
+        writersFor(),
     };
     return std::make_unique<ChannelChatCubit>(std::move(deps), ConversationTimings{readMarkDebounceMs});
+}
+
+ConversationWritersFor ConversationRig::writersFor() const
+{
+    return conversationWritersFor(client);
+}
+
+QStringList ConversationRig::storedTexts(qint64 organizationId)
+{
+    QStringList texts;
+    for (const devserver::ChatMessage& message : server(organizationId).organization().chat.messages())
+        texts << (message.isStream ? message.topic + QStringLiteral(": ") + message.raw : message.raw);
+    return texts;
 }
 
 QList<QUrlQuery> ConversationRig::historyRequests(qint64 organizationId) const
@@ -225,7 +243,22 @@ UpdateMessageEventPtr edit(qint64 organizationId, qint64 id, const QString& rend
 {
     auto event = stamped<UpdateMessageEventEntity>(organizationId);
     event->messageId = id;
+    event->messageIds = {id};
+    event->hasContent = true;
     event->renderedContent = rendered;
+    return event;
+}
+
+UpdateMessageEventPtr move(qint64 organizationId, QList<qint64> ids, qint64 streamId, const QString& from,
+                           const QString& to)
+{
+    auto event = stamped<UpdateMessageEventEntity>(organizationId);
+    event->messageId = ids.isEmpty() ? 0 : ids.constFirst();
+    event->messageIds = std::move(ids);
+    event->streamId = streamId;
+    event->propagateMode = QStringLiteral("change_all");
+    event->origSubject = from;
+    event->subject = to;
     return event;
 }
 

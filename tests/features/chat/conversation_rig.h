@@ -31,11 +31,15 @@ public:
     std::unique_ptr<ChatCubit> makeChatCubit(int readMarkDebounceMs = 50,
                                              std::shared_ptr<MessagesRepository> messages = nullptr);
     std::unique_ptr<ChannelChatCubit> makeChannelChatCubit(int readMarkDebounceMs = 50);
+    // The writers of an organization over the shared client pinned to it, as the program builds them.
+    ConversationWritersFor writersFor() const;
 
     // The history requests a server received, as decoded queries.
     QList<QUrlQuery> historyRequests(qint64 organizationId = 1) const;
     // The read-flag requests a server received, as their "messages" lists.
     QList<QList<qint64>> readMarks(qint64 organizationId = 1) const;
+    // The messages a server holds, as "topic: text" or the text of a direct one.
+    QStringList storedTexts(qint64 organizationId = 1);
 
     // Stores a message directly (no event) and returns its id.
     qint64 postDirect(qint64 sender, const QList<qint64>& to, const QString& text, qint64 organizationId = 1);
@@ -62,6 +66,9 @@ MessageEventPtr directMessage(qint64 organizationId, qint64 id, const QList<qint
                               const QList<QString>& flags = {});
 MessageEventPtr channelMessage(qint64 organizationId, qint64 id, const QString& channel, const QString& topic);
 UpdateMessageEventPtr edit(qint64 organizationId, qint64 id, const QString& rendered);
+// Messages moved from a topic of a channel to another topic (change_all).
+UpdateMessageEventPtr move(qint64 organizationId, QList<qint64> ids, qint64 streamId, const QString& from,
+                           const QString& to);
 DeleteMessageEventPtr deletion(qint64 organizationId, qint64 id);
 ReactionEventPtr reaction(qint64 organizationId, qint64 id, ReactionOp op, qint64 userId, const QString& emoji);
 UpdateMessageFlagsEventPtr flags(qint64 organizationId, QList<qint64> ids, MessageFlag flag, UpdateMessageFlagsOp op);

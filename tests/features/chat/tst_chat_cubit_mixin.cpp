@@ -242,23 +242,40 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.readMarks(), (QList<QList<qint64>>{{7, 8}}));
     }
 
-    // A batch collected in one organization never reaches another server;
-    // it goes out when its organization is selected again.
-    void readMarksStayWithTheirOrganization()
+    // A batch goes to the organization its conversation was opened in,
+    // whichever is current when it leaves: a switch neither holds it back
+    // nor sends it to the other server.
+    void readMarksGoToTheirOrganization()
     {
         ConversationRig rig(2);
         auto cubit = rig.makeChatCubit(50);
+        runTask(cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId}));
         cubit->scheduleMarkAsReadCommon(11);
         cubit->scheduleMarkAsReadCommon(12);
         rig.select(2);
+        QTRY_COMPARE(rig.readMarks(1), (QList<QList<qint64>>{{11, 12}}));
+        QVERIFY(rig.readMarks(2).isEmpty());
+        runTask(cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId}));
         cubit->scheduleMarkAsReadCommon(21);
-        QTRY_COMPARE(rig.readMarks(2).size(), 1);
-        QCOMPARE(rig.readMarks(2)[0], QList<qint64>{21});
-        QCOMPARE(rig.readMarks(1).size(), 0);
-        rig.select(1);
-        QTRY_COMPARE(rig.readMarks(1).size(), 1);
-        QCOMPARE(rig.readMarks(1)[0], (QList<qint64>{11, 12}));
-        QCOMPARE(rig.readMarks(2).size(), 1);
+        QTRY_COMPARE(rig.readMarks(2), (QList<QList<qint64>>{{21}}));
+        QCOMPARE(rig.readMarks(1).size(), 1);
+    }
+
+    // A text sent after a switch still goes to the conversation's own
+    // organization: the direct holder and the channel holder alike.
+    void sendsGoWhereTheConversationOpened()
+    {
+        ConversationRig rig(2);
+        auto direct = rig.makeChatCubit();
+        auto channel = rig.makeChannelChatCubit();
+        runTask(direct->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId}));
+        runTask(channel->getInitialData(rig.generalId, QStringLiteral("news"), rig.demoId));
+        rig.select(2);
+        runTask(direct->sendMessage(QStringLiteral("direct, typed in one")));
+        runTask(channel->sendMessage(QStringLiteral("topic, typed in one"), rig.generalId, QStringLiteral("news")));
+        QVERIFY(rig.storedTexts(1).contains(QStringLiteral("direct, typed in one")));
+        QVERIFY(rig.storedTexts(1).contains(QStringLiteral("news: topic, typed in one")));
+        QVERIFY(!rig.storedTexts(2).join(QLatin1Char('\n')).contains(QLatin1String("typed in one")));
     }
 
     // ---- uploads ----
@@ -372,6 +389,23 @@ private Q_SLOTS:
         cubit->setShowMentionPopup(true);
         QVERIFY(!cubit->state().uploadFileError);
         QCOMPARE(statesWithError, 1);
+    }
+
+    // Two files of one name dropped together are two attachments, each with
+    // its own upload: neither takes the other's place.
+    void sameNameFilesUploadBoth()
+    {
+        ConversationRig rig;
+        auto cubit = rig.makeChatCubit();
+        runTask(cubit->uploadFilesCommon(
+            QList{memoryFile(QStringLiteral("same.txt"), "first"), memoryFile(QStringLiteral("same.txt"), "second")}));
+        QCOMPARE(uploadsOf(rig.server()), 2);
+        QCOMPARE(cubit->state().uploadedFiles.size(), 2);
+        const auto& a = std::get<UploadedFileEntity>(cubit->state().uploadedFiles[0]);
+        const auto& b = std::get<UploadedFileEntity>(cubit->state().uploadedFiles[1]);
+        QVERIFY(a.localId != b.localId);
+        QVERIFY(a.url != b.url);
+        QCOMPARE(cubit->buildMessageContent(QString()).count(QStringLiteral("same.txt](")), 2);
     }
 
     void imagesAreNotUploadedAsFiles()

@@ -1,4 +1,6 @@
+#include "app/registrations/organization_writers.h"
 #include "core/config/app_constants.h"
+#include "core/config/organization_ref.h"
 #include "core/errors/state_error.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
@@ -238,6 +240,52 @@ private Q_SLOTS:
         QCOMPARE(content(cubit().getDraftForChat(s.demoId)), QStringLiteral("to myself"));
         QCOMPARE(content(cubit().getDraftForChat(s.demoId, QString())), QStringLiteral("to myself"));
         QCOMPARE(s.requests(), QStringList());
+    }
+
+    // Direct drafts are one conversation with or without the own id among
+    // their recipients: found either way, and not created twice.
+    void directDraftsMatchWithOrWithoutTheOwnId()
+    {
+        DraftsServer& s = server();
+        s.store("private", {s.demoId, s.users[2]}, "", "stored with the own id");
+        runTask(cubit().getDrafts());
+        s.fixture.server->clearRequestLog();
+        const qint64 own = s.demoId;
+        cubit().setOwnUserId([own] { return std::optional<qint64>(own); });
+        auto content = [](const std::optional<DraftEntity>& d) { return d ? d->content : QStringLiteral("none"); };
+        using Ids = QList<qint64>;
+        QCOMPARE(content(cubit().getDraftForChat(std::nullopt, std::nullopt, Ids{s.users[2]})),
+                 QStringLiteral("stored with the own id"));
+        QCOMPARE(content(cubit().getDraftForChat(std::nullopt, std::nullopt, Ids{s.demoId, s.users[0], s.users[1]})),
+                 QStringLiteral("to ann and bob"));
+        QCOMPARE(content(cubit().getDraftForChat(std::nullopt, std::nullopt, Ids{s.demoId})), QStringLiteral("to myself"));
+        QCOMPARE(content(cubit().getDraftForChat(std::nullopt, std::nullopt, Ids{s.users[0]})), QStringLiteral("none"));
+        runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::private_, {s.users[2]}, "", "again")}}));
+        QCOMPARE(s.requests(), QStringList());
+    }
+
+    // A conversation left after its organization stopped being current
+    // saves to that organization's server, checked against that server's
+    // own list; the current one never sees it.
+    void draftOfALeftOrganizationGoesToItsServer()
+    {
+        cubit().setWritersFor(draftWritersFor(m_http));
+        const OrganizationRef first = OrganizationRef::current();
+        const qint64 channel = server(0).channels[0];
+        select(1);
+        runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::stream, {channel}, "gamma", "left behind")}},
+                                  first));
+        QVERIFY(serverContents(0).contains(QStringLiteral("left behind")));
+        QVERIFY(!serverContents(1).contains(QStringLiteral("left behind")));
+        runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::stream, {channel}, "alpha", "not twice")}},
+                                  first));
+        QVERIFY(!serverContents(0).contains(QStringLiteral("not twice")));
+        const qint64 betaId = server(0).fixture.server->organization().chat.channelState.drafts(server(0).demoId)[1].id;
+        DraftEntity beta = draft(DraftType::stream, {channel}, "beta", "c1 beta");
+        beta.id = betaId;
+        runTask(cubit().editDraft(betaId, QStringLiteral("beta, edited away"), first, beta));
+        QVERIFY(serverContents(0).contains(QStringLiteral("beta, edited away")));
+        QVERIFY(!serverContents(1).contains(QStringLiteral("beta, edited away")));
     }
 
     void edit_data()

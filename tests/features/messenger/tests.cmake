@@ -22,7 +22,7 @@ halvory_add_test(NAME tst_messenger_topics
     LABELS messenger-folders)
 halvory_add_test(NAME tst_folder_unread_counter SOURCES tst_folder_unread_counter.cpp LABELS messenger-folders)
 halvory_add_test(NAME tst_folder_topic_models SOURCES tst_folder_topic_models.cpp LABELS messenger-folders)
-halvory_add_test(NAME tst_messenger_events SOURCES tst_messenger_events.cpp message_builders.h LABELS messenger-events)
+halvory_add_test(NAME tst_messenger_events SOURCES tst_messenger_events.cpp message_builders.h LABELS messenger-events daily-use)
 halvory_add_test(NAME tst_chat_list_random SOURCES tst_chat_list_random.cpp message_builders.h LABELS messenger-events)
 halvory_add_test(NAME tst_messenger_events_hub
     SOURCES tst_messenger_events_hub.cpp messenger_test_env.cpp messenger_test_env.h

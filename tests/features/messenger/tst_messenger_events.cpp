@@ -1,4 +1,5 @@
 #include "core/config/app_constants.h"
+#include "features/messenger/chat_events.h"
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_indexes.h"
@@ -178,8 +179,23 @@ UpdateMessageEventPtr edit(qint64 id, const QString& content)
 {
     auto entity = event<UpdateMessageEventEntity>();
     entity->messageId = id;
+    entity->messageIds = {id};
+    entity->hasContent = true;
     entity->renderedContent = content;
     entity->content = content;
+    return entity;
+}
+
+// A colleague renames a topic of general: every message of it moves, with no content.
+UpdateMessageEventPtr rename(const QString& from, const QString& to, QList<qint64> ids)
+{
+    auto entity = event<UpdateMessageEventEntity>();
+    entity->messageId = ids.constFirst();
+    entity->messageIds = ids;
+    entity->streamId = general;
+    entity->propagateMode = QStringLiteral("change_all");
+    entity->origSubject = from;
+    entity->subject = to;
     return entity;
 }
 
@@ -260,6 +276,8 @@ class TstMessengerEvents : public QObject {
             Q_EMIT hub.updateMessageEvent(edit(1, "<p>edited</p>"));
         else if (step == "edit 2")
             Q_EMIT hub.updateMessageEvent(edit(2, "<p>edited</p>"));
+        else if (step == "rename news")
+            Q_EMIT hub.updateMessageEvent(rename("news", "✔ news", {1, 2, 90}));
         else if (step == "mute general")
             Q_EMIT hub.subscriptionEvent(mute(general, true));
         else if (step == "unmute random")
@@ -437,6 +455,67 @@ private Q_SLOTS:
                                         [](const MessagePtr& m) { return m->id == 2; });
         QCOMPARE((*entry)->content, QStringLiteral("<p>edited</p>"));
         QVERIFY(topicsText(m_holder->state()).startsWith(QStringLiteral("news:2:Bob Stone:message 2[2,90] ")));
+    }
+
+    // A rename moves the topic's messages without content: the loaded ones
+    // and the unread load take the new topic, whose row shows the newest
+    // loaded message and the unread ids; the emptied topic goes; the open
+    // topic follows to its new name.
+    void renamedTopicMovesEverything()
+    {
+        const std::optional<ChatEntity> channel = [&]() -> std::optional<ChatEntity> {
+            for (const ChatEntity& chat : m_holder->state().chats) {
+                if (chat.chatId == 1000 + general)
+                    return chat;
+            }
+            return std::nullopt;
+        }();
+        QVERIFY(channel);
+        m_holder->selectChat(*channel, QStringLiteral("news"));
+        send("rename news");
+        const MessengerState& state = m_holder->state();
+        QCOMPARE(topicsText(state), QStringLiteral("old:5:Ann Lee:message 5[] ✔ news:2:Bob Stone:message 2[2,90]"));
+        QCOMPARE(chatsText(state.chats), start);
+        for (const MessagePtr& message : state.messages) {
+            if (message->id == 1 || message->id == 2)
+                QCOMPARE(message->subject, QStringLiteral("✔ news"));
+        }
+        for (const MessagePtr& message : state.unreadMessages) {
+            if (message->streamId == general)
+                QCOMPARE(message->subject, QStringLiteral("✔ news"));
+        }
+        QCOMPARE(state.selectedTopic, std::optional<QString>(QStringLiteral("✔ news")));
+    }
+
+    // Rows folded before the own user was known: a direct chat whose newest
+    // message is one's own is titled and pictured as oneself until then;
+    // once the own user is known it shows the partner, by the partner's own
+    // message where one is loaded, else by the recipients' names.
+    void ownUserKnownNamesThePartner()
+    {
+        MessengerState state;
+        state.messages = {mb::direct(11, {mb::selfId, mb::annId}, mb::annId, 10),
+                          mb::direct(12, {mb::selfId, mb::annId}, mb::selfId, 20),
+                          mb::direct(13, {mb::selfId, mb::bobId}, mb::selfId, 30)};
+        MessengerIndexes indexes;
+        indexes.sync(MessengerState::initial(), state);
+        ChatFold fold({}, {}, indexes, {}, std::nullopt);
+        fold.fold(state.messages);
+        state.chats = fold.takeChats();
+        indexes.sync(MessengerState::initial(), state);
+        QStringList before;
+        for (const ChatEntity& chat : std::as_const(state.chats))
+            before << chat.displayTitle;
+        QVERIFY2(before.contains(mb::nameOf(mb::selfId)), qPrintable(before.join(QLatin1Char(','))));
+        ChatEvents events(state, indexes, mb::selfId);
+        QVERIFY(events.ownUserKnown());
+        QStringList after;
+        for (const ChatEntity& chat : std::as_const(state.chats))
+            after << chat.displayTitle + QLatin1Char('|') + chat.avatarUrl.value_or(QStringLiteral("none"));
+        after.sort();
+        QCOMPARE(after, (QStringList{QStringLiteral("Ann Lee|/avatar/%1").arg(mb::annId),
+                                     QStringLiteral("Bob Stone|none")}));
+        QVERIFY(!events.ownUserKnown());
     }
 
     void starredRefreshesTheSelectedChat()

@@ -104,17 +104,24 @@ EventPtr readUnsupported(const JsonReader& reader);
 
 EventPtr readUpdate(const JsonReader& reader)
 {
-    // The server sends the content only when an edit changed it; a move of
-    // messages to another topic or channel alone is not applied here.
-    if (!reader.object().contains(QStringLiteral("content"))) {
-        EventPtr skipped = readUnsupported(reader);
-        qDebug("update_message %lld without content (a move) is not applied", static_cast<long long>(skipped->id));
-        return skipped;
-    }
+    // The content comes only when an edit changed it; a move of messages to
+    // another topic or channel names them, the old and the new place.
     auto event = start<UpdateMessageEventEntity>(reader, EventType::updateMessage);
-    event->content = reader.requireString(QStringLiteral("content"));
-    event->renderedContent = reader.requireString(QStringLiteral("rendered_content"));
     event->messageId = WireNumber::require(reader, QStringLiteral("message_id"));
+    event->hasContent = reader.object().contains(QStringLiteral("content"));
+    if (event->hasContent) {
+        event->content = reader.requireString(QStringLiteral("content"));
+        event->renderedContent = reader.requireString(QStringLiteral("rendered_content"));
+    }
+    if (reader.object().contains(QStringLiteral("message_ids")))
+        event->messageIds = WireNumber::requireList(reader, QStringLiteral("message_ids"));
+    if (!event->messageIds.contains(event->messageId))
+        event->messageIds.prepend(event->messageId);
+    event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id"));
+    event->newStreamId = WireNumber::optional(reader, QStringLiteral("new_stream_id"));
+    event->propagateMode = reader.optionalString(QStringLiteral("propagate_mode"));
+    event->origSubject = reader.optionalString(QStringLiteral("orig_subject"));
+    event->subject = reader.optionalString(QStringLiteral("subject"));
     return event;
 }
 

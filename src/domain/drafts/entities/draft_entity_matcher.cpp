@@ -17,4 +17,17 @@ bool matchesUsers(const DraftEntity& draft, const QList<qint64>& userIds)
     return OrderedIdSet::fromList(draft.to) == OrderedIdSet::fromList(userIds);
 }
 
+QList<qint64> recipientsOf(const QList<qint64>& userIds, std::optional<qint64> ownId)
+{
+    QList<qint64> recipients = OrderedIdSet::fromList(userIds).toList();
+    if (ownId && recipients.size() > 1)
+        recipients.removeAll(*ownId);
+    return recipients;
+}
+
+bool matchesConversation(const DraftEntity& draft, const QList<qint64>& userIds, std::optional<qint64> ownId)
+{
+    return OrderedIdSet::fromList(recipientsOf(draft.to, ownId)) == OrderedIdSet::fromList(recipientsOf(userIds, ownId));
+}
+
 } // namespace DraftEntityMatcher

@@ -18,4 +18,8 @@ struct UploadFileEntity {
 
     // "upload_<microseconds since the epoch>_<file name>"
     static QString makeLocalId(const QString& fileName);
+    // The same with the time given in microseconds since the epoch.
+    static QString makeLocalId(const QString& fileName, qint64 micros);
+    // Microseconds since the epoch, as the clock tells them.
+    static qint64 nowMicros();
 };

@@ -70,10 +70,34 @@ struct DeleteMessageEventEntity : EventEntity {
     std::optional<QString> topic;
 };
 
+// An edit of a message's content, a move of messages to another topic or
+// channel, or both. A move alone carries no content.
 struct UpdateMessageEventEntity : EventEntity {
     QString content;
     QString renderedContent;
+    // Whether the event carries new content (an edit).
+    bool hasContent = false;
     qint64 messageId = 0;
+    // Every message the event changed (the moved ones); holds messageId.
+    QList<qint64> messageIds;
+    // The channel the messages were in, and the one they went to when it changed.
+    std::optional<qint64> streamId;
+    std::optional<qint64> newStreamId;
+    // "change_one", "change_later" or "change_all" when messages moved.
+    std::optional<QString> propagateMode;
+    std::optional<QString> origSubject;
+    // The new topic, when the topic changed.
+    std::optional<QString> subject;
+
+    // Whether messages went to another topic or channel.
+    bool isMove() const { return newStreamId.has_value() || subject.has_value(); }
+    // Where the moved messages are now.
+    std::optional<qint64> targetStreamId() const { return newStreamId ? newStreamId : streamId; }
+    std::optional<QString> targetSubject() const { return subject ? subject : origSubject; }
+    bool moves(qint64 id) const { return isMove() && (id == messageId || messageIds.contains(id)); }
+    // A loaded message as this move leaves it: its new topic and channel
+    // (`channelName`, the new channel's, when the list knows it).
+    MessageEntity movedMessage(const MessageEntity& message, const QString& channelName = QString()) const;
 };
 
 struct SubscriptionEventEntity : EventEntity {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/config/organization_ref.h"
+
+#include <functional>
+#include <memory>
+
+class SendMessageUseCase;
+class UpdateMessageUseCase;
+class UpdateMessagesFlagsUseCase;
+class UploadFileUseCase;
+
+// What a conversation writes with: sends, edits, read marks and uploads.
+struct ConversationWriters {
+    std::shared_ptr<SendMessageUseCase> sendMessage;
+    std::shared_ptr<UpdateMessageUseCase> updateMessage;
+    std::shared_ptr<UpdateMessagesFlagsUseCase> updateMessagesFlags;
+    std::shared_ptr<UploadFileUseCase> uploadFile;
+};
+
+// The writers whose requests go to that organization, whichever is current.
+using ConversationWritersFor = std::function<ConversationWriters(const OrganizationRef&)>;
