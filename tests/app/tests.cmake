@@ -55,3 +55,9 @@ halvory_add_test(NAME tst_startup_heap_release
                  SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp
                          ../navigation/shell_session_fixture.h
                  LABELS startup SCREEN)
+halvory_add_test(NAME tst_e2e_dead_ends
+                 SOURCES tst_e2e_dead_ends.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp
+                         signed_in_app_fixture.h
+                 LABELS dead-ends SCREEN TIMEOUT 900)
+# Escape and the mouse's back button go to the active window on the shared display.
+set_tests_properties(tst_e2e_dead_ends PROPERTIES RUN_SERIAL TRUE)

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Halvory
 
 // One entry of the profile's settings list: an icon, a title, an optional
-// subtitle and an optional forward arrow; `trailing` takes a control.
+// subtitle and an optional forward arrow; `trailing` takes a control. The
+// texts wrap: nothing the user must read is cut.
 ItemDelegate {
     id: entry
     property string iconName: ""
@@ -41,7 +42,8 @@ ItemDelegate {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 color: entry.tint
-                elide: Text.ElideRight
+                // A narrow panel wraps the title rather than cutting it.
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: entry.objectName + "_subtitle"
@@ -51,8 +53,7 @@ ItemDelegate {
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 color: Theme.colors.secondaryText
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
             }
         }
         Item {
