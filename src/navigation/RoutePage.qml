@@ -4,8 +4,10 @@ import Halvory
 
 // One page of a navigator: builds the view its route names, by QML type,
 // and hands it the route's arguments. A type that is not part of the program
-// yet gives an empty page with a way back.
-Item {
+// yet gives an empty page with a way back. A page above the first of its
+// navigator is left by Escape, Alt+Left and the mouse back button; keys
+// come here only when nothing inside the page took them.
+FocusScope {
     id: page
     property var entry: ({})
     property Item view: null
@@ -23,6 +25,38 @@ Item {
         if (page.hiddenHere && StackView.status === StackView.Active)
             App.router.pop()
     }
+
+    // The page is on top of its navigator and has one below it.
+    readonly property bool canGoBack: StackView.index > 0 && StackView.status === StackView.Active
+    // Pops this page off its own navigator: the root's or its branch's.
+    function goBack(): bool {
+        if (!page.canGoBack)
+            return false
+        const stack = page.StackView.view as RouteStack
+        return stack !== null && stack.branch >= 0 ? App.router.popBranch(stack.branch) : App.router.pop()
+    }
+    function isBackKey(event: KeyEvent): bool {
+        return (event.key === Qt.Key_Escape && App.isPlainKey(event.modifiers))
+            || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier)
+            || event.key === Qt.Key_Back
+    }
+    Keys.onPressed: event => {
+        if (page.isBackKey(event))
+            event.accepted = page.goBack()
+    }
+    // Above the page's view, which takes every press it gets: the handler
+    // only watches the back button and lets the press go on.
+    Item {
+        anchors.fill: parent
+        z: 1000000
+        TapHandler {
+            objectName: "routeBackButton"
+            acceptedButtons: Qt.BackButton
+            onTapped: page.goBack()
+        }
+    }
+    // The page on top takes the keys unless something inside already has them.
+    StackView.onActivated: if (!page.activeFocus) page.forceActiveFocus()
 
     // A conversation saves its draft before it goes.
     StackView.onRemoved: {

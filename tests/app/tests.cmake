@@ -63,3 +63,9 @@ halvory_add_test(NAME tst_e2e_conversation_data
                  LABELS daily-use SCREEN TIMEOUT 600)
 # Typing into the composer needs the active window on the shared display.
 set_tests_properties(tst_e2e_conversation_data PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_e2e_dead_ends
+                 SOURCES tst_e2e_dead_ends.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp
+                         signed_in_app_fixture.h
+                 LABELS dead-ends SCREEN TIMEOUT 900)
+# Escape and the mouse's back button go to the active window on the shared display.
+set_tests_properties(tst_e2e_dead_ends PROPERTIES RUN_SERIAL TRUE)

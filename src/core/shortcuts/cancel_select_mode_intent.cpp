@@ -4,5 +4,5 @@
 
 void CancelSelectModeAction::invoke(const CancelSelectModeIntent&)
 {
-    m_selection.setSelectMode(false);
+    m_selection.clearSelection();
 }

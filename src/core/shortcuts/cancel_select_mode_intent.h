@@ -2,7 +2,8 @@
 
 class SelectModeControl;
 
-// Escape in a conversation in selection mode: leaves selection mode.
+// Escape in a conversation in selection mode: ends the selection; the
+// selected messages are dropped, not kept waiting as quotes.
 struct CancelSelectModeIntent {
     bool operator==(const CancelSelectModeIntent&) const = default;
 };

@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Halvory
 
 // A full-window layer with a card that scales and fades in over 160 ms; a
 // tap or right-button press outside the card closes it after the reverse
 // animation (and still reaches what lies beneath), a tap inside does not.
+// While open it holds the keys: Escape closes it and nothing beneath sees
+// that Escape; the focus then goes back where it was.
 Item {
     id: overlay
     anchors.fill: parent
@@ -17,7 +20,26 @@ Item {
     property real progress: 0
     signal closed()
 
-    Component.onCompleted: opening.start()
+    property Item focusBefore: null
+    Component.onCompleted: {
+        focusBefore = Window.activeFocusItem
+        forceActiveFocus()
+        opening.start()
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape) {
+            event.accepted = true
+            overlay.close()
+        }
+    }
+    function giveFocusBack() {
+        const before = overlay.focusBefore
+        overlay.focusBefore = null
+        if (before !== null && before.visible && (overlay.activeFocus || !Window.activeFocusItem || Window.activeFocusItem === Window.contentItem))
+            before.forceActiveFocus()
+    }
+    onVisibleChanged: if (!visible) giveFocusBack()
+    Component.onDestruction: giveFocusBack()
 
     function close() {
         if (!closing.running)
@@ -28,7 +50,10 @@ Item {
     NumberAnimation {
         id: closing
         target: overlay; property: "progress"; to: 0; duration: 160
-        onFinished: overlay.closed()
+        onFinished: {
+            overlay.giveFocusBack()
+            overlay.closed()
+        }
     }
 
     // The catcher: sees the press, then lets it through.

@@ -97,6 +97,7 @@ Page {
                 }
 
                 Loader {
+                    id: signedOut
                     objectName: "signedOutContent"
                     anchors.fill: parent
                     // Not before the session has started: until then `authorized`
@@ -105,6 +106,17 @@ Page {
                     active: App.shell.running && !App.shell.authorized
                     Component.onCompleted: setSource("qrc:/Halvory/navigation/RoutePage.qml",
                                                      { entry: { name: "/auth", view: "Auth", page: "fade", arguments: {} } })
+                }
+                // Narrow and signed out of the current organization: the
+                // drawer still leads to the others (the wide top bar lists them).
+                ToolButton {
+                    objectName: "signedOutDrawerButton"
+                    x: 4
+                    y: 4
+                    visible: shell.mobile && signedOut.active && App.organizations.count > 0
+                    icon.source: App.icon("menu", Theme.colors.primary)
+                    icon.color: "transparent"
+                    onClicked: drawer.open()
                 }
             }
         }

@@ -101,57 +101,78 @@ Item {
                 anchors.rightMargin: 16
                 spacing: 24
 
-                Row {
-                    objectName: "organizationStrip"
-                    spacing: 16
-                    Layout.alignment: Qt.AlignVCenter
-                    Repeater {
-                        model: App.organizations
-                        OrganizationItem {
-                            id: organizationItem
-                            required property int organizationId
-                            required property string name
-                            required unreadCount
-                            required imageUrl
-                            required selected
-                            objectName: "organizationItem_" + organizationId
-                            onTapped: App.selectOrganization(organizationId)
-                            onDeleteRequested: bar.confirmDelete(organizationItem.organizationId, organizationItem.name)
-                        }
-                    }
-                    TapEffectIcon {
-                        objectName: "addOrganizationButton"
-                        width: 40
-                        height: 40
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 8
-                            color: Qt.alpha(Theme.colors.primaryText, 0.06)
-                            Image {
-                                anchors.centerIn: parent
-                                sourceSize.width: 24
-                                sourceSize.height: 24
-                                source: App.icon("add", Theme.colors.primaryText)
+                // The organizations and the branch buttons give way first when
+                // the bar is short: they are cut at their right edge, so the
+                // profile area always fits.
+                Item {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 40
+                    Layout.maximumWidth: organizationStrip.implicitWidth
+                    Layout.preferredWidth: organizationStrip.implicitWidth
+                    Layout.fillHeight: true
+                    clip: true
+                    Row {
+                        id: organizationStrip
+                        objectName: "organizationStrip"
+                        spacing: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        Repeater {
+                            model: App.organizations
+                            OrganizationItem {
+                                id: organizationItem
+                                required property int organizationId
+                                required property string name
+                                required unreadCount
+                                required imageUrl
+                                required selected
+                                objectName: "organizationItem_" + organizationId
+                                onTapped: App.selectOrganization(organizationId)
+                                onDeleteRequested: bar.confirmDelete(organizationItem.organizationId, organizationItem.name)
                             }
                         }
-                        onTapped: bar.openAddDialog()
+                        TapEffectIcon {
+                            objectName: "addOrganizationButton"
+                            width: 40
+                            height: 40
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 8
+                                color: Qt.alpha(Theme.colors.primaryText, 0.06)
+                                Image {
+                                    anchors.centerIn: parent
+                                    sourceSize.width: 24
+                                    sourceSize.height: 24
+                                    source: App.icon("add", Theme.colors.primaryText)
+                                }
+                            }
+                            onTapped: bar.openAddDialog()
+                        }
                     }
                 }
 
-                Row {
-                    objectName: "branchButtons"
-                    spacing: 2
-                    Layout.alignment: Qt.AlignVCenter
-                    Repeater {
-                        model: bar.branchModels.length
-                        BranchItem {
-                            required property int index
-                            objectName: "branchItem_" + index
-                            visible: bar.branchModels[index].shown
-                            width: visible ? 64 : 0
-                            iconName: bar.branchModels[index].icon
-                            selected: index === bar.currentIndex
-                            onTapped: bar.selectBranch(index)
+                Item {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 64
+                    Layout.maximumWidth: branchButtons.implicitWidth
+                    Layout.preferredWidth: branchButtons.implicitWidth
+                    Layout.fillHeight: true
+                    clip: true
+                    Row {
+                        id: branchButtons
+                        objectName: "branchButtons"
+                        spacing: 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        Repeater {
+                            model: bar.branchModels.length
+                            BranchItem {
+                                required property int index
+                                objectName: "branchItem_" + index
+                                visible: bar.branchModels[index].shown
+                                width: visible ? 64 : 0
+                                iconName: bar.branchModels[index].icon
+                                selected: index === bar.currentIndex
+                                onTapped: bar.selectBranch(index)
+                            }
                         }
                     }
                 }
@@ -160,6 +181,9 @@ Item {
 
                 ThemedTextField {
                     objectName: "appBarSearch"
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 140
+                    Layout.maximumWidth: 220
                     Layout.preferredWidth: 220
                     Layout.alignment: Qt.AlignVCenter
                     placeholderText: Texts.tr.general.find

@@ -13,7 +13,6 @@ ConversationPage {
     // null or "" for the whole channel.
     property var topicName: null
     property int unreadMessagesCount: 0
-    property string routeName: ""
     readonly property string topicText: view.topicName ? String(view.topicName) : ""
     signal infoTap()
 

@@ -10,7 +10,6 @@ ConversationPage {
     property double chatId: -1
     property var userIds: []
     property int unreadMessagesCount: 0
-    property string routeName: ""
     // The wide layout's "more" button.
     signal infoTap()
 

@@ -22,7 +22,11 @@ FocusScope {
     property bool skeletonVisible: !screen.loadFinished
     property bool channelStyle: false
     property string errorText: "Error"
-    readonly property bool narrow: App.screenSize(width > 0 ? width : Window.width) > 2
+    // The route showing this screen as a page of its own; "" in the pane.
+    property string routeName: ""
+    // A conversation on a page of its own has the narrow form (and its back
+    // arrow) at any width.
+    readonly property bool narrow: routeName !== "" || App.screenSize(width > 0 ? width : Window.width) > 2
     readonly property MessageInput composer: input
     readonly property MessagesSelectCubit selection: App.messagesSelectCubit
     readonly property bool selectMode: selection.isSelectMode
@@ -39,7 +43,21 @@ FocusScope {
         page.header.parent = headerHolder
         page.header.anchors.fill = headerHolder
     }
-    Keys.onEscapePressed: event => { event.accepted = true; page.screen.escape() }
+    // Escape ends selection mode first, then closes the emoji panel. On a
+    // page of its own (narrow) the conversation is then left like any pushed
+    // page; in the messenger's pane it closes the open chat. Shift or
+    // Control with Escape is no Escape.
+    Keys.onEscapePressed: event => {
+        event.accepted = App.isPlainKey(event.modifiers)
+        if (!event.accepted)
+            return
+        if (!page.selectMode && App.emojiKeyboardCubit.showEmojiKeyboard)
+            App.emojiKeyboardCubit.setShowEmojiKeyboard(false)
+        else if (page.routeName !== "" && !page.selectMode)
+            event.accepted = false
+        else
+            page.screen.escape()
+    }
 
     // Takes the focus off the composer while keeping it in the screen: the
     // page's own focus would hand it straight back to the field it last held.
@@ -162,17 +180,17 @@ FocusScope {
             }
             // Narrow: a touch on the messages puts the field's focus away and
             // closes the emoji panel, giving its height back to the list.
-            // It lies over the list and only watches: the list, its rows and
-            // their menus still get the whole gesture. Taken on the press,
-            // so starting a scroll closes the panel too.
+            // It lies over the list and only watches: the list, its rows,
+            // their buttons and menus still get the whole gesture (a tap
+            // handler here took the release from the buttons beneath).
+            // Taken on the press, so starting a scroll closes the panel too.
             Item {
                 anchors.fill: parent
-                TapHandler {
+                PointHandler {
                     objectName: "messageAreaTap"
                     enabled: page.narrow
-                    gesturePolicy: TapHandler.DragThreshold
-                    onPressedChanged: {
-                        if (!pressed)
+                    onActiveChanged: {
+                        if (!active)
                             return
                         keySink.forceActiveFocus()
                         App.emojiKeyboardCubit.setShowEmojiKeyboard(false, true)

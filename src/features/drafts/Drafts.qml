@@ -14,6 +14,21 @@ Page {
     property DraftOpener opener: App.pageHolders.draftOpener
     readonly property int layoutClass: App.screenSize(width)
     readonly property bool narrow: layoutClass > 2
+    // The route showing the page; "" in the messenger's pane.
+    property string routeName: ""
+
+    // A wide layout opens the draft's chat in the messenger's pane: a
+    // pushed page steps back to the messenger first, so the chat is not
+    // hidden under it.
+    function openDraft(draftId: double) {
+        if (page.opener === null)
+            return
+        if (page.routeName !== "" && !page.narrow) {
+            App.router.pop()
+            App.appShellController.goToBranch(1)
+        }
+        page.opener.open(draftId, page.layoutClass)
+    }
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: HalvoryAppBar {
@@ -37,7 +52,7 @@ Page {
             id: card
             width: ListView.view.width
             narrow: page.narrow
-            onOpenRequested: if (page.opener) page.opener.open(card.draftId, page.layoutClass)
+            onOpenRequested: page.openDraft(card.draftId)
             onEditRequested: {
                 if (card.draftId < 0)
                     return

@@ -29,6 +29,7 @@ public:
     void setForwardMessages(QList<MessageEntity> messages);
     // Selection mode off, the list emptied.
     Q_INVOKABLE void clearForwardMessages();
+    void clearSelection() override { clearForwardMessages(); }
 
     bool isSelectMode() const { return state().isSelectMode; }
     int selectedCount() const { return int(state().selectedMessages.size()); }

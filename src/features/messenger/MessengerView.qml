@@ -278,6 +278,19 @@ Item {
                 anchors.leftMargin: 1
                 active: view.wideLayout
             }
+            // A my-activity list in place of the conversation; each opening
+            // builds it anew, so it loads its first page again.
+            Loader {
+                objectName: "sectionPane"
+                anchors.fill: parent
+                anchors.leftMargin: 1
+                active: view.wideLayout && screen.openedSection > 0
+                // By file: this file's components are bound to it.
+                source: active ? ["", "qrc:/Halvory/features/starred/Starred.qml",
+                                  "qrc:/Halvory/features/mentions/Mentions.qml",
+                                  "qrc:/Halvory/features/reactions/Reactions.qml",
+                                  "qrc:/Halvory/features/drafts/Drafts.qml"][screen.openedSection] || "" : ""
+            }
         }
 
         // ---- the information panel's place, beside the pane

@@ -23,6 +23,9 @@ ConversationPane::Kind ConversationPane::kind() const
     if (!m_holder)
         return Kind::none;
     const MessengerState& state = m_holder->state();
+    // A my-activity list has the pane, whatever users were opened before.
+    if (state.openedSection != OpenedSection::chat)
+        return Kind::none;
     if (state.selectedChat)
         return state.selectedChat->channelId ? Kind::channel : Kind::direct;
     return state.usersIds.isEmpty() ? Kind::none : Kind::direct;

@@ -12,9 +12,40 @@ ThemedDialog {
     signal saved()
 
     modal: true
+    // It takes the keys: Escape closes it, not what lies beneath.
+    focus: true
+    // Sized by the window, not by the panel that opens it; the texts wrap
+    // rather than being cut.
+    parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (parent ? parent.width : 480) - 32)
     title: Texts.tr.settings.chatSortingSettings
+    header: Label {
+        objectName: "sortTitle"
+        text: dialog.title
+        wrapMode: Text.Wrap
+        padding: 24
+        bottomPadding: 12
+        color: Theme.colors.onSurface
+        font.family: Theme.fontFamily
+        font.pixelSize: 20
+        font.weight: Font.Medium
+    }
+
+    component WrappingCheckBox: CheckBox {
+        id: box
+        Layout.fillWidth: true
+        padding: 0
+        font.family: Theme.fontFamily
+        contentItem: Label {
+            leftPadding: box.indicator ? box.indicator.width + box.spacing : 0
+            text: box.text
+            font: box.font
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.colors.primaryText
+        }
+    }
 
     // Called before open(): the boxes start from the stored values.
     function start() {
@@ -25,21 +56,15 @@ ThemedDialog {
 
     contentItem: ColumnLayout {
         spacing: 0
-        CheckBox {
+        WrappingCheckBox {
             id: personalBox
             objectName: "sortPersonalBox"
-            Layout.fillWidth: true
-            padding: 0
             text: Texts.tr.settings.prioritizePersonalUnread
-            font.family: Theme.fontFamily
         }
-        CheckBox {
+        WrappingCheckBox {
             id: unmutedBox
             objectName: "sortUnmutedBox"
-            Layout.fillWidth: true
-            padding: 0
             text: Texts.tr.settings.prioritizeUnmutedUnreadChannels
-            font.family: Theme.fontFamily
         }
     }
 

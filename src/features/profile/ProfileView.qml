@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Halvory
 
 // The profile screen's frame: its own navigator (the settings list first;
@@ -10,7 +11,9 @@ import Halvory
 Item {
     id: view
     objectName: "profileView"
-    readonly property bool wide: App.screenSize(view.width) < 3
+    // The window's layout decides, not the view's own width: inside the
+    // messenger's information panel the view is narrow but the panel's form.
+    readonly property bool wide: App.screenSize(view.Window.window ? view.Window.width : view.width) < 3
 
     function closePanel() {
         if (App.infoPanelCubit)

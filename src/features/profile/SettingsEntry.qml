@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Halvory
 
 // One entry of the profile's settings list: an icon, a title, an optional
-// subtitle and an optional forward arrow; `trailing` takes a control.
+// subtitle and an optional forward arrow; `trailing` takes a control. The
+// texts wrap: nothing the user must read is cut.
 ItemDelegate {
     id: entry
     property string iconName: ""
@@ -42,7 +43,8 @@ ItemDelegate {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 color: entry.tint
-                elide: Text.ElideRight
+                // A narrow panel wraps the title rather than cutting it.
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: entry.objectName + "_subtitle"
@@ -53,8 +55,7 @@ ItemDelegate {
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 color: Theme.colors.secondaryText
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
             }
         }
         Item {

@@ -17,6 +17,7 @@ Page {
 
     header: ThemedAppBar {
         title: "Theme Settings"
+        leading: RouteBackArrow {}
     }
 
     component Heading: Label {

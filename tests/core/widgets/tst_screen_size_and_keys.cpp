@@ -22,7 +22,9 @@ struct FakeMessenger : ChatSelection {
 
 struct FakeSelection : SelectModeControl {
     QList<bool> calls;
+    int clears = 0;
     void setSelectMode(bool on) override { calls.append(on); }
+    void clearSelection() override { ++clears; }
 };
 
 } // namespace
@@ -90,11 +92,12 @@ private Q_SLOTS:
         QCOMPARE(messenger.unselects, 2);
     }
 
-    void cancelSelectModeLeavesIt()
+    void cancelSelectModeEndsTheSelection()
     {
         FakeSelection selection;
         CancelSelectModeAction(selection).invoke({});
-        QCOMPARE(selection.calls, QList<bool>{false});
+        QCOMPARE(selection.clears, 1);
+        QVERIFY(selection.calls.isEmpty());
         QCOMPARE(CancelSelectModeIntent{}, CancelSelectModeIntent{});
     }
 

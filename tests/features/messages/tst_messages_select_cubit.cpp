@@ -80,8 +80,8 @@ private Q_SLOTS:
                                               << true;
         QTest::newRow("leaving selection mode keeps the list")
             << steps({"select 1", "toggle 2", "off"}) << QList<qint64>{1, 2} << false;
-        QTest::newRow("escape leaves selection mode, the list waits")
-            << steps({"select 1", "toggle 2", "escape"}) << QList<qint64>{1, 2} << false;
+        QTest::newRow("escape ends the selection and forgets it")
+            << steps({"select 1", "toggle 2", "escape"}) << QList<qint64>{} << false;
         QTest::newRow("cancel empties the list") << steps({"select 1", "toggle 2", "clear"}) << QList<qint64>{} << false;
         QTest::newRow("a copy with other content toggles the selected one off")
             << steps({"select 1", "toggle 2", "toggle-copy 1"}) << QList<qint64>{2} << true;

@@ -63,7 +63,12 @@ void seedBlockKinds(DevServer& server, qint64 demoUserId, qint64 nowSeconds)
         {person(2), QStringLiteral("Docs: https://example.org/guide/messages")},
         {person(3), QStringLiteral("Notes from today: [meeting-notes.txt](/user_uploads/%1)").arg(file), true},
         {person(1), QStringLiteral("[sunset.png](/user_uploads/%1)").arg(image), true, {QStringLiteral("fire")}},
-        {person(3), QStringLiteral("Join the call: https://meet.example.com/halvory-standup"), true},
+        // A call card on the organization's own meeting server, as the client
+        // writes them: the room link first, the public form after it.
+        {person(3),
+         QStringLiteral("[Halvory standup](/meet/halvory-standup#config.startWithVideoMuted=false) "
+                        "(https://meet.example.com/halvory-standup)"),
+         true},
     };
     const QHash<QString, QString> codes{{QStringLiteral("+1"), QStringLiteral("1f44d")},
                                         {QStringLiteral("heart"), QStringLiteral("2764")},

@@ -99,6 +99,9 @@ Item {
         list.openMenu = menu
     }
 
+    // A row's menu goes with its list.
+    Component.onDestruction: closeMenu()
+
     function closeMenu() {
         if (list.openMenu !== null) {
             list.openMenu.destroy()
@@ -116,6 +119,10 @@ Item {
         target: list.actions
         function onUserCardRequested(userId: double) {
             list.openUserCard(userId, pointerTracker.point.position)
+        }
+        // Narrow layouts join a call on a page of its own.
+        function onCallPageRequested(link: string) {
+            App.router.pushNamed("/call", {}, link)
         }
         function onExternalLinkRequested(link: string, askFirst: bool) {
             App.messageDialogs.openExternalLink(link, list, askFirst)

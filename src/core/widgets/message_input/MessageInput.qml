@@ -457,6 +457,12 @@ Rectangle {
             else if (!interceptSubmit())
                 submit()
             field.forceActiveFocus()
+        } else if (event.matches(StandardKey.Paste)) {
+            event.accepted = true
+            pasteRequested()
+        } else if (!App.isPlainKey(event.modifiers)) {
+            // Shift or Control with Escape or an arrow: no intent, the field's own keys.
+            return
         } else if (event.key === Qt.Key_Escape) {
             if (isEditMode) {
                 event.accepted = true
@@ -475,9 +481,6 @@ Rectangle {
                 event.accepted = true
                 mentionPopup.moveNext()
             }
-        } else if (event.matches(StandardKey.Paste)) {
-            event.accepted = true
-            pasteRequested()
         }
     }
 }

@@ -37,6 +37,9 @@ Item {
         })
     }
 
+    // The menu goes with the screen that opened it.
+    Component.onDestruction: closeNow()
+
     function closeNow() {
         if (current) {
             // Gone at once: the destruction itself waits for the event loop.

@@ -36,6 +36,9 @@ Item {
         })
     }
 
+    // The menu goes with the screen that opened it.
+    Component.onDestruction: closeNow()
+
     function closeNow() {
         if (current) {
             current.visible = false

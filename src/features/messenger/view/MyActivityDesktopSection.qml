@@ -11,23 +11,7 @@ Column {
     objectName: "myActivitySection"
     required property MessengerScreen screen
     property bool isExpanded: false
-    readonly property bool paneWidth: App.screenSize(Window.width) < 2
-    readonly property int draftsCount: App.draftsCubit.count
     spacing: 4
-
-    function openList(sectionIndex, route) {
-        if (section.paneWidth)
-            section.screen.openSection(sectionIndex)
-        else
-            App.router.push(route)
-    }
-
-    function openFavorite() {
-        if (section.screen.selfUserId < 0)
-            return
-        App.conversationOpener.openChat(App.screenSize(Window.width), section.screen.mySelfChatId,
-                                        [section.screen.selfUserId])
-    }
 
     Item {
         objectName: "myActivityHeader"
@@ -65,54 +49,11 @@ Column {
         }
     }
 
-    Column {
+    MyActivityItems {
         visible: section.isExpanded
         x: 8
         width: section.width - 16
-        spacing: 4
-        ActivityChatItem {
-            objectName: "activityFavorite"
-            width: parent.width
-            title: Texts.tr.favorite.title
-            iconName: "home"
-            circleColor: "#58A7F7"
-            onTapped: section.openFavorite()
-        }
-        ActivityChatItem {
-            objectName: "activityStarred"
-            width: parent.width
-            title: Texts.tr.starred.title
-            iconName: "selected_bookmark_icon"
-            circleColor: "#F04C4C"
-            onTapped: section.openList(1, "/starred")
-        }
-        ActivityChatItem {
-            objectName: "activityMentions"
-            width: parent.width
-            title: Texts.tr.mentions.title
-            iconName: "alternate_email"
-            circleColor: "#F0CA4C"
-            count: section.screen.mentionsUnreadCount
-            onTapped: section.openList(2, "/mentions")
-        }
-        ActivityChatItem {
-            objectName: "activityReactions"
-            width: parent.width
-            title: Texts.tr.reactions.title
-            iconName: "smile"
-            circleColor: "#58A333"
-            onTapped: section.openList(3, "/reactions")
-        }
-        ActivityChatItem {
-            objectName: "activityDrafts"
-            width: parent.width
-            title: Texts.tr.drafts.title
-            iconName: "pencil_filled"
-            circleColor: "#B86BEF"
-            count: section.draftsCount
-            isCountMuted: true
-            onTapped: section.openList(4, "/drafts")
-        }
-        Item { width: 1; height: 4 }
+        screen: section.screen
     }
+    Item { visible: section.isExpanded; width: 1; height: 4 }
 }

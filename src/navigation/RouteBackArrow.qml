@@ -1,0 +1,26 @@
+import QtQuick
+import Halvory
+
+// The title bar's back arrow of a pushed page: shown while the route page
+// holding it has a page below it, and it pops that page. The same view
+// shown inside the messenger's pane has none.
+TapEffectIcon {
+    id: arrow
+    objectName: "routeBackArrow"
+    property RoutePage routePage: null
+    visible: routePage !== null && routePage.canGoBack
+    source: App.icon("arrow_left", Theme.colors.onBackground)
+    onTapped: if (routePage !== null) routePage.goBack()
+
+    // The header is in its page once the page is complete.
+    Component.onCompleted: Qt.callLater(arrow.findPage)
+    function findPage() {
+        for (let item = arrow.parent; item !== null; item = item.parent) {
+            const page = item as RoutePage
+            if (page !== null) {
+                arrow.routePage = page
+                return
+            }
+        }
+    }
+}
