@@ -26,6 +26,12 @@ public:
     bool deletion(qint64 messageId, qint64& newestLoadedId);
     bool edit(const UpdateMessageEventEntity& event);
     bool subscription(const SubscriptionEventEntity& event);
+    // New subscriptions join the list (a channel's row takes its colour and
+    // mute flag); the rows themselves come from the channels' messages.
+    bool subscriptionsAdded(const QList<SubscriptionEntity>& subscriptions);
+    // Ended subscriptions: the channels' rows and loaded messages go, so no
+    // later fold brings the rows back.
+    bool subscriptionsRemoved(const QList<SubscriptionEntity>& subscriptions);
     bool userTopic(const UserTopicEventEntity& event);
 
     const QList<qint64>& changedChats() const { return m_changed; }
