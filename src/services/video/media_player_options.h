@@ -9,7 +9,8 @@
 #include <QUrl>
 
 // How every player of the program is configured: no user configuration, no
-// scripts and no stream-site hook are loaded, a 32 MiB buffer, errors only.
+// scripts and no stream-site hook are loaded, 32 MiB buffered forward and
+// 32 MiB kept behind (a seek back replays from memory), errors only.
 using MediaPlayerOptions = QList<QPair<QByteArray, QByteArray>>;
 MediaPlayerOptions mediaPlayerOptions();
 
