@@ -13,9 +13,21 @@ LocaleSettings& LocaleSettings::instance()
     return *settings;
 }
 
+namespace {
+
+// Dates and numbers that Qt formats itself follow the interface language,
+// not the platform's locale.
+void followInQt(AppLocale locale)
+{
+    QLocale::setDefault(QLocale(languageCode(locale)));
+}
+
+} // namespace
+
 LocaleSettings::LocaleSettings() : m_deviceLocale([] { return QLocale::system(); })
 {
     m_tables[AppLocale::en] = buildTranslationsSync(AppLocale::en);
+    followInQt(m_current);
     if (auto* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -47,6 +59,7 @@ void LocaleSettings::makeCurrent(AppLocale locale, bool followDevice)
     m_followDevice = followDevice;
     const bool changed = m_current != locale;
     m_current = locale;
+    followInQt(locale);
     if (changed)
         Q_EMIT localeChanged(locale);
 }

@@ -1,1 +1,2 @@
 halvory_add_test(NAME tst_translations SOURCES tst_translations.cpp LABELS appearance)
+halvory_add_test(NAME tst_locale_follows_language SOURCES tst_locale_follows_language.cpp LABELS appearance part-gaps)

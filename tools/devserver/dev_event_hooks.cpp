@@ -4,6 +4,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/dev_markdown.h"
 #include "devserver/endpoints/chat_json.h"
+#include "devserver/endpoints/stream_json.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -215,6 +216,63 @@ void subscriptionChanged(DevServer& server, qint64 userId, qint64 streamId, cons
                                                      {QStringLiteral("stream_id"), streamId},
                                                      {QStringLiteral("property"), property},
                                                      {QStringLiteral("value"), value}});
+}
+
+namespace {
+
+QJsonArray idArray(const QList<qint64>& ids)
+{
+    QJsonArray array;
+    for (qint64 id : ids)
+        array.append(id);
+    return array;
+}
+
+// The other members learn who joined or left.
+void pushPeers(DevServer& server, qint64 streamId, const QList<qint64>& userIds, const QString& op)
+{
+    Organization& organization = server.organization();
+    const QJsonObject peers{{QStringLiteral("type"), QStringLiteral("subscription")},
+                            {QStringLiteral("op"), op},
+                            {QStringLiteral("stream_ids"), QJsonArray{streamId}},
+                            {QStringLiteral("user_ids"), idArray(userIds)}};
+    for (qint64 member : organization.chat.channelMembers(organization, streamId)) {
+        if (!userIds.contains(member))
+            EventQueues::of(server).push(member, peers);
+    }
+}
+
+} // namespace
+
+void subscriptionsAdded(DevServer& server, qint64 streamId, const QList<qint64>& userIds)
+{
+    Organization& organization = server.organization();
+    const Channel* channel = organization.chat.channel(streamId);
+    if (!channel)
+        return;
+    for (qint64 userId : userIds) {
+        const QJsonObject subscription =
+            stream_json::subscription(organization, *channel, userId, stream_json::Subscribers::All);
+        EventQueues::of(server).push(userId, QJsonObject{{QStringLiteral("type"), QStringLiteral("subscription")},
+                                                         {QStringLiteral("op"), QStringLiteral("add")},
+                                                         {QStringLiteral("subscriptions"), QJsonArray{subscription}}});
+    }
+    pushPeers(server, streamId, userIds, QStringLiteral("peer_add"));
+}
+
+void subscriptionsRemoved(DevServer& server, qint64 streamId, const QList<qint64>& userIds)
+{
+    Organization& organization = server.organization();
+    const Channel* channel = organization.chat.channel(streamId);
+    if (!channel)
+        return;
+    const QJsonObject ended{{QStringLiteral("stream_id"), streamId}, {QStringLiteral("name"), channel->name}};
+    for (qint64 userId : userIds) {
+        EventQueues::of(server).push(userId, QJsonObject{{QStringLiteral("type"), QStringLiteral("subscription")},
+                                                         {QStringLiteral("op"), QStringLiteral("remove")},
+                                                         {QStringLiteral("subscriptions"), QJsonArray{ended}}});
+    }
+    pushPeers(server, streamId, userIds, QStringLiteral("peer_remove"));
 }
 
 void userTopicChanged(DevServer& server, qint64 userId, qint64 streamId, const QString& topic, int visibilityPolicy)

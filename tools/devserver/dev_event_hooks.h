@@ -46,6 +46,12 @@ void typingInChannel(DevServer& server, qint64 senderId, qint64 streamId, const 
 void presenceChanged(DevServer& server, qint64 userId);
 void subscriptionChanged(DevServer& server, qint64 userId, qint64 streamId, const QString& property,
                          const QJsonValue& value);
+// `userIds` joined (left) the channel: each of them gets "add" with the
+// subscription ("remove" with its id and name); the channel's other members
+// get "peer_add" ("peer_remove") naming them. Called after the membership
+// changed.
+void subscriptionsAdded(DevServer& server, qint64 streamId, const QList<qint64>& userIds);
+void subscriptionsRemoved(DevServer& server, qint64 streamId, const QList<qint64>& userIds);
 void userTopicChanged(DevServer& server, qint64 userId, qint64 streamId, const QString& topic, int visibilityPolicy);
 
 } // namespace devserver::event_hooks

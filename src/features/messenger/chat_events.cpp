@@ -549,6 +549,63 @@ bool ChatEvents::subscription(const SubscriptionEventEntity& event)
     return true;
 }
 
+bool ChatEvents::subscriptionsAdded(const QList<SubscriptionEntity>& subscriptions)
+{
+    bool changed = false;
+    for (const SubscriptionEntity& added : subscriptions) {
+        auto listed = std::find_if(m_state.subscribedChannels.begin(), m_state.subscribedChannels.end(),
+                                   [&](const SubscriptionEntity& s) { return s.streamId == added.streamId; });
+        if (listed == m_state.subscribedChannels.end())
+            m_state.subscribedChannels.append(added);
+        else
+            *listed = added;
+        changed = true;
+        const std::optional<qsizetype> row = m_indexes.channelRow(added.streamId);
+        if (!row)
+            continue;
+        ChatEntity& chat = m_state.chats[*row];
+        if (chat.colorString != added.color || chat.isMuted != added.isMuted) {
+            chat.colorString = added.color;
+            chat.isMuted = added.isMuted;
+            touch(chat.chatId);
+        }
+    }
+    return changed;
+}
+
+bool ChatEvents::subscriptionsRemoved(const QList<SubscriptionEntity>& subscriptions)
+{
+    bool changed = false;
+    for (const SubscriptionEntity& ended : subscriptions) {
+        const qint64 streamId = ended.streamId;
+        changed |= m_state.subscribedChannels.removeIf(
+                       [streamId](const SubscriptionEntity& s) { return s.streamId == streamId; }) > 0;
+        const auto ofChannel = [streamId](const MessagePtr& m) {
+            return m->type == MessageType::stream && m->streamId == streamId;
+        };
+        for (const MessagePtr& message : std::as_const(m_state.messages)) {
+            if (ofChannel(message))
+                m_indexes.removeMessage(message->id);
+        }
+        for (const MessagePtr& message : std::as_const(m_state.unreadMessages)) {
+            if (ofChannel(message))
+                m_indexes.removeUnread(message->id);
+        }
+        changed |= m_state.messages.removeIf(ofChannel) > 0;
+        m_state.unreadMessages.removeIf(ofChannel);
+        const std::optional<qsizetype> row = m_indexes.channelRow(streamId);
+        if (!row)
+            continue;
+        const qint64 chatId = m_state.chats[*row].chatId;
+        if (!m_state.chats[*row].unreadMessages.isEmpty())
+            unreadChanged(chatId);
+        removeChatRow(*row);
+        touch(chatId);
+        changed = true;
+    }
+    return changed;
+}
+
 bool ChatEvents::userTopic(const UserTopicEventEntity& event)
 {
     const std::optional<qsizetype> row = m_indexes.channelRow(event.streamId);

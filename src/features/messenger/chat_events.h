@@ -28,6 +28,12 @@ public:
     // A content edit, a move of messages to another topic or channel, or both.
     bool edit(const UpdateMessageEventEntity& event);
     bool subscription(const SubscriptionEventEntity& event);
+    // New subscriptions join the list (a channel's row takes its colour and
+    // mute flag); the rows themselves come from the channels' messages.
+    bool subscriptionsAdded(const QList<SubscriptionEntity>& subscriptions);
+    // Ended subscriptions: the channels' rows and loaded messages go, so no
+    // later fold brings the rows back.
+    bool subscriptionsRemoved(const QList<SubscriptionEntity>& subscriptions);
     bool userTopic(const UserTopicEventEntity& event);
     // The own user became known: direct chats built from own messages before
     // it was (titled and pictured as oneself) take their partner's name.

@@ -307,10 +307,24 @@ void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
     const std::optional<qint64> self = selfUserId();
     MessengerState next = takeState();
     ChatEvents events(next, m_indexes, self);
-    if (events.subscription(*event))
+    bool changed = false;
+    switch (event->op) {
+    case SubscriptionOp::update: changed = events.subscription(*event); break;
+    case SubscriptionOp::add: changed = events.subscriptionsAdded(event->subscriptions); break;
+    case SubscriptionOp::remove: changed = events.subscriptionsRemoved(event->subscriptions); break;
+    // Other users joining or leaving a channel change no row.
+    case SubscriptionOp::peerAdd:
+    case SubscriptionOp::peerRemove: break;
+    }
+    if (changed)
         applyEvent(std::move(next), events, !events.changedChats().isEmpty());
     else
         putBack(std::move(next));
+    // A channel joined now shows once its newest message is known.
+    if (event->op == SubscriptionOp::add) {
+        for (const SubscriptionEntity& added : event->subscriptions)
+            spawnGuarded(addChannelById(added.streamId), QStringLiteral("MessengerCubit.addChannelById"));
+    }
 }
 
 void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr& event)

@@ -70,7 +70,7 @@ void PinnedEditModel::begin()
     if (m_edited)
         return;
     const MessengerState& state = m_holder->state();
-    m_chats = pinnedChatsForEdit(state.folderChats(), state.pinnedChats);
+    m_chats = pinnedChatsForEdit(state.visibleChats(), state.pinnedChats);
     showChats();
 }
 

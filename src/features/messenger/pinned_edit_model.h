@@ -44,7 +44,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Edit mode starts: the edited list when there is one, else a fresh one
-    // from every pinned chat of the selected folder (a search hides none).
+    // from the pinned chats the list shows (with a search, only those found;
+    // their order indexes then count from 0 among them).
     Q_INVOKABLE void begin();
     // Edit mode ends: the local order goes, the next edit starts afresh
     // from the folder's pins as they are then.

@@ -12,6 +12,8 @@ MediaPlayerOptions mediaPlayerOptions()
         {"load-osd-console", "no"},
         {"input-default-bindings", "no"},
         {"demuxer-max-bytes", "32MiB"},
+        {"demuxer-max-back-bytes", "32MiB"},
+        {"title", "Corvane Video"},
         {"msg-level", "all=error"},
         {"access-references", "no"},
         {"load-unsafe-playlists", "no"},

@@ -9,10 +9,11 @@
 #include <QUrl>
 
 // How every player of the program is configured: no user configuration, no
-// scripts and no stream-site hook are loaded, a 32 MiB buffer, errors only,
-// and a medium never leads the player anywhere else: no references are
-// followed (playlists, HLS segments, EDL and reference files alike), so the
-// headers of one file never travel to an address the file names.
+// scripts and no stream-site hook are loaded, 32 MiB buffered forward and
+// 32 MiB kept behind (a seek back replays from memory), errors only, and a
+// medium never leads the player anywhere else: no references are followed
+// (playlists, HLS segments, EDL and reference files alike), so the headers
+// of one file never travel to an address the file names.
 using MediaPlayerOptions = QList<QPair<QByteArray, QByteArray>>;
 MediaPlayerOptions mediaPlayerOptions();
 

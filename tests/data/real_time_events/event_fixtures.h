@@ -32,6 +32,17 @@ const char* const kUserTopic = R"({"id":9,"type":"user_topic","stream_id":1,"top
 const char* const kHeartbeat = R"({"type":"heartbeat","id":10})";
 const char* const kRealmUser = R"({"type":"realm_user","op":"update","person":{"user_id":10},"id":11})";
 const char* const kPeerAdd = R"({"type":"subscription","op":"peer_add","stream_ids":[9],"user_ids":[12],"id":12})";
+// The other operations, as the API documentation shows them.
+const char* const kSubscriptionAdd = R"({"id":20,"op":"add","type":"subscription","subscriptions":[{
+  "audible_notifications":null,"color":"#76ce90","creator_id":null,"description":"","desktop_notifications":null,
+  "email_notifications":null,"first_message_id":null,"folder_id":1,"history_public_to_subscribers":true,
+  "in_home_view":true,"invite_only":false,"is_announcement_only":false,"is_archived":false,"is_muted":false,
+  "is_web_public":false,"message_retention_days":null,"name":"test","pin_to_top":false,"push_notifications":null,
+  "rendered_description":"","stream_id":9,"stream_post_policy":1,"stream_weekly_traffic":null,"subscribers":[10],
+  "wildcard_mentions_notify":null}]})";
+const char* const kSubscriptionRemove =
+    R"({"id":21,"op":"remove","subscriptions":[{"name":"test","stream_id":9}],"type":"subscription"})";
+const char* const kPeerRemove = R"({"id":22,"op":"peer_remove","stream_ids":[9],"type":"subscription","user_ids":[12]})";
 
 const char* const kRaw0 = R"({"result":"success","msg":"","queue_id":"q1"%1%2})";
 const char* const kRaw1 = R"(,"events":[)";

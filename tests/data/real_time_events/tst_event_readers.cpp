@@ -49,8 +49,8 @@ private Q_SLOTS:
         row("user topic", {kUserTopic}, {"userTopic"}, 9, 0);
         row("heartbeat", {kHeartbeat}, {"unsupported"}, 10, 0);
         row("unknown kind", {kRealmUser}, {"unsupported"}, 11, 0);
-        row("peer_add without property skipped, the rest kept", {kMessage, kPeerAdd, kReaction},
-            {"message", "reaction"}, 12, 1);
+        row("peer_add: no property, read all the same", {kMessage, kPeerAdd, kReaction},
+            {"message", "subscription", "reaction"}, 12, 0);
         row("unknown flag skipped", {kRaw2, kHeartbeat},
             {"unsupported"}, 13, 1);
         row("null subscription value skipped", {kRaw3},
@@ -126,6 +126,55 @@ private Q_SLOTS:
         QVERIFY(edit.hasContent);
         QVERIFY(!edit.isMove());
         QVERIFY(!edit.moves(edit.messageId));
+    }
+
+    // Each operation is read with the keys the API documents for it.
+    void subscriptionOperations()
+    {
+        DebugHookRecorder hook;
+        const auto entity = read(reply({kSubscriptionAdd, kSubscriptionRemove, kPeerAdd, kPeerRemove}));
+        QCOMPARE(hook.reports().size(), 0);
+        QCOMPARE(entity.events.size(), 4);
+        const auto& added = static_cast<const SubscriptionEventEntity&>(*entity.events[0]);
+        QCOMPARE(added.op, SubscriptionOp::add);
+        QCOMPARE(added.subscriptions.size(), 1);
+        QCOMPARE(added.subscriptions.first().streamId, 9);
+        QCOMPARE(added.subscriptions.first().name, QStringLiteral("test"));
+        QCOMPARE(added.subscriptions.first().color, QStringLiteral("#76ce90"));
+        QCOMPARE(added.subscriptions.first().subscribers, std::optional<QList<qint64>>(QList<qint64>{10}));
+        const auto& removed = static_cast<const SubscriptionEventEntity&>(*entity.events[1]);
+        QCOMPARE(removed.op, SubscriptionOp::remove);
+        QCOMPARE(removed.subscriptions.size(), 1);
+        QCOMPARE(removed.subscriptions.first().streamId, 9);
+        QCOMPARE(removed.subscriptions.first().name, QStringLiteral("test"));
+        for (int i : {2, 3}) {
+            const auto& peers = static_cast<const SubscriptionEventEntity&>(*entity.events[i]);
+            QCOMPARE(peers.op, i == 2 ? SubscriptionOp::peerAdd : SubscriptionOp::peerRemove);
+            QCOMPARE(peers.streamIds, QList<qint64>{9});
+            QCOMPARE(peers.userIds, QList<qint64>{12});
+        }
+    }
+
+    // An operation without its own keys is skipped; the batch goes on.
+    void subscriptionOperationsMissingKeys_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("add without subscriptions") << R"({"id":30,"type":"subscription","op":"add"})";
+        QTest::newRow("add of a subscription without stream_id")
+            << R"({"id":30,"type":"subscription","op":"add","subscriptions":[{"name":"x","color":"#fff","description":"","is_muted":false}]})";
+        QTest::newRow("remove without name")
+            << R"({"id":30,"type":"subscription","op":"remove","subscriptions":[{"stream_id":9}]})";
+        QTest::newRow("peer_add without user_ids") << R"({"id":30,"type":"subscription","op":"peer_add","stream_ids":[9]})";
+        QTest::newRow("update without property") << R"({"id":30,"type":"subscription","op":"update","stream_id":9,"value":true})";
+    }
+    void subscriptionOperationsMissingKeys()
+    {
+        QFETCH(QString, event);
+        DebugHookRecorder hook;
+        const auto entity = read(reply({event, kHeartbeat}));
+        QCOMPARE(hook.reports().size(), 1);
+        QCOMPARE(entity.events.size(), 1);
+        QCOMPARE(entity.lastId, std::optional<qint64>(30));
     }
 
     void absentOrNullEvents_data()

@@ -9,3 +9,4 @@ add_dependencies(tst_video_engine_loader fake_mpv_other_api)
 target_compile_definitions(tst_video_engine_loader PRIVATE
                            HALVORY_FAKE_MPV_DIR="$<TARGET_FILE_DIR:fake_mpv_other_api>")
 halvory_add_test(NAME tst_player_references SOURCES tst_player_references.cpp LABELS media security)
+halvory_add_test(NAME tst_media_player_options SOURCES tst_media_player_options.cpp LABELS message-content part-gaps)

@@ -248,6 +248,16 @@ private Q_SLOTS:
             "anchor=newest&num_before=10&num_after=0&op=add&flag=read&narrow=%5B%5D", 200, "",
             base + QStringList{"processed_count", "updated_count", "first_processed_id", "last_processed_id",
                                "found_oldest", "found_newest", "ignored_because_not_subscribed_channels"});
+        // The window and the narrow are required here (GET /messages has defaults).
+        row("read by narrow without num_before", "POST", "/api/v1/messages/flags/narrow",
+            "anchor=newest&num_after=0&op=add&flag=read&narrow=%5B%5D", 400, "REQUEST_VARIABLE_MISSING", missing, {},
+            R"({"var_name":"num_before"})");
+        row("read by narrow without num_after", "POST", "/api/v1/messages/flags/narrow",
+            "anchor=newest&num_before=10&op=add&flag=read&narrow=%5B%5D", 400, "REQUEST_VARIABLE_MISSING", missing, {},
+            R"({"var_name":"num_after"})");
+        row("read by narrow without narrow", "POST", "/api/v1/messages/flags/narrow",
+            "anchor=newest&num_before=10&num_after=0&op=add&flag=read", 400, "REQUEST_VARIABLE_MISSING", missing, {},
+            R"({"var_name":"narrow"})");
         row("react", "POST", "/api/v1/messages/100/reactions", "emoji_name=tada", 200, "", base);
         row("react with a listed name", "POST", "/api/v1/messages/100/reactions", "emoji_name=coffee", 200, "", base);
         row("react with the quick row's alias", "POST", "/api/v1/messages/100/reactions", "emoji_name=thumbs_up", 200,
@@ -306,12 +316,14 @@ private Q_SLOTS:
         row("typing without op", "POST", "/api/v1/typing", "to=%5B9%5D", 400, "REQUEST_VARIABLE_MISSING", missing, {},
             R"({"var_name":"op"})");
         // Users.
+        // No "is_billing_admin": removed at feature level 363.
         row("users", "GET", "/api/v1/users", "", 200, "",
-            base + QStringList{"members.0.user_id", "members.0.delivery_email", "members.0.role", "members.0.avatar_url"});
-        row("own user", "GET", "/api/v1/users/me", "", 200, "", base + QStringList{"user_id", "delivery_email"}, {},
-            R"({"delivery_email":"demo@halvory.local"})");
+            base + QStringList{"members.0.user_id", "members.0.delivery_email", "members.0.role", "members.0.avatar_url"},
+            {"members.0.is_billing_admin"});
+        row("own user", "GET", "/api/v1/users/me", "", 200, "", base + QStringList{"user_id", "delivery_email"},
+            {"is_billing_admin"}, R"({"delivery_email":"demo@halvory.local"})");
         row("user by e-mail", "GET", "/api/v1/users/colleague@halvory.local", "", 200, "", base + QStringList{"user.user_id"},
-            {}, R"({"user.user_id":9})");
+            {"user.is_billing_admin"}, R"({"user.user_id":9})");
         row("unknown user", "GET", "/api/v1/users/77", "", 400, "BAD_REQUEST", base + QStringList{"code"});
     }
 
@@ -433,6 +445,16 @@ private Q_SLOTS:
                                 R"({"type":"subscription","op":"update","property":"in_home_view","value":false,"stream_id":1})"),
                           event(keys({"id", "type", "op", "stream_id", "property", "value"}), {},
                                 R"({"type":"subscription","op":"update","property":"is_muted","value":true,"stream_id":1})")};
+        // The creator gets the new subscription before the channel's first message.
+        QTest::newRow("channel created") << demo
+            << Requests{{"POST /api/v1/channels/create", "name=lunchroom&subscribers=%5B8%5D"}}
+            << QJsonArray{event(keys({"id", "type", "op", "subscriptions.0.stream_id", "subscriptions.0.name",
+                                      "subscriptions.0.color", "subscriptions.0.is_muted", "subscriptions.0.description",
+                                      "subscriptions.0.subscribers"}),
+                                keys({"stream_id", "property", "value"}),
+                                R"({"type":"subscription","op":"add","subscriptions.0.name":"lunchroom",
+                                    "subscriptions.0.subscribers":[8]})"),
+                          event(keys({"id", "type", "message.id"}), {}, R"({"type":"message"})")};
         QTest::newRow("presence change, then the same status") << colleague
             << Requests{{"POST /api/v1/users/me/presence", "status=active"}, {"POST /api/v1/users/me/presence", "status=active"}}
             << QJsonArray{event(keys({"id", "type", "user_id", "email", "server_timestamp", "presence.website.status",

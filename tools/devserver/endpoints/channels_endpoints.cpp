@@ -185,6 +185,7 @@ void createChannel(const ExchangePtr& exchange)
     ChannelState& state = organization.chat.channelState;
     state.setMembers(channel.id, members);
     state.setInviteOnly(channel.id, *inviteOnly);
+    event_hooks::subscriptionsAdded(exchange->server(), channel.id, members);
     postChannelCreatedNotice(exchange->server(), channel, *exchange->userId, *inviteOnly);
     exchange->respond(Response::success({{QStringLiteral("id"), channel.id}}));
 }

@@ -565,9 +565,11 @@ void updateFlagsNarrow(const ExchangePtr& exchange)
     const auto change = opAndFlag(*exchange);
     if (!change)
         return;
-    if (!exchange->request().param(QStringLiteral("anchor"))) {
-        requireParam(*exchange, QStringLiteral("anchor"));
-        return;
+    // Unlike GET /messages, the window and the narrow have no defaults here.
+    for (const QString& name : {QStringLiteral("anchor"), QStringLiteral("num_before"), QStringLiteral("num_after"),
+                                QStringLiteral("narrow")}) {
+        if (!requireParam(*exchange, name))
+            return;
     }
     const std::optional<QList<Filter>> filters = narrowFilters(*exchange, viewer);
     if (!filters)

@@ -4,6 +4,7 @@
 #include "core/enums/typing_message_type.h"
 #include "core/utils/json_reader.h"
 #include "data/messages/dto/message_dto.h"
+#include "data/channels/dto/subscription_dto.h"
 #include "data/messages/dto/wire_number.h"
 #include "data/users/dto/presence_dto.h"
 
@@ -125,13 +126,37 @@ EventPtr readUpdate(const JsonReader& reader)
     return event;
 }
 
+// Each operation has keys of its own: only "update" names a property.
 EventPtr readSubscription(const JsonReader& reader)
 {
     auto event = start<SubscriptionEventEntity>(reader, EventType::subscription);
     event->op = reader.requireEnum<SubscriptionOp>(kOp);
-    event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id")).value_or(-1);
-    event->property = reader.requireEnum<SubscriptionProperty>(QStringLiteral("property"));
-    event->value = SubscriptionValue::fromJson(reader.object().value(QStringLiteral("value")));
+    const QString subscriptions = QStringLiteral("subscriptions");
+    switch (event->op) {
+    case SubscriptionOp::add:
+        event->subscriptions = reader.requireObjectList<SubscriptionEntity>(
+            subscriptions, [](const JsonReader& element) { return SubscriptionDto::fromJson(element).toEntity(); });
+        break;
+    case SubscriptionOp::remove:
+        event->subscriptions =
+            reader.requireObjectList<SubscriptionEntity>(subscriptions, [](const JsonReader& element) {
+                SubscriptionEntity ended;
+                ended.streamId = WireNumber::require(element, QStringLiteral("stream_id"));
+                ended.name = element.requireString(QStringLiteral("name"));
+                return ended;
+            });
+        break;
+    case SubscriptionOp::peerAdd:
+    case SubscriptionOp::peerRemove:
+        event->streamIds = WireNumber::requireList(reader, QStringLiteral("stream_ids"));
+        event->userIds = WireNumber::requireList(reader, QStringLiteral("user_ids"));
+        break;
+    case SubscriptionOp::update:
+        event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id")).value_or(-1);
+        event->property = reader.requireEnum<SubscriptionProperty>(QStringLiteral("property"));
+        event->value = SubscriptionValue::fromJson(reader.object().value(QStringLiteral("value")));
+        break;
+    }
     return event;
 }
 

@@ -10,6 +10,7 @@
 #include "domain/messages/entities/message_entity.h"
 #include "domain/messages/entities/reaction_type.h"
 #include "domain/real_time_events/entities/event_type.h"
+#include "domain/channels/entities/subscription_entity.h"
 #include "domain/channels/entities/subscription_property.h"
 #include "domain/channels/entities/subscription_value.h"
 #include "domain/users/entities/presence_entity.h"
@@ -100,11 +101,18 @@ struct UpdateMessageEventEntity : EventEntity {
     MessageEntity movedMessage(const MessageEntity& message, const QString& channelName = QString()) const;
 };
 
+// The fields each operation carries: update the stream id, property and
+// value; add the new subscriptions; remove the stream id and name of each
+// subscription that ended; peer_add and peer_remove the channels and the
+// other users who joined or left them.
 struct SubscriptionEventEntity : EventEntity {
     SubscriptionOp op = SubscriptionOp::add;
     qint64 streamId = -1;
     SubscriptionProperty property = SubscriptionProperty::color;
     SubscriptionValue value = false;
+    QList<SubscriptionEntity> subscriptions;
+    QList<qint64> streamIds;
+    QList<qint64> userIds;
 };
 
 struct UserTopicEventEntity : EventEntity {
