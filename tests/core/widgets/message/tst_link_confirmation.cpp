@@ -1,9 +1,9 @@
 #include "core/utils/links.h"
 #include "core/utils/safe_link_launch.h"
-#include "core/utils/url_launcher.h"
 #include "core/widgets/message/link_router.h"
 #include "core/widgets/message/message_html_converter.h"
 #include "i18n/app_locale.h"
+#include "support/recording_url_launcher.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -11,17 +11,6 @@
 namespace {
 
 const QString orgBase = QStringLiteral("https://chat.example.com");
-
-class RecordingLauncher : public UrlLauncher {
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched.append(url);
-        return true;
-    }
-};
 
 // The target of the one link of a message, as the text view hands it over
 // when it is tapped.
@@ -82,7 +71,7 @@ private Q_SLOTS:
         const QString link = tappedLink(html);
         QVERIFY(!link.isEmpty());
 
-        auto launcher = std::make_shared<RecordingLauncher>();
+        auto launcher = std::make_shared<RecordingUrlLauncher>();
         QStringList prompts;
         bool answered = false;
         LinkRouter router({.download = {},
