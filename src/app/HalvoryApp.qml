@@ -14,11 +14,11 @@ ThemedApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     visible: true
-    // Tool tips repeat names from the server: the one shared tool tip shows
-    // them as plain text, never as markup.
-    Component.onCompleted: (ToolTip.toolTip.contentItem as Text).textFormat = Text.PlainText
 
     RootNavigator {
         anchors.fill: parent
+        // Tool tips repeat names from the server: the one shared tool tip
+        // shows them as plain text, never as markup.
+        Component.onCompleted: (ToolTip.toolTip.contentItem as Text).textFormat = Text.PlainText
     }
 }

@@ -78,8 +78,9 @@ private:
 
     MessengerCubit* holder() const { return h->app()->messengerCubit(); }
 
-    // On what is on screen now: a text item holding a name's markup reads
-    // it as plain text (its own format or escaped styled text).
+    // On what is on screen now: a text item holding a name's markup (an
+    // image, or the font of size 6) reads it as plain text; styled items
+    // such as the preview hold only their own tags, the names escaped.
     void checkShownTexts(const QString& screen)
     {
         h->settle();
@@ -87,7 +88,7 @@ private:
         collectTexts(h->window()->contentItem(), texts);
         for (QQuickItem* item : std::as_const(texts)) {
             const QString text = item->property("text").toString();
-            if (!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("<font")))
+            if (!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("size=6")))
                 continue;
             const int format = item->property("textFormat").toInt();
             QVERIFY2(format == 0 /* PlainText */,
@@ -130,6 +131,8 @@ private Q_SLOTS:
             return;
         h->app()->themeCubit()->switchDarkMode(false);
         app.resize(1280);
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatList")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.channelChat(channelName), slow);
         QTRY_VERIFY_WITH_TIMEOUT(chatTitleRow(*holder()->chatList(), userName) != QString(), slow);
 

@@ -161,7 +161,9 @@ PlainTextScan::PlainTextScan(const QHash<QString, QString>& files, AllowList all
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         const QString name = QFileInfo(it.key()).completeBaseName();
         const QList<Block> blocks = objectBlocks(it.value());
-        if (m_textTypes.contains(name) && !blocks.isEmpty() && isPlainFormat(formatOf(it.value(), blocks.first())))
+        // A root with its own format decides for every use: plain, or an
+        // allowed styled view (whose root the allow-list checks).
+        if (m_textTypes.contains(name) && !blocks.isEmpty() && !formatOf(it.value(), blocks.first()).isEmpty())
             m_plainTypes.append(name);
     }
     m_plainTypes.sort();

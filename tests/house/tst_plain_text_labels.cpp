@@ -72,6 +72,10 @@ private Q_SLOTS:
         QTest::newRow("rich text edit off the list")
             << Files{{"a/Row.qml", "Item {\n    TextEdit {\n        textFormat: TextEdit.RichText\n        text: row.html\n    }\n}\n"}}
             << QStringList{"a/Row.qml:2: TextEdit uses TextEdit.RichText without a place on the allow-list"};
+        QTest::newRow("an allowed styled component's use")
+            << Files{{"features/messenger/view/MessagePreview.qml", "Text {\n    textFormat: Text.StyledText\n}\n"},
+                     {"a/Row.qml", "Item {\n    MessagePreview {\n        text: row.preview\n    }\n}\n"}}
+            << QStringList{};
         QTest::newRow("styled text on the list")
             << Files{{"features/messenger/view/MessagePreview.qml", "Text {\n    textFormat: Text.StyledText\n    text: x\n}\n"}}
             << QStringList{};

@@ -211,14 +211,14 @@ private Q_SLOTS:
         show();
         // The install asks once, naming the version and the download size.
         tap("versionRow_1.5.0");
-        QTRY_VERIFY(shown("installConfirmDialog"));
+        QTRY_VERIFY(shown("installConfirmTitle"));
         QCOMPARE(text("installConfirmTitle"), QStringLiteral("Install version 1.5.0?"));
         QCOMPARE(text("installConfirmSize"),
                  QStringLiteral("Download size: ") + u->cubit->buildSize(false, 0));
         QVERIFY(!u->cubit->buildSize(false, 0).isEmpty());
         f->shootAll("update_confirm");
         f->click("installConfirmCancel");
-        QTRY_VERIFY(!shown("installConfirmDialog"));
+        QTRY_VERIFY(!shown("installConfirmTitle"));
         QCOMPARE(u->cubit->state().operationStatus, UpdateOperationStatus::idle);
         tap("versionRow_1.5.0");
         tap("installConfirmInstall");

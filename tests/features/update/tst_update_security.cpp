@@ -1,21 +1,15 @@
 #include "crypto/ed25519.h"
-#include "services/updater/zip_extractor.h"
 #include "support/task_helpers.h"
 #include "support/zip_fixture.h"
 #include "update_test_support.h"
 #include "version_index_fixture.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <filesystem>
 
 namespace {
 
 using K = ZipFixtureEntry::Kind;
-using Entries = QList<ZipFixtureEntry>;
 
 QByteArray programBundle()
 {
@@ -23,38 +17,16 @@ QByteArray programBundle()
                      {QStringLiteral("Halvory/data/app.txt"), "data", K::File}});
 }
 
-// Every path under the folder (links listed, not followed), relative, sorted.
-QStringList walk(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(folder).relativeFilePath(it.next()));
-    found.sort();
-    return found;
-}
-
-// Where a link leads, physically; "" when it cannot be resolved.
-QString physicalTarget(const QString& link)
-{
-    std::error_code error;
-    const auto resolved = std::filesystem::weakly_canonical(std::filesystem::path(link.toStdString()), error);
-    return error ? QString() : QDir::cleanPath(QString::fromStdString(resolved.string()));
-}
-
 } // namespace
 
-// What a hostile update host or bundle could try: an index it signed with no
-// key or another key, an entry without its digest, a bundle whose links
-// lead the unpacking out of its folder.
+// What a hostile update host could try: an index signed with no key or
+// another key, an entry without its digest. (Bundles whose links lead the
+// unpacking out of its folder: tst_zip_extractor.)
 class TstUpdateSecurity : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void index_data();
     void index();
-    void linkChains_data();
-    void linkChains();
 };
 
 void TstUpdateSecurity::index_data()
@@ -123,61 +95,6 @@ void TstUpdateSecurity::index()
     QCOMPARE(harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip")), 0);
     QVERIFY(!install.exists(QStringLiteral("_update_staging")));
     QVERIFY(!harness.cubit->pendingRestartScript());
-}
-
-void TstUpdateSecurity::linkChains_data()
-{
-    QTest::addColumn<Entries>("entries");
-
-    const ZipFixtureEntry ok{QStringLiteral("ok.txt"), "ok"};
-    QTest::newRow("l -> ., l/l/l/l/x -> ../../../.., x/f")
-        << Entries{{QStringLiteral("l"), ".", K::Link},
-                   {QStringLiteral("l/l/l/l/x"), "../../../..", K::Link},
-                   {QStringLiteral("x/escaped.txt"), "evil"},
-                   ok};
-    QTest::newRow("a -> ., a/b -> .., b/f")
-        << Entries{{QStringLiteral("a"), ".", K::Link},
-                   {QStringLiteral("a/b"), "..", K::Link},
-                   {QStringLiteral("b/escaped.txt"), "evil"},
-                   ok};
-    QTest::newRow("a later link turns an earlier one outward")
-        << Entries{{QStringLiteral("d/"), {}, K::Folder},
-                   {QStringLiteral("d/e"), "c/../..", K::Link},
-                   {QStringLiteral("d/c"), ".", K::Link},
-                   ok};
-    QTest::newRow("a file written through a link to a folder")
-        << Entries{{QStringLiteral("up"), "..", K::Link}, {QStringLiteral("up/escaped.txt"), "evil"}, ok};
-}
-
-// The unpack folder lies four levels below the test's own folder, so a
-// climb that gets out lands where the test sees it.
-void TstUpdateSecurity::linkChains()
-{
-    QFETCH(Entries, entries);
-
-    QTemporaryDir parent;
-    const QString archive = parent.filePath(QStringLiteral("archive.zip"));
-    QVERIFY(writeZip(archive, entries));
-    const QString folder = parent.filePath(QStringLiteral("a/b/c/bundle"));
-    QVERIFY(QDir().mkpath(folder));
-
-    runTask(ZipExtractor().extract(archive, folder));
-
-    for (const QString& path : walk(parent.path())) {
-        QVERIFY2(path == QLatin1String("archive.zip") || QStringLiteral("a/b/c/bundle/").startsWith(path + QLatin1Char('/'))
-                     || path.startsWith(QLatin1String("a/b/c/bundle/")),
-                 qPrintable(QStringLiteral("written outside the unpack folder: ") + path));
-    }
-    QVERIFY(QFile::exists(folder + QStringLiteral("/ok.txt")));
-    const QString physicalFolder = QFileInfo(folder).canonicalFilePath();
-    for (const QString& path : walk(folder)) {
-        const QFileInfo info(folder + QLatin1Char('/') + path);
-        if (!info.isSymLink())
-            continue;
-        const QString target = physicalTarget(info.filePath());
-        QVERIFY2(target == physicalFolder || target.startsWith(physicalFolder + QLatin1Char('/')),
-                 qPrintable(path + QStringLiteral(" leads to ") + target));
-    }
 }
 
 QTEST_GUILESS_MAIN(TstUpdateSecurity)

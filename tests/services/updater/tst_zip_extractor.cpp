@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 
 namespace {
 
@@ -27,6 +28,14 @@ QStringList walk(const QString& folder)
     return found;
 }
 
+// Where a link leads, physically; "" when it cannot be resolved.
+QString physicalTarget(const QString& link)
+{
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(std::filesystem::path(link.toStdString()), error);
+    return error ? QString() : QDir::cleanPath(QString::fromStdString(resolved.string()));
+}
+
 } // namespace
 
 class TstZipExtractor : public QObject {
@@ -39,6 +48,8 @@ private Q_SLOTS:
     void bundleRoot_data();
     void bundleRoot();
     void stagedCopyKeepsInnerLinksOnly();
+    void linkChains_data();
+    void linkChains();
 };
 
 void TstZipExtractor::unpack_data()
@@ -169,6 +180,61 @@ void TstZipExtractor::stagedCopyKeepsInnerLinksOnly()
                                          QStringLiteral("data/lib.so.1"), QStringLiteral("halvory")}));
     QVERIFY(QFileInfo(staging + QStringLiteral("/data/lib.so")).isSymLink());
     QVERIFY(QFileInfo(staging + QStringLiteral("/halvory")).isExecutable());
+}
+
+void TstZipExtractor::linkChains_data()
+{
+    QTest::addColumn<Entries>("entries");
+
+    const ZipFixtureEntry ok{QStringLiteral("ok.txt"), "ok"};
+    QTest::newRow("l -> ., l/l/l/l/x -> ../../../.., x/f")
+        << Entries{{QStringLiteral("l"), ".", K::Link},
+                   {QStringLiteral("l/l/l/l/x"), "../../../..", K::Link},
+                   {QStringLiteral("x/escaped.txt"), "evil"},
+                   ok};
+    QTest::newRow("a -> ., a/b -> .., b/f")
+        << Entries{{QStringLiteral("a"), ".", K::Link},
+                   {QStringLiteral("a/b"), "..", K::Link},
+                   {QStringLiteral("b/escaped.txt"), "evil"},
+                   ok};
+    QTest::newRow("a later link turns an earlier one outward")
+        << Entries{{QStringLiteral("d/"), {}, K::Folder},
+                   {QStringLiteral("d/e"), "c/../..", K::Link},
+                   {QStringLiteral("d/c"), ".", K::Link},
+                   ok};
+    QTest::newRow("a file written through a link to a folder")
+        << Entries{{QStringLiteral("up"), "..", K::Link}, {QStringLiteral("up/escaped.txt"), "evil"}, ok};
+}
+
+// The unpack folder lies four levels below the test's own folder, so a
+// climb that gets out lands where the test sees it.
+void TstZipExtractor::linkChains()
+{
+    QFETCH(Entries, entries);
+
+    QTemporaryDir parent;
+    const QString archive = parent.filePath(QStringLiteral("archive.zip"));
+    QVERIFY(writeZip(archive, entries));
+    const QString folder = parent.filePath(QStringLiteral("a/b/c/bundle"));
+    QVERIFY(QDir().mkpath(folder));
+
+    runTask(ZipExtractor().extract(archive, folder));
+
+    for (const QString& path : walk(parent.path())) {
+        QVERIFY2(path == QLatin1String("archive.zip") || QStringLiteral("a/b/c/bundle/").startsWith(path + QLatin1Char('/'))
+                     || path.startsWith(QLatin1String("a/b/c/bundle/")),
+                 qPrintable(QStringLiteral("written outside the unpack folder: ") + path));
+    }
+    QVERIFY(QFile::exists(folder + QStringLiteral("/ok.txt")));
+    const QString physicalFolder = QFileInfo(folder).canonicalFilePath();
+    for (const QString& path : walk(folder)) {
+        const QFileInfo info(folder + QLatin1Char('/') + path);
+        if (!info.isSymLink())
+            continue;
+        const QString target = physicalTarget(info.filePath());
+        QVERIFY2(target == physicalFolder || target.startsWith(physicalFolder + QLatin1Char('/')),
+                 qPrintable(path + QStringLiteral(" leads to ") + target));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstZipExtractor)

@@ -127,7 +127,6 @@ Rectangle {
                 Layout.preferredWidth: width
                 Layout.maximumWidth: content.width - 90
                 wideLayout: row.wideLayout
-                textFormat: Text.PlainText
                 text: row.preview
             }
         }

@@ -64,7 +64,6 @@ Rectangle {
                 Layout.preferredWidth: width
                 Layout.maximumWidth: row.width - 100
                 wideLayout: row.wideLayout
-                textFormat: Text.PlainText
                 text: row.preview
             }
         }

@@ -96,7 +96,6 @@ Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: row.wideLayout ? 200 : 240
                     wideLayout: row.wideLayout
-                    textFormat: Text.PlainText
                     text: row.preview
                 }
             }
@@ -202,7 +201,6 @@ Item {
                 MessagePreview {
                     Layout.fillWidth: true
                     wideLayout: row.wideLayout
-                    textFormat: Text.PlainText
                     text: row.preview
                 }
             }

@@ -76,7 +76,6 @@ Item {
             Layout.preferredWidth: width
             Layout.maximumWidth: row.width - 110
             wideLayout: false
-            textFormat: Text.PlainText
             text: row.preview
         }
     }

@@ -95,7 +95,6 @@ Rectangle {
             Layout.preferredWidth: width
             Layout.maximumWidth: row.width - 110
             wideLayout: row.wideLayout
-            textFormat: Text.PlainText
             text: row.preview
         }
     }
