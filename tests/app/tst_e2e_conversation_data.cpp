@@ -1,8 +1,10 @@
 #include "app/e2e_harness.h"
+#include "core/config/app_constants.h"
 #include "devserver/dev_event_hooks.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/conversation_screen.h"
 #include "features/drafts/drafts_cubit.h"
+#include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/locale_settings.h"
@@ -192,8 +194,8 @@ private Q_SLOTS:
 
         messenger()->selectChat(*general);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("inputBanner")), slow);
-        ConversationScreen* screen = shownScreen(QStringLiteral("channelChatView"));
-        QVERIFY(screen);
+        ConversationScreen* screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = shownScreen(QStringLiteral("channelChatView"))) != nullptr, slow);
         QTRY_VERIFY(screen->started());
         QVERIFY(!h->findShown(QStringLiteral("messageField")));
         QCOMPARE(screen->currentText(), QString());
@@ -215,9 +217,17 @@ private Q_SLOTS:
         h->window()->resize(1280, 800);
         const std::optional<ChatEntity> general = channelChat(QStringLiteral("general"));
         QVERIFY(general.has_value());
+        // The topic's own first page, not what the holder kept of the last conversation.
+        const qsizetype pagesBefore = second->server->requestsTo(QStringLiteral("/messages")).size();
         messenger()->selectChat(*general, QStringLiteral("welcome"));
         ChannelChatCubit* channel = h->app()->channelChatCubit();
-        QTRY_VERIFY_WITH_TIMEOUT(channel->state().channel.has_value() && !channel->state().messages.isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(second->server->requestsTo(QStringLiteral("/messages")).size() > pagesBefore, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(channel->topicName() == QStringLiteral("welcome") && !channel->state().isMessagesPending
+                                     && !channel->state().messages.isEmpty(),
+                                 slow);
+        ConversationScreen* screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = shownScreen(QStringLiteral("channelChatView"))) != nullptr, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->loadFinished(), slow);
         const qsizetype shown = channel->state().messages.size();
 
         devserver::Organization& organization = second->server->organization();
@@ -262,6 +272,8 @@ private Q_SLOTS:
                      qPrintable(topic.topicName));
             QVERIFY2(topic.lastMessageSenderName != QStringLiteral("Sender"), qPrintable(topic.topicName));
         }
+        // The chat row opened to its topics, to look at the moved one among them.
+        messenger()->chatList()->toggleExpanded(double(general->chatId));
         for (const bool dark : {false, true}) {
             runTask(LocaleSettings::instance().setLocale(dark ? AppLocale::ru : AppLocale::en));
             h->app()->themeCubit()->switchDarkMode(dark);
@@ -269,6 +281,7 @@ private Q_SLOTS:
         }
         runTask(LocaleSettings::instance().setLocale(AppLocale::en));
         h->app()->themeCubit()->switchDarkMode(false);
+        messenger()->chatList()->toggleExpanded(double(general->chatId));
     }
 };
 

@@ -296,8 +296,11 @@ void SoakRun::soak()
     QHash<QString, QString> draftTexts;
     int draftWrites = 0;
     QTimer draftTimer;
+    // After a switch back the list is the server's again only once it has
+    // loaded: the user's conversation restores its draft from it first.
+    bool draftsReady = true;
     QObject::connect(&draftTimer, &QTimer::timeout, [&] {
-        if (!faultyOrganization.isCurrent())
+        if (!faultyOrganization.isCurrent() || !draftsReady)
             return;
         const QString draftTopic = QStringLiteral("soak draft %1").arg(draftWrites % 12);
         const QString text = QStringLiteral("draft text %1").arg(++draftWrites);
@@ -334,12 +337,17 @@ void SoakRun::soak()
             finishedUploads = done;
         }
         ++switches;
+        draftsReady = false;
         h.app()->selectOrganization(limitedId);
         QTimer::singleShot(3000, this, [&] {
             h.app()->selectOrganization(faultyId);
             QTimer::singleShot(1500, this, [&] {
                 spawnGuarded(chat->getInitialData(me, std::nullopt, {partner, me}), QStringLiteral("soak reopen"));
                 spawnGuarded(channel->getInitialData(streamId, topic, me), QStringLiteral("soak reopen"));
+                spawnGuarded([](DraftsCubit* list, bool* ready) -> QCoro::Task<void> {
+                    co_await list->getDrafts();
+                    *ready = true;
+                }(drafts, &draftsReady), QStringLiteral("soak reopen"));
             });
         });
     });

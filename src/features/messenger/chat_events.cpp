@@ -303,10 +303,12 @@ bool ChatEvents::deletion(qint64 messageId, qint64& newestLoadedId)
             topic->lastMessageSenderName = inTopic->senderFullName;
             topic->lastMessagePreview = inTopic->content;
         } else {
-            // Nothing of the topic is loaded any more: what the topic load
-            // shows for a topic whose newest message is not loaded.
-            topic->lastMessageSenderName = QStringLiteral("Sender");
-            topic->lastMessagePreview = QStringLiteral("Last message not found...");
+            // Nothing of the topic is loaded any more: no preview until the
+            // topic load that follows fetches its newest message.
+            topic->lastMessageSenderName.clear();
+            topic->lastMessagePreview.clear();
+            if (chat.channelId && !m_topicLoads.contains(*chat.channelId))
+                m_topicLoads.append(*chat.channelId);
         }
     }
     touch(chatId);

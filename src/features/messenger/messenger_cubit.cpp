@@ -334,10 +334,13 @@ void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr& event)
     const std::optional<qint64> self = selfUserId();
     MessengerState next = takeState();
     ChatEvents events(next, m_indexes, self);
-    if (events.deletion(event->messageId, m_anchors.newestLoadedMessageId))
-        applyEvent(std::move(next), events, false);
-    else
+    if (!events.deletion(event->messageId, m_anchors.newestLoadedMessageId)) {
         putBack(std::move(next));
+        return;
+    }
+    applyEvent(std::move(next), events, false);
+    for (const qint64 channelId : events.topicLoads())
+        loadTopicsInBackground(channelId);
 }
 
 void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)

@@ -7,7 +7,7 @@ set_tests_properties(tst_conversation_headers PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_conversation_rules SOURCES tst_conversation_rules.cpp LABELS conversation-screens)
 halvory_add_test(NAME tst_conversation_screen
     SOURCES tst_conversation_screen.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp
-    LABELS conversation-screens)
+    LABELS conversation-screens daily-use)
 halvory_add_test(NAME tst_conversation_page
                  SOURCES tst_conversation_page.cpp ../../app/e2e_harness.h ../../app/signed_in_app_fixture.cpp
                          ../../app/signed_in_app_fixture.h

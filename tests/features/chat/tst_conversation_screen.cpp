@@ -234,11 +234,20 @@ private Q_SLOTS:
         QTRY_COMPARE(channel->channelName(), QStringLiteral("other"));
     }
 
-    void aWholeChannelRestoresAnyTopicsDraft()
+    // A whole channel has no composer: no topic's draft is put into it,
+    // nothing typed is kept, and leaving stores nothing.
+    void aWholeChannelHasNoComposer()
     {
         storeDraft(ConversationDrafts::channel(rig->generalId, QStringLiteral("Z"), QStringLiteral("from Z")));
         auto screen = channelScreen(QString());
-        QCOMPARE(screen->currentText(), QStringLiteral("from Z"));
+        QCOMPARE(screen->currentText(), QString());
+        QVERIFY(!screen->isDraftRestored());
+        screen->setCurrentText(QStringLiteral("typed into nothing"));
+        QCOMPARE(screen->currentText(), QString());
+        screen->aboutToLeave();
+        QTest::qWait(300);
+        QCOMPARE(draftOfTopic(QStringLiteral("Z"))->content, QStringLiteral("from Z"));
+        QVERIFY(!draftOfTopic(QString()).has_value());
     }
 
     // ---- sending
@@ -280,6 +289,7 @@ private Q_SLOTS:
         ChannelChatScreen screen;
         wire(screen);
         screen.setCubit(channel.get());
+        screen.setTopicNameValue(QStringLiteral("A"));
         screen.setCurrentText(QStringLiteral("too early"));
         screen.send();
         QCOMPARE(screen.currentText(), QStringLiteral("too early"));

@@ -19,7 +19,7 @@ halvory_add_test(NAME tst_messenger_folders SOURCES tst_messenger_folders.cpp me
 halvory_add_test(NAME tst_messenger_topics
     SOURCES tst_messenger_topics.cpp messenger_test_env.cpp messenger_test_env.h
             ../../services/real_time/real_time_test_rig.cpp
-    LABELS messenger-folders)
+    LABELS messenger-folders daily-use)
 halvory_add_test(NAME tst_folder_unread_counter SOURCES tst_folder_unread_counter.cpp LABELS messenger-folders)
 halvory_add_test(NAME tst_folder_topic_models SOURCES tst_folder_topic_models.cpp LABELS messenger-folders)
 halvory_add_test(NAME tst_messenger_events SOURCES tst_messenger_events.cpp message_builders.h LABELS messenger-events daily-use)

@@ -368,9 +368,9 @@ private Q_SLOTS:
         QTest::newRow("last message deleted: the previous one shows")
             << QStringList{"delete 2"} << "1007:1[90] 2030:3[3] 1008:4[]m" << "3,90" << "3,90|3"
             << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";
-        QTest::newRow("topic's only message deleted: placeholder")
+        QTest::newRow("topic's only message deleted: no placeholder")
             << QStringList{"delete 5"} << start << "2,3,90" << folders
-            << "news:2:Bob Stone:message 2[2,90] old:5:Sender:Last message not found...[]";
+            << "news:2:Bob Stone:message 2[2,90] old:5::[]";
         QTest::newRow("deletion re-dates: the next sorting event places it")
             << QStringList{"delete 2", "unmute random"} << "2030:3[3] 1007:1[90] 1008:4[]" << "3,90" << "3,90|3"
             << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";

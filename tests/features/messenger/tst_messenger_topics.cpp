@@ -96,7 +96,7 @@ private Q_SLOTS:
         m_env.reset();
     }
 
-    // A topic whose last message is not loaded shows a placeholder; unread
+    // A topic whose last message is not loaded shows it, fetched by its id; unread
     // messages count in the topic of their subject, one of a subject the
     // server no longer lists is skipped; loadTopics emits twice.
     void topicsOfAChannel()
@@ -120,8 +120,8 @@ private Q_SLOTS:
         QVERIFY(!topicNamed(general(), QStringLiteral("gone")));
         QCOMPARE(alpha->lastMessageSenderName, QStringLiteral("Ann Lee"));
         QCOMPARE(alpha->lastMessagePreview, QStringLiteral("<p>one</p>"));
-        QCOMPARE(beta->lastMessageSenderName, QStringLiteral("Sender"));
-        QCOMPARE(beta->lastMessagePreview, QStringLiteral("Last message not found..."));
+        QCOMPARE(beta->lastMessageSenderName, QStringLiteral("Bob Stone"));
+        QCOMPARE(beta->lastMessagePreview, QStringLiteral("<p>late</p>"));
         QVERIFY(alpha->unreadMessages.isEmpty());
         QVERIFY(beta->unreadMessages.isEmpty());
         QCOMPARE(cubit().state().selectedChat->chatId, general().chatId);
