@@ -40,7 +40,7 @@ ThemedDialog {
         Label {
             objectName: "deleteFolderText"
             Layout.fillWidth: true
-            text: Texts.tr.folders.deleteFolderConfirm.replace("{title}", deletion.folderTitle)
+            text: Texts.arg(Texts.tr.folders.deleteFolderConfirm, { title: deletion.folderTitle })
             wrapMode: Text.Wrap
             color: Theme.colors.primaryText
             font.family: Theme.fontFamily
