@@ -55,3 +55,6 @@ halvory_add_test(NAME tst_startup_heap_release
                  SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp
                          ../navigation/shell_session_fixture.h
                  LABELS startup SCREEN)
+halvory_add_test(NAME tst_e2e_part_gaps
+                 SOURCES tst_e2e_part_gaps.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS messenger-screen part-gaps SCREEN TIMEOUT 600)

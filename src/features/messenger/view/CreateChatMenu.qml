@@ -21,11 +21,16 @@ Item {
     // Opens under the anchor's bottom-left corner (above it near the
     // window's bottom).
     function openAt(anchor: Item) {
+        openAtPoint(anchor, 0, anchor ? anchor.height : 0)
+    }
+
+    // Opens at the pointer: (x, y) in the anchor's coordinates.
+    function openAtPoint(anchor: Item, x: real, y: real) {
         closeNow()
         const root = host.Window.window ? host.Window.window.contentItem : null
         if (!anchor || !root || root.width <= 0)
             return
-        const point = anchor.mapToItem(root, 0, anchor.height)
+        const point = anchor.mapToItem(root, x, y)
         const place = placer.createChatMenu(point.x, point.y, root.width, root.height)
         openedOrganizationId = App.selectedOrganizationId
         current = overlayComponent.createObject(root, {
