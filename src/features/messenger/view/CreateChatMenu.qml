@@ -21,7 +21,11 @@ Item {
     // Opens under the anchor's bottom-left corner (above it near the
     // window's bottom).
     function openAt(anchor: Item) {
-        openAtPoint(anchor, 0, anchor ? anchor.height : 0)
+        closeNow()
+        const root = host.Window.window ? host.Window.window.contentItem : null
+        if (!anchor || !root || root.width <= 0)
+            return
+        openIn(root, anchor.mapToItem(root, 0, anchor.height))
     }
 
     // Opens at the pointer: (x, y) in the anchor's coordinates.
@@ -30,7 +34,10 @@ Item {
         const root = host.Window.window ? host.Window.window.contentItem : null
         if (!anchor || !root || root.width <= 0)
             return
-        const point = anchor.mapToItem(root, x, y)
+        openIn(root, anchor.mapToItem(root, x, y))
+    }
+
+    function openIn(root: Item, point: point) {
         const place = placer.createChatMenu(point.x, point.y, root.width, root.height)
         openedOrganizationId = App.selectedOrganizationId
         current = overlayComponent.createObject(root, {
