@@ -347,8 +347,15 @@ private Q_SLOTS:
         for (const auto& request : app.dev().requestLog())
             QVERIFY2(request.method != "PUT", request.rawTarget.constData());
 
-        // A search hides no pin from the edit list.
+        // A search lists only the pinned chats it found.
         h->type(QStringLiteral("chatSearchField"), QStringLiteral("gen"));
+        s->startPinnedOrder(0);
+        QTRY_COMPARE_WITH_TIMEOUT(holder()->pinnedEdit()->rowCount(), 1, slow);
+        QCOMPARE(holder()->pinnedEdit()->data(holder()->pinnedEdit()->index(0), PinnedEditModel::TitleRole).toString(),
+                 QStringLiteral("general"));
+        h->click(QStringLiteral("savePinnedOrder"));
+        QTRY_VERIFY(!s->isPinnedOrderEditing());
+        h->type(QStringLiteral("chatSearchField"), QString());
         s->startPinnedOrder(0);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->pinnedEdit()->rowCount(), 2, slow);
         QTRY_VERIFY(h->findShown(QStringLiteral("pinnedReorderRow_1")));
@@ -457,7 +464,7 @@ private Q_SLOTS:
 
         publish(ConnectionStatus::connecting);
         QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("Connecting..."));
-        QVERIFY(!h->findShown(QStringLiteral("messengerTitleSpinner")));
+        QVERIFY(h->findShown(QStringLiteral("messengerTitleSpinner")));
         h->shoot(QStringLiteral("messenger_connecting_wide"));
         resize(420);
         QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("Connecting..."));

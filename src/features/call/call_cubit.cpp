@@ -5,6 +5,9 @@ CallCubit::CallCubit(QObject* parent) : Cubit<CallState>(CallState{}, parent) {}
 void CallCubit::openCall(const QString& meetLocationName, const QString& meetUrl)
 {
     CallState next = state();
+    // Another meeting (or the first) starts its own count.
+    if (!next.isCallActive || next.meetUrl != meetUrl)
+        next.startedAt = QDateTime::currentDateTimeUtc();
     next.isCallActive = true;
     next.isMinimized = false;
     next.isFullscreen = false;

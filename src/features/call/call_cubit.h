@@ -17,6 +17,7 @@ class CallCubit : public Cubit<CallState> {
     Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY stateChanged)
     Q_PROPERTY(QString meetUrl READ meetUrl NOTIFY stateChanged)
     Q_PROPERTY(QString meetLocationName READ meetLocationName NOTIFY stateChanged)
+    Q_PROPERTY(QDateTime startedAt READ startedAt NOTIFY stateChanged)
     Q_PROPERTY(bool hasDockRect READ hasDockRect NOTIFY stateChanged)
     // An empty rectangle while none was reported.
     Q_PROPERTY(QRectF dockRect READ dockRectOrEmpty NOTIFY stateChanged)
@@ -39,6 +40,7 @@ public:
     bool isFullscreen() const { return state().isFullscreen; }
     QString meetUrl() const { return state().meetUrl; }
     QString meetLocationName() const { return state().meetLocationName; }
+    QDateTime startedAt() const { return state().startedAt; }
     bool hasDockRect() const { return state().dockRect.has_value(); }
     QRectF dockRectOrEmpty() const { return state().dockRect.value_or(QRectF()); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -15,6 +16,9 @@ struct CallState {
     QString meetUrl;
     std::optional<QRectF> dockRect;
     QString meetLocationName;
+    // When the meeting now open was opened: the active-call panel counts its
+    // duration from here. Invalid while no call is open.
+    QDateTime startedAt;
 
     friend bool operator==(const CallState&, const CallState&) { return false; }
 };

@@ -76,6 +76,32 @@ void ConversationOpener::openChannel(ScreenSize layout, qint64 channelId, const 
         m_router.pushNamed(route, params, conversationExtra());
 }
 
+void ConversationOpener::openUserChat(int layout, qint64 userId, qint64 ownUserId)
+{
+    OrderedIdSet ids;
+    if (ownUserId >= 0 && ownUserId != userId)
+        ids.insert(ownUserId);
+    ids.insert(userId);
+    if (ScreenSize(layout) < ScreenSize::lTablet) {
+        openChat(ScreenSize(layout), -1, ids);
+        return;
+    }
+    // The direct chat with exactly these members, when the list has it.
+    qsizetype unread = 0;
+    if (MessengerChats* messenger = m_messenger ? m_messenger() : nullptr) {
+        for (const ChatEntity& chat : messenger->chats()) {
+            if (chat.type == ChatType::direct && chat.dmIds && OrderedIdSet::fromList(*chat.dmIds) == ids) {
+                unread = chat.unreadMessages.size();
+                break;
+            }
+        }
+    }
+    m_router.pushNamed(QStringLiteral("/chat"),
+                       QVariantMap{{QStringLiteral("chatId"), QStringLiteral("-1")},
+                                   {QStringLiteral("userId"), QString::number(userId)}},
+                       QVariantMap{{QStringLiteral("unreadMessagesCount"), qint64(unread)}});
+}
+
 void ConversationOpener::openChat(int layout, qint64 chatId, const QVariantList& userIds, bool replace)
 {
     OrderedIdSet ids;

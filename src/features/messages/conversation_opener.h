@@ -35,6 +35,12 @@ public:
     void openChannel(ScreenSize layout, qint64 channelId, const std::optional<QString>& topicName,
                      bool replace = false);
 
+    // A user's card asks for the chat with that user. Tablets up to lTablet
+    // push "/chat" with the user's id and the unread count of the direct
+    // chat with them; wider layouts show the conversation of the own user
+    // and them in the messenger's pane (the caller shows the messenger).
+    Q_INVOKABLE void openUserChat(int layout, qint64 userId, qint64 ownUserId);
+
     // For QML: the layout is a ScreenSize index, the ids a list of numbers,
     // the topic a text or null.
     Q_INVOKABLE void openChat(int layout, qint64 chatId, const QVariantList& userIds, bool replace = false);

@@ -74,8 +74,8 @@ Item {
     function openTopicMenu(anchor: Item, x: real, y: real, chatId: double, topicName: string) {
         topicMenu.openFor(anchor, x, y, chatId, topicName)
     }
-    function openCreateChatMenu(anchor: Item) {
-        createChatMenu.openAt(anchor)
+    function openCreateChatMenu(anchor: Item, x: real, y: real) {
+        createChatMenu.openAtPoint(anchor, x, y)
     }
     // A dialog lives while it is open.
     function showDialog(component: Component, properties: var) {
@@ -170,7 +170,7 @@ Item {
                     connecting: screen.isConnecting
                     searchBarVisible: view.searchBarVisible
                     onSearchChanged: text => view.holder.searchChats(text)
-                    onCreateChatRequested: anchor => view.openCreateChatMenu(anchor)
+                    onCreateChatRequested: (anchor, x, y) => view.openCreateChatMenu(anchor, x, y)
                     onCreateFolderRequested: view.openCreateFolderDialog()
                     onEditFolderRequested: index => view.openEditFolderDialog(index)
                     onDeleteFolderRequested: index => view.openDeleteFolderDialog(index)

@@ -28,15 +28,24 @@ std::optional<EmojiCategory> categoryOfGroup(QStringView group)
     return std::nullopt; // "Component" and anything unknown
 }
 
-bool hasSkinToneModifier(QStringView codePoints)
+// The skin-tone modifiers of a sequence, in order.
+QList<uint> skinToneModifiers(QStringView codePoints)
 {
+    QList<uint> tones;
     for (QStringView part : codePoints.split(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         const uint value = part.toUInt(&ok, 16);
         if (ok && value >= 0x1F3FB && value <= 0x1F3FF)
-            return true;
+            tones.append(value);
     }
-    return false;
+    return tones;
+}
+
+// The emoji text of a data line: the first word after the hash.
+QString emojiOfLine(QStringView line, qsizetype hash)
+{
+    const QList<QStringView> words = line.mid(hash + 1).trimmed().split(u' ', Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.first().toString();
 }
 
 } // namespace
@@ -62,9 +71,15 @@ EmojiCatalog EmojiCatalog::parse(const QByteArray& text)
         if (line.mid(semicolon + 1, hash - semicolon - 1).trimmed() != u"fully-qualified")
             continue;
         const QStringView codePoints = line.left(semicolon).trimmed();
-        if (hasSkinToneModifier(codePoints)) {
-            if (!catalog.m_entries.isEmpty())
-                catalog.m_entries.last().hasSkinTones = true;
+        const QList<uint> tones = skinToneModifiers(codePoints);
+        if (!tones.isEmpty()) {
+            if (catalog.m_entries.isEmpty())
+                continue;
+            EmojiEntry& base = catalog.m_entries.last();
+            base.hasSkinTones = true;
+            // Several people of different tones are left out: one tone each.
+            if (tones.count(tones.first()) == tones.size() && base.skinTones.size() < 5)
+                base.skinTones.append(emojiOfLine(line, hash));
             continue;
         }
         // After the hash: the emoji, its version ("E1.0") and its name.
@@ -74,7 +89,7 @@ EmojiCatalog EmojiCatalog::parse(const QByteArray& text)
         QStringList nameWords;
         for (qsizetype i = 2; i < words.size(); ++i)
             nameWords << words[i].toString();
-        catalog.m_entries.append({words[0].toString(), nameWords.join(QLatin1Char(' ')), *category, false});
+        catalog.m_entries.append({words[0].toString(), nameWords.join(QLatin1Char(' ')), *category, false, {}});
     }
     // The panel lists categories in its bar's order (activities before
     // travel, unlike the data file); the file's order is kept within each.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // One emoji the panel offers: its text, English name and category.
@@ -14,6 +15,8 @@ struct EmojiEntry {
     EmojiCategory category = EmojiCategory::smileys;
     // Whether skin-tone variants exist (they are not listed on their own).
     bool hasSkinTones = false;
+    // The variants of one tone throughout, light to dark (at most five).
+    QStringList skinTones;
 
     bool operator==(const EmojiEntry&) const = default;
 };

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QTextLayout>
 
 namespace {
 
@@ -35,23 +37,45 @@ EmojiFontSupport::EmojiFontSupport(const QStringList& families) : m_families(fam
         QFont font(family);
         font.setStyleStrategy(QFont::NoFontMerging);
         const QRawFont raw = QRawFont::fromFont(font);
-        if (raw.isValid())
-            m_fonts.append(raw);
+        if (raw.isValid()) {
+            m_fonts.append(font);
+            m_rawFonts.append(raw);
+        }
     }
+}
+
+int EmojiFontSupport::visibleGlyphs(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int visible = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+        for (const QPointF& advance : advances)
+            visible += advance.x() > 0 ? 1 : 0;
+    }
+    return visible;
 }
 
 bool EmojiFontSupport::canDisplay(const QString& emoji) const
 {
     const QList<uint> codePoints = emoji.toUcs4();
-    for (const QRawFont& font : m_fonts) {
+    int shown = 0;
+    for (uint codePoint : codePoints)
+        shown += isInvisibleJoiner(codePoint) ? 0 : 1;
+    for (qsizetype i = 0; i < m_rawFonts.size(); ++i) {
         bool all = true;
         for (uint codePoint : codePoints) {
-            if (!isInvisibleJoiner(codePoint) && !font.supportsCharacter(codePoint)) {
+            if (!isInvisibleJoiner(codePoint) && !m_rawFonts[i].supportsCharacter(codePoint)) {
                 all = false;
                 break;
             }
         }
-        if (all)
+        // A sequence the font has no picture of would show its parts apart.
+        if (all && (shown < 2 || visibleGlyphs(m_fonts[i], emoji) == 1))
             return true;
     }
     return false;

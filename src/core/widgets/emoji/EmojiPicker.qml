@@ -23,12 +23,77 @@ Rectangle {
     clip: true
 
     function pick(row: int) {
+        pickVariant(row, emojiModel.emojiAt(row))
+    }
+
+    // A skin-tone variant goes by its plain emoji's name and place in the
+    // recent ones.
+    function pickVariant(row: int, unicode: string) {
         const name = emojiModel.nameAt(row)
-        const unicode = emojiModel.emojiAt(row)
         if (name === "")
             return
-        emojiModel.recordPick(unicode)
+        emojiModel.recordPick(emojiModel.emojiAt(row))
         root.emojiPicked(name, unicode)
+    }
+
+    // The skin tones of the emoji in the cell, over it.
+    function openSkinTones(row: int, cell: Item) {
+        skinTones.row = row
+        skinTones.variants = emojiModel.skinTonesAt(row)
+        const at = cell.mapToItem(root, cell.width / 2, 0)
+        skinTones.x = Math.max(0, Math.min(root.width - skinTones.implicitWidth, at.x - skinTones.implicitWidth / 2))
+        skinTones.y = Math.max(0, at.y - skinTones.implicitHeight)
+        skinTones.open()
+    }
+
+    Popup {
+        id: skinTones
+        objectName: "emojiSkinTones"
+        property int row: -1
+        property list<string> variants: []
+        padding: 4
+        background: Rectangle {
+            radius: 8
+            color: Theme.colors.surface
+            border.width: 1
+            border.color: Theme.colors.divider
+        }
+        contentItem: Row {
+            spacing: 2
+            Repeater {
+                model: skinTones.variants
+                delegate: Item {
+                    id: tone
+                    required property int index
+                    required property string modelData
+                    objectName: "emojiSkinTone_" + index
+                    width: root.emojiSize + 10
+                    height: root.emojiSize + 10
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: Theme.colors.onSurface
+                        opacity: toneArea.containsMouse ? 0.08 : 0
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        text: tone.modelData
+                        font.pixelSize: root.emojiSize
+                        color: Theme.colors.primaryText
+                    }
+                    MouseArea {
+                        id: toneArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: {
+                            root.pickVariant(skinTones.row, tone.modelData)
+                            skinTones.close()
+                        }
+                    }
+                }
+            }
+        }
     }
 
     EmojiPickerModel {
@@ -55,12 +120,14 @@ Rectangle {
                     objectName: "emojiCategory" + modelData
                     width: categoryBar.width / Math.max(1, emojiModel.categories.length)
                     height: categoryBar.height
-                    Label {
+                    // Our own icons, tinted: an emoji font would draw its
+                    // own colours, some of them lost on a dark bar.
+                    Image {
                         anchors.centerIn: parent
-                        textFormat: Text.PlainText
-                        text: emojiModel.categoryGlyph(tab.modelData)
-                        font.pixelSize: 20
-                        color: tab.selected ? Theme.colors.primary : Theme.colors.onSurface
+                        sourceSize.width: 22
+                        sourceSize.height: 22
+                        source: App.icon(emojiModel.categoryIcon(tab.modelData),
+                                         tab.selected ? Theme.colors.primary : Theme.colors.onSurface)
                     }
                     Rectangle {
                         anchors.bottom: parent.bottom
@@ -106,6 +173,7 @@ Rectangle {
                 required property int index
                 required property string emoji
                 required property string name
+                required property bool hasSkinTones
                 objectName: "emoji_" + name
                 width: grid.cellWidth
                 height: grid.cellHeight
@@ -124,12 +192,41 @@ Rectangle {
                     font.pixelSize: root.emojiSize
                     color: Theme.colors.primaryText
                 }
+                // Emoji with skin tones: a grey corner mark; a long press or
+                // a right click offers the tones.
+                Canvas {
+                    id: mark
+                    objectName: "skinToneMark"
+                    visible: cell.hasSkinTones
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 3
+                    width: 5
+                    height: 5
+                    onPaint: {
+                        const context = mark.getContext("2d")
+                        context.fillStyle = "#9E9E9E"
+                        context.beginPath()
+                        context.moveTo(mark.width, 0)
+                        context.lineTo(mark.width, mark.height)
+                        context.lineTo(0, mark.height)
+                        context.closePath()
+                        context.fill()
+                    }
+                }
                 MouseArea {
                     id: cellArea
                     anchors.fill: parent
                     hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.pick(cell.index)
+                    onClicked: mouse => {
+                        if (mouse.button === Qt.RightButton && cell.hasSkinTones)
+                            root.openSkinTones(cell.index, cell)
+                        else if (mouse.button === Qt.LeftButton)
+                            root.pick(cell.index)
+                    }
+                    onPressAndHold: if (cell.hasSkinTones) root.openSkinTones(cell.index, cell)
                 }
                 ToolTip.visible: cellArea.containsMouse
                 ToolTip.delay: 600

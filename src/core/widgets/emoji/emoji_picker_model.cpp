@@ -27,9 +27,11 @@ const QList<EmojiPickerModel::Item>& displayableEmoji()
     static const QList<EmojiPickerModel::Item> items = [] {
         const EmojiFontSupport fonts;
         QList<EmojiPickerModel::Item> result;
-        for (const EmojiPickerModel::Item& item : EmojiPickerModel::namedEmoji()) {
-            if (fonts.canDisplay(item.emoji))
-                result.append(item);
+        for (EmojiPickerModel::Item item : EmojiPickerModel::namedEmoji()) {
+            if (!fonts.canDisplay(item.emoji))
+                continue;
+            item.skinTones.removeIf([&](const QString& variant) { return !fonts.canDisplay(variant); });
+            result.append(item);
         }
         return result;
     }();
@@ -64,7 +66,7 @@ const QList<EmojiPickerModel::Item>& EmojiPickerModel::namedEmoji()
         for (const EmojiEntry& entry : EmojiCatalog::bundled().all()) {
             const QString name = names.nameOf(entry.emoji);
             if (!name.isEmpty())
-                result.append({entry.emoji, name, entry.name, entry.category});
+                result.append({entry.emoji, name, entry.name, entry.category, entry.skinTones});
         }
         return result;
     }();
@@ -135,6 +137,8 @@ QVariant EmojiPickerModel::data(const QModelIndex& index, int role) const
         return item.emoji;
     case NameRole:
         return item.name;
+    case HasSkinTonesRole:
+        return !item.skinTones.isEmpty();
     default:
         return {};
     }
@@ -142,7 +146,7 @@ QVariant EmojiPickerModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> EmojiPickerModel::roleNames() const
 {
-    return {{EmojiRole, "emoji"}, {NameRole, "name"}};
+    return {{EmojiRole, "emoji"}, {NameRole, "name"}, {HasSkinTonesRole, "hasSkinTones"}};
 }
 
 void EmojiPickerModel::setCategory(int category)
@@ -207,20 +211,20 @@ void EmojiPickerModel::recordPick(const QString& emoji)
         rebuild();
 }
 
-QString EmojiPickerModel::categoryGlyph(int category) const
+QString EmojiPickerModel::categoryIcon(int category) const
 {
-    switch (EmojiCategory(category)) {
-    case EmojiCategory::recent: return QStringLiteral("\u25F7");
-    case EmojiCategory::smileys: return QStringLiteral("\u263A");
-    case EmojiCategory::animals: return QStringLiteral("\u2740");
-    case EmojiCategory::foods: return QStringLiteral("\u2615");
-    case EmojiCategory::activities: return QStringLiteral("\u2663");
-    case EmojiCategory::travel: return QStringLiteral("\u2708");
-    case EmojiCategory::objects: return QStringLiteral("\u260E");
-    case EmojiCategory::symbols: return QStringLiteral("\u266B");
-    case EmojiCategory::flags: return QStringLiteral("\u2691");
+    for (const EmojiPickerConfig::CategoryTab& tab : layoutConfig().categories) {
+        if (int(tab.category) == category)
+            return tab.icon;
     }
     return {};
+}
+
+QStringList EmojiPickerModel::skinTonesAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return QStringList{m_rows.at(row).emoji} + m_rows.at(row).skinTones;
 }
 
 QString EmojiPickerModel::emojiAt(int row) const

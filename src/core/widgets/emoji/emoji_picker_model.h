@@ -23,7 +23,7 @@ class EmojiPickerModel : public QAbstractListModel {
     Q_PROPERTY(qreal categoryBarHeight READ categoryBarHeight CONSTANT)
     Q_PROPERTY(QList<int> categories READ categories CONSTANT)
 public:
-    enum Role { EmojiRole = Qt::UserRole + 1, NameRole };
+    enum Role { EmojiRole = Qt::UserRole + 1, NameRole, HasSkinTonesRole };
     Q_ENUM(Role)
 
     struct Item {
@@ -31,6 +31,7 @@ public:
         QString name;     // the server's short name
         QString longName; // the English name, searched too
         EmojiCategory category = EmojiCategory::smileys;
+        QStringList skinTones; // the variants of one tone, light to dark
         bool operator==(const Item&) const = default;
     };
 
@@ -57,8 +58,11 @@ public:
     // Puts a picked emoji first among the recent ones (shared by every
     // picker of the process, at most the configured number, not stored).
     Q_INVOKABLE void recordPick(const QString& emoji);
-    // A text glyph for a category tab, drawn without an emoji font.
-    Q_INVOKABLE QString categoryGlyph(int category) const;
+    // The icon name of a category tab (an asset, tinted by the view).
+    Q_INVOKABLE QString categoryIcon(int category) const;
+    // The emoji of a row and its skin-tone variants, the plain one first;
+    // only the plain one when it has none.
+    Q_INVOKABLE QStringList skinTonesAt(int row) const;
     Q_INVOKABLE QString emojiAt(int row) const;
     Q_INVOKABLE QString nameAt(int row) const;
 

@@ -61,10 +61,13 @@ Item {
             list.openCard.open()
     }
 
+    // The card's "Open chat": wide, the messenger shows the conversation
+    // (from a list on another page too); narrower, "/chat" is pushed.
     function openChatWith(userId: double) {
-        const own = App.pageHolders.ownUserId()
-        const ids = own >= 0 && own !== userId ? [own, userId] : [userId]
-        App.conversationOpener.openChat(App.screenSize(list.Window.window ? list.Window.window.width : list.width), -1, ids)
+        const layout = App.screenSize(list.Window.window ? list.Window.window.width : list.width)
+        if (layout < 2)
+            App.appShellController.goToBranch(1)
+        App.conversationOpener.openUserChat(layout, userId, App.pageHolders.ownUserId())
     }
 
     Component {

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halvory
 
-// While a call is active: its title in green, the return button, and the
-// dock of the minimized call window. After each frame it reports its
+// While a call is active: its title in green, how long it has run, the
+// participants' placeholder avatars, the return button, and the dock of the
+// minimized call window. After each frame it reports its
 // rectangle in window coordinates when that changed, and once, after the
 // call ends, that there is none.
 Item {
@@ -16,6 +17,24 @@ Item {
     property bool reported: false
     implicitHeight: active ? content.implicitHeight + 16 : 0
     visible: active
+
+    // The time since the meeting opened, ticking each second while shown.
+    property double now: Date.now()
+    Timer {
+        interval: 1000
+        repeat: true
+        running: panel.active
+        triggeredOnStart: true
+        onTriggered: panel.now = Date.now()
+    }
+    function durationText(ms: double): string {
+        const total = ms > 0 ? Math.floor(ms / 1000) : 0
+        const hours = Math.floor(total / 3600)
+        const minutes = Math.floor(total / 60) % 60
+        const seconds = total % 60
+        const pad = n => (n < 10 ? "0" : "") + n
+        return (hours > 0 ? hours + ":" + pad(minutes) : String(minutes)) + ":" + pad(seconds)
+    }
 
     function reportDock() {
         if (!panel.active) {
@@ -59,7 +78,7 @@ Item {
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: panel.call.meetLocationName.length > 0
-                  ? Texts.tr.call.callIn.replace("{location}", panel.call.meetLocationName)
+                  ? Texts.arg(Texts.tr.call.callIn, { location: panel.call.meetLocationName })
                   : Texts.tr.call.activeCall
             elide: Text.ElideRight
             color: "#26C038"
@@ -69,7 +88,30 @@ Item {
         }
         RowLayout {
             Layout.fillWidth: true
-            // No duration: the call state carries no start time.
+            Row {
+                spacing: 4
+                Layout.alignment: Qt.AlignVCenter
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize.width: 16
+                    sourceSize.height: 16
+                    source: App.icon("arrow_right_up", Theme.colors.secondaryText)
+                }
+                Label {
+                    objectName: "activeCallDuration"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: panel.durationText(panel.now - panel.call.startedAt.getTime())
+                    color: Theme.colors.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+            }
+            GroupAvatars {
+                objectName: "activeCallAvatars"
+                Layout.leftMargin: 12
+                Layout.alignment: Qt.AlignVCenter
+                ringColor: Theme.colors.surface
+            }
             Item { Layout.fillWidth: true }
             ToolButton {
                 objectName: "returnToCall"

@@ -11,6 +11,8 @@ Item {
     id: host
     property MessengerCubit messenger: App.messengerCubit
     property MuteCubit mute: App.muteCubit
+    // Pinning goes through the row's list, which shows its spinner meanwhile.
+    property ChatListModel chatList: messenger ? messenger.chatList : null
     // The open menu's overlay, if any.
     property Item current: null
     property double openedOrganizationId: -1
@@ -139,8 +141,10 @@ Item {
                         iconName: "pinned"
                         label: actions.isPinned ? Texts.tr.chat.unpinChat : Texts.tr.chat.pinChat
                         onClicked: {
+                            const chatId = actions.chatId
                             overlay.close()
-                            actions.togglePin()
+                            if (host.chatList)
+                                host.chatList.togglePin(chatId)
                         }
                     }
                     RowMenuEntry {

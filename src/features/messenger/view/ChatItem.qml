@@ -96,9 +96,12 @@ Rectangle {
                     font.pixelSize: 14
                     font.weight: row.wideLayout ? Font.Normal : Font.Medium
                 }
-                BusyIndicator {
+                // Our ring: Material's pads itself away at this size.
+                ProgressRing {
+                    objectName: "chatPinning"
                     visible: row.isPinning
-                    running: row.isPinning
+                    value: -1
+                    lineWidth: 2
                     implicitWidth: 14
                     implicitHeight: 14
                 }

@@ -25,7 +25,19 @@ Item {
         const root = host.Window.window ? host.Window.window.contentItem : null
         if (!anchor || !root || root.width <= 0)
             return
-        const point = anchor.mapToItem(root, 0, anchor.height)
+        openIn(root, anchor.mapToItem(root, 0, anchor.height))
+    }
+
+    // Opens at the pointer: (x, y) in the anchor's coordinates.
+    function openAtPoint(anchor: Item, x: real, y: real) {
+        closeNow()
+        const root = host.Window.window ? host.Window.window.contentItem : null
+        if (!anchor || !root || root.width <= 0)
+            return
+        openIn(root, anchor.mapToItem(root, x, y))
+    }
+
+    function openIn(root: Item, point: point) {
         const place = placer.createChatMenu(point.x, point.y, root.width, root.height)
         openedOrganizationId = App.selectedOrganizationId
         current = overlayComponent.createObject(root, {

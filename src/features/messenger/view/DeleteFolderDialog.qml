@@ -41,7 +41,7 @@ ThemedDialog {
             objectName: "deleteFolderText"
             Layout.fillWidth: true
             textFormat: Text.PlainText
-            text: Texts.tr.folders.deleteFolderConfirm.replace("{title}", deletion.folderTitle)
+            text: Texts.arg(Texts.tr.folders.deleteFolderConfirm, { title: deletion.folderTitle })
             wrapMode: Text.Wrap
             color: Theme.colors.primaryText
             font.family: Theme.fontFamily

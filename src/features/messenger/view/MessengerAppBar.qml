@@ -18,7 +18,8 @@ Column {
     property bool searchBarVisible: true
     property alias searchText: searchField.text
     signal searchChanged(string text)
-    signal createChatRequested(Item anchor)
+    // Pressed at (x, y) in the anchor's coordinates: the menu opens there.
+    signal createChatRequested(Item anchor, real x, real y)
     signal createFolderRequested()
     signal editFolderRequested(int index)
     signal deleteFolderRequested(int index)
@@ -50,10 +51,11 @@ Column {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Row {
+                id: titleRow
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.left: bar.wideLayout ? parent.left : undefined
-                anchors.leftMargin: 12
-                anchors.horizontalCenter: bar.wideLayout ? undefined : parent.horizontalCenter
+                // A position, not anchors: anchors switched off when the
+                // layout changes leave the row where the other one put it.
+                x: bar.wideLayout ? 12 : Math.max(0, (parent.width - titleRow.width) / 2)
                 spacing: 8
                 Label {
                     objectName: "messengerTitle"
@@ -66,13 +68,14 @@ Column {
                     font.pixelSize: 16
                     font.weight: Font.Medium
                 }
-                BusyIndicator {
+                // Older pages still loading, or the queue being registered (a
+                // connection waiting out its back-off is not connecting). Our
+                // ring: Material's pads itself away at this size.
+                ProgressRing {
                     objectName: "messengerTitleSpinner"
                     anchors.verticalCenter: parent.verticalCenter
-                    // Only a pending load spins: a connection waiting out its
-                    // back-off says "Connecting..." and draws nothing more.
-                    visible: bar.screen.isLoading
-                    running: visible
+                    visible: bar.screen.isLoading || bar.connecting
+                    value: -1
                     implicitWidth: 16
                     implicitHeight: 16
                 }
@@ -83,7 +86,7 @@ Column {
             objectName: "createChatButtonNarrow"
             visible: !bar.wideLayout
             icon.source: App.icon("edit_square", Theme.colors.primary)
-            onPressed: bar.createChatRequested(narrowCreate)
+            onPressed: bar.createChatRequested(narrowCreate, narrowCreate.pressX, narrowCreate.pressY)
         }
         BusyIndicator {
             visible: bar.screen.isPinnedOrderEditing && bar.screen.isSavingPinnedOrder
@@ -122,6 +125,18 @@ Column {
                 placeholderText: Texts.tr.general.find
                 onTextChanged: bar.searchChanged(text)
                 rightPadding: 36
+                leftPadding: bar.wideLayout ? Theme.inputHorizontalPadding : 38
+                // Narrow: the search icon leads the field.
+                Image {
+                    objectName: "searchLeadingIcon"
+                    visible: !bar.wideLayout
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize.width: 20
+                    sourceSize.height: 20
+                    source: App.icon("search", Theme.colors.secondaryText)
+                }
                 ToolButton {
                     objectName: "clearSearch"
                     anchors.right: parent.right
@@ -137,7 +152,7 @@ Column {
                 objectName: "createChatButton"
                 visible: bar.wideLayout
                 icon.source: App.icon("new_window", Theme.colors.primary)
-                onPressed: bar.createChatRequested(wideCreate)
+                onPressed: bar.createChatRequested(wideCreate, wideCreate.pressX, wideCreate.pressY)
             }
         }
     }

@@ -40,6 +40,12 @@ Item {
         reuseItems: true
         ScrollBar.vertical: null
         model: section.chats
+        // An unfolding channel's topics push the rows below down over 220 ms,
+        // and folding lets them back up: the topic area opens and shuts. (No
+        // fades: a fade cut short by the next change leaves a row dim.)
+        displaced: Transition {
+            NumberAnimation { property: "y"; duration: 220; easing.type: Easing.InOutQuad }
+        }
         // Where the user's scrolling was last judged: a slow scroll moves
         // less than the threshold per frame, so the distance adds up.
         property real anchorY: 0

@@ -139,14 +139,6 @@ void RowMenuActions::toggleTopicMute()
         QStringLiteral("RowMenuActions.toggleTopicMute"));
 }
 
-void RowMenuActions::togglePin()
-{
-    if (m_busy || !m_messenger || !m_chat)
-        return;
-    run(isPinned() ? m_messenger->unpinChat(m_chatId) : m_messenger->pinChat(m_chatId),
-        QStringLiteral("RowMenuActions.togglePin"));
-}
-
 void RowMenuActions::readAll()
 {
     if (m_busy || !m_messenger || !m_chat)

@@ -55,7 +55,6 @@ public:
     Q_INVOKABLE void toggleChannelMute();
     // The same for the menu's topic.
     Q_INVOKABLE void toggleTopicMute();
-    Q_INVOKABLE void togglePin();
     // The whole chat, or the menu's topic.
     Q_INVOKABLE void readAll();
 

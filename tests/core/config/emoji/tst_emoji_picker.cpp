@@ -37,7 +37,7 @@ private Q_SLOTS:
         const QList<EmojiEntry> expected = {
             {QStringLiteral("😀"), QStringLiteral("grinning face"), EmojiCategory::smileys, false},
             {QStringLiteral("☺️"), QStringLiteral("smiling face"), EmojiCategory::smileys, false},
-            {QStringLiteral("👋"), QStringLiteral("waving hand"), EmojiCategory::smileys, true},
+            {QStringLiteral("👋"), QStringLiteral("waving hand"), EmojiCategory::smileys, true, {QStringLiteral("👋🏻")}},
             {QStringLiteral("🍎"), QStringLiteral("red apple"), EmojiCategory::foods, false},
             {QString::fromUtf8("🏴󠁧󠁢󠁥󠁮󠁧󠁿"), QStringLiteral("flag: England"), EmojiCategory::flags, false},
         };

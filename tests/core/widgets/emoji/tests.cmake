@@ -1,1 +1,1 @@
-halvory_add_test(NAME tst_emoji_picker_view SOURCES tst_emoji_picker_view.cpp LABELS message-list SCREEN)
+halvory_add_test(NAME tst_emoji_picker_view SOURCES tst_emoji_picker_view.cpp LABELS message-list part-gaps SCREEN)

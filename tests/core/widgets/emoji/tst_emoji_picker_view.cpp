@@ -1,6 +1,8 @@
 #include "app/shell_harness.h"
 #include "core/widgets/emoji/emoji_picker_model.h"
+#include "features/theme/theme_cubit.h"
 #include "i18n/locale_settings.h"
+#include "support/task_helpers.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
@@ -169,6 +171,59 @@ private Q_SLOTS:
         h->window()->grabWindow().save(QStringLiteral("/tmp/emoji_picker_search.png"));
         search->setProperty("text", QString());
         QTRY_VERIFY(!h->find("emoji_+1"));
+    }
+
+    // Last: its pick stays among the recent ones of the process.
+    // A right click (or long press) on an emoji with tones offers them; the
+    // tone picked is sent under the plain emoji's name. The category icons
+    // are ours, tinted, in both themes.
+    void skinTonesInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light en") << false;
+        QTest::newRow("dark ru") << true;
+    }
+    void skinTonesInBothThemes()
+    {
+        QFETCH(bool, dark);
+        h->app()->themeCubit()->switchDarkMode(dark);
+        if (dark)
+            runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        QQuickItem* picker = make("EmojiPicker { z: 1000; width: 420; height: 300; onlyDisplayable: false }");
+        QVERIFY(picker);
+        QSignalSpy picked(picker, SIGNAL(emojiPicked(QString, QString)));
+        // The tabs' icons are assets of ours.
+        for (int category : picker->property("model").value<EmojiPickerModel*>()->categories()) {
+            const QString icon = picker->property("model").value<EmojiPickerModel*>()->categoryIcon(category);
+            QVERIFY2(QFile::exists(QStringLiteral(":/Halvory/assets/icons/%1.svg").arg(icon)), qPrintable(icon));
+        }
+        click(QStringLiteral("emojiCategory%1").arg(int(EmojiCategory::smileys)));
+        // Thumbs up sits far down the people: the grid is scrolled to it.
+        EmojiPickerModel* model = picker->property("model").value<EmojiPickerModel*>();
+        int row = -1;
+        QTRY_VERIFY((row = int(namesOf(*model).indexOf(QStringLiteral("+1")))) >= 0);
+        QVERIFY(QMetaObject::invokeMethod(h->find("emojiGrid"), "positionViewAtIndex", Q_ARG(int, row),
+                                          Q_ARG(int, 2 /* GridView.Center */)));
+        QQuickItem* thumbs = nullptr;
+        QTRY_VERIFY((thumbs = h->find("emoji_+1")));
+        QVERIFY(h->findIn(thumbs, QStringLiteral("skinToneMark"))->isVisible());
+        const int grinning = int(namesOf(*model).indexOf(QStringLiteral("grinning")));
+        QVERIFY(grinning >= 0);
+        QVERIFY(!model->data(model->index(grinning), EmojiPickerModel::HasSkinTonesRole).toBool());
+        const QPointF centre = thumbs->mapToScene(QPointF(thumbs->width() / 2, thumbs->height() / 2));
+        QTest::mouseClick(h->window(), Qt::RightButton, {}, centre.toPoint());
+        QTRY_VERIFY(h->find("emojiSkinTone_5") && h->find("emojiSkinTone_5")->isVisible());
+        QCOMPARE(picked.size(), 0);
+        QSignalSpy frame(h->window(), &QQuickWindow::frameSwapped);
+        h->window()->update();
+        QVERIFY(frame.wait());
+        h->window()->grabWindow().save(QStringLiteral("/tmp/part_gaps_emoji_skin_tones_%1.png")
+                                           .arg(dark ? QStringLiteral("dark_ru") : QStringLiteral("light_en")));
+        click(QStringLiteral("emojiSkinTone_3"));
+        QTRY_COMPARE(picked.size(), 1);
+        QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("+1"));
+        QCOMPARE(picked.at(0).at(1).toString(), QString::fromUtf8("👍🏽"));
+        QTRY_VERIFY(!h->find("emojiSkinTone_5") || !h->find("emojiSkinTone_5")->isVisible());
     }
 };
 

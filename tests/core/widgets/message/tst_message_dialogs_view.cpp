@@ -334,10 +334,19 @@ private Q_SLOTS:
         QVERIFY(!h->findShown(QStringLiteral("userCardName")));
     }
 
-    // "Open chat" closes the card and opens the user's chat (narrow: its route).
+    // "Open chat" closes the card and opens the user's chat: up to lTablet
+    // widths the "/chat" route of that user, without a chat id.
+    void userCardOpensTheChat_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("tablet") << 500;
+        QTest::newRow("lTablet") << 900;
+    }
     void userCardOpensTheChat()
     {
-        h->window()->resize(500, 700);
+        QFETCH(int, width);
+        h->window()->resize(width, 700);
+        QTRY_COMPARE(h->window()->width(), width);
         const qint64 id = postMessage(QStringLiteral("<p><span class=\"user-mention\" data-user-id=\"%1\">@Reader 0</span></p>")
                                           .arg(users.at(0)));
         makeList();
@@ -352,8 +361,9 @@ private Q_SLOTS:
         h->click(open);
         QTRY_VERIFY(!list->property("openCard").value<QObject*>());
         QTRY_VERIFY(moved.count() > 0);
-        QVERIFY2(h->app()->router()->property("location").toString().contains(QString::number(users.at(0))),
-                 qPrintable(h->app()->router()->property("location").toString()));
+        QCOMPARE(h->app()->router()->property("location").toString(),
+                 QStringLiteral("/direct-messages/-1/%1").arg(users.at(0)));
+        h->app()->router()->pop();
     }
 
     void screenshots_data()

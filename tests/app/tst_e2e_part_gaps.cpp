@@ -1,0 +1,221 @@
+#include "app/signed_in_app_fixture.h"
+#include "core/config/app_constants.h"
+#include "features/call/call_cubit.h"
+#include "features/messenger/chat_list_model.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/messenger/messenger_screen.h"
+#include "features/theme/theme_cubit.h"
+#include "services/real_time/multi_polling_service.h"
+
+#include <QRegularExpression>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;
+
+int chatRow(const ChatListModel& model, const QString& title)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        if (model.data(index, ChatListModel::KindRole).toInt() == int(ChatListRowKind::chat)
+            && model.data(index, ChatListModel::TitleRole).toString() == title)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+// What the messenger screen lacked: the app bar's spinner while connecting
+// and the narrow search icon, the call panel's duration and avatars, pinning
+// from the chat menu with the row's spinner, the create-chat menu at the
+// pointer, and user text in texts with arguments kept as it is.
+class TstE2ePartGaps : public QObject {
+    Q_OBJECT
+private:
+    SignedInAppFixture app;
+    Harness* h = nullptr;
+
+    MessengerCubit* holder() const { return h->app()->messengerCubit(); }
+    ChatListModel* chats() const { return holder()->chatList(); }
+    MessengerScreen* screen() const
+    {
+        QQuickItem* view = h->findShown(QStringLiteral("messengerView"));
+        return view ? view->findChild<MessengerScreen*>(QStringLiteral("messengerScreen")) : nullptr;
+    }
+
+    void shootBoth(const QString& name)
+    {
+        app.setLook(false, false);
+        h->shoot(name + QStringLiteral("_light_en"));
+        app.setLook(true, true);
+        h->shoot(name + QStringLiteral("_dark_ru"));
+        app.setLook(false, false);
+    }
+
+    void rightClick(QQuickItem* item)
+    {
+        h->settle();
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(h->window(), Qt::RightButton, {}, centre);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        prepareScreenTests();
+        app.start();
+        h = app.harness();
+        if (QTest::currentTestFailed())
+            return;
+        h->app()->themeCubit()->switchDarkMode(false);
+        QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(chatRow(*chats(), QStringLiteral("general")) >= 0, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && !screen()->isInitialLoading(), slow);
+    }
+    void cleanupTestCase() { app.stop(); }
+    void cleanup()
+    {
+        if (h)
+            app.backToMessenger();
+    }
+
+    // While the queue is being registered the title says so and spins; the
+    // narrow search field leads with the search icon.
+    void appBarWhileConnecting()
+    {
+        QVERIFY(h);
+        MessengerScreen* s = screen();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->isConnecting() && !s->isLoading(), slow);
+        QVERIFY(!h->findShown(QStringLiteral("messengerTitleSpinner")));
+        QVERIFY(!h->findShown(QStringLiteral("searchLeadingIcon")));
+        const qint64 organizationId = AppConstants::selectedOrganizationId().value_or(-1);
+        auto hub = h->container.get<MultiPollingService>();
+        Q_EMIT hub->connectionStatus(ConnectionEntity{organizationId, ConnectionStatus::connecting});
+        QTRY_COMPARE(h->text(QStringLiteral("messengerTitle")), QStringLiteral("Connecting..."));
+        QQuickItem* spinner = h->findShown(QStringLiteral("messengerTitleSpinner"));
+        QVERIFY(spinner);
+        QVERIFY(spinner->width() >= 14);
+        shootBoth(QStringLiteral("part_gaps_app_bar_connecting_800"));
+        app.resize(420);
+        QTRY_VERIFY(h->findShown(QStringLiteral("searchLeadingIcon")));
+        QVERIFY(h->findShown(QStringLiteral("messengerTitleSpinner")));
+        shootBoth(QStringLiteral("part_gaps_app_bar_connecting_420"));
+        app.resize(1600);
+        h->shoot(QStringLiteral("part_gaps_app_bar_connecting_1600_light_en"));
+        Q_EMIT hub->connectionStatus(ConnectionEntity{organizationId, ConnectionStatus::active});
+        QTRY_VERIFY(!h->findShown(QStringLiteral("messengerTitleSpinner")));
+    }
+
+    // The panel counts the call's time and shows the participants' stack;
+    // a location name is shown as typed, "$&" and all.
+    void callPanelDurationAndAvatars()
+    {
+        QVERIFY(h);
+        CallCubit* call = h->app()->callCubit();
+        call->openCall(QStringLiteral("Stand-up $& $$ $1"), QStringLiteral("about:blank"));
+        call->minimizeCall();
+        QTRY_VERIFY(h->findShown(QStringLiteral("activeCallPanel")));
+        QTRY_COMPARE(h->text(QStringLiteral("activeCallTitle")), QStringLiteral("Call in \"Stand-up $& $$ $1\""));
+        QVERIFY(h->findShown(QStringLiteral("activeCallAvatars")));
+        const QRegularExpression duration(QStringLiteral("^\\d+:\\d\\d$"));
+        QTRY_VERIFY(duration.match(h->text(QStringLiteral("activeCallDuration"))).hasMatch());
+        const QString first = h->text(QStringLiteral("activeCallDuration"));
+        QTRY_VERIFY_WITH_TIMEOUT(h->text(QStringLiteral("activeCallDuration")) != first, 5000);
+        shootBoth(QStringLiteral("part_gaps_call_panel"));
+        call->closeCall();
+        QTRY_VERIFY(!h->findShown(QStringLiteral("activeCallPanel")));
+    }
+
+    // Pinning from the chat menu goes through the row: its spinner shows
+    // until the request has ended.
+    void pinFromTheMenuSpins()
+    {
+        QVERIFY(h);
+        const int row = chatRow(*chats(), QStringLiteral("general"));
+        QVERIFY(row >= 0);
+        const double chatId = chats()->data(chats()->index(row), ChatListModel::ChatIdRole).toDouble();
+        const bool pinned = chats()->data(chats()->index(row), ChatListModel::IsPinnedRole).toBool();
+        bool spun = false;
+        const QMetaObject::Connection watch =
+            connect(chats(), &QAbstractItemModel::dataChanged, this, [&](const QModelIndex& from, const QModelIndex& to) {
+                for (int r = from.row(); r <= to.row(); ++r) {
+                    const QModelIndex index = chats()->index(r);
+                    if (chats()->data(index, ChatListModel::ChatIdRole).toDouble() == chatId
+                        && chats()->data(index, ChatListModel::IsPinningRole).toBool())
+                        spun = true;
+                }
+            });
+        QQuickItem* rowItem = nullptr;
+        QTRY_VERIFY((rowItem = h->findShown(QStringLiteral("chatRow_") + QString::number(row))));
+        rightClick(rowItem);
+        QTRY_VERIFY(h->findShown(QStringLiteral("pinEntry")));
+        QTRY_VERIFY(h->findIn(h->findShown(QStringLiteral("chatContextMenu")), QStringLiteral("overlayCard"))->opacity()
+                    == 1.0);
+        h->click(QStringLiteral("pinEntry"));
+        QTRY_VERIFY(spun);
+        const auto pinnedNow = [&] {
+            const int at = chatRow(*chats(), QStringLiteral("general"));
+            return at >= 0 && chats()->data(chats()->index(at), ChatListModel::IsPinnedRole).toBool() != pinned
+                && !chats()->data(chats()->index(at), ChatListModel::IsPinningRole).toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pinnedNow(), slow);
+        disconnect(watch);
+    }
+
+    // Unfolding a channel slides the rows below it down rather than
+    // moving them at once; folding slides them back.
+    void topicAreaOpensAnimated()
+    {
+        QVERIFY(h);
+        const int row = chatRow(*chats(), QStringLiteral("general"));
+        QVERIFY(row >= 0 && row + 1 < chats()->rowCount());
+        QQuickItem* channel = nullptr;
+        QQuickItem* below = nullptr;
+        QTRY_VERIFY((channel = h->findShown(QStringLiteral("chatRow_") + QString::number(row))));
+        QTRY_VERIFY((below = h->findShown(QStringLiteral("chatRow_") + QString::number(row + 1))));
+        const qreal start = below->y();
+        QList<qreal> seen;
+        const QMetaObject::Connection watch =
+            connect(h->window(), &QQuickWindow::afterAnimating, this, [&] { seen << below->y(); });
+        QQuickItem* arrow = h->findIn(channel, QStringLiteral("chatExpand"));
+        QVERIFY(arrow);
+        const QPointF centre = arrow->mapToScene(QPointF(arrow->width() / 2, arrow->height() / 2));
+        QTest::mouseClick(h->window(), Qt::LeftButton, {}, centre.toPoint());
+        // The topics (or their placeholders) come in under the channel.
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty() && seen.last() > start + 100, slow);
+        const qreal end = seen.last();
+        disconnect(watch);
+        bool between = false;
+        for (qreal y : std::as_const(seen))
+            between = between || (y > start + 1 && y < end - 1);
+        QVERIFY2(between, "the rows below jumped to their place");
+        QTest::mouseClick(h->window(), Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(below->y(), start);
+    }
+
+    // The create-chat menu opens where the pointer pressed.
+    void createChatMenuAtThePointer()
+    {
+        QVERIFY(h);
+        QQuickItem* button = h->findShown(QStringLiteral("createChatButton"));
+        QVERIFY(button);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        h->click(QStringLiteral("createChatButton"));
+        QTRY_VERIFY(h->findShown(QStringLiteral("createChannelRow")));
+        QQuickItem* card = h->findIn(h->findShown(QStringLiteral("createChatMenu")), QStringLiteral("overlayCard"));
+        QVERIFY(card);
+        const qreal right = h->window()->width() - 268;
+        QTRY_COMPARE(card->mapToScene(QPointF(0, 0)), QPointF(qMin(centre.x(), right), centre.y()));
+        QVERIFY(QMetaObject::invokeMethod(h->findShown(QStringLiteral("createChatMenu")), "close"));
+        QTRY_VERIFY(!h->findShown(QStringLiteral("createChannelRow")));
+    }
+};
+
+QTEST_MAIN(TstE2ePartGaps)
+#include "tst_e2e_part_gaps.moc"
