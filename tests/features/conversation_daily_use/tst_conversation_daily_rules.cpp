@@ -89,6 +89,10 @@ private Q_SLOTS:
             << "quote: [<a href=\"mention:12\"><span style=\"font-weight:600;text-decoration:none\">Анна Смирнова"
                "</span></a> [писал/а]:] <p>Всем привет!</p> [user 12]\n"
                "text: <p>And hello back</p>";
+        QTest::newRow("reply of waiting messages: the name alone")
+            << R"(<p><span class="user-mention silent" data-user-id="5">Ann</span></p><blockquote><p>one</p></blockquote><p>mine</p>)"
+            << "quote: [<a href=\"mention:5\"><span style=\"font-weight:600;text-decoration:none\">Ann</span></a>] "
+               "<p>one</p> [user 5]\ntext: <p>mine</p>";
         QTest::newRow("quote without a header")
             << "<blockquote><p>quoted</p></blockquote><p>reply</p>"
             << "quote: <p>quoted</p>\ntext: <p>reply</p>";

@@ -412,8 +412,9 @@ private Q_SLOTS:
         QVERIFY(place > 0);
 
         // The pointer rests on the list.
-        QQuickItem* list = h->findShown(QStringLiteral("chatList"));
-        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatRow_0")), slow);
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = h->findShown(QStringLiteral("chatList"))) != nullptr, slow);
         const QPoint onList = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
         QTest::mouseMove(h->window(), onList);
         QTRY_VERIFY(model->property("orderHeld").toBool());

@@ -474,9 +474,26 @@ private:
         return false;
     }
 
-    // The line a reply puts before its quote ("@_**X|id** wrote:"): a
-    // paragraph naming a user and ending in a colon, right before a quote.
-    // It is kept for the quote, to be drawn inside it.
+    // A paragraph that is one mention and nothing else.
+    static bool isMentionAlone(const GumboNode& node)
+    {
+        const GumboVector& children = node.v.element.children;
+        int mentions = 0;
+        for (unsigned i = 0; i < children.length; ++i) {
+            const GumboNode* child = static_cast<const GumboNode*>(children.data[i]);
+            if (child->type == GUMBO_NODE_WHITESPACE)
+                continue;
+            if (child->type != GUMBO_NODE_ELEMENT || !hasClass(child->v.element, "user-mention"))
+                return false;
+            ++mentions;
+        }
+        return mentions == 1;
+    }
+
+    // The line a reply puts before its quote ("@_**X|id** wrote:", or the
+    // name alone): a paragraph naming a user, ending in a colon or being
+    // the name only, right before a quote. It is kept for the quote, to be
+    // drawn inside it.
     bool quoteHeader(const GumboNode& node)
     {
         if (node.v.element.tag != GUMBO_TAG_P || m_quoteDepth > 0)
@@ -484,7 +501,8 @@ private:
         const GumboNode* next = nextElementSibling(node);
         if (!next || next->v.element.tag != GUMBO_TAG_BLOCKQUOTE)
             return false;
-        if (!toQString(textOf(node)).trimmed().endsWith(QLatin1Char(':')) || !holdsMention(node))
+        const bool introduces = toQString(textOf(node)).trimmed().endsWith(QLatin1Char(':')) && holdsMention(node);
+        if (!introduces && !isMentionAlone(node))
             return false;
         flush();
         visitChildren(node);
