@@ -52,12 +52,9 @@ Item {
     // row's menu or a dialog is open: what is aimed at stays under the
     // pointer, and what a menu or dialog acts on stays where it was.
     property int openDialogs: 0
-    Binding {
-        target: view.holder.chatList
-        property: "orderHeld"
-        value: section.hovered || chatMenu.current !== null || chatMenu.topicDialog !== null
-               || topicMenu.current !== null || view.openDialogs > 0
-    }
+    readonly property bool holdsOrder: section.hovered || chatMenu.current !== null || chatMenu.topicDialog !== null
+                                       || topicMenu.current !== null || view.openDialogs > 0
+    onHoldsOrderChanged: view.holder.chatList.orderHeld = view.holdsOrder
 
     // ---- the menus, the create-chat menu and the dialogs
     ChatContextMenu {

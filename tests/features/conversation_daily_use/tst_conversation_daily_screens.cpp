@@ -432,12 +432,21 @@ private Q_SLOTS:
         QTRY_COMPARE(rowOf(engineering), holderPlace(engineering));
 
         // A right click opens the menu of the chat under the pointer, named.
+        // Once the list has laid the moved row out where its row now is.
+        QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+        const auto laidOut = [&]() -> QQuickItem* {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, rowOf(engineering)));
+            if (!item || item->property("chatId").toLongLong() != engineering)
+                return nullptr;
+            const QPointF centre = item->mapToItem(content, QPointF(item->width() / 2, item->height() / 2));
+            QQuickItem* under = nullptr;
+            QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, under), Q_ARG(qreal, centre.x()),
+                                      Q_ARG(qreal, centre.y()));
+            return under == item ? item : nullptr;
+        };
         QQuickItem* rowItem = nullptr;
-        for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems()) {
-            if (item->isVisible() && item->property("chatId").toLongLong() == engineering)
-                rowItem = item;
-        }
-        QVERIFY(rowItem);
+        QTRY_VERIFY((rowItem = laidOut()) != nullptr);
         const QPoint onRow = rowItem->mapToScene(QPointF(rowItem->width() / 2, rowItem->height() / 2)).toPoint();
         QTest::mouseMove(h->window(), onRow);
         QTest::mouseClick(h->window(), Qt::RightButton, {}, onRow);

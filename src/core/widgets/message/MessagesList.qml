@@ -191,14 +191,11 @@ Item {
         view.positionViewAtIndex(0, ListView.Beginning)
         list.followsNewest = true
     }
-    Connections {
-        target: list.listModel
-        // A message sent here always shows; one of others only while the
-        // user was at the bottom (reading older ones, they stay put).
-        function onNewestArrived(own: bool) {
-            if (own || list.followsNewest)
-                followTimer.start()
-        }
+    // A message sent here always shows; one of others only while the user
+    // was at the bottom (reading older ones, they stay put).
+    function followArrival(own: bool) {
+        if (own || list.followsNewest)
+            followTimer.start()
     }
     Timer { id: followTimer; interval: 0; onTriggered: list.showNewest() }
 
@@ -226,7 +223,10 @@ Item {
         target: list.Window.window
         function onActiveChanged() { list.checkVisibleRows() }
     }
-    Component.onCompleted: layoutTimer.start()
+    Component.onCompleted: {
+        list.listModel.newestArrived.connect(list.followArrival)
+        layoutTimer.start()
+    }
 
     // Runs after the current layout pass.
     Timer {
