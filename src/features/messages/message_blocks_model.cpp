@@ -21,6 +21,7 @@ QVariant MessageBlocksModel::data(const QModelIndex& index, int role) const
     case ImageHeightRole: return block.height.value_or(-1);
     case HrefRole: return block.href;
     case IsUploadRole: return block.isUpload;
+    case QuoteHeaderRole: return block.quoteHeader;
     default: return {};
     }
 }
@@ -30,7 +31,8 @@ QHash<int, QByteArray> MessageBlocksModel::roleNames() const
     return {{KindRole, "kind"},           {TextRole, "text"},
             {ImageUrlRole, "imageUrl"},   {ThumbnailUrlRole, "thumbnailUrl"},
             {ImageWidthRole, "imageWidth"}, {ImageHeightRole, "imageHeight"},
-            {HrefRole, "href"},           {IsUploadRole, "isUpload"}};
+            {HrefRole, "href"},           {IsUploadRole, "isUpload"},
+            {QuoteHeaderRole, "quoteHeader"}};
 }
 
 void MessageBlocksModel::setSource(MessageListModel* source)

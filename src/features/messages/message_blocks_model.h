@@ -22,10 +22,11 @@ public:
         ImageHeightRole,
         HrefRole,
         IsUploadRole,
+        QuoteHeaderRole,
     };
     Q_ENUM(Role)
     // MessageBlock::Kind as QML compares it.
-    enum Kind { RichText, Image, Video, FileTile, SpoilerHeader, Spoiler, Empty };
+    enum Kind { RichText, Image, Video, FileTile, SpoilerHeader, Spoiler, Empty, Quote };
     Q_ENUM(Kind)
 
     explicit MessageBlocksModel(QObject* parent = nullptr);

@@ -105,10 +105,16 @@ QList<int> MessageListModel::changedRoles(const MessageListRow& before, const Me
 
 void MessageListModel::setMessages(const QList<MessageEntity>& oldestFirst)
 {
-    if (applyChange(oldestFirst))
-        return;
-    m_messages = oldestFirst;
-    rebuild();
+    const std::optional<qint64> newest = rows().isEmpty() ? std::nullopt : std::optional(rows().constFirst().message.id);
+    const int generation = m_generation;
+    if (!applyChange(oldestFirst)) {
+        m_messages = oldestFirst;
+        rebuild();
+    }
+    // A message came in below the newest one shown (not the first page, not
+    // another conversation, not an older page above).
+    if (newest && generation == m_generation && !rows().isEmpty() && rows().constFirst().message.id != *newest)
+        Q_EMIT newestArrived(rows().constFirst().isMyMessage);
 }
 
 void MessageListModel::setMyUserId(qint64 id)

@@ -100,6 +100,9 @@ Q_SIGNALS:
     void conversationGenerationChanged();
     void loadMoreStarted();
     void readReported(double messageId);
+    // Another message became the newest of the same conversation (one came
+    // in or was sent); `own` when it is the user's.
+    void newestArrived(bool own);
 
 protected:
     qint64 keyOf(const MessageListRow& row) const override { return row.message.id; }

@@ -48,10 +48,19 @@ Item {
         function onColorsChanged() { view.applyRowSettings() }
     }
 
+    // The chats keep their places while the pointer rests on the list or a
+    // row's menu or a dialog is open: what is aimed at stays under the
+    // pointer, and what a menu or dialog acts on stays where it was.
+    property int openDialogs: 0
+    readonly property bool holdsOrder: section.hovered || chatMenu.current !== null || chatMenu.topicDialog !== null
+                                       || topicMenu.current !== null || view.openDialogs > 0
+    onHoldsOrderChanged: view.holder.chatList.orderHeld = view.holdsOrder
+
     // ---- the menus, the create-chat menu and the dialogs
     ChatContextMenu {
         id: chatMenu
-        onAddToFolderRequested: chatId => view.showDialog(selectFoldersDialog, { chatId: chatId })
+        onAddToFolderRequested: (chatId, chatTitle) =>
+            view.showDialog(selectFoldersDialog, { chatId: chatId, chatTitle: chatTitle })
     }
     TopicContextMenu { id: topicMenu }
     CreateChatMenu {
@@ -85,7 +94,8 @@ Item {
             console.warn(component.errorString())
             return
         }
-        dialog.closed.connect(dialog.destroy)
+        view.openDialogs += 1
+        dialog.closed.connect(() => { view.openDialogs -= 1; dialog.destroy() })
         dialog.open()
     }
     function openCreateFolderDialog() {
@@ -233,7 +243,8 @@ Item {
                         anchors.top: parent.top
                         anchors.topMargin: 40
                         visible: section.count === 0 && !screen.isPinnedOrderEditing
-                        text: Texts.tr.folders.folderIsEmpty
+                        // A search that matched nothing is no empty folder.
+                        text: appBar.searchText.trim() !== "" ? Texts.tr.nothingFound : Texts.tr.folders.folderIsEmpty
                         color: Theme.colors.secondaryText
                         font.family: Theme.fontFamily
                     }

@@ -225,7 +225,41 @@ void ChatListModel::follow()
         else
             ++it;
     }
-    show(state.visibleChats(), m_holder->lastChatListChange(), touched);
+    const QList<ChatEntity> chats = state.visibleChats();
+    show(m_orderHeld ? inShownOrder(chats) : chats, m_holder->lastChatListChange(), touched);
+}
+
+QList<ChatEntity> ChatListModel::inShownOrder(const QList<ChatEntity>& chats) const
+{
+    QHash<qint64, qsizetype> place;
+    place.reserve(m_blocks.size());
+    for (qsizetype i = 0; i < m_blocks.size(); ++i)
+        place.insert(m_blocks[i].chatId, i);
+    QList<ChatEntity> ordered = chats;
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const ChatEntity& a, const ChatEntity& b) {
+        return place.value(a.chatId, m_blocks.size()) < place.value(b.chatId, m_blocks.size());
+    });
+    return ordered;
+}
+
+void ChatListModel::setOrderHeld(bool held)
+{
+    if (m_orderHeld == held)
+        return;
+    m_orderHeld = held;
+    Q_EMIT orderHeldChanged();
+    // What waited applies at once.
+    if (!held)
+        follow();
+}
+
+QString ChatListModel::chatTitle(double chatId) const
+{
+    for (const Block& block : m_blocks) {
+        if (block.chatId == qint64(chatId))
+            return block.chat->displayTitle;
+    }
+    return {};
 }
 
 qsizetype ChatListModel::firstRowOf(qsizetype block) const

@@ -63,6 +63,10 @@ class ChatListModel : public DiffingListModel<ShownChat, QString> {
     Q_PROPERTY(bool topicRows READ topicRows WRITE setTopicRows NOTIFY topicRowsChanged)
     // The colour of mentioned names in the previews (the theme's primary).
     Q_PROPERTY(QColor mentionColor READ mentionColor WRITE setMentionColor NOTIFY mentionColorChanged)
+    // While set (the pointer rests on the list, a row's menu or dialog is
+    // open) the chats keep the places they have: rows change in place, new
+    // chats come last, and the holder's order applies once it is cleared.
+    Q_PROPERTY(bool orderHeld READ orderHeld WRITE setOrderHeld NOTIFY orderHeldChanged)
 public:
     enum Role {
         ChatIdRole = Qt::UserRole + 1,
@@ -98,6 +102,10 @@ public:
     void setTopicRows(bool topicRows);
     QColor mentionColor() const { return m_mentionColor; }
     void setMentionColor(const QColor& color);
+    bool orderHeld() const { return m_orderHeld; }
+    void setOrderHeld(bool held);
+    // The chat's title as the list shows it; empty for a chat not shown.
+    Q_INVOKABLE QString chatTitle(double chatId) const;
 
     ChatRowState rowState(qint64 chatId) const { return m_rowStates.value(chatId); }
     // Folds or unfolds a channel's topics; an unfolding without topics loads them.
@@ -115,6 +123,7 @@ public:
 Q_SIGNALS:
     void topicRowsChanged();
     void mentionColorChanged();
+    void orderHeldChanged();
 
 protected:
     QString keyOf(const ShownChat& row) const override;
@@ -132,6 +141,8 @@ private:
     };
 
     void follow();
+    // The holder's chats in the order shown now, new ones last.
+    QList<ChatEntity> inShownOrder(const QList<ChatEntity>& chats) const;
     void show(const QList<ChatEntity>& chats, const ChatListChange& change, QList<qint64> touched);
     void rebuild(qsizetype block, const ChatEntity& chat, qsizetype firstRow);
     void rebuildChat(qint64 chatId);
@@ -155,6 +166,7 @@ private:
     QHash<qint64, ChatRowState> m_rowStates;
     bool m_topicRows = true;
     bool m_hadSelection = false;
+    bool m_orderHeld = false;
     QColor m_mentionColor;
     mutable MessagePreview m_previews;
 };

@@ -34,10 +34,16 @@ Item {
     readonly property bool loading: phase === "loading"
     readonly property bool hasBytes: phase === "shown" || phase === "undecodable"
     // Without a given width: 300 while loading (and for the boxes that stand
-    // in for an image), the image's own width once shown.
-    readonly property real boxWidth: imageWidth >= 0 ? imageWidth
+    // in for an image), the image's own width once shown. A given box is
+    // the most the image takes: a smaller picture (a thumbnail's name gives
+    // the server's bound, not the picture's size) keeps its own size, as
+    // drawing it larger only blurs it.
+    readonly property bool ownSizeKnown: phase === "shown" && picture.implicitWidth > 0 && picture.implicitHeight > 0
+    readonly property bool shrunk: ownSizeKnown && imageWidth >= 0 && picture.implicitWidth < imageWidth
+    readonly property real boxWidth: imageWidth >= 0 ? (shrunk ? picture.implicitWidth : imageWidth)
         : (phase === "shown" ? picture.implicitWidth : 300)
-    readonly property real boxHeight: (imageHeight < 0 || (loading && narrow)) ? 250 : imageHeight
+    readonly property real boxHeight: shrunk ? picture.implicitHeight
+        : ((imageHeight < 0 || (loading && narrow)) ? 250 : imageHeight)
 
     implicitWidth: boxWidth
     implicitHeight: boxHeight

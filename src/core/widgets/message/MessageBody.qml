@@ -65,6 +65,7 @@ Column {
             required property int imageWidth
             required property int imageHeight
             required property string href
+            required property string quoteHeader
             // Sizes follow the body's width as bindings: a row is often
             // made before its list has its final width.
             Component.onCompleted: {
@@ -80,6 +81,8 @@ Column {
                     setSource("MessageSpoilerHeader.qml", { header: block.text })
                 else if (kind === MessageBlocksModel.Spoiler)
                     setSource("MessageSpoiler.qml", { text: block.text })
+                else if (kind === MessageBlocksModel.Quote)
+                    setSource("MessageQuote.qml", { header: block.quoteHeader, html: block.text })
             }
             onLoaded: {
                 const image = block.item as AuthorizedImage
@@ -93,6 +96,13 @@ Column {
                 const spoiler = block.item as MessageSpoiler
                 if (spoiler !== null) {
                     spoiler.width = Qt.binding(() => body.maxWidth)
+                    return
+                }
+                const quote = block.item as MessageQuote
+                if (quote !== null) {
+                    quote.maxWidth = Qt.binding(() => body.maxWidth)
+                    quote.linkActivated.connect(link => body.linkActivated(link))
+                    quote.selectedTextChanged.connect(() => { body.selectedText = quote.selectedText })
                     return
                 }
                 const text = block.item as MessageTextBlock

@@ -183,6 +183,32 @@ Item {
             list.listModel.loadMore()
     }
 
+    // Whether the newest row's bottom edge shows: the list then follows
+    // what comes in below it, and keeps it in view when its height changes
+    // (a panel of the composer opening).
+    property bool followsNewest: true
+    property real followedHeight: 0
+    function isAtBottom(): bool {
+        if (view.count === 0)
+            return true
+        const item = view.itemAtIndex(0)
+        return item !== null && item.y + item.height - view.contentY <= view.height + 2
+    }
+    function showNewest() {
+        if (view.count === 0)
+            return
+        bottomAnimation.stop()
+        view.positionViewAtIndex(0, ListView.Beginning)
+        list.followsNewest = true
+    }
+    // A message sent here always shows; one of others only while the user
+    // was at the bottom (reading older ones, they stay put).
+    function followArrival(own: bool) {
+        if (own || list.followsNewest)
+            followTimer.start()
+    }
+    Timer { id: followTimer; interval: 0; onTriggered: list.showNewest() }
+
     function scrollToBottom() {
         bottomAnimation.from = view.contentY
         view.positionViewAtIndex(0, ListView.Beginning)
@@ -207,7 +233,10 @@ Item {
         target: list.Window.window
         function onActiveChanged() { list.checkVisibleRows() }
     }
-    Component.onCompleted: layoutTimer.start()
+    Component.onCompleted: {
+        list.listModel.newestArrived.connect(list.followArrival)
+        layoutTimer.start()
+    }
 
     // Runs after the current layout pass.
     Timer {
@@ -252,7 +281,16 @@ Item {
         cacheBuffer: 400
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        onHeightChanged: {
+            list.followedHeight = height
+            if (list.followsNewest && list.jumped)
+                followTimer.start()
+        }
         onContentYChanged: {
+            // Only the user's scrolling decides whether the list follows:
+            // not the shift a change of height brings.
+            if (height === list.followedHeight && !followTimer.running)
+                list.followsNewest = list.isAtBottom()
             if (!list.isScrolling)
                 list.isScrolling = true
             idleTimer.restart()

@@ -32,6 +32,15 @@ QString describe(const MessageBlock& block)
         return QStringLiteral("spoiler-header: ") + block.text;
     case MessageBlock::Kind::Spoiler:
         return QStringLiteral("spoiler: ") + block.text;
+    case MessageBlock::Kind::Quote: {
+        QString line = QStringLiteral("quote: ");
+        if (!block.quoteHeader.isEmpty())
+            line += QStringLiteral("[") + block.quoteHeader + QStringLiteral("] ");
+        line += block.text;
+        for (qint64 id : block.mentionUserIds)
+            line += QStringLiteral(" [user %1]").arg(id);
+        return line;
+    }
     case MessageBlock::Kind::Empty:
         break;
     }

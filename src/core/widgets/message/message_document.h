@@ -8,12 +8,16 @@
 // text engine (whitelisted tags only); the other kinds are drawn by views of
 // their own.
 struct MessageBlock {
-    enum class Kind { RichText, Image, Video, FileTile, SpoilerHeader, Spoiler, Empty };
+    enum class Kind { RichText, Image, Video, FileTile, SpoilerHeader, Spoiler, Empty, Quote };
 
     Kind kind = Kind::Empty;
-    // RichText: the markup; SpoilerHeader, Spoiler: the plain text;
+    // RichText, Quote: the markup; SpoilerHeader, Spoiler: the plain text;
     // FileTile: the label.
     QString text;
+    // Quote: the markup of the line that introduces it ("X wrote:"), or
+    // empty; it is drawn inside the quote, so it never reads as the
+    // header of the message.
+    QString quoteHeader;
     // Image: the full-size URL (opened in the viewer).
     QString imageUrl;
     // Image: the URL fetched and shown.
@@ -26,7 +30,7 @@ struct MessageBlock {
     bool isUpload = false;
     // Video, FileTile: the link as written in the message.
     QString href;
-    // RichText: users whose mention chips open a card.
+    // RichText, Quote: users whose mention chips open a card.
     QList<qint64> mentionUserIds;
 
     bool operator==(const MessageBlock&) const = default;

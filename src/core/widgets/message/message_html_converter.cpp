@@ -13,10 +13,12 @@
 
 #include <gumbo.h>
 
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -191,6 +193,7 @@ public:
     MessageDocument finish()
     {
         flush();
+        dropTilesOfShownImages();
         return std::move(m_document);
     }
 
@@ -218,6 +221,8 @@ private:
             || spoilerContent(node) || katex(node) || image(node))
             return;
         if (isDroppedWithContent(element.tag))
+            return;
+        if (quoteHeader(node) || quote(node))
             return;
         switch (element.tag) {
         case GUMBO_TAG_BR:
@@ -450,26 +455,152 @@ private:
             m_writer.close();
     }
 
+    static const GumboNode* nextElementSibling(const GumboNode& node)
+    {
+        const GumboNode* parent = node.parent;
+        if (!parent || parent->type != GUMBO_NODE_ELEMENT)
+            return nullptr;
+        const GumboVector& siblings = parent->v.element.children;
+        for (unsigned i = node.index_within_parent + 1; i < siblings.length; ++i) {
+            const GumboNode* sibling = static_cast<const GumboNode*>(siblings.data[i]);
+            if (sibling->type == GUMBO_NODE_ELEMENT)
+                return sibling;
+            if (sibling->type == GUMBO_NODE_TEXT)
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    static bool holdsMention(const GumboNode& node)
+    {
+        if (node.type != GUMBO_NODE_ELEMENT)
+            return false;
+        if (hasClass(node.v.element, "user-mention"))
+            return true;
+        for (unsigned i = 0; i < node.v.element.children.length; ++i) {
+            if (holdsMention(*static_cast<const GumboNode*>(node.v.element.children.data[i])))
+                return true;
+        }
+        return false;
+    }
+
+    // A paragraph that is one mention and nothing else.
+    static bool isMentionAlone(const GumboNode& node)
+    {
+        const GumboVector& children = node.v.element.children;
+        int mentions = 0;
+        for (unsigned i = 0; i < children.length; ++i) {
+            const GumboNode* child = static_cast<const GumboNode*>(children.data[i]);
+            if (child->type == GUMBO_NODE_WHITESPACE)
+                continue;
+            if (child->type != GUMBO_NODE_ELEMENT || !hasClass(child->v.element, "user-mention"))
+                return false;
+            ++mentions;
+        }
+        return mentions == 1;
+    }
+
+    // The line a reply puts before its quote ("@_**X|id** wrote:", or the
+    // name alone): a paragraph naming a user, ending in a colon or being
+    // the name only, right before a quote. It is kept for the quote, to be
+    // drawn inside it.
+    bool quoteHeader(const GumboNode& node)
+    {
+        if (node.v.element.tag != GUMBO_TAG_P || m_quoteDepth > 0)
+            return false;
+        const GumboNode* next = nextElementSibling(node);
+        if (!next || next->v.element.tag != GUMBO_TAG_BLOCKQUOTE)
+            return false;
+        const bool introduces = toQString(textOf(node)).trimmed().endsWith(QLatin1Char(':')) && holdsMention(node);
+        if (!introduces && !isMentionAlone(node))
+            return false;
+        flush();
+        visitChildren(node);
+        m_header = m_writer.take();
+        m_headerMentions = m_writer.takeMentions();
+        return true;
+    }
+
+    // A quote is a block of its own, drawn as a quote; quotes inside it
+    // stay in its text.
+    bool quote(const GumboNode& node)
+    {
+        if (node.v.element.tag != GUMBO_TAG_BLOCKQUOTE || m_quoteDepth > 0)
+            return false;
+        flush();
+        ++m_quoteDepth;
+        const qsizetype before = m_document.blocks.size();
+        visitChildren(node);
+        flush();
+        if (m_document.blocks.size() == before && !m_header.isEmpty())
+            m_document.blocks.append(takeQuote(QString(), {}));
+        --m_quoteDepth;
+        m_header.clear();
+        m_headerMentions.clear();
+        return true;
+    }
+
+    MessageBlock takeQuote(const QString& text, const QList<qint64>& mentions)
+    {
+        MessageBlock block;
+        block.kind = MessageBlock::Kind::Quote;
+        block.text = text;
+        block.quoteHeader = std::exchange(m_header, QString());
+        block.mentionUserIds = std::exchange(m_headerMentions, {}) + mentions;
+        return block;
+    }
+
+    // The server writes an uploaded image both as a link to the file and
+    // as its preview: the preview stands for both.
+    void dropTilesOfShownImages()
+    {
+        QSet<QString> shown;
+        for (const MessageBlock& block : std::as_const(m_document.blocks)) {
+            if (block.kind == MessageBlock::Kind::Image && block.isUpload)
+                shown.insert(block.imageUrl);
+        }
+        if (shown.isEmpty())
+            return;
+        m_document.blocks.removeIf([&](const MessageBlock& block) {
+            if (block.kind != MessageBlock::Kind::FileTile)
+                return false;
+            const std::optional<QString> url = buildImageUrl(block.href, m_baseUrl);
+            return url && shown.contains(*url);
+        });
+    }
+
     void addBlock(MessageBlock block)
     {
         flush();
         m_document.blocks.append(std::move(block));
     }
 
+    // Text written so far becomes a block: a quote's inside a quote.
     void flush()
     {
         const bool content = m_writer.hasContent();
+        const QString text = m_writer.take();
+        const QList<qint64> mentions = m_writer.takeMentions();
+        if (!content)
+            return;
+        if (m_quoteDepth > 0) {
+            m_document.blocks.append(takeQuote(text, mentions));
+            return;
+        }
         MessageBlock block;
         block.kind = MessageBlock::Kind::RichText;
-        block.text = m_writer.take();
-        block.mentionUserIds = m_writer.takeMentions();
-        if (content)
-            m_document.blocks.append(std::move(block));
+        block.text = text;
+        block.mentionUserIds = mentions;
+        m_document.blocks.append(std::move(block));
     }
 
     QString m_baseUrl;
     RichTextWriter m_writer;
     MessageDocument m_document;
+    int m_quoteDepth = 0;
+    // The line before the quote being read, until the quote takes it.
+    QString m_header;
+    QList<qint64> m_headerMentions;
 };
 
 const GumboNode* findBody(const GumboNode& node)

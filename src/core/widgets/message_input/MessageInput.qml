@@ -60,11 +60,14 @@ Rectangle {
     function popupHasRows(): bool {
         return mentionPopup !== null && conversation.showMentionPopup && mentionPopup.rowCount > 0
     }
-    // The screen's submit hook: with the popup's rows showing, Enter chooses one.
+    // The screen's submit hook: while the popup is open Enter chooses its
+    // highlighted row, and with no row left it does nothing (a half-typed
+    // mention is never sent).
     function interceptSubmit(): bool {
-        if (!popupHasRows())
+        if (mentionPopup === null || !conversation.showMentionPopup)
             return false
-        mentionPopup.selectFocused()
+        if (mentionPopup.rowCount > 0)
+            mentionPopup.selectFocused()
         return true
     }
     function setEdit(edit: composerEdit) {
@@ -333,6 +336,7 @@ Rectangle {
                     emojiState: root.emojiKeyboard
                     field: root.field
                     narrow: root.narrow
+                    panelOpen: emojiPanel.open
                 }
 
                 Rectangle {
@@ -413,14 +417,17 @@ Rectangle {
             }
         }
 
-        // Emoji panel: at the stored height only while it is meant to be
-        // shown and the field does not hold the focus.
+        // Emoji panel, at the stored height while it is meant to be shown.
+        // Narrow layouts give way to the on-screen keyboard: the field's
+        // focus hides it there; a wide layout has no such keyboard, and its
+        // field keeps the focus while the panel shows.
         Item {
             id: emojiPanel
             objectName: "emojiPanel"
             width: parent.width
             clip: true
-            height: (root.emojiKeyboard.showEmojiKeyboard && !field.activeFocus) ? root.emojiKeyboard.keyboardHeight : 0
+            readonly property bool open: root.emojiKeyboard.showEmojiKeyboard && (!root.narrow || !field.activeFocus)
+            height: open ? root.emojiKeyboard.keyboardHeight : 0
             visible: height > 0
             Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
             EmojiPicker {

@@ -2,8 +2,10 @@ import QtQuick
 import Halvory
 
 // Opens and closes the emoji panel, on the press. It shows the keyboard
-// while the panel is meant to be shown and the smile otherwise; the icons
-// cross-fade while the incoming one turns a quarter turn into place.
+// while the panel is on screen and the smile otherwise, and a press does
+// what the icon shows: a narrow panel that the field's focus put away
+// (an emoji was picked) comes back rather than being closed unseen. The
+// icons cross-fade while the incoming one turns a quarter turn into place.
 TapEffectIcon {
     id: button
     objectName: "toggleEmojiKeyboardButton"
@@ -11,19 +13,24 @@ TapEffectIcon {
     // The composer's field, which gets the focus back when a narrow panel closes.
     required property Item field
     property bool narrow: false
-    readonly property bool showsKeyboard: emojiState.showEmojiKeyboard
+    // Whether the composer shows the panel now.
+    property bool panelOpen: emojiState.showEmojiKeyboard
+    readonly property bool showsKeyboard: panelOpen
     padding: 6
     implicitWidth: 36
     implicitHeight: 36
 
     onTapDown: {
-        const wasShown = emojiState.showEmojiKeyboard
         if (narrow) {
-            if (wasShown)
+            if (panelOpen)
                 field.forceActiveFocus()
             else
                 field.focus = false
         }
+        // Meant to be shown but put away by the focus: dropping the focus
+        // brings it back.
+        if (narrow && !panelOpen && emojiState.showEmojiKeyboard)
+            return
         emojiState.toggleFromButton(narrow)
     }
 

@@ -43,9 +43,11 @@ QString replaced(const QString& text, const Range& range, const QString& replace
     return result;
 }
 
+// Names are written in any script: the query takes letters, their marks
+// and digits of every language.
 const QRegularExpression& mentionPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("(^|\\s)@([a-zA-Z0-9_]+)?"));
+    static const QRegularExpression pattern(QStringLiteral("(^|\\s)@([\\p{L}\\p{M}\\p{N}_]+)?"));
     return pattern;
 }
 

@@ -18,7 +18,7 @@ Item {
     property double openedOrganizationId: -1
 
     // Add to folder: the select-folders dialog for the chat.
-    signal addToFolderRequested(double chatId)
+    signal addToFolderRequested(double chatId, string chatTitle)
 
     function openFor(anchor: Item, x: real, y: real, chatId: real) {
         closeNow()
@@ -82,8 +82,8 @@ Item {
     // The open create-topic dialog, if any.
     property CreateTopicDialog topicDialog: null
 
-    function openTopicDialog(channelId: real) {
-        topicDialog = topicDialogComponent.createObject(host, { channelId: channelId }) as CreateTopicDialog
+    function openTopicDialog(channelId: real, channelTitle: string) {
+        topicDialog = topicDialogComponent.createObject(host, { channelId: channelId, channelTitle: channelTitle }) as CreateTopicDialog
         if (topicDialog)
             topicDialog.open()
     }
@@ -124,6 +124,10 @@ Item {
                     topPadding: 8
                     bottomPadding: 8
                     spacing: 4
+                    RowMenuTitle {
+                        width: parent.width
+                        text: actions.chatTitle
+                    }
                     RowMenuEntry {
                         objectName: "addToFolderEntry"
                         width: parent.width
@@ -131,8 +135,9 @@ Item {
                         label: Texts.tr.folders.addToFolder
                         onClicked: {
                             const chatId = actions.chatId
+                            const chatTitle = actions.chatTitle
                             overlay.close()
-                            host.addToFolderRequested(chatId)
+                            host.addToFolderRequested(chatId, chatTitle)
                         }
                     }
                     RowMenuEntry {
@@ -177,8 +182,9 @@ Item {
                         onClicked: {
                             // Gone before the dialog shows.
                             const channelId = actions.channelId
+                            const channelTitle = actions.chatTitle
                             host.closeNow()
-                            host.openTopicDialog(channelId)
+                            host.openTopicDialog(channelId, channelTitle)
                         }
                     }
                 }

@@ -10,6 +10,8 @@ ThemedDialog {
     id: dialog
     objectName: "createTopicDialog"
     required property double channelId
+    // The channel's title, named under the dialog's title.
+    property string channelTitle: ""
     // The organization's longest channel name, which bounds topics too;
     // below 0 when unknown (no limit then: the server's refusal tells).
     property double maxNameLength: App.dialogHolders.maxChannelNameLength()
@@ -50,6 +52,16 @@ ThemedDialog {
             font.family: Theme.fontFamily
             font.pixelSize: 20
             font.weight: Font.Medium
+            elide: Text.ElideRight
+        }
+        Label {
+            objectName: "createTopicChannel"
+            Layout.fillWidth: true
+            visible: dialog.channelTitle !== ""
+            text: "# " + dialog.channelTitle
+            color: Theme.colors.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
             elide: Text.ElideRight
         }
         Label {

@@ -22,6 +22,8 @@ Item {
     // The user scrolled: towards the end (down) or the start.
     signal userScrolled(bool towardsEnd)
     readonly property int count: chatList.count
+    readonly property bool hovered: pointer.hovered
+    HoverHandler { id: pointer }
 
     ListView {
         id: chatList

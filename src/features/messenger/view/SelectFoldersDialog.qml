@@ -12,6 +12,8 @@ MessengerDialog {
     id: dialog
     objectName: "selectFoldersDialog"
     required property double chatId
+    // The chat's title as its row showed it when the dialog was asked for.
+    property string chatTitle: ""
 
     width: Math.min(420, (parent ? parent.width : 420) - 32)
     padding: 20
@@ -56,6 +58,17 @@ MessengerDialog {
                     icon.source: App.icon("close", Theme.colors.secondaryText)
                     onClicked: dialog.close()
                 }
+            }
+            Label {
+                objectName: "selectFoldersChat"
+                Layout.fillWidth: true
+                visible: dialog.chatTitle !== ""
+                text: dialog.chatTitle
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.colors.secondaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
             }
             ThemedDivider { Layout.fillWidth: true }
             Repeater {

@@ -108,6 +108,10 @@ Item {
                     topPadding: 8
                     bottomPadding: 8
                     spacing: 4
+                    RowMenuTitle {
+                        width: parent.width
+                        text: actions.chatTitle + " › " + actions.topicName
+                    }
                     RowMenuEntry {
                         objectName: "topicReadAllEntry"
                         width: parent.width

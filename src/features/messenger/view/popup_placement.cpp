@@ -20,14 +20,16 @@ PopupPlacement PopupPlacement::createChatMenu(QPointF pointer, QSizeF window)
     return at(pointer, window, createChatMenuWidth, createChatMenuHeight);
 }
 
+// The menus' first line names the chat (or topic) they act on: it takes
+// an entry's place.
 PopupPlacement PopupPlacement::chatMenu(QPointF pointer, QSizeF window, bool isChannel)
 {
-    return at(pointer, window, chatMenuWidth, rowMenuHeight(isChannel ? 5 : 3));
+    return at(pointer, window, chatMenuWidth, rowMenuHeight(isChannel ? 6 : 4));
 }
 
 PopupPlacement PopupPlacement::topicMenu(QPointF pointer, QSizeF window, qreal menuWidth)
 {
-    return at(pointer, window, menuWidth, rowMenuHeight(2));
+    return at(pointer, window, menuWidth, rowMenuHeight(3));
 }
 
 qreal PopupPlacement::rowMenuHeight(int entries)

@@ -24,6 +24,8 @@ class RowMenuActions : public QObject {
     // Empty for a chat menu.
     Q_PROPERTY(QString topicName READ topicName NOTIFY chatChanged)
     Q_PROPERTY(bool hasChat READ hasChat NOTIFY chatChanged)
+    // The chat's title, which the menu names.
+    Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY chatChanged)
     Q_PROPERTY(bool isChannel READ isChannel NOTIFY chatChanged)
     Q_PROPERTY(bool isPinned READ isPinned NOTIFY chatChanged)
     Q_PROPERTY(bool isMuted READ isMuted NOTIFY chatChanged)
@@ -44,6 +46,7 @@ public:
     Q_INVOKABLE void load(double chatId, const QString& topicName = QString());
 
     bool hasChat() const { return m_chat.has_value(); }
+    QString chatTitle() const { return m_chat ? m_chat->displayTitle : QString(); }
     bool isChannel() const { return m_chat && m_chat->type == ChatType::channel && m_chat->channelId; }
     bool isPinned() const { return m_chat && m_chat->isPinned; }
     bool isMuted() const { return m_chat && m_chat->isMuted; }

@@ -80,7 +80,7 @@ private Q_SLOTS:
                R"(</div></div>)"
             << "spoiler-header: Plot\nspoiler: He was dead";
         QTest::newRow("quote") << "<blockquote>\n<p>quoted</p>\n</blockquote>\n<p>reply</p>"
-                               << "text: <blockquote>\n<p>quoted</p>\n</blockquote>\n<p>reply</p>";
+                               << "quote: \n<p>quoted</p>\n\ntext: \n<p>reply</p>";
         QTest::newRow("code block")
             << R"(<div class="codehilite" data-code-language="Python"><pre><span></span><code><span class="k">if</span> a &lt; b:)" "\n"
                R"(</code></pre></div>)"

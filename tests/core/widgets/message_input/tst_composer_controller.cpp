@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTest::newRow("@|") << "@" << 1 << true << "";
         QTest::newRow("a@b|") << "a@b" << 3 << false << "";
         QTest::newRow("caret 0") << "@an" << 0 << false << "";
-        QTest::newRow("@Ив|") << QStringLiteral("@Ив") << 3 << false << "";
+        QTest::newRow("@Ив|") << QStringLiteral("@Ив") << 3 << true << QStringLiteral("Ив");
         QTest::newRow("inside a name") << "Hi @anna" << 6 << false << "";
     }
 
