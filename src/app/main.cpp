@@ -69,6 +69,7 @@ int main(int argc, char* argv[])
             });
         });
         exitCode = QGuiApplication::exec();
+        Main::stopApp(container);
     }
     return exitCode;
 }
