@@ -88,7 +88,7 @@ struct IdleRepository : RealTimeEventsRepository {
         co_await QCoro::sleepFor(std::chrono::hours(24));
         co_return EventsByQueueIdResponseEntity{};
     }
-    QCoro::Task<void> deleteQueue(QString) override { co_return; }
+    QCoro::Task<void> deleteQueue(QString, std::shared_ptr<HttpCancelToken>) override { co_return; }
 };
 
 struct IdleFactory : RealTimeConnectionFactory {

@@ -15,8 +15,10 @@
 #include "services/firebase/firebase_service.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
+#include "services/real_time/multi_polling_service.h"
 #include "services/video/video_engine.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 
 namespace {
@@ -112,4 +114,19 @@ QCoro::Task<void> Main::startApp(StartupContext& context)
         context.showRootView();
     });
     co_await steps.run();
+}
+
+void Main::stopApp(DependencyContainer& container)
+{
+    if (!container.isBuilt<MultiPollingService>())
+        return;
+    QEventLoop loop;
+    // closeAll never fails and ends within the shutdown grace.
+    auto close = [](std::shared_ptr<MultiPollingService> hub, QEventLoop& loop) -> QCoro::Task<void> {
+        co_await hub->closeAll();
+        loop.quit();
+    };
+    auto closing = close(container.get<MultiPollingService>(), loop);
+    if (!closing.isReady())
+        loop.exec();
 }

@@ -37,4 +37,8 @@ struct StartupContext {
 class Main {
 public:
     static QCoro::Task<void> startApp(StartupContext& context);
+    // After the event loop has ended, before the container goes: one more run
+    // of the loop, until every event queue is deleted or given up (bounded by
+    // the real-time shutdown grace), so nothing is left waiting on a reply.
+    static void stopApp(DependencyContainer& container);
 };

@@ -71,6 +71,7 @@ int main(int argc, char* argv[])
             });
         });
         exitCode = QGuiApplication::exec();
+        Main::stopApp(container);
     }
     return exitCode;
 }

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +27,15 @@ bool isInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// By address among the application's windows, never through the object
+// itself: the filter sees every receiver, including objects still being built,
+// already being torn down, or from libraries built without type information.
+bool isWindow(const QObject* object)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [object](const QWindow* window) { return window == object; });
 }
 
 } // namespace
@@ -76,7 +88,7 @@ void UserIdleDetector::reportActivity()
 bool UserIdleDetector::eventFilter(QObject* watched, QEvent* event)
 {
     // Events reach the window and then its items; only the window's copy counts.
-    if (watched->isWindowType() && isInput(event->type()))
+    if (isInput(event->type()) && isWindow(watched))
         reportActivity();
     return false;
 }

@@ -95,6 +95,9 @@ struct Harness {
         context.showRootView = [this] { root.show(container, timings()); };
     }
 
+    // As main ends the program.
+    ~Harness() { Main::stopApp(container); }
+
     static AppTimings timings()
     {
         AppTimings t;

@@ -170,11 +170,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!second.server->requestsTo("/events").isEmpty(), slow);
         QTest::qWait(500);
 
-        const int firstBefore = h->unreadBadge(firstId);
-        const int secondBefore = h->unreadBadge(secondId);
+        // Read while both items are shown: a table change rebuilds the bar's
+        // rows, and an item being rebuilt reads as -1.
+        int firstBefore = -1;
+        int secondBefore = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((firstBefore = h->unreadBadge(firstId)) >= 0
+                                     && (secondBefore = h->unreadBadge(secondId)) >= 0,
+                                 slow);
         first.colleagueWritesToDemoUser(QStringLiteral("On the other server"));
         QTRY_COMPARE_WITH_TIMEOUT(h->unreadBadge(firstId), firstBefore + 1, slow);
         QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(secondId) >= 0, slow);
         QCOMPARE(h->unreadBadge(secondId), secondBefore);
         h->shoot("e2e_two_organizations");
     }

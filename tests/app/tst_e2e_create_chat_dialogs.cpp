@@ -1,4 +1,5 @@
 #include "app/signed_in_app_fixture.h"
+#include "app/messenger_chats.h"
 #include "app/open_popups.h"
 #include "devserver/dev_event_queues.h"
 #include "features/direct_messages/direct_messages_cubit.h"
@@ -17,15 +18,6 @@ using namespace e2e;
 namespace {
 
 constexpr int slow = 30000;
-
-const ChatEntity* chatTitled(const MessengerCubit& holder, const QString& title)
-{
-    for (const ChatEntity& chat : holder.state().chats) {
-        if (chat.displayTitle == title)
-            return &chat;
-    }
-    return nullptr;
-}
 
 qint64 userNamed(DemoServer& server, const QString& fullName)
 {

@@ -1,4 +1,5 @@
 #include "app/signed_in_app_fixture.h"
+#include "app/messenger_chats.h"
 #include "app/open_popups.h"
 #include "devserver/endpoints/extension_store.h"
 #include "features/messages/messages_select_cubit.h"
@@ -35,15 +36,6 @@ Item {
     function openForward(messageId: double) { forward.openFor(messageId, "") }
 }
 )";
-
-const ChatEntity* chatTitled(const MessengerCubit& holder, const QString& title)
-{
-    for (const ChatEntity& chat : holder.state().chats) {
-        if (chat.displayTitle == title)
-            return &chat;
-    }
-    return nullptr;
-}
 
 // What the folder requests were, in order: method and path below the API.
 QStringList folderRequests(const DevServer& server)
@@ -104,7 +96,7 @@ private:
     // Through the chat row menu of the messenger screen.
     void openSelectFolders(const QString& chat)
     {
-        const ChatEntity* row = chatTitled(*holder(), chat);
+        const std::optional<ChatEntity> row = chatTitled(*holder(), chat);
         QVERIFY2(row, qPrintable(chat));
         QQuickItem* view = h->findShown(QStringLiteral("messengerView"));
         QVERIFY(view);
@@ -249,7 +241,7 @@ private Q_SLOTS:
         for (const MessageEntity& message : h->app()->messagesSelectCubit()->state().selectedMessages)
             waiting << message.id;
         QCOMPARE(waiting, (QList<qint64>{three[0].id, three[1].id, three[2].id}));
-        const ChatEntity* sophie = chatTitled(*holder(), QStringLiteral("Sophie Turner"));
+        const std::optional<ChatEntity> sophie = chatTitled(*holder(), QStringLiteral("Sophie Turner"));
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().usersIds.toList(), sophie->dmIds.value_or(QList<qint64>()), slow);
     }
 
@@ -273,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(h->app()->messagesSelectCubit()->state().selectedMessages.isEmpty());
 
         // A channel's body does nothing; its arrow shows placeholders, then topics.
-        const ChatEntity* general = chatTitled(*holder(), QStringLiteral("general"));
+        const std::optional<ChatEntity> general = chatTitled(*holder(), QStringLiteral("general"));
         QVERIFY(!general->topics);
         const int rowsBefore = targets()->rowCount();
         clickTarget(QStringLiteral("forwardChat_general"));

@@ -1,4 +1,5 @@
 #include "app/signed_in_app_fixture.h"
+#include "app/messenger_chats.h"
 #include "devserver/dev_event_hooks.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
@@ -22,24 +23,6 @@ namespace {
 
 constexpr int slow = 30000;  // sign-in, queue registration and first loads on a loaded machine
 using S = InfoPanelStatus;
-
-const ChatEntity* chatTitled(const MessengerCubit& holder, const QString& title)
-{
-    for (const ChatEntity& chat : holder.state().chats) {
-        if (chat.displayTitle == title)
-            return &chat;
-    }
-    return nullptr;
-}
-
-const ChatEntity* firstChatOf(const MessengerCubit& holder, ChatType type)
-{
-    for (const ChatEntity& chat : holder.state().chats) {
-        if (chat.type == type)
-            return &chat;
-    }
-    return nullptr;
-}
 
 int chatRow(const ChatListModel& model, const QString& title)
 {
@@ -99,7 +82,7 @@ private:
     // Selects the chat as the list's tap does, without the list.
     void select(const QString& title)
     {
-        const ChatEntity* chat = chatTitled(*holder(), title);
+        const std::optional<ChatEntity> chat = chatTitled(*holder(), title);
         QVERIFY2(chat, qPrintable(title));
         holder()->selectChat(*chat, std::nullopt);
         QTRY_VERIFY(holder()->state().selectedChat);
@@ -108,7 +91,7 @@ private:
     // The conversation screen's start for a channel.
     void openChannel(const QString& title)
     {
-        const ChatEntity* chat = chatTitled(*holder(), title);
+        const std::optional<ChatEntity> chat = chatTitled(*holder(), title);
         QVERIFY2(chat && chat->channelId, qPrintable(title));
         runTask(h->app()->channelChatCubit()->getInitialData(*chat->channelId, std::nullopt, ownId()));
     }
@@ -253,7 +236,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         panel()->setInfoPanelState(S(status));
-        const ChatEntity* entity = chatTitled(*holder(), chat);
+        const std::optional<ChatEntity> entity = chatTitled(*holder(), chat);
         QVERIFY(entity);
         holder()->selectChat(*entity, std::nullopt);
         QTRY_VERIFY(slotOpen());
@@ -355,6 +338,8 @@ private Q_SLOTS:
                                        });
         QVERIFY(idle != members->state().users.cend());
         const int row = int(idle - members->state().users.cbegin());
+        // Copied: the holder's list is replaced while the view loads.
+        const qint64 idleUserId = idle->userId;
         const QDateTime seen = QDateTime::fromSecsSinceEpoch(idle->presenceTimestamp);
         channelInfo()->memberList()->setClock([seen, age] { return seen.addSecs(age); });
         MemberListModel* model = channelInfo()->memberList();
@@ -362,11 +347,15 @@ private Q_SLOTS:
         QQuickItem* list = h->findShown(QStringLiteral("channelMemberList"));
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* Beginning */));
-        QQuickItem* item = nullptr;
-        QTRY_VERIFY((item = h->findShown(QStringLiteral("channelMember_") + QString::number(idle->userId))));
-        QTRY_COMPARE(QuickItems::find(item, QStringLiteral("memberPresence"))->property("text").toString(), expected);
+        // The row is found anew on every try: the list may rebuild its delegates meanwhile.
+        const QString rowName = QStringLiteral("channelMember_") + QString::number(idleUserId);
+        const auto presence = [&] {
+            QQuickItem* text = QuickItems::find(h->findShown(rowName), QStringLiteral("memberPresence"));
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(presence(), expected);
 
-        const ChatEntity* direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
+        const std::optional<ChatEntity> direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
         QVERIFY(direct && direct->dmIds);
         const QList<qint64> partners = *direct->dmIds;
         select(QStringLiteral("Oliver Bennett"));
@@ -390,7 +379,7 @@ private Q_SLOTS:
         QVERIFY(h->findShown(QStringLiteral("infoPanelHeading")));
         QVERIFY(!h->findShown(QStringLiteral("privateInfoHeader")));
 
-        const ChatEntity* direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
+        const std::optional<ChatEntity> direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
         openDirect(*direct->dmIds);
         QTRY_COMPARE_WITH_TIMEOUT(h->text(QStringLiteral("privateInfoName")), QStringLiteral("Oliver Bennett"), slow);
         QQuickItem* facts = h->findShown(QStringLiteral("privateInfoFacts"));
@@ -406,11 +395,10 @@ private Q_SLOTS:
         shootBoth(QStringLiteral("info_private_panel"));
 
         // A group: only the heading, though the holder keeps the last partner.
-        const ChatEntity* foundGroup = firstChatOf(*holder(), ChatType::groupDirect);
-        QVERIFY(foundGroup && foundGroup->dmIds);
-        const ChatEntity group = *foundGroup;
-        select(group.displayTitle);
-        openDirect(*group.dmIds);
+        const std::optional<ChatEntity> group = firstChatOf(*holder(), ChatType::groupDirect);
+        QVERIFY(group && group->dmIds);
+        select(group->displayTitle);
+        openDirect(*group->dmIds);
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->chatCubit()->state().groupUsers, slow);
         QTRY_VERIFY(!h->findShown(QStringLiteral("privateInfoHeader")));
         QVERIFY(!h->findShown(QStringLiteral("privateInfoFacts")));
@@ -426,7 +414,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         narrow();
-        const ChatEntity* chat = chatTitled(*holder(), QStringLiteral("general"));
+        const std::optional<ChatEntity> chat = chatTitled(*holder(), QStringLiteral("general"));
         QVERIFY(chat && chat->channelId);
         server().server->clearRequestLog();
         h->app()->router()->pushNamed(QStringLiteral("channel-info"),
@@ -457,11 +445,8 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         narrow();
-        // A copy: the holder's list is replaced while the conversation loads.
-        const ChatEntity* found = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
-        QVERIFY(found && found->dmIds);
-        const ChatEntity chat = *found;
-        const ChatEntity* direct = &chat;
+        const std::optional<ChatEntity> direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
+        QVERIFY(direct && direct->dmIds);
         openDirect(*direct->dmIds);
         QStringList ids;
         for (qint64 id : *direct->dmIds)

@@ -1,4 +1,5 @@
 #include "app/signed_in_app_fixture.h"
+#include "app/messenger_chats.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/app_locale.h"
@@ -40,15 +41,6 @@ Item {
     Component { id: updateFolder; UpdateFolderDialog {} }
 }
 )";
-
-const ChatEntity* chatTitled(const MessengerCubit& holder, const QString& title)
-{
-    for (const ChatEntity& chat : holder.state().chats) {
-        if (chat.displayTitle == title)
-            return &chat;
-    }
-    return nullptr;
-}
 
 // The entries a menu shows.
 QStringList shownEntries(QQuickItem* menu)
@@ -98,7 +90,7 @@ private:
 
     void openChatMenu(const QString& title, QPointF at = {300, 200})
     {
-        const ChatEntity* chat = chatTitled(*holder(), title);
+        const std::optional<ChatEntity> chat = chatTitled(*holder(), title);
         QVERIFY2(chat, qPrintable(title));
         QVERIFY(QMetaObject::invokeMethod(chatMenu(), "openFor", Q_ARG(QQuickItem*, h->window()->contentItem()),
                                           Q_ARG(double, at.x()), Q_ARG(double, at.y()),
@@ -111,7 +103,7 @@ private:
 
     void openTopicMenu(const QString& channel, const QString& topic)
     {
-        const ChatEntity* chat = chatTitled(*holder(), channel);
+        const std::optional<ChatEntity> chat = chatTitled(*holder(), channel);
         QVERIFY2(chat, qPrintable(channel));
         QVERIFY(QMetaObject::invokeMethod(topicMenu(), "openFor", Q_ARG(QQuickItem*, h->window()->contentItem()),
                                           Q_ARG(double, 300), Q_ARG(double, 200),

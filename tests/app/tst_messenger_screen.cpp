@@ -734,9 +734,11 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(rowName));
         QTRY_COMPARE(h->findIn(h->findShown(rowName), QStringLiteral("unreadBadgeText"))->property("text").toString(),
                      QStringLiteral("999+"));
-        QQuickItem* all = h->findShown(QStringLiteral("folderItem_0"));
-        QVERIFY(all);
-        QTRY_COMPARE(h->findIn(all, QStringLiteral("unreadBadgeText"))->property("text").toString(),
+        // Found anew on every try: a count change may rebuild the tab.
+        QTRY_VERIFY(h->findShown(QStringLiteral("folderItem_0")));
+        QTRY_COMPARE(h->findIn(h->findShown(QStringLiteral("folderItem_0")), QStringLiteral("unreadBadgeText"))
+                         ->property("text")
+                         .toString(),
                      QStringLiteral("999+"));
         h->shoot(QStringLiteral("messenger_big_counts"));
     }

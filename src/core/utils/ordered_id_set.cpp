@@ -28,13 +28,18 @@ bool OrderedIdSet::remove(qint64 id)
     if (!m_index.remove(id))
         return false;
     m_order.removeOne(id);
+    if (m_order.isEmpty())
+        clear();
     return true;
 }
 
 void OrderedIdSet::clear()
 {
-    m_order.clear();
-    m_index.clear();
+    // Assigned, not cleared: an emptied QList keeps its storage, and Qt 6.4
+    // compares an empty list with storage to one without by memcmp on a null
+    // pointer (undefined) wherever the handed-out list is compared later.
+    m_order = QList<qint64>();
+    m_index = QSet<qint64>();
 }
 
 size_t qHash(const OrderedIdSet& set, size_t seed)

@@ -1,5 +1,6 @@
 #include "services/real_time/multi_polling_service.h"
 
+#include "core/errors/http_exception.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/auth/usecases/get_csrftoken_use_case.h"
@@ -10,6 +11,8 @@
 #include "services/real_time/real_time_connection_factory.h"
 #include "services/token_storage/async_mutex.h"
 
+#include <QTimer>
+
 namespace {
 
 const QString kWhere = QStringLiteral("MultiPollingService");
@@ -17,6 +20,27 @@ const QString kWhere = QStringLiteral("MultiPollingService");
 bool present(const std::optional<QString>& value)
 {
     return value && !value->isEmpty();
+}
+
+// A stop whose queue deletion gets `grace` to complete: past it the deletion
+// is given up, so a silent server never keeps the stop (and all it holds)
+// waiting. A deletion given up is the bound working, not a fault.
+QCoro::Task<void> stopWithin(std::shared_ptr<RealTimeConnection> connection, std::chrono::milliseconds grace)
+{
+    if (connection->isStopped()) {
+        connection->abandonQueueDeletion();
+        co_return;
+    }
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, connection.get(), &RealTimeConnection::abandonQueueDeletion);
+    deadline.start(grace);
+    try {
+        co_await connection->stop();
+    } catch (const HttpException& error) {
+        if (error.type() != HttpException::Type::Cancelled)
+            throw;
+    }
 }
 
 } // namespace
@@ -43,10 +67,28 @@ MultiPollingService::MultiPollingService(std::shared_ptr<GetAllOrganizationsUseC
 MultiPollingService::~MultiPollingService()
 {
     // A connection's loop keeps itself alive: without a stop it would go on
-    // polling (and retrying) for a hub that no longer exists.
+    // polling (and retrying) for a hub that no longer exists. Whatever the
+    // stops hold is freed once they end, within the shutdown grace.
     for (const auto& [id, connection] : m_connections) {
         connection->disconnect(this);
-        spawnGuarded(connection->stop(), QStringLiteral("RealTimeConnection"));
+        spawnGuarded(stopWithin(connection, m_timings.shutdownGrace), QStringLiteral("RealTimeConnection"));
+    }
+}
+
+QCoro::Task<void> MultiPollingService::closeAll()
+{
+    const auto connections = std::exchange(m_connections, {});
+    std::vector<QCoro::Task<void>> stops;
+    for (const auto& [id, connection] : connections) {
+        connection->disconnect(this);
+        stops.push_back(stopWithin(connection, m_timings.shutdownGrace));
+    }
+    for (auto& stop : stops) {
+        try {
+            co_await std::move(stop);
+        } catch (...) {
+            DebugInspection::report(kWhere, std::current_exception());
+        }
     }
 }
 

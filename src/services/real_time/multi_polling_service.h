@@ -53,6 +53,10 @@ public:
     QCoro::Task<void> closeConnection(qint64 organizationId);
     // Stops the connection but keeps the entry (the log view's "Delete").
     QCoro::Task<void> deleteConnection(qint64 organizationId);
+    // The end of the process, while the event loop still runs: every entry
+    // is removed and stopped together, each queue deletion given up after the
+    // shutdown grace. Never fails.
+    QCoro::Task<void> closeAll();
 
     const std::map<qint64, std::shared_ptr<RealTimeConnection>>& connections() const { return m_connections; }
     std::shared_ptr<RealTimeConnection> connection(qint64 organizationId) const;

@@ -59,6 +59,7 @@ RealTimeConnection::RealTimeConnection(QString baseUrl, std::shared_ptr<Register
       m_updateStreamSettings(std::move(updateStreamSettings)),
       m_timings(std::move(timings)),
       m_pollCancel(std::make_shared<HttpCancelToken>()),
+      m_deleteCancel(std::make_shared<HttpCancelToken>()),
       m_sleepTimer(new QTimer(this))
 {
     m_sleepTimer->setSingleShot(true);
@@ -148,7 +149,7 @@ QCoro::Task<void> RealTimeConnection::deleteOrphanQueue()
     auto deleteQueue = m_deleteQueue;
     const auto queueId = std::exchange(m_queueId, std::nullopt);
     try {
-        co_await (*deleteQueue)(queueId);
+        co_await (*deleteQueue)(queueId, m_deleteCancel);
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
     }
@@ -316,9 +317,14 @@ QCoro::Task<void> RealTimeConnection::stop()
     if (m_queueId) {
         auto deleteQueue = m_deleteQueue;
         const auto queueId = m_queueId;
-        co_await (*deleteQueue)(queueId);
+        co_await (*deleteQueue)(queueId, m_deleteCancel);
     }
     if (m_loopRunning)
         co_await qCoro(this, &RealTimeConnection::loopEnded);
     m_queueId.reset();
+}
+
+void RealTimeConnection::abandonQueueDeletion()
+{
+    m_deleteCancel->cancel(QStringLiteral("Queue deletion abandoned"));
 }

@@ -45,8 +45,12 @@ public:
     // retrying the registration with its back-off).
     QCoro::Task<void> start();
     // Aborts the held poll and any back-off sleep at once, deletes the queue
-    // and waits for the loop to end. Fails when deleting the queue fails.
+    // and waits for the loop to end. Fails when deleting the queue fails
+    // (Cancelled once abandonQueueDeletion() gave it up).
     QCoro::Task<void> stop();
+    // Gives up a queue deletion still waiting for the server, so a stop at
+    // shutdown ends, and frees what it holds, even when no answer comes.
+    void abandonQueueDeletion();
     // true when the queue answers a non-blocking fetch with "success"; its events are not published.
     QCoro::Task<bool> checkConnection();
 
@@ -118,5 +122,6 @@ private:
     qint64 m_maxStreamNameLength = 20;
     qint64 m_maxStreamDescriptionLength = 256;
     std::shared_ptr<HttpCancelToken> m_pollCancel;
+    std::shared_ptr<HttpCancelToken> m_deleteCancel;
     QTimer* m_sleepTimer;
 };

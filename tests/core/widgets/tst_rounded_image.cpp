@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest/QtTest>
@@ -100,6 +101,10 @@ private Q_SLOTS:
         QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(m_view->errors().value(0).toString()));
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        // The software scene graph (the sanitizer run's) draws no textured
+        // geometry of our own, so there is nothing to grab.
+        if (m_view->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("The rounded picture needs a hardware scene graph");
 
         const QPoint centre = box.center();
         QImage shot;

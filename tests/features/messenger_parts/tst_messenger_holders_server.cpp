@@ -165,10 +165,12 @@ private Q_SLOTS:
         auto cubit = createChatCubit();
         server().delayNext(QStringLiteral("/channels/create"), 1, std::chrono::milliseconds(200));
         bool done = false;
-        auto task = [&]() -> QCoro::Task<void> {
+        // Named, so the coroutine's captures outlive its first suspension.
+        auto create = [&]() -> QCoro::Task<void> {
             co_await cubit->createChannel(false, std::nullopt, false, QStringLiteral("slow"), {m_chat->demoId});
             done = true;
-        }();
+        };
+        auto task = create();
         QVERIFY(cubit->isPending());
         QTRY_VERIFY(done);
         QVERIFY(!cubit->isPending());

@@ -187,6 +187,41 @@ private Q_SLOTS:
         QVERIFY(devserver::EventQueues::of(server).queues().isEmpty());
     }
 
+    void aConnectionLeftAtShutdownIsFreed_data()
+    {
+        QTest::addColumn<bool>("serverAnswers");
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("hub destroyed, deletion answered") << true << false;
+        QTest::newRow("hub destroyed, deletion unanswered") << false << false;
+        QTest::newRow("all closed, deletion unanswered") << false << true;
+    }
+
+    // The end of the process: the queue deletion completes, or is given up
+    // after the grace, and the stop lets go of the connection and its requests.
+    void aConnectionLeftAtShutdownIsFreed()
+    {
+        QFETCH(bool, serverAnswers);
+        QFETCH(bool, closedFirst);
+        RealTimeTestRig rig;
+        rig.timings.shutdownGrace = std::chrono::milliseconds(100);
+        DevServer& server = rig.addServer();
+        auto hub = rig.makeHub();
+        runTask(hub->addConnection(1, server.url()));
+        QTRY_COMPARE_WITH_TIMEOUT(pollTimes(server).size(), 1, 2000);
+        std::weak_ptr<RealTimeConnection> connection = hub->connection(1);
+        if (!serverAnswers)
+            server.holds().holdNext(QStringLiteral("/events"));
+        if (closedFirst) {
+            runTask(hub->closeAll());
+            QVERIFY(hub->connections().empty());
+        }
+        hub.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(connection.expired(), 5000);
+        QCOMPARE(server.holds().heldCount(), serverAnswers ? 0 : 1);
+        QCOMPARE(devserver::EventQueues::of(server).queues().isEmpty(), serverAnswers);
+        server.holds().releaseAll();
+    }
+
     void onlySignedInOrganizationsConnect()
     {
         RealTimeTestRig rig;

@@ -63,9 +63,11 @@ QCoro::Task<EventsByQueueIdResponseEntity> RealTimeEventsApiClient::getEventsByQ
     co_return EventsByQueueIdResponseDto::fromJson(nonEmptyObject(response));
 }
 
-QCoro::Task<void> RealTimeEventsApiClient::deleteQueue(QString queueId)
+QCoro::Task<void> RealTimeEventsApiClient::deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel)
 {
     HttpQuery query{{QStringLiteral("queue_id"), queueId}};
-    co_await m_client->deleteRequest(QStringLiteral("/events"), std::move(query));
+    HttpRequestOptions options;
+    options.cancelToken = std::move(cancel);
+    co_await m_client->deleteRequest(QStringLiteral("/events"), std::move(query), std::move(options));
 }
 

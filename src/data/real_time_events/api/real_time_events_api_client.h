@@ -26,8 +26,8 @@ public:
     QCoro::Task<EventsByQueueIdResponseEntity> getEventsByQueueId(QString queueId, qint64 lastEventId,
                                                                  bool dontBlock,
                                                                  std::shared_ptr<HttpCancelToken> cancel);
-    // DELETE "/events" with queue_id; the reply is not read.
-    QCoro::Task<void> deleteQueue(QString queueId);
+    // DELETE "/events" with queue_id; the reply is not read. `cancel` (may be null) abandons it.
+    QCoro::Task<void> deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel);
 
 private:
     std::shared_ptr<HttpClient> m_client;

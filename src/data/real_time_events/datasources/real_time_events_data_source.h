@@ -5,6 +5,7 @@
 #include "domain/real_time_events/entities/register_queue_entity.h"
 
 #include <QCoro/QCoroTask>
+#include <memory>
 
 // The event queue of one organization on the wire.
 class RealTimeEventsDataSource {
@@ -12,5 +13,5 @@ public:
     virtual ~RealTimeEventsDataSource() = default;
     virtual QCoro::Task<RegisterQueueEntity> registerQueue(RegisterQueueRequestBodyEntity body) = 0;
     virtual QCoro::Task<EventsByQueueIdResponseEntity> getEventsByQueueId(EventsByQueueIdRequestBodyEntity body) = 0;
-    virtual QCoro::Task<void> deleteQueue(QString queueId) = 0;
+    virtual QCoro::Task<void> deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel) = 0;
 };

@@ -20,8 +20,8 @@ RealTimeEventsDataSourceImpl::getEventsByQueueId(EventsByQueueIdRequestBodyEntit
     co_return co_await api->getEventsByQueueId(body.queueId, body.lastEventId, body.dontBlock, body.cancel);
 }
 
-QCoro::Task<void> RealTimeEventsDataSourceImpl::deleteQueue(QString queueId)
+QCoro::Task<void> RealTimeEventsDataSourceImpl::deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel)
 {
     auto api = m_api;
-    co_await api->deleteQueue(queueId);
+    co_await api->deleteQueue(queueId, std::move(cancel));
 }

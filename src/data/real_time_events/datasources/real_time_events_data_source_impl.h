@@ -13,7 +13,7 @@ public:
 
     QCoro::Task<RegisterQueueEntity> registerQueue(RegisterQueueRequestBodyEntity body) override;
     QCoro::Task<EventsByQueueIdResponseEntity> getEventsByQueueId(EventsByQueueIdRequestBodyEntity body) override;
-    QCoro::Task<void> deleteQueue(QString queueId) override;
+    QCoro::Task<void> deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel) override;
 
 private:
     std::shared_ptr<RealTimeEventsApiClient> m_api;

@@ -20,8 +20,8 @@ RealTimeEventsRepositoryImpl::getEventsByQueueId(EventsByQueueIdRequestBodyEntit
     co_return co_await source->getEventsByQueueId(std::move(body));
 }
 
-QCoro::Task<void> RealTimeEventsRepositoryImpl::deleteQueue(QString queueId)
+QCoro::Task<void> RealTimeEventsRepositoryImpl::deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel)
 {
     auto source = m_dataSource;
-    co_await source->deleteQueue(std::move(queueId));
+    co_await source->deleteQueue(std::move(queueId), std::move(cancel));
 }

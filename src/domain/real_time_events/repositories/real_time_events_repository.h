@@ -5,6 +5,7 @@
 #include "domain/real_time_events/entities/register_queue_entity.h"
 
 #include <QCoro/QCoroTask>
+#include <memory>
 
 // One organization's event queue: register, fetch, delete.
 class RealTimeEventsRepository {
@@ -12,5 +13,5 @@ public:
     virtual ~RealTimeEventsRepository() = default;
     virtual QCoro::Task<RegisterQueueEntity> registerQueue(RegisterQueueRequestBodyEntity body) = 0;
     virtual QCoro::Task<EventsByQueueIdResponseEntity> getEventsByQueueId(EventsByQueueIdRequestBodyEntity body) = 0;
-    virtual QCoro::Task<void> deleteQueue(QString queueId) = 0;
+    virtual QCoro::Task<void> deleteQueue(QString queueId, std::shared_ptr<HttpCancelToken> cancel) = 0;
 };

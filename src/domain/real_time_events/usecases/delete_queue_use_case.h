@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
-// Without a queue id it does nothing.
+class HttpCancelToken;
+
+// Without a queue id it does nothing. `cancel` (may be null) abandons the request.
 class DeleteQueueUseCase {
 public:
     explicit DeleteQueueUseCase(std::shared_ptr<RealTimeEventsRepository> repository)
@@ -13,7 +15,7 @@ public:
     {
     }
 
-    QCoro::Task<void> operator()(std::optional<QString> queueId) const;
+    QCoro::Task<void> operator()(std::optional<QString> queueId, std::shared_ptr<HttpCancelToken> cancel = nullptr) const;
 
 private:
     std::shared_ptr<RealTimeEventsRepository> m_repository;
