@@ -243,6 +243,18 @@ private:
             if (stack)
                 QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 10000);
         }
+        if (QQuickItem* stack = h->findShown(QStringLiteral("profileNavigator")))
+            QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 10000);
+    }
+
+    // The profile panel open, its width come to rest.
+    void openProfilePanel()
+    {
+        h->click(QStringLiteral("profileArea"));
+        QQuickItem* slot = nullptr;
+        QTRY_VERIFY((slot = h->findShown(QStringLiteral("infoPanelSlot"))) != nullptr);
+        QTRY_COMPARE(slot->width(), 315.0);
+        settle();
     }
 
 private Q_SLOTS:
@@ -619,16 +631,6 @@ private Q_SLOTS:
 
     // The profile in the information panel takes the panel's form: a close
     // button, and personal information opens inside the panel.
-    // The profile panel open, its width come to rest.
-    void openProfilePanel()
-    {
-        h->click(QStringLiteral("profileArea"));
-        QQuickItem* slot = nullptr;
-        QTRY_VERIFY((slot = h->findShown(QStringLiteral("infoPanelSlot"))) != nullptr);
-        QTRY_COMPARE(slot->width(), 315.0);
-        settle();
-    }
-
     void profilePanelTakesThePanelForm()
     {
         home(1600);
@@ -640,8 +642,14 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(QStringLiteral("profileCloseButton")));
         h->click(QStringLiteral("entryPersonalInfo"));
         QTRY_VERIFY(h->findShown(QStringLiteral("profilePersonalInfoPage")));
+        settle();
         QCOMPARE(h->location(), QStringLiteral("/messenger"));
         QVERIFY(h->findShown(QStringLiteral("messengerView")));
+        // Back inside the panel, to the settings list.
+        settle();
+        h->click(QStringLiteral("personalInfoBack"));
+        QTRY_VERIFY(!h->findShown(QStringLiteral("profilePersonalInfoPage")));
+        QTRY_VERIFY(h->findShown(QStringLiteral("entryChatSorting")));
     }
 
     // Nothing the user must read is cut: the profile panel's entries and the
