@@ -100,6 +100,26 @@ void SignedInAppFixture::pushDirectChat(const ChatEntity& direct) const
                                            {QStringLiteral("userIds"), ids.join(QLatin1Char(','))}});
 }
 
+QQuickItem* SignedInAppFixture::lowestBubble() const
+{
+    QQuickItem* view = m_harness->findShown(QStringLiteral("messagesView"));
+    if (!view)
+        return nullptr;
+    QQuickItem* lowest = nullptr;
+    double bottom = -1;
+    for (QQuickItem* row : view->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (!row->isVisible() || !row->objectName().startsWith(QLatin1String("messageRow_")))
+            continue;
+        QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
+        const double y = bubble ? bubble->mapToItem(view, QPointF(0, bubble->height())).y() : -1;
+        if (bubble && y <= view->height() && y > bottom) {
+            bottom = y;
+            lowest = bubble;
+        }
+    }
+    return lowest;
+}
+
 const devserver::ChatMessage* SignedInAppFixture::lastMessage() const
 {
     const auto& all = dev().organization().chat.messages();

@@ -49,6 +49,8 @@ public:
     std::optional<ChatEntity> channelChat(const QString& name) const;
     // The narrow layout's own route to a direct chat.
     void pushDirectChat(const ChatEntity& direct) const;
+    // The bubble of the lowest message row on screen, or nullptr.
+    QQuickItem* lowestBubble() const;
     // The newest message the server holds, or nullptr.
     const devserver::ChatMessage* lastMessage() const;
 

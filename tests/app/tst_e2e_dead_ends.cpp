@@ -116,27 +116,6 @@ private:
         return nullptr;
     }
 
-    // The lowest message bubble of the shown list.
-    QQuickItem* lowestBubble() const
-    {
-        QQuickItem* view = h->findShown(QStringLiteral("messagesView"));
-        if (!view)
-            return nullptr;
-        QQuickItem* lowest = nullptr;
-        double bottom = -1;
-        for (QQuickItem* row : view->property("contentItem").value<QQuickItem*>()->childItems()) {
-            if (!row->isVisible() || !row->objectName().startsWith(QLatin1String("messageRow_")))
-                continue;
-            QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
-            const double y = bubble ? bubble->mapToItem(view, QPointF(0, bubble->height())).y() : -1;
-            if (bubble && y <= view->height() && y > bottom) {
-                bottom = y;
-                lowest = bubble;
-            }
-        }
-        return lowest;
-    }
-
     void clickItem(QQuickItem* item)
     {
         h->settle();
@@ -152,7 +131,7 @@ private:
         QVERIFY(partner > 0);
         messenger()->selectChat(*app.directChatWith(partner));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("chatView")), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(lowestBubble(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.lowestBubble(), slow);
     }
 
     std::optional<qint64> selectedChatId() const
@@ -243,6 +222,18 @@ private:
             if (stack)
                 QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 10000);
         }
+        if (QQuickItem* stack = h->findShown(QStringLiteral("profileNavigator")))
+            QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 10000);
+    }
+
+    // The profile panel open, its width come to rest.
+    void openProfilePanel()
+    {
+        h->click(QStringLiteral("profileArea"));
+        QQuickItem* slot = nullptr;
+        QTRY_VERIFY((slot = h->findShown(QStringLiteral("infoPanelSlot"))) != nullptr);
+        QTRY_COMPARE(slot->width(), 315.0);
+        settle();
     }
 
 private Q_SLOTS:
@@ -385,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(open);
         QString shown;
         if (menu == QLatin1String("message")) {
-            rightClick(lowestBubble());
+            rightClick(app.lowestBubble());
             shown = QStringLiteral("messageContextMenu");
         } else if (menu == QLatin1String("chat row")) {
             rightClick(chatRow(QStringLiteral("general")));
@@ -435,7 +426,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         const std::optional<qint64> open = selectedChatId();
-        rightClick(lowestBubble());
+        rightClick(app.lowestBubble());
         QTRY_VERIFY(h->findShown(QStringLiteral("menuSelect")));
         h->click(QStringLiteral("menuSelect"));
         MessagesSelectCubit* selection = h->app()->messagesSelectCubit();
@@ -619,16 +610,6 @@ private Q_SLOTS:
 
     // The profile in the information panel takes the panel's form: a close
     // button, and personal information opens inside the panel.
-    // The profile panel open, its width come to rest.
-    void openProfilePanel()
-    {
-        h->click(QStringLiteral("profileArea"));
-        QQuickItem* slot = nullptr;
-        QTRY_VERIFY((slot = h->findShown(QStringLiteral("infoPanelSlot"))) != nullptr);
-        QTRY_COMPARE(slot->width(), 315.0);
-        settle();
-    }
-
     void profilePanelTakesThePanelForm()
     {
         home(1600);
@@ -640,8 +621,14 @@ private Q_SLOTS:
         QTRY_VERIFY(h->findShown(QStringLiteral("profileCloseButton")));
         h->click(QStringLiteral("entryPersonalInfo"));
         QTRY_VERIFY(h->findShown(QStringLiteral("profilePersonalInfoPage")));
+        settle();
         QCOMPARE(h->location(), QStringLiteral("/messenger"));
         QVERIFY(h->findShown(QStringLiteral("messengerView")));
+        // Back inside the panel, to the settings list.
+        settle();
+        h->click(QStringLiteral("personalInfoBack"));
+        QTRY_VERIFY(!h->findShown(QStringLiteral("profilePersonalInfoPage")));
+        QTRY_VERIFY(h->findShown(QStringLiteral("entryChatSorting")));
     }
 
     // Nothing the user must read is cut: the profile panel's entries and the
@@ -692,7 +679,7 @@ private Q_SLOTS:
                             {{QStringLiteral("chatId"), QString::number(showcase.chatId)},
                              {QStringLiteral("channelId"), QString::number(*showcase.channelId)},
                              {QStringLiteral("topicName"), QStringLiteral("every block kind")}});
-        QTRY_VERIFY_WITH_TIMEOUT(lowestBubble(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.lowestBubble(), slow);
         h->settle();
         QQuickItem* view = h->findShown(QStringLiteral("messagesView"));
         QVERIFY(view);

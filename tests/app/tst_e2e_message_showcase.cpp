@@ -24,27 +24,6 @@ private:
     SignedInAppFixture app;
     Harness* h = nullptr;
 
-    // The bubble of the lowest row on screen.
-    QQuickItem* lowestBubble() const
-    {
-        QQuickItem* view = h->findShown(QStringLiteral("messagesView"));
-        if (!view)
-            return nullptr;
-        QQuickItem* lowest = nullptr;
-        double bottom = -1;
-        for (QQuickItem* row : view->property("contentItem").value<QQuickItem*>()->childItems()) {
-            if (!row->isVisible() || !row->objectName().startsWith(QLatin1String("messageRow_")))
-                continue;
-            QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
-            const double y = bubble ? bubble->mapToItem(view, QPointF(0, bubble->height())).y() : -1;
-            if (bubble && y <= view->height() && y > bottom) {
-                bottom = y;
-                lowest = bubble;
-            }
-        }
-        return lowest;
-    }
-
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
@@ -66,7 +45,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
         ChannelChatCubit* channel = h->app()->channelChatCubit();
         QTRY_VERIFY_WITH_TIMEOUT(channel->state().messages.size() >= 9, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(lowestBubble(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.lowestBubble(), slow);
 
         for (const bool dark : {false, true}) {
             for (const bool russian : {false, true}) {
@@ -74,7 +53,7 @@ private Q_SLOTS:
                 app.setLook(russian, dark);
                 h->shoot(QStringLiteral("showcase-") + tag);
 
-                QQuickItem* bubble = lowestBubble();
+                QQuickItem* bubble = app.lowestBubble();
                 QVERIFY(bubble);
                 QTest::mouseClick(h->window(), Qt::RightButton, {}, bubble->mapToScene(QPointF(6, 6)).toPoint());
                 QTRY_VERIFY(h->findShown(QStringLiteral("menuReaders")));

@@ -50,6 +50,10 @@ Page {
             objectName: "personalInfoTitle"
             anchors.verticalCenter: parent.verticalCenter
             x: page.wide ? 64 : (parent.width - width) / 2
+            // Between the back and the close buttons: a long title shrinks to fit.
+            width: Math.min(implicitWidth, parent.width - 2 * 64)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
             text: Texts.tr.profilePersonalInfo.title
             font.family: Theme.fontFamily
             font.pixelSize: 20
