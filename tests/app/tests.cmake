@@ -55,3 +55,8 @@ halvory_add_test(NAME tst_startup_heap_release
                  SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp
                          ../navigation/shell_session_fixture.h
                  LABELS startup SCREEN)
+halvory_add_test(NAME tst_e2e_seen_and_presence
+                 SOURCES tst_e2e_seen_and_presence.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS daily-use SCREEN TIMEOUT 600)
+# Read marks need the active window on the shared display.
+set_tests_properties(tst_e2e_seen_and_presence PROPERTIES RUN_SERIAL TRUE)

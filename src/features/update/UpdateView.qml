@@ -20,6 +20,9 @@ Page {
 
     signal back()
 
+    // A failed install's banner belongs to this visit of the page.
+    Component.onDestruction: view.updates.dismissInstallError()
+
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: ToolBar {

@@ -10,3 +10,5 @@ halvory_add_test(NAME tst_update_view_texts SOURCES tst_update_view_texts.cpp ${
     LABELS settings-ui)
 halvory_add_test(NAME tst_update_screens SOURCES tst_update_screens.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
     ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h LABELS settings-ui SCREEN)
+halvory_add_test(NAME tst_update_error_texts SOURCES tst_update_error_texts.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
+    ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h LABELS daily-use SCREEN)

@@ -6,3 +6,5 @@ halvory_add_test(NAME tst_messages_list_view SOURCES tst_messages_list_view.cpp 
 set_tests_properties(tst_messages_list_view PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_message_dialogs_view SOURCES tst_message_dialogs_view.cpp ../../../data/messages/chat_server_fixture.cpp LABELS message-list SCREEN)
 set_tests_properties(tst_message_dialogs_view PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_messages_list_sight SOURCES tst_messages_list_sight.cpp LABELS daily-use SCREEN)
+set_tests_properties(tst_messages_list_sight PROPERTIES RUN_SERIAL TRUE)
