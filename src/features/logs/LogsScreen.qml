@@ -58,7 +58,9 @@ Page {
         // Whether the newest record was in view before the last change.
         property bool followsEnd: true
         onContentYChanged: followsEnd = atYEnd
-        onCountChanged: if (followsEnd) Qt.callLater(positionViewAtEnd)
+        onCountChanged: if (followsEnd) toEnd.restart()
+        // After the new row is laid out.
+        Timer { id: toEnd; interval: 0; onTriggered: records.positionViewAtEnd() }
         delegate: ColumnLayout {
             id: record
             required property string kind
