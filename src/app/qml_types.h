@@ -25,6 +25,7 @@
 #include "features/chat/conversation_composer.h"
 #include "core/widgets/message_input/composer_controller.h"
 #include "core/widgets/rounded_image.h"
+#include "core/widgets/sight_check.h"
 #include "features/corvane_services/corvane_services_cubit.h"
 #include "features/corvane_services/service_list_model.h"
 #include "features/lk/lk_address_loader.h"
@@ -798,4 +799,11 @@ struct RoundedImageQmlType {
     Q_GADGET
     QML_FOREIGN(RoundedImage)
     QML_NAMED_ELEMENT(RoundedImage)
+};
+
+// Whether the user can see an item: read marks wait for it.
+struct SightCheckQmlType {
+    Q_GADGET
+    QML_FOREIGN(SightCheck)
+    QML_NAMED_ELEMENT(SightCheck)
 };

@@ -355,10 +355,11 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(presence(), expected);
 
-        const std::optional<ChatEntity> direct = chatTitled(*holder(), QStringLiteral("Oliver Bennett"));
+        // An idle person: an active one reads "Online" there, as in the header.
+        const std::optional<ChatEntity> direct = chatTitled(*holder(), QStringLiteral("Sophie Turner"));
         QVERIFY(direct && direct->dmIds);
         const QList<qint64> partners = *direct->dmIds;
-        select(QStringLiteral("Oliver Bennett"));
+        select(QStringLiteral("Sophie Turner"));
         openDirect(partners);
         QTRY_VERIFY_WITH_TIMEOUT(privateInfo() && privateInfo()->hasUser(), slow);
         const qint64 stamp = h->app()->chatCubit()->state().userEntity->presenceTimestamp;

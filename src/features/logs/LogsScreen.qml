@@ -5,8 +5,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halvory
 
-// The logger's own screen ("/logs-screen"): the kept records, newest
-// first, each with its kind, time and message.
+// The logger's own screen ("/logs-screen"): the records, oldest first,
+// each with its kind, time and message. It opens at the newest; new records
+// come in at the end and keep the end in view when the user is there, and
+// leave the rows alone when the user has scrolled up to read.
 Page {
     id: screen
     objectName: "logsScreen"
@@ -15,6 +17,11 @@ Page {
     Component.onCompleted: {
         if (screen.logs)
             screen.logs.loadHistory()
+        records.positionViewAtEnd()
+    }
+    Component.onDestruction: {
+        if (screen.logs)
+            screen.logs.stopHistory()
     }
 
     background: Rectangle { color: Theme.colors.scaffoldBackground }
@@ -48,6 +55,12 @@ Page {
         anchors.fill: parent
         clip: true
         model: screen.logs ? screen.logs.history : null
+        // Whether the newest record was in view before the last change.
+        property bool followsEnd: true
+        onContentYChanged: followsEnd = atYEnd
+        onCountChanged: if (followsEnd) toEnd.restart()
+        // After the new row is laid out.
+        Timer { id: toEnd; interval: 0; onTriggered: records.positionViewAtEnd() }
         delegate: ColumnLayout {
             id: record
             required property string kind

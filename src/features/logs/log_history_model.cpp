@@ -1,7 +1,5 @@
 #include "features/logs/log_history_model.h"
 
-#include <algorithm>
-
 namespace {
 
 QString kindText(LogRecord::Kind kind)
@@ -21,8 +19,15 @@ void LogHistoryModel::load(const QList<LogRecord>& history)
 {
     beginResetModel();
     m_rows = history;
-    std::reverse(m_rows.begin(), m_rows.end());
     endResetModel();
+}
+
+void LogHistoryModel::append(const LogRecord& record)
+{
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append(record);
+    endInsertRows();
 }
 
 int LogHistoryModel::rowCount(const QModelIndex& parent) const

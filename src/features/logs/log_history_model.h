@@ -4,8 +4,9 @@
 
 #include <QAbstractListModel>
 
-// The logger's kept records for the log screen, newest first, as read when
-// the screen opened (a wholesale load: the model resets).
+// The logger's records for the log screen, oldest first as the log file
+// has them: the kept ones read when the screen opens (a wholesale load, the
+// model resets), then each new one appended as one inserted row.
 class LogHistoryModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
 
     // `history` oldest first, as the logger keeps it.
     void load(const QList<LogRecord>& history);
+    void append(const LogRecord& record);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -39,7 +39,16 @@ void LogsPage::open()
 
 void LogsPage::loadHistory()
 {
+    stopHistory();
     m_history.load(m_deps.logger ? m_deps.logger->history() : QList<LogRecord>());
+    if (m_deps.logger)
+        m_historyLink = connect(m_deps.logger.get(), &AppLogger::recordAdded, this,
+                                [this](const LogRecord& record) { m_history.append(record); });
+}
+
+void LogsPage::stopHistory()
+{
+    QObject::disconnect(m_historyLink);
 }
 
 void LogsPage::leave()

@@ -22,7 +22,8 @@ class MultiPollingService;
 class LogsPage : public QObject {
     Q_OBJECT
     Q_PROPERTY(ConnectionListModel* connections READ connections CONSTANT)
-    // The log screen's records, newest first, read by loadHistory().
+    // The log screen's records, oldest first: loadHistory() reads the kept
+    // ones and follows new ones until stopHistory().
     Q_PROPERTY(LogHistoryModel* history READ history CONSTANT)
 public:
     using LogFilePath = std::function<QCoro::Task<std::optional<QString>>()>;
@@ -44,6 +45,7 @@ public:
     LogHistoryModel* history() { return &m_history; }
 
     Q_INVOKABLE void loadHistory();
+    Q_INVOKABLE void stopHistory();
     // A new page: no cards; an earlier page's pending actions end silently.
     Q_INVOKABLE void open();
     Q_INVOKABLE void leave();
@@ -73,5 +75,6 @@ private:
     Dependencies m_deps;
     ConnectionListModel m_connections;
     LogHistoryModel m_history;
+    QMetaObject::Connection m_historyLink;
     quint64 m_page = 0;
 };

@@ -41,6 +41,9 @@ Page {
         onConfirmed: view.updates.install(installConfirm.stable, installConfirm.row)
     }
 
+    // A failed install's banner belongs to this visit of the page.
+    Component.onDestruction: view.updates.dismissInstallError()
+
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: ToolBar {

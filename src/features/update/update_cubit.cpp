@@ -9,6 +9,9 @@
 #include "domain/common/usecases/get_version_config_sha_use_case.h"
 #include "domain/common/usecases/get_version_config_use_case.h"
 #include "domain/common/usecases/index_checksum.h"
+#include "features/update/update_error_texts.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "services/updater/bundle_copy.h"
 #include "services/updater/bundle_root.h"
 #include "services/updater/posix_shell_script.h"
@@ -64,6 +67,8 @@ UpdateCubit::UpdateCubit(UpdateCubitDependencies dependencies, QObject* parent)
       m_devBuilds(std::make_unique<VersionListModel>(this, ReleaseChannel::dev)),
       m_stableBuilds(std::make_unique<VersionListModel>(this, ReleaseChannel::stable))
 {
+    connect(this, &CubitBase::stateChanged, this, &UpdateCubit::shownTextsChanged);
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &UpdateCubit::shownTextsChanged);
 }
 
 UpdateCubit::~UpdateCubit() = default;
@@ -84,7 +89,8 @@ bool UpdateCubit::hasAnyBuild() const
 
 QString UpdateCubit::emptyListError() const
 {
-    return emptyText(m_state, QString());
+    const auto texts = LocaleSettings::instance().currentTranslations();
+    return shownCheckError(texts->section(QStringLiteral("updateView")), emptyText(m_state, QString()));
 }
 
 QString UpdateCubit::body() const
@@ -103,7 +109,18 @@ QString UpdateCubit::installError() const
 {
     if (m_state.operationStatus != UpdateOperationStatus::failure || !m_state.updateError)
         return {};
-    return *m_state.updateError;
+    const auto texts = LocaleSettings::instance().currentTranslations();
+    return shownInstallError(texts->section(QStringLiteral("updateView")), *m_state.updateError);
+}
+
+void UpdateCubit::dismissInstallError()
+{
+    if (m_state.operationStatus != UpdateOperationStatus::failure)
+        return;
+    UpdateStateChange dismissed;
+    dismissed.operationStatus = UpdateOperationStatus::idle;
+    dismissed.updateError = cleared<QString>();
+    change(dismissed);
 }
 
 QString UpdateCubit::readyVersion() const
@@ -207,7 +224,7 @@ QCoro::Task<void> UpdateCubit::installVersion(VersionEntryEntity entry)
     if (!m_state.isUpdateSecured) {
         UpdateStateChange refused;
         refused.operationStatus = UpdateOperationStatus::failure;
-        refused.updateError = std::optional<QString>(QStringLiteral("Could not install unsecured update."));
+        refused.updateError = std::optional<QString>(update_errors::unsecured());
         change(refused);
         co_return;
     }
@@ -226,7 +243,7 @@ std::optional<PlatformEntity> UpdateCubit::bundlePlatform(const VersionEntryEnti
 QCoro::Task<void> UpdateCubit::installBundle(VersionEntryEntity entry)
 {
     const std::optional<PlatformEntity> platform = bundlePlatform(entry);
-    const QString refusal = !platform || platform->url.isEmpty() ? QStringLiteral("Download URL is missing for the selected version.")
+    const QString refusal = !platform || platform->url.isEmpty() ? update_errors::missingDownloadUrl()
                           : !platform->sha256                   ? QStringLiteral("The selected version has no checksum.")
                                                                 : QString();
     if (!refusal.isEmpty()) {
@@ -372,7 +389,7 @@ void UpdateCubit::restartApplication()
         qCWarning(lcUpdater).noquote() << "Failed to restart application" << DebugInspection::describe(error);
         UpdateStateChange failed;
         failed.operationStatus = UpdateOperationStatus::failure;
-        failed.updateError = std::optional<QString>(QStringLiteral("Failed to restart: ") + errorText(error));
+        failed.updateError = std::optional<QString>(update_errors::restartFailed(errorText(error)));
         change(failed);
     }
 }

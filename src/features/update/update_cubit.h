@@ -50,13 +50,14 @@ class UpdateCubit : public CubitBase, public UpdateRequirement {
     Q_PROPERTY(bool isNewUpdateAvailable READ isNewUpdateAvailable NOTIFY stateChanged)
     Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY stateChanged)
     Q_PROPERTY(bool hasAnyBuild READ hasAnyBuild NOTIFY stateChanged)
-    // "" where the chooser's empty list says "Nothing here yet".
-    Q_PROPERTY(QString emptyListError READ emptyListError NOTIFY stateChanged)
+    // "" where the chooser's empty list says "Nothing here yet"; in the
+    // interface language, like installError.
+    Q_PROPERTY(QString emptyListError READ emptyListError NOTIFY shownTextsChanged)
     // One of "list", "progress", "restart".
     Q_PROPERTY(QString body READ body NOTIFY stateChanged)
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY stateChanged)
     // The install error shown above the list; "" when none.
-    Q_PROPERTY(QString installError READ installError NOTIFY stateChanged)
+    Q_PROPERTY(QString installError READ installError NOTIFY shownTextsChanged)
     Q_PROPERTY(double downloadedBytes READ downloadedBytes NOTIFY stateChanged)
     Q_PROPERTY(double totalBytes READ totalBytes NOTIFY stateChanged)
     Q_PROPERTY(QString selectedVersion READ selectedVersion NOTIFY stateChanged)
@@ -109,9 +110,15 @@ public:
     Q_INVOKABLE QString buildSize(bool stable, int row) const;
     Q_INVOKABLE void restart() { restartApplication(); }
     Q_INVOKABLE QString sizeLine(double downloadedBytes, double totalBytes, const QString& downloadedTemplate) const;
+    // The chooser closes: a failed install's error stays with that visit.
+    Q_INVOKABLE void dismissInstallError();
 
     // The script of the last finished install, until a restart uses it.
     const std::optional<QString>& pendingRestartScript() const { return m_pendingScript; }
+
+Q_SIGNALS:
+    // The shown error texts changed: a new state or another language.
+    void shownTextsChanged();
 
 private:
     void emitState(UpdateState next);

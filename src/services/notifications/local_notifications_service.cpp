@@ -3,10 +3,11 @@
 #include "core/config/app_constants.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "services/notifications/i_window_activator.h"
 #include "services/notifications/notification_chats.h"
 #include "services/notifications/notification_organizations.h"
-
 
 namespace {
 
@@ -54,8 +55,9 @@ QCoro::Task<void> LocalNotificationsService::showNotification(MessageEntity mess
     const NotificationKey key{organizationId, message.id};
     QString title = message.displayTitle();
     QString payload = NotificationPayload{message, organizationId}.toJsonString();
+    QString body = LocaleSettings::instance().currentTranslations()->text(QStringLiteral("newMessage"));
     auto facility = m_facility;
-    co_await facility->show(key, std::move(title), QString::fromLatin1(notificationBody), std::move(payload));
+    co_await facility->show(key, std::move(title), std::move(body), std::move(payload));
 }
 
 void LocalNotificationsService::cancelNotification(qint64 organizationId, qint64 messageId)

@@ -19,8 +19,6 @@ public:
     static constexpr auto appName = "Halvory";
     static constexpr auto appUserModelId = "Com.Corvane.Halvory";
     static constexpr auto activatorGuid = "6f1d2a4e-93c8-4b57-a0e2-5d7c3b1f8e94";
-    // The body of every notification, the same in both languages.
-    static constexpr auto notificationBody = "New message";
 
     LocalNotificationsService(std::shared_ptr<DesktopNotificationFacility> facility,
                               std::shared_ptr<NotificationChats> chats,
@@ -29,7 +27,8 @@ public:
 
     // Registers with the facility; a failure propagates and ends the start-up.
     QCoro::Task<void> init();
-    // Completes when the facility has accepted the notification.
+    // Completes when the facility has accepted the notification; its body
+    // is "New message" in the interface language of the moment.
     QCoro::Task<void> showNotification(MessageEntity message, qint64 organizationId);
     void cancelNotification(qint64 organizationId, qint64 messageId);
     // A clicked notification's payload (none or empty when it carried none).

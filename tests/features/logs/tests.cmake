@@ -3,3 +3,5 @@ halvory_add_test(NAME tst_logs_page SOURCES tst_logs_page.cpp LABELS settings-ui
 halvory_add_test(NAME tst_logs_screens SOURCES tst_logs_screens.cpp ../../services/real_time/real_time_test_rig.cpp
     ../../services/real_time/real_time_test_rig.h ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h
     LABELS settings-ui SCREEN)
+halvory_add_test(NAME tst_log_screen_follows SOURCES tst_log_screen_follows.cpp ../authentication/screen_fixture.h
+    ../authentication/fake_auth_cubit.h LABELS daily-use SCREEN)

@@ -12,3 +12,5 @@ halvory_add_test(NAME tst_update_screens SOURCES tst_update_screens.cpp ${HALVOR
     ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h LABELS settings-ui SCREEN)
 halvory_add_test(NAME tst_update_security SOURCES tst_update_security.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
     LABELS updater security)
+halvory_add_test(NAME tst_update_error_texts SOURCES tst_update_error_texts.cpp ${HALVORY_UPDATE_TEST_SUPPORT}
+    ../authentication/screen_fixture.h ../authentication/fake_auth_cubit.h LABELS daily-use SCREEN)

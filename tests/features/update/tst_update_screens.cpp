@@ -126,7 +126,7 @@ private Q_SLOTS:
         f->click("updateRefreshButton");
         QTRY_VERIFY(!u->cubit->isLoading() && u->cubit->state().errorMessage);
         QTRY_VERIFY(shown("releaseChannelToggle"));
-        QCOMPARE(text("updateEmptyText"), *u->cubit->state().errorMessage);
+        QCOMPARE(text("updateEmptyText"), QStringLiteral("Could not load the versions: ") + *u->cubit->state().errorMessage);
         QVERIFY(text("updateEmptyText").contains(QStringLiteral("404")));
         f->shootAll("update_failed_first_load");
     }

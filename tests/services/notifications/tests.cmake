@@ -7,3 +7,5 @@ halvory_add_test(NAME tst_dbus_notification_facility
             fake_notification_server.cpp fake_notification_server.h
     LABELS notifications security PRIVATE_BUS)
 halvory_add_test(NAME tst_sound_effect_player SOURCES tst_sound_effect_player.cpp LABELS notifications)
+halvory_add_test(NAME tst_notification_language
+    SOURCES tst_notification_language.cpp notification_fakes.cpp notification_fakes.h LABELS daily-use)

@@ -6,8 +6,9 @@ import Halvory
 // The messages of one conversation, newest at the bottom. It jumps once to
 // the first unread message (else the newest), asks for an older page when
 // the oldest row shows (also once when the rows do not fill it), reports
-// rows more than half visible while unread and the window is active, shows
-// the day while scrolling (2 s) and a button back to the newest message.
+// rows more than half visible while unread and the user can see the list
+// (what came while it could not is reported when it can), shows the day
+// while scrolling (2 s) and a button back to the newest message.
 Item {
     id: list
     objectName: "messagesList"
@@ -151,7 +152,6 @@ Item {
     function checkVisibleRows() {
         if (view.count === 0)
             return
-        const windowActive = list.Window.window !== null && list.Window.window.active
         const a = view.indexAt(1, view.contentY + 1)
         const b = view.indexAt(1, view.contentY + view.height - 1)
         const first = a < 0 || b < 0 ? 0 : Math.min(a, b)
@@ -162,7 +162,7 @@ Item {
             if (item === null || list.visibleFraction(item) <= 0.5)
                 continue
             day = item.timestamp
-            if (list.reportsRead && windowActive && !item.isRead)
+            if (list.reportsRead && sight.seen && !item.isRead)
                 list.listModel.reportRead(item.messageId)
         }
         // Once per check: the label is worked out and laid out for one row.
@@ -229,9 +229,12 @@ Item {
 
     readonly property int generation: listModel.conversationGeneration
     onGenerationChanged: { list.jumped = false; layoutTimer.start() }
-    Connections {
-        target: list.Window.window
-        function onActiveChanged() { list.checkVisibleRows() }
+    // Not while the window is inactive, a page or a dialog covers the list,
+    // or another branch is in front.
+    SightCheck {
+        id: sight
+        item: list
+        onSeenChanged: if (seen) list.checkVisibleRows()
     }
     Component.onCompleted: {
         list.listModel.newestArrived.connect(list.followArrival)

@@ -10,6 +10,7 @@
 struct DmUserEntity : UserEntity {
     OrderedIdSet unreadMessages;
     PresenceStatus presenceStatus = PresenceStatus::idle;
+    // Seconds since the epoch; 0 while no presence is known.
     qint64 presenceTimestamp = 0;
 
     DmUserEntity copyWith(PresenceStatus status, qint64 timestamp) const

@@ -8,10 +8,17 @@ QString getPresenceText(const Translations& texts, const DmUserEntity& user, con
 {
     if (user.isBot)
         return texts.text(QStringLiteral("bot"));
-    if (user.presenceStatus == PresenceStatus::active)
+    return presenceLine(texts, user.presenceStatus, user.presenceTimestamp, now);
+}
+
+QString presenceLine(const Translations& texts, PresenceStatus status, qint64 lastSeen, const QDateTime& now)
+{
+    if (status == PresenceStatus::active)
         return texts.text(QStringLiteral("online"));
-    const QDateTime seen = QDateTime::fromSecsSinceEpoch(user.presenceTimestamp);
-    if (seen.secsTo(now) / 60 < 1)
+    if (lastSeen <= 0)
+        return {};
+    const QDateTime seen = QDateTime::fromSecsSinceEpoch(lastSeen);
+    if (isJustNow(seen, now))
         return texts.text(QStringLiteral("wasOnlineJustNow"));
     return texts.text(QStringLiteral("wasOnlineAgo"), {{QStringLiteral("age"), timeAgoText(texts, seen, now)}});
 }

@@ -1,7 +1,7 @@
 #include "features/messenger/view/private_info.h"
 
-#include "core/utils/time_text.h"
 #include "domain/users/entities/user_role.h"
+#include "domain/users/utils/presence_text.h"
 #include "features/chat/chat_cubit.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -63,14 +63,12 @@ QString PrivateInfo::roleLabel() const
                                  *LocaleSettings::instance().currentTranslations());
 }
 
+// The same presence line as the conversation's header, from the same user.
 QString PrivateInfo::lastSeen() const
 {
     if (!hasUser())
         return {};
-    const Translations& texts = *LocaleSettings::instance().currentTranslations();
-    const QDateTime seen = QDateTime::fromSecsSinceEpoch(m_conversation->state().userEntity->presenceTimestamp);
-    const QDateTime now = m_clock();
-    if (isJustNow(seen, now))
-        return texts.text(QStringLiteral("wasOnlineJustNow"));
-    return texts.text(QStringLiteral("wasOnlineAgo"), {{QStringLiteral("age"), timeAgoText(texts, seen, now)}});
+    const DmUserEntity& user = *m_conversation->state().userEntity;
+    return presenceLine(*LocaleSettings::instance().currentTranslations(), user.presenceStatus, user.presenceTimestamp,
+                        m_clock());
 }

@@ -18,8 +18,8 @@ class PrivateInfo : public QObject {
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
     // In the current language.
     Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
-    // "was online just now" within the first whole minute after the presence
-    // time, else "was online <age> ago"; the presence status is not read.
+    // The header's presence line for the same user: "Online", "was online
+    // just now", "was online <age> ago", or "" while no presence is known.
     Q_PROPERTY(QString lastSeen READ lastSeen NOTIFY changed)
 public:
     explicit PrivateInfo(QObject* parent = nullptr);
