@@ -13,7 +13,8 @@ TapEffectIcon {
     onTapped: if (routePage !== null) routePage.goBack()
 
     // The header is in its page once the page is complete.
-    Component.onCompleted: Qt.callLater(arrow.findPage)
+    Component.onCompleted: findPageSoon.start()
+    Timer { id: findPageSoon; interval: 0; onTriggered: arrow.findPage() }
     function findPage() {
         for (let item = arrow.parent; item !== null; item = item.parent) {
             const page = item as RoutePage

@@ -25,6 +25,7 @@ ThemedDialog {
 
     // The title sits on the dialog's own surface, not on a separate band.
     header: Label {
+        textFormat: Text.PlainText
         objectName: "externalLinkTitle"
         text: dialog.promptTitle
         font.bold: true

@@ -238,6 +238,7 @@ Item {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "chatListEmpty"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: parent.top

@@ -21,6 +21,7 @@ ThemedDialog {
     width: Math.min(480, (parent ? parent.width : 480) - 32)
     title: Texts.tr.settings.chatSortingSettings
     header: Label {
+        textFormat: Text.PlainText
         objectName: "sortTitle"
         text: dialog.title
         wrapMode: Text.Wrap
@@ -38,6 +39,7 @@ ThemedDialog {
         padding: 0
         font.family: Theme.fontFamily
         contentItem: Label {
+            textFormat: Text.PlainText
             leftPadding: box.indicator ? box.indicator.width + box.spacing : 0
             text: box.text
             font: box.font

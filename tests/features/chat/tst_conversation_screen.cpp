@@ -449,7 +449,8 @@ private Q_SLOTS:
         QCOMPARE(screen->uploadFileError(), QString());
     }
 
-    void escapeInSelectionKeepsTheListAsWaiting()
+    // Escape ends the selection and forgets it: nothing waits to be forwarded.
+    void escapeInSelectionForgetsTheSelection()
     {
         auto screen = directScreen({rig->annId});
         MessageEntity picked;
@@ -457,7 +458,7 @@ private Q_SLOTS:
         select->setSelectMode(true, picked);
         screen->escape();
         QVERIFY(!select->state().isSelectMode);
-        QCOMPARE(select->state().selectedMessages.size(), 1);
+        QCOMPARE(select->state().selectedMessages.size(), 0);
     }
 };
 

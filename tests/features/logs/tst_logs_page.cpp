@@ -238,7 +238,8 @@ private Q_SLOTS:
         QCOMPARE(rig.page->connections()->rowCount(), 0);
     }
 
-    void logScreenListsNewestFirst()
+    // Oldest first, as in the log file: new records join at the end.
+    void logScreenListsOldestFirst()
     {
         auto logger = std::make_shared<AppLogger>();
         logger->logRoute(true, QStringLiteral("/messenger"));
@@ -248,8 +249,8 @@ private Q_SLOTS:
         rig.page->loadHistory();
         LogHistoryModel* history = rig.page->history();
         QCOMPARE(history->rowCount(), 2);
-        QVERIFY(history->index(0).data(LogHistoryModel::MessageRole).toString().contains("/profile"));
-        QVERIFY(history->index(1).data(LogHistoryModel::MessageRole).toString().contains("/messenger"));
+        QVERIFY(history->index(0).data(LogHistoryModel::MessageRole).toString().contains("/messenger"));
+        QVERIFY(history->index(1).data(LogHistoryModel::MessageRole).toString().contains("/profile"));
         QCOMPARE(history->index(0).data(LogHistoryModel::KindRole).toString(), QStringLiteral("route"));
         QVERIFY(!history->index(0).data(LogHistoryModel::TimeRole).toString().isEmpty());
     }

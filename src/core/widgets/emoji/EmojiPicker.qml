@@ -76,6 +76,7 @@ Rectangle {
                         opacity: toneArea.containsMouse ? 0.08 : 0
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: tone.modelData
                         font.pixelSize: root.emojiSize

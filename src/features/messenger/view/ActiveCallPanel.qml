@@ -98,6 +98,7 @@ Item {
                     source: App.icon("arrow_right_up", Theme.colors.secondaryText)
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "activeCallDuration"
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.durationText(panel.now - panel.call.startedAt.getTime())

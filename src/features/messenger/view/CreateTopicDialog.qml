@@ -55,6 +55,7 @@ ThemedDialog {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "createTopicChannel"
             Layout.fillWidth: true
             visible: dialog.channelTitle !== ""

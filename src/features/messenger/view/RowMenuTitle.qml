@@ -9,6 +9,7 @@ Item {
     property string text: ""
     implicitHeight: 36
     Label {
+        textFormat: Text.PlainText
         objectName: "rowMenuTitle"
         anchors.fill: parent
         leftPadding: 12

@@ -60,6 +60,7 @@ MessengerDialog {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "selectFoldersChat"
                 Layout.fillWidth: true
                 visible: dialog.chatTitle !== ""

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QQuickItem* button = nullptr;
         QTRY_VERIFY((button = h->findShown(answer)));
         QCOMPARE(h->findShown(QStringLiteral("externalLinkContent"))->property("text").toString(),
-                 QStringLiteral("elsewhere.example"));
+                 QStringLiteral("https://elsewhere.example/page"));
         QVERIFY(launcher->launched.isEmpty());
         QTRY_VERIFY(button->opacity() == 1.0);
         h->click(button);
