@@ -1,4 +1,5 @@
 #include "app/signed_in_app_fixture.h"
+#include "features/messenger/chat_list_model.h"
 
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
@@ -88,6 +89,17 @@ std::optional<ChatEntity> SignedInAppFixture::channelChat(const QString& name) c
             return chat;
     }
     return std::nullopt;
+}
+
+int SignedInAppFixture::chatRow(const ChatListModel& model, const QString& title)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        if (model.data(index, ChatListModel::KindRole).toInt() == int(ChatListRowKind::chat)
+            && model.data(index, ChatListModel::TitleRole).toString() == title)
+            return row;
+    }
+    return -1;
 }
 
 void SignedInAppFixture::pushDirectChat(const ChatEntity& direct) const

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ChatListModel;
 class MessengerCubit;
 
 namespace e2e {
@@ -47,6 +48,8 @@ public:
 
     std::optional<ChatEntity> directChatWith(qint64 userId) const;
     std::optional<ChatEntity> channelChat(const QString& name) const;
+    // The list row of the chat titled `title`, or -1.
+    static int chatRow(const ChatListModel& model, const QString& title);
     // The narrow layout's own route to a direct chat.
     void pushDirectChat(const ChatEntity& direct) const;
     // The bubble of the lowest message row on screen, or nullptr.

@@ -24,17 +24,6 @@ namespace {
 constexpr int slow = 30000;  // sign-in, queue registration and first loads on a loaded machine
 using S = InfoPanelStatus;
 
-int chatRow(const ChatListModel& model, const QString& title)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QModelIndex index = model.index(row);
-        if (model.data(index, ChatListModel::KindRole).toInt() == int(ChatListRowKind::chat)
-            && model.data(index, ChatListModel::TitleRole).toString() == title)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 // The information panel beside the conversation (wide) and the information
@@ -68,7 +57,7 @@ private:
     void tapChat(const QString& title)
     {
         ChatListModel* chats = holder()->chatList();
-        const int row = chatRow(*chats, title);
+        const int row = SignedInAppFixture::chatRow(*chats, title);
         QVERIFY2(row >= 0, qPrintable(title));
         QQuickItem* list = h->findShown(QStringLiteral("chatList"));
         QVERIFY(list);

@@ -18,17 +18,6 @@ namespace {
 
 constexpr int slow = 30000;
 
-int chatRow(const ChatListModel& model, const QString& title)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QModelIndex index = model.index(row);
-        if (model.data(index, ChatListModel::KindRole).toInt() == int(ChatListRowKind::chat)
-            && model.data(index, ChatListModel::TitleRole).toString() == title)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 // What the messenger screen lacked: the app bar's spinner while connecting
@@ -75,7 +64,7 @@ private Q_SLOTS:
             return;
         h->app()->themeCubit()->switchDarkMode(false);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(chatRow(*chats(), QStringLiteral("general")) >= 0, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(SignedInAppFixture::chatRow(*chats(), QStringLiteral("general")) >= 0, slow);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && !screen()->isInitialLoading(), slow);
     }
     void cleanupTestCase() { app.stop(); }
@@ -137,7 +126,7 @@ private Q_SLOTS:
     void pinFromTheMenuSpins()
     {
         QVERIFY(h);
-        const int row = chatRow(*chats(), QStringLiteral("general"));
+        const int row = SignedInAppFixture::chatRow(*chats(), QStringLiteral("general"));
         QVERIFY(row >= 0);
         const double chatId = chats()->data(chats()->index(row), ChatListModel::ChatIdRole).toDouble();
         const bool pinned = chats()->data(chats()->index(row), ChatListModel::IsPinnedRole).toBool();
@@ -160,7 +149,7 @@ private Q_SLOTS:
         h->click(QStringLiteral("pinEntry"));
         QTRY_VERIFY(spun);
         const auto pinnedNow = [&] {
-            const int at = chatRow(*chats(), QStringLiteral("general"));
+            const int at = SignedInAppFixture::chatRow(*chats(), QStringLiteral("general"));
             return at >= 0 && chats()->data(chats()->index(at), ChatListModel::IsPinnedRole).toBool() != pinned
                 && !chats()->data(chats()->index(at), ChatListModel::IsPinningRole).toBool();
         };
@@ -173,7 +162,7 @@ private Q_SLOTS:
     void topicAreaOpensAnimated()
     {
         QVERIFY(h);
-        const int row = chatRow(*chats(), QStringLiteral("general"));
+        const int row = SignedInAppFixture::chatRow(*chats(), QStringLiteral("general"));
         QVERIFY(row >= 0 && row + 1 < chats()->rowCount());
         QQuickItem* channel = nullptr;
         QQuickItem* below = nullptr;

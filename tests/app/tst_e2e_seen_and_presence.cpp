@@ -1,5 +1,6 @@
 #include "app/signed_in_app_fixture.h"
 #include "features/chat/chat_cubit.h"
+#include "features/messenger/chat_list_model.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 
@@ -150,6 +151,73 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("messagesList")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(readMarkSent(app.dev(), covered), slow);
         QTRY_VERIFY_WITH_TIMEOUT(readMarkSent(app.dev(), later), slow);
+    }
+
+    // The channel row in the wide layout: its arrow folds and unfolds without
+    // choosing the channel; a click on the folded row unfolds it and opens the
+    // channel once its topics are in; a click on the unfolded row folds it and
+    // keeps the selection; a double click is one click, not two.
+    void channelRowTapDoesWhatItSays_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("arrow unfolds") << "arrow" << true << false;
+        QTest::newRow("arrow twice folds") << "arrow arrow" << false << false;
+        QTest::newRow("row unfolds and opens") << "row" << true << true;
+        QTest::newRow("row after the arrow folds") << "arrow row" << false << false;
+        QTest::newRow("row twice folds and stays open") << "row row" << false << true;
+        QTest::newRow("double click opens") << "double" << true << true;
+    }
+    void channelRowTapDoesWhatItSays()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, expanded);
+        QFETCH(bool, opened);
+        app.start();
+        if (QTest::currentTestFailed())
+            return;
+        h = app.harness();
+        app.resize(1600);
+        const QString name = QStringLiteral("general");
+        QTRY_VERIFY_WITH_TIMEOUT(app.channelChat(name).has_value(), slow);
+        const qint64 chatId = app.channelChat(name)->chatId;
+        ChatListModel* rows = app.messenger()->chatList();
+        const auto isExpanded = [&] { return rows->rowState(chatId).isExpanded; };
+        const auto isOpen = [&] {
+            const std::optional<ChatEntity>& selected = app.messenger()->state().selectedChat;
+            return selected && selected->chatId == chatId;
+        };
+        const auto row = [&]() -> QQuickItem* {
+            const int at = SignedInAppFixture::chatRow(*rows, name);
+            return at < 0 ? nullptr : h->findShown(QStringLiteral("chatRow_") + QString::number(at));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(row(), slow);
+        QVERIFY(!isExpanded() && !isOpen());
+
+        const auto pointAt = [&](const QString& what) {
+            QQuickItem* item = row();
+            if (what == QLatin1String("arrow"))
+                item = h->findIn(item, QStringLiteral("chatExpand"));
+            // The row's left part: its title, clear of the arrow.
+            return what == QLatin1String("arrow") ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2))
+                                                  : item->mapToScene(QPointF(60, item->height() / 2));
+        };
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            const bool wasExpanded = isExpanded();
+            const QPoint at = pointAt(step == QLatin1String("double") ? QStringLiteral("row") : step).toPoint();
+            if (step == QLatin1String("double")) {
+                QTest::mouseDClick(h->window(), Qt::LeftButton, {}, at);
+            } else {
+                QTest::mouseClick(h->window(), Qt::LeftButton, {}, at);
+                QTRY_COMPARE(isExpanded(), !wasExpanded);
+            }
+            // A person's next click waits for what this one opens.
+            if (step != QLatin1String("arrow") && isExpanded())
+                QTRY_VERIFY_WITH_TIMEOUT(isOpen(), slow);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(isOpen(), opened, slow);
+        QCOMPARE(isExpanded(), expanded);
     }
 
     // One presence value, one line: an active person reads "Online" in both

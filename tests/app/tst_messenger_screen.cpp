@@ -29,17 +29,6 @@ namespace {
 
 constexpr int slow = 30000;  // sign-in, queue registration and first loads on a loaded machine
 
-int chatRow(const ChatListModel& model, const QString& title)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QModelIndex index = model.index(row);
-        if (model.data(index, ChatListModel::KindRole).toInt() == int(ChatListRowKind::chat)
-            && model.data(index, ChatListModel::TitleRole).toString() == title)
-            return row;
-    }
-    return -1;
-}
-
 int rowsOfKind(const ChatListModel& model, ChatListRowKind kind)
 {
     int count = 0;
@@ -50,7 +39,7 @@ int rowsOfKind(const ChatListModel& model, ChatListRowKind kind)
 
 QString previewOf(const ChatListModel& model, const QString& title)
 {
-    const int row = chatRow(model, title);
+    const int row = SignedInAppFixture::chatRow(model, title);
     return row < 0 ? QString() : model.data(model.index(row), ChatListModel::PreviewRole).toString();
 }
 
@@ -85,7 +74,7 @@ private:
             return;
         h->app()->themeCubit()->switchDarkMode(false);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(chatRow(*chats(), QStringLiteral("it-support")) >= 0, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(SignedInAppFixture::chatRow(*chats(), QStringLiteral("it-support")) >= 0, slow);
         QTRY_COMPARE_WITH_TIMEOUT(holder()->state().pinnedChats.size(), 2, slow);
         QVERIFY(screen());
         QTRY_VERIFY_WITH_TIMEOUT(!screen()->isInitialLoading(), slow);
@@ -94,7 +83,7 @@ private:
     // Scrolls the list until the chat's row has a delegate, then taps it.
     void tapChat(const QString& title)
     {
-        const int row = chatRow(*chats(), title);
+        const int row = SignedInAppFixture::chatRow(*chats(), title);
         QVERIFY2(row >= 0, qPrintable(title));
         QQuickItem* list = h->findShown(QStringLiteral("chatList"));
         QVERIFY(list);
@@ -201,7 +190,7 @@ private Q_SLOTS:
                  qPrintable(previewOf(*chats(), QStringLiteral("Sophie Turner"))));
 
         // The row's text is the styled line, cut with an ellipsis.
-        const int row = chatRow(*chats(), QStringLiteral("Oliver Bennett"));
+        const int row = SignedInAppFixture::chatRow(*chats(), QStringLiteral("Oliver Bennett"));
         QQuickItem* list = h->findShown(QStringLiteral("chatList"));
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));
         QTRY_VERIFY(h->findShown(QStringLiteral("chatRow_") + QString::number(row)));
@@ -241,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(holder()->state().selectedChat->displayTitle, QStringLiteral("it-support"));
         QTRY_VERIFY(!h->findShown(QStringLiteral("selectAnyChat")));
         // Newest topic first.
-        const int head = chatRow(*chats(), QStringLiteral("it-support"));
+        const int head = SignedInAppFixture::chatRow(*chats(), QStringLiteral("it-support"));
         QCOMPARE(chats()->data(chats()->index(head + 1), ChatListModel::TopicNameRole).toString(),
                  QStringLiteral("backups"));
         shootBoth(QStringLiteral("messenger_wide_unfolded"));
@@ -504,8 +493,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h->text(QStringLiteral("currentServerUrl")), second.url(), slow);
         h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
         QTRY_VERIFY_WITH_TIMEOUT(screen(), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(chatRow(*chats(), QStringLiteral("second-only")) >= 0, slow);
-        QVERIFY(chatRow(*chats(), QStringLiteral("first-only")) < 0);
+        QTRY_VERIFY_WITH_TIMEOUT(SignedInAppFixture::chatRow(*chats(), QStringLiteral("second-only")) >= 0, slow);
+        QVERIFY(SignedInAppFixture::chatRow(*chats(), QStringLiteral("first-only")) < 0);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
         QTRY_VERIFY_WITH_TIMEOUT(!screen()->isInitialLoading(), slow);
 
@@ -520,14 +509,14 @@ private Q_SLOTS:
         QCOMPARE(h->text(QStringLiteral("chatSearchField")), QString());
         QCOMPARE(holder()->searchQuery(), QString());
         QVERIFY(s->isPinnedOrderEditing());
-        QCOMPARE(chatRow(*chats(), QStringLiteral("second-only")), -1);
+        QCOMPARE(SignedInAppFixture::chatRow(*chats(), QStringLiteral("second-only")), -1);
         h->shoot(QStringLiteral("messenger_switch_progress"));
 
         QTRY_COMPARE_WITH_TIMEOUT(app.dev().holds().heldCount(), 1, slow);
         app.dev().holds().releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(!h->findShown(QStringLiteral("messengerProgress")), slow);
         QTRY_VERIFY_WITH_TIMEOUT(holder()->state().foundOldestMessage, slow);
-        QCOMPARE(chatRow(*chats(), QStringLiteral("second-only")), -1);
+        QCOMPARE(SignedInAppFixture::chatRow(*chats(), QStringLiteral("second-only")), -1);
         QVERIFY(s->isPinnedOrderEditing());
         h->click(QStringLiteral("savePinnedOrder"));
         QTRY_VERIFY(!s->isPinnedOrderEditing());
@@ -726,7 +715,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         const QString name = app.dev().organization().userById(app.server().demo.colleagues().constFirst().id)->fullName;
-        const int row = chatRow(*chats(), name);
+        const int row = SignedInAppFixture::chatRow(*chats(), name);
         QVERIFY(row >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(chats()->data(chats()->index(row), ChatListModel::UnreadCountRole).toInt() >= 1000, slow);
         showRow(row);

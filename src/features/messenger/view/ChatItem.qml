@@ -55,9 +55,11 @@ Rectangle {
     }
 
     HoverHandler { id: hover }
+    // A double click is one choice: its second tap would fold the channel
+    // the first one is opening.
     TapHandler {
         acceptedButtons: Qt.LeftButton
-        onTapped: row.tapped()
+        onTapped: if (tapCount === 1) row.tapped()
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
