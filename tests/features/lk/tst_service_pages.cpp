@@ -116,7 +116,7 @@ private Q_SLOTS:
         f->click("lkRefresh");
         QTRY_VERIFY_WITH_TIMEOUT(lkUrl().endsWith(QStringLiteral("/tasks/")), slow);
         QCOMPARE(f->find("lkWebPage"), web);
-        f->h->shoot("lk_page");
+        f->shootAll(QStringLiteral("lk_page"));
     }
 
     // A failed catalogue is the error view without a grid (nothing to pull);
