@@ -4,6 +4,7 @@
 #include "support/dev_server_fixture.h"
 #include "support/echo_route.h"
 #include "support/http_test_helpers.h"
+#include "support/scripted_server.h"
 #include "support/task_helpers.h"
 
 #include <QElapsedTimer>
@@ -219,6 +220,37 @@ private Q_SLOTS:
         failure = httpFailure(m_client->get(QStringLiteral("/echo")));
         QVERIFY(failure);
         QCOMPARE(failure->type(), HttpException::Type::Connection);
+    }
+
+    // A connection that ends before the announced length is no answer, kept
+    // in memory or streamed to a sink alike: a slow or failing host never
+    // passes a part of a body (a part of a download) off as the whole.
+    void aBodyCutShortIsAConnectionFailure_data()
+    {
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("buffered") << false;
+        QTest::newRow("streamed") << true;
+    }
+    void aBodyCutShortIsAConnectionFailure()
+    {
+        QFETCH(bool, streamed);
+        ScriptedServer host;
+        host.answer("/cut", {200, {{"Content-Length", "4096"}}, QByteArray(1000, 'x'), false});
+        host.answer("/whole", {200, {}, QByteArray(1000, 'x')});
+        HttpClient client(HttpClientOptions{host.origin(), 0ms, false});
+        QByteArray sunk;
+        HttpRequestOptions options;
+        if (streamed)
+            options.onReceiveData = [&sunk](const QByteArray& bytes) { sunk += bytes; };
+
+        const auto failure = httpFailure(client.get(QStringLiteral("/cut"), {}, options));
+        QVERIFY(failure);
+        QCOMPARE(failure->type(), HttpException::Type::Connection);
+
+        sunk.clear();
+        const HttpResponse whole = runTask(client.get(QStringLiteral("/whole"), {}, options));
+        QCOMPARE(whole.statusCode, 200);
+        QCOMPARE(streamed ? sunk : whole.body, QByteArray(1000, 'x'));
     }
 
     void aRateLimitIsWaitedOutAndTheRequestSentOnce_data()
