@@ -294,7 +294,8 @@ private Q_SLOTS:
                      qPrintable(QString::number(log[0].arrivedAt.msecsTo(log[1].arrivedAt))));
             QCOMPARE(log[1].body, log[0].body);
         } else {
-            QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+            // Not waited out: well before the wait asked for, however busy the machine.
+            QVERIFY2(elapsed < qint64(retryAfter * 1000) / 2, qPrintable(QString::number(elapsed)));
         }
         if (failure) {
             QCOMPARE(failure->status(), 429);
