@@ -144,9 +144,12 @@ struct Harness {
     void click(const QString& name) const
     {
         settle();
-        QPointer<QQuickItem> item = findShown(name);
-        QVERIFY2(item, qPrintable(name));
+        // A page still being built shows its items a little later.
+        QPointer<QQuickItem> item;
+        QTRY_VERIFY2_WITH_TIMEOUT((item = findShown(name)), qPrintable(name), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(item && item->isEnabled(), qPrintable(name), 10000);
+        QuickItems::waitUntilStill(item);
+        QVERIFY2(item, qPrintable(name + QStringLiteral(" went away before the click")));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -16,6 +16,7 @@
 #include "support/quick_items.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -78,6 +79,9 @@ struct ShellHarness {
     void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
     {
         settle();
+        QPointer<QQuickItem> guard(item);
+        QuickItems::waitUntilStill(item);
+        QVERIFY2(guard, "the item went away before the click");
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window(), button, {}, centre.toPoint());
     }

@@ -71,6 +71,9 @@ void SignedInAppFixture::backToMessenger() const
     while (router->location() != QStringLiteral("/messenger") && router->canPop())
         router->pop();
     resize(1280);
+    // A popped page stays on screen while it slides out: the next case
+    // would find its items (a chat view, a composer) and lose them.
+    m_harness->settle();
 }
 
 std::optional<ChatEntity> SignedInAppFixture::directChatWith(qint64 userId) const

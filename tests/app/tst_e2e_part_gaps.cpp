@@ -7,6 +7,7 @@
 #include "features/theme/theme_cubit.h"
 #include "services/real_time/multi_polling_service.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -17,6 +18,44 @@ using namespace e2e;
 namespace {
 
 constexpr int slow = 30000;
+
+// Follows a list's displacement transition: where a row stood when the
+// transition started and stopped, and how long it ran from its first start
+// to its last stop.
+class DisplacementWatch : public QObject {
+    Q_OBJECT
+public:
+    DisplacementWatch(QObject* transition, QQuickItem* row) : m_transition(transition), m_row(row)
+    {
+        connect(transition, SIGNAL(runningChanged()), this, SLOT(runningChanged()));
+    }
+    bool running() const { return m_transition->property("running").toBool(); }
+
+    qreal yAtFirstStart = -1;
+    qreal yAtLastStop = -1;
+    qint64 ranMs = -1;
+    int stops = 0;
+
+private Q_SLOTS:
+    void runningChanged()
+    {
+        if (running()) {
+            if (!m_clock.isValid()) {
+                yAtFirstStart = m_row->y();
+                m_clock.start();
+            }
+            return;
+        }
+        ++stops;
+        yAtLastStop = m_row->y();
+        ranMs = m_clock.isValid() ? m_clock.elapsed() : -1;
+    }
+
+private:
+    QObject* m_transition;
+    QQuickItem* m_row;
+    QElapsedTimer m_clock;
+};
 
 } // namespace
 
@@ -158,7 +197,10 @@ private Q_SLOTS:
     }
 
     // Unfolding a channel slides the rows below it down rather than
-    // moving them at once; folding slides them back.
+    // moving them at once; folding slides them back. A busy machine draws
+    // few frames of the slide, so it is told by the list's displacement
+    // transition: the row moves only while the transition runs, which
+    // starts with the row in its old place and takes its time.
     void topicAreaOpensAnimated()
     {
         QVERIFY(h);
@@ -168,22 +210,32 @@ private Q_SLOTS:
         QQuickItem* below = nullptr;
         QTRY_VERIFY((channel = h->findShown(QStringLiteral("chatRow_") + QString::number(row))));
         QTRY_VERIFY((below = h->findShown(QStringLiteral("chatRow_") + QString::number(row + 1))));
+        QQuickItem* list = h->findShown(QStringLiteral("chatList"));
+        QVERIFY(list);
+        QObject* slide = list->property("displaced").value<QObject*>();
+        QVERIFY2(slide, "the list has no displacement transition");
+        QVERIFY(QuickItems::waitUntilStill(below));
         const qreal start = below->y();
-        QList<qreal> seen;
-        const QMetaObject::Connection watch =
-            connect(h->window(), &QQuickWindow::afterAnimating, this, [&] { seen << below->y(); });
+        DisplacementWatch watch(slide, below);
+        bool movedOutsideTheSlide = false;
+        const QMetaObject::Connection frames = connect(h->window(), &QQuickWindow::afterAnimating, this, [&] {
+            const qreal y = below->y();
+            if (!watch.running() && y != start && watch.stops == 0)
+                movedOutsideTheSlide = true;
+        });
         QQuickItem* arrow = h->findIn(channel, QStringLiteral("chatExpand"));
         QVERIFY(arrow);
         const QPointF centre = arrow->mapToScene(QPointF(arrow->width() / 2, arrow->height() / 2));
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, centre.toPoint());
         // The topics (or their placeholders) come in under the channel.
-        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty() && seen.last() > start + 100, slow);
-        const qreal end = seen.last();
-        disconnect(watch);
-        bool between = false;
-        for (qreal y : std::as_const(seen))
-            between = between || (y > start + 1 && y < end - 1);
-        QVERIFY2(between, "the rows below jumped to their place");
+        QTRY_VERIFY_WITH_TIMEOUT(watch.stops > 0 && !watch.running() && below->y() > start + 100, slow);
+        disconnect(frames);
+        QVERIFY2(!movedOutsideTheSlide, "the rows below jumped before the slide began");
+        QCOMPARE(watch.yAtFirstStart, start);
+        QCOMPARE(watch.yAtLastStop, below->y());
+        // The slide lasts 220 ms; a busy machine only makes it look longer.
+        QVERIFY2(watch.ranMs >= 200, qPrintable(QStringLiteral("the slide took %1 ms").arg(watch.ranMs)));
+
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(below->y(), start);
     }

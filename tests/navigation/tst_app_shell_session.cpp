@@ -35,11 +35,16 @@ private Q_SLOTS:
         f->auth.set(false, true, false);  // logout: a second run starts
         QVERIFY(f->session->isLoading());
         QVERIFY(!f->session->isAuthorized());
-        // The first run ends first; the second is still going.
+        // The first run ends first; the spinner stays until the second
+        // ends too, however late the test looks.
+        bool hiddenEarly = false;
+        connect(f->session.get(), &AppShellSession::loadingChanged, this, [this, &hiddenEarly] {
+            if (!f->session->isLoading() && f->log->count("init done") < 2)
+                hiddenEarly = true;
+        });
         QTRY_COMPARE(f->log->count("init done"), 1);
-        QTest::qWait(50);
-        QVERIFY(f->session->isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!f->session->isLoading(), 5000);
+        QVERIFY(!hiddenEarly);
         QCOMPARE(f->log->count("init done"), 2);
     }
 

@@ -1,6 +1,10 @@
 #include "support/quick_items.h"
 
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 namespace QuickItems {
 
@@ -26,6 +30,45 @@ QQuickItem* findVisible(QQuickItem* root, const QString& name)
             return found;
     }
     return nullptr;
+}
+
+namespace {
+
+QRectF sceneRect(const QQuickItem& item)
+{
+    return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+}
+
+// Asks for a frame and waits until its animations have been advanced and
+// its items polished.
+bool nextFrame(QQuickWindow* window, const QDeadlineTimer& deadline)
+{
+    QSignalSpy animated(window, &QQuickWindow::afterAnimating);
+    window->update();
+    return animated.wait(int(qMax<qint64>(1, deadline.remainingTime())));
+}
+
+} // namespace
+
+bool waitUntilStill(QQuickItem* item, int timeoutMs)
+{
+    const QPointer<QQuickItem> guard(item);
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window)
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    // Animations advance between two frames, so the place after one frame
+    // against the place after the next tells a moving item from a still one.
+    if (!nextFrame(window, deadline) || !guard)
+        return false;
+    QRectF last = sceneRect(*item);
+    while (nextFrame(window, deadline) && guard) {
+        const QRectF now = sceneRect(*item);
+        if (now == last)
+            return true;
+        last = now;
+    }
+    return false;
 }
 
 } // namespace QuickItems

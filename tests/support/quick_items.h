@@ -14,4 +14,10 @@ QQuickItem* find(QQuickItem* root, const QString& name);
 // left behind on a stack stay in the tree, hidden).
 QQuickItem* findVisible(QQuickItem* root, const QString& name);
 
+// Waits until `item` keeps its place in the scene over two frames, at most
+// `timeoutMs`: a click aimed at an item still sliding (a Behavior, a list's
+// displacement, a layout not yet polished) lands on whatever is under the
+// spot it was at. False when it never came to rest (or went away).
+bool waitUntilStill(QQuickItem* item, int timeoutMs = 10000);
+
 } // namespace QuickItems

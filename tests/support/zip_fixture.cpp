@@ -20,6 +20,11 @@ zip_uint32_t modeOf(const ZipFixtureEntry& entry)
     return S_IFREG | (entry.executable ? 0755 : 0644);
 }
 
+// Every entry carries this time rather than the clock's: the same entries
+// give the same bytes, so a digest taken of one build of an archive matches
+// another built a moment later (across a two-second tick of the zip's clock).
+constexpr time_t fixedTime = 1704110400;  // 2024-01-01 12:00 UTC
+
 } // namespace
 
 bool writeZip(const QString& path, const QList<ZipFixtureEntry>& entries)
@@ -41,7 +46,8 @@ bool writeZip(const QString& path, const QList<ZipFixtureEntry>& entries)
             index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         }
         if (index < 0
-            || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, modeOf(entry) << 16) != 0) {
+            || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, modeOf(entry) << 16) != 0
+            || zip_file_set_mtime(archive, zip_uint64_t(index), fixedTime, 0) != 0) {
             zip_discard(archive);
             return false;
         }

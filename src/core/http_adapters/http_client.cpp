@@ -76,6 +76,14 @@ bool isStreamedStatus(const QNetworkReply& reply)
     return status >= 200 && status <= 299;
 }
 
+// Errors of the connection, a proxy or the protocol, as against those Qt
+// derives from an HTTP status (which the status check judges).
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        || error == QNetworkReply::ProtocolFailure;
+}
+
 HttpHeaders replyHeaders(const QNetworkReply& reply)
 {
     HttpHeaders headers;
@@ -282,7 +290,9 @@ QCoro::Task<HttpResponse> HttpClient::exchange(std::shared_ptr<HttpRequestOption
                                 .arg(options->receiveTimeout ? options->receiveTimeout->count() : 0),
                             url);
     }
-    if (!statusAttribute.isValid()) {
+    // A connection lost after the head (a body cut short of its length)
+    // leaves a status but not the whole body: that is no answer.
+    if (!statusAttribute.isValid() || isTransportError(raw->error())) {
         throw HttpException(HttpException::Type::Connection, raw->errorString(), url);
     }
 

@@ -4,6 +4,7 @@
 #include "support/dev_server_fixture.h"
 #include "support/echo_route.h"
 #include "support/http_test_helpers.h"
+#include "support/scripted_server.h"
 #include "support/task_helpers.h"
 
 #include <QElapsedTimer>
@@ -221,6 +222,37 @@ private Q_SLOTS:
         QCOMPARE(failure->type(), HttpException::Type::Connection);
     }
 
+    // A connection that ends before the announced length is no answer, kept
+    // in memory or streamed to a sink alike: a slow or failing host never
+    // passes a part of a body (a part of a download) off as the whole.
+    void aBodyCutShortIsAConnectionFailure_data()
+    {
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("buffered") << false;
+        QTest::newRow("streamed") << true;
+    }
+    void aBodyCutShortIsAConnectionFailure()
+    {
+        QFETCH(bool, streamed);
+        ScriptedServer host;
+        host.answer("/cut", {200, {{"Content-Length", "4096"}}, QByteArray(1000, 'x'), false});
+        host.answer("/whole", {200, {}, QByteArray(1000, 'x')});
+        HttpClient client(HttpClientOptions{host.origin(), 0ms, false});
+        QByteArray sunk;
+        HttpRequestOptions options;
+        if (streamed)
+            options.onReceiveData = [&sunk](const QByteArray& bytes) { sunk += bytes; };
+
+        const auto failure = httpFailure(client.get(QStringLiteral("/cut"), {}, options));
+        QVERIFY(failure);
+        QCOMPARE(failure->type(), HttpException::Type::Connection);
+
+        sunk.clear();
+        const HttpResponse whole = runTask(client.get(QStringLiteral("/whole"), {}, options));
+        QCOMPARE(whole.statusCode, 200);
+        QCOMPARE(streamed ? sunk : whole.body, QByteArray(1000, 'x'));
+    }
+
     void aRateLimitIsWaitedOutAndTheRequestSentOnce_data()
     {
         QTest::addColumn<int>("limitedReplies");
@@ -262,7 +294,8 @@ private Q_SLOTS:
                      qPrintable(QString::number(log[0].arrivedAt.msecsTo(log[1].arrivedAt))));
             QCOMPARE(log[1].body, log[0].body);
         } else {
-            QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+            // Not waited out: well before the wait asked for, however busy the machine.
+            QVERIFY2(elapsed < qint64(retryAfter * 1000) / 2, qPrintable(QString::number(elapsed)));
         }
         if (failure) {
             QCOMPARE(failure->status(), 429);

@@ -169,11 +169,11 @@ private Q_SLOTS:
         DebugHookRecorder hook;
         m_store->failWritesAfter(0);
         click(QStringLiteral("darkModeSwitch"));
-        QTest::qWait(50);
+        // After the failed write is reported, the screen still shows dark.
+        QTRY_COMPARE(hook.reports().size(), 1);
         QCOMPARE(m_cubit->state().themeMode, ThemeMode::dark);
         QTRY_VERIFY(find(QStringLiteral("darkModeSwitch"))->property("checked").toBool());
         QCOMPARE(find(QStringLiteral("darkModeTitle"))->property("text").toString(), QStringLiteral("Dark mode"));
-        QTRY_COMPARE(hook.reports().size(), 1);
     }
 
     void languageSwitchReachesVisibleTexts()

@@ -144,7 +144,6 @@ void TstUpdateInstall::install()
     else
         harness.publish(versionIndex(), checksumFileFor("other"));
     harness.server.set(QStringLiteral("/corvane_halvory/bundles/b.zip"), route);
-    // The served bytes themselves: a zip made a second later differs in its times.
     const QByteArray bundle = route.body;
     const std::optional<QString> bundleUrl =
         url == QLatin1String("-") ? std::nullopt

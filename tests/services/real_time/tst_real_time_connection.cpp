@@ -182,7 +182,10 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         runTask(connection->stop());
-        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        // The poll would be held for the server's whole hold limit: the stop
+        // ends far sooner, however busy the machine.
+        const qint64 hold = devserver::EventQueues::of(server).holdLimit.count();
+        QVERIFY2(timer.elapsed() < hold / 10, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!connection->queueId());
         QVERIFY(devserver::EventQueues::of(server).queues().isEmpty());
     }

@@ -5,19 +5,24 @@
 #include "support/task_helpers.h"
 
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
 
-// Each supervision pass reads the organization list once; this one takes a while.
+// Each supervision pass reads the organization list once; this one takes a
+// while, and notes when each pass began on `clock`.
 struct SlowOrganizations : FixedOrganizations {
     QCoro::Task<QList<OrganizationEntity>> operator()() const override
     {
         ++passes;
+        startedAt << clock.elapsed();
         co_await QCoro::sleepFor(std::chrono::milliseconds(60));
         co_return organizations;
     }
     mutable int passes = 0;
+    mutable QList<qint64> startedAt;
+    QElapsedTimer clock;
 };
 
 } // namespace
@@ -29,9 +34,17 @@ private Q_SLOTS:
     {
         RealTimeTestRig rig;
         auto organizations = std::make_shared<SlowOrganizations>();
+        organizations->clock.start();
         rig.organizations = organizations;
         std::shared_ptr<MultiPollingService> hub = rig.makeHub();
-        RealTimeCubit cubit(hub, std::chrono::milliseconds(100));
+        const std::chrono::milliseconds delay(100);
+        RealTimeCubit cubit(hub, delay);
+        // When the first pass ended, on the passes' clock.
+        qint64 firstEnded = -1;
+        connect(&cubit, &CubitBase::stateChanged, this, [&] {
+            if (firstEnded < 0 && organizations->passes == 1 && !cubit.state().isCheckingConnection)
+                firstEnded = organizations->clock.elapsed();
+        });
         Q_EMIT hub->connectionStatus(ConnectionEntity{5, ConnectionStatus::inactive});
         QVERIFY(cubit.state().isCheckingConnection);
         QCOMPARE(organizations->passes, 1);
@@ -39,11 +52,14 @@ private Q_SLOTS:
         Q_EMIT hub->connectionStatus(ConnectionEntity{6, ConnectionStatus::inactive});
         runTask(cubit.ensureConnection());
         QCOMPARE(organizations->passes, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!cubit.state().isCheckingConnection, 1000);
-        QTest::qWait(60);
-        QCOMPARE(organizations->passes, 1);  // the re-run waits its delay
-        QTRY_COMPARE_WITH_TIMEOUT(organizations->passes, 2, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!cubit.state().isCheckingConnection, 1000);
+        QTRY_VERIFY(firstEnded >= 0);
+        QTRY_COMPARE(organizations->passes, 2);
+        // The re-run waits its delay after the pass (a precise timer; the
+        // clocks' rounding aside), however late the test looks.
+        QCOMPARE(organizations->startedAt.size(), 2);
+        QVERIFY2(organizations->startedAt.at(1) - firstEnded >= delay.count() - 2,
+                 qPrintable(QStringLiteral("re-run %1 ms after the pass").arg(organizations->startedAt.at(1) - firstEnded)));
+        QTRY_VERIFY(!cubit.state().isCheckingConnection);
         QTest::qWait(250);
         QCOMPARE(organizations->passes, 2);  // a quiet pass schedules nothing
         QCOMPARE(cubit.state().connections.size(), size_t(2));
