@@ -5,6 +5,7 @@
 #include "features/chat/chat_cubit.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/settings/settings_cubit.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -462,6 +463,67 @@ private Q_SLOTS:
             h->shoot(QStringLiteral("daily_draft_mark_%1_").arg(width) + SignedInAppFixture::lookName(russian, dark));
         }
         app.resize(1280);
+    }
+
+    // Sorting choices an earlier run stored order the list as soon as the
+    // chats load after a restart, not with the next message: an unread
+    // direct chat goes before a channel written to later.
+    void storedSortingAppliesAfterARestart()
+    {
+        Profile profile;
+        QVERIFY(profile.dir.isValid());
+        DemoServer server;
+        QVERIFY(server.demo.colleagues().size() > 1);
+        const qint64 oliver = server.demo.colleagues().at(1).id;
+        {
+            Harness first(profile);
+            first.signInToDemo(server);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(first.findShown(QStringLiteral("chatRow_0")), slow);
+            first.app()->settingsCubit()->save(true, false);
+            QTRY_COMPARE(profile.preferences->getBool(QString::fromLatin1(SettingsCubit::personalKey)),
+                         std::optional<bool>(true));
+        }
+        QTest::qWait(300);
+        // While the program is closed, a colleague writes in a channel.
+        devserver::Organization& organization = server.server->organization();
+        organization.chat.addStreamMessage(organization, oliver, organization.chat.channelByName(QStringLiteral("engineering"))->id,
+                                           QStringLiteral("code review"), QStringLiteral("one more look, please"));
+
+        Harness again(profile);
+        again.start(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(again.location(), QStringLiteral("/messenger"), slow);
+        MessengerCubit* messenger = again.app()->messengerCubit();
+        ChatListModel* model = messenger->chatList();
+        const auto rowOf = [&](const std::function<bool(const ChatEntity&)>& which) {
+            std::optional<qint64> chatId;
+            for (const ChatEntity& chat : messenger->state().chats) {
+                if (which(chat))
+                    chatId = chat.chatId;
+            }
+            for (int row = 0; chatId && row < model->rowCount(); ++row) {
+                if (model->data(model->index(row), ChatListModel::ChatIdRole).toLongLong() == *chatId)
+                    return row;
+            }
+            return -1;
+        };
+        const auto engineeringRow = [&] {
+            return rowOf([](const ChatEntity& chat) { return chat.displayTitle == QStringLiteral("engineering"); });
+        };
+        const auto oliverRow = [&] {
+            return rowOf([&](const ChatEntity& chat) {
+                return chat.dmIds && chat.dmIds->size() == 2 && chat.dmIds->contains(oliver) && !chat.unreadMessages.isEmpty();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(engineeringRow() >= 0 && oliverRow() >= 0, slow);
+        QVERIFY(again.app()->settingsCubit()->prioritizePersonalUnread());
+        QTRY_VERIFY2_WITH_TIMEOUT(oliverRow() < engineeringRow(),
+                                  qPrintable(QStringLiteral("Oliver at %1, engineering at %2").arg(oliverRow()).arg(engineeringRow())),
+                                  10000);
+        // And it stays so.
+        QTest::qWait(2000);
+        QVERIFY(oliverRow() < engineeringRow());
     }
 
     // The row under the pointer keeps its place while colleagues write;
