@@ -106,7 +106,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QSKIP("The second organization is refused (401) since the per-organization clients changed: fixture to be mended");
         prepareScreenTests();
         LocaleSettings::instance().resetToDefaults();
         profile = std::make_unique<Profile>();

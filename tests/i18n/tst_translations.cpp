@@ -109,7 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("entries");
         const QList<std::pair<const char*, int>> shape = {
             {"auth", 15}, {"corvaneServices", 1}, {"timeAgo", 4}, {"settings", 10}, {"dateLabels", 2},
-            {"inbox", 2}, {"mentions", 2}, {"drafts", 2}, {"reactions", 2}, {"starred", 2}, {"favorite", 1},
+            {"inbox", 2}, {"mentions", 2}, {"drafts", 3}, {"reactions", 2}, {"starred", 2}, {"favorite", 1},
             {"call", 8}, {"call.createCallDialog", 6}, {"unreadMarker", 3}, {"general", 6},
             {"attachmentButton", 2}, {"downloadFiles", 2}, {"folders", 16}, {"organizations", 3},
             {"organizations.addDialog", 8}, {"channel", 3}, {"channel.createDialog", 10}, {"chat", 2},

@@ -39,13 +39,23 @@ bool TokenInterceptor::isSessionExpiry(std::optional<int> status, const QString&
         && !lower.contains(QLatin1String("/accounts/login/"));
 }
 
+bool TokenInterceptor::carriedCredentials(const HttpRequestOptions& request)
+{
+    return !request.header("Authorization").isEmpty()
+        || QString::fromUtf8(request.header("Cookie")).contains(QLatin1String("__Host-sessionid="));
+}
+
 QCoro::Task<void> TokenInterceptor::onError(const HttpException& error)
 {
-    const QString path = error.request() ? error.request()->path : error.url().path();
+    // Only a refused credential ends a session. An organization just added
+    // answers 401 to what is asked of it before its sign-in; signing out then
+    // would delete the credentials the sign-in is about to store.
+    if (!m_logoutHook || !error.request() || !carriedCredentials(*error.request()))
+        co_return;
+    const HttpRequestOptions& request = *error.request();
     // A refused credential of an organization that is not current signs nobody out.
-    const QString scope = error.request() ? OrganizationPin::scopeOf(*error.request(), AppConstants::baseUrl())
-                                          : AppConstants::baseUrl();
-    if (m_logoutHook && isSessionExpiry(error.status(), path)
+    const QString scope = OrganizationPin::scopeOf(request, AppConstants::baseUrl());
+    if (isSessionExpiry(error.status(), request.path)
         && normalizeBaseUrl(scope) == normalizeBaseUrl(AppConstants::baseUrl()))
         co_await m_logoutHook->trigger();
 }

@@ -9,7 +9,8 @@ class TokenStorage;
 
 // Adds the current organization's Basic authorization (and the matching
 // "Accept") and signs the user out once when the server answers 401, 403 or
-// 419, except for the sign-in and server-settings paths.
+// 419 to a request that carried the organization's credentials, except for
+// the sign-in and server-settings paths.
 class TokenInterceptor : public HttpInterceptor {
 public:
     TokenInterceptor(std::shared_ptr<TokenStorage> tokenStorage, std::shared_ptr<LogoutHook> logoutHook);
@@ -18,6 +19,9 @@ public:
 
     // Whether an error with this status on this path signs the user out.
     static bool isSessionExpiry(std::optional<int> status, const QString& path);
+    // Whether the request went with a credential (the Basic authorization or
+    // the session cookie) that the server can have refused.
+    static bool carriedCredentials(const HttpRequestOptions& request);
 
 private:
     std::shared_ptr<TokenStorage> m_tokenStorage;

@@ -70,7 +70,7 @@ QHash<int, QByteArray> ChatListModel::roleNames() const
             {IsChannelRole, "isChannel"},   {IsPinnedRole, "isPinned"},
             {IsMutedRole, "isMuted"},       {TopicMutedRole, "topicMuted"},
             {IsExpandedRole, "isExpanded"}, {ShowAllTopicsRole, "showAllTopics"},
-            {IsPinningRole, "isPinning"}};
+            {IsPinningRole, "isPinning"},   {DraftRole, "draft"}};
 }
 
 QString ChatListModel::keyOf(const ShownChat& row) const
@@ -104,6 +104,7 @@ QVariant ChatListModel::roleData(const ShownChat& row, int role) const
     case IsExpandedRole: return row.isExpanded;
     case ShowAllTopicsRole: return row.showAllTopics;
     case IsPinningRole: return row.isPinning;
+    case DraftRole: return row.draft;
     default: return {};
     }
 }
@@ -183,7 +184,28 @@ QList<ShownChat> ChatListModel::chatRows(const ChatEntity& chat, const ChatRowSt
 
 QList<ShownChat> ChatListModel::rowsOf(const ChatEntity& chat) const
 {
-    return chatRows(chat, m_rowStates.value(chat.chatId), m_topicRows);
+    QList<ShownChat> rows = chatRows(chat, m_rowStates.value(chat.chatId), m_topicRows);
+    if (m_draftOf)
+        rows.first().draft = m_draftOf(chat);
+    return rows;
+}
+
+void ChatListModel::setDraftLookup(DraftLookup lookup)
+{
+    m_draftOf = std::move(lookup);
+    refreshDrafts();
+}
+
+void ChatListModel::refreshDrafts()
+{
+    qsizetype firstRow = 0;
+    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+        const std::shared_ptr<const ChatEntity> chat = m_blocks[i].chat;
+        const QString draft = m_draftOf ? m_draftOf(*chat) : QString();
+        if (rows().at(firstRow).draft != draft)
+            rebuild(i, *chat, firstRow);
+        firstRow += m_blocks[i].size;
+    }
 }
 
 QString ChatListModel::shownTime(const QDateTime& time)

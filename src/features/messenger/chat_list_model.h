@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class MessengerCubit;
@@ -41,6 +42,8 @@ struct ShownChat {
     bool isExpanded = false;
     bool showAllTopics = false;
     bool isPinning = false;
+    // The text of the chat's draft; empty when it has none.
+    QString draft;
 
     bool operator==(const ShownChat&) const = default;
 };
@@ -86,6 +89,7 @@ public:
         IsExpandedRole,
         ShowAllTopicsRole,
         IsPinningRole,
+        DraftRole,
     };
     Q_ENUM(Role)
 
@@ -104,6 +108,11 @@ public:
     void setMentionColor(const QColor& color);
     bool orderHeld() const { return m_orderHeld; }
     void setOrderHeld(bool held);
+    // Where a chat row finds the text of its chat's draft (empty: none).
+    using DraftLookup = std::function<QString(const ChatEntity&)>;
+    void setDraftLookup(DraftLookup lookup);
+    // The drafts changed: the chats whose draft text differs show the new one.
+    void refreshDrafts();
     // The chat's title as the list shows it; empty for a chat not shown.
     Q_INVOKABLE QString chatTitle(double chatId) const;
 
@@ -169,4 +178,5 @@ private:
     bool m_orderHeld = false;
     QColor m_mentionColor;
     mutable MessagePreview m_previews;
+    DraftLookup m_draftOf;
 };

@@ -217,20 +217,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("credential");
         QTest::addColumn<int>("logouts");
-        QTest::newRow("401 on history") << QStringLiteral("/messages") << 401 << 1;
-        QTest::newRow("403 on history") << QStringLiteral("/messages") << 403 << 1;
-        QTest::newRow("419 on history") << QStringLiteral("/messages") << 419 << 1;
-        QTest::newRow("401 on sign-in") << QStringLiteral("/fetch_api_key") << 401 << 0;
-        QTest::newRow("401 on server settings") << QStringLiteral("/server_settings") << 401 << 0;
-        QTest::newRow("401 on the login page") << QStringLiteral("/accounts/login/") << 401 << 0;
-        QTest::newRow("500 on history") << QStringLiteral("/messages") << 500 << 0;
+        const QString token = QStringLiteral("auth_token");
+        QTest::newRow("401 on history") << QStringLiteral("/messages") << 401 << token << 1;
+        QTest::newRow("403 on history") << QStringLiteral("/messages") << 403 << token << 1;
+        QTest::newRow("419 on history") << QStringLiteral("/messages") << 419 << token << 1;
+        QTest::newRow("401 to the session cookie") << QStringLiteral("/messages") << 401 << QStringLiteral("session_id") << 1;
+        // An organization just added, asked before its sign-in.
+        QTest::newRow("401 without credentials") << QStringLiteral("/messages") << 401 << QString() << 0;
+        QTest::newRow("401 on sign-in") << QStringLiteral("/fetch_api_key") << 401 << token << 0;
+        QTest::newRow("401 on server settings") << QStringLiteral("/server_settings") << 401 << token << 0;
+        QTest::newRow("401 on the login page") << QStringLiteral("/accounts/login/") << 401 << token << 0;
+        QTest::newRow("500 on history") << QStringLiteral("/messages") << 500 << token << 0;
     }
     void sessionExpiry()
     {
         QFETCH(QString, path);
         QFETCH(int, status);
+        QFETCH(QString, credential);
         QFETCH(int, logouts);
+        if (!credential.isEmpty())
+            storeRaw(credential, QStringLiteral("demo@halvory.local:key"));
         if (status == 500)
             server().failNext(path, 1, 500);
         else
@@ -254,6 +262,7 @@ private Q_SLOTS:
 
     void concurrentExpiriesLogOutOnce()
     {
+        storeRaw(QStringLiteral("auth_token"), QStringLiteral("demo@halvory.local:key"));
         server().forceAuthError(QStringLiteral("/messages"), 3, 401);
         std::vector<QCoro::Task<HttpResponse>> requests;
         for (int i = 0; i < 3; ++i)

@@ -5,6 +5,7 @@
 #include "features/chat/chat_cubit.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/settings/settings_cubit.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -284,7 +285,6 @@ private Q_SLOTS:
     void replyReadsAsTheSendersOwn_data() { SignedInAppFixture::addLookRows(); }
     void replyReadsAsTheSendersOwn()
     {
-        QSKIP("The message menu does not open on a right click in the merged program (menus now take the focus): case to be mended");
         QFETCH(bool, russian);
         QFETCH(bool, dark);
         start();
@@ -381,12 +381,156 @@ private Q_SLOTS:
         QTRY_VERIFY(!h->findShown(QStringLiteral("chatListEmpty")));
     }
 
+    // The chat list's row of a chat, once the list has made it.
+    QQuickItem* chatRowOf(qint64 chatId) const
+    {
+        ChatListModel* model = app.messenger()->chatList();
+        QQuickItem* list = h->findShown(QStringLiteral("chatList"));
+        if (!list)
+            return nullptr;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->data(model->index(row), ChatListModel::KindRole).toInt() == 0
+                && model->data(model->index(row), ChatListModel::ChatIdRole).toLongLong() == chatId) {
+                QQuickItem* item = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    // The draft text a chat's row shows; empty while it shows the preview.
+    QString draftShownFor(qint64 chatId) const
+    {
+        QQuickItem* row = chatRowOf(chatId);
+        QQuickItem* mark = row ? Harness::findIn(row, QStringLiteral("chatDraft")) : nullptr;
+        if (!mark || !mark->isVisible())
+            return {};
+        return Harness::findIn(mark, QStringLiteral("chatDraftText"))->property("text").toString();
+    }
+
+    // A chat with a draft says so in its row in place of the preview: a
+    // channel's of any topic; a direct chat's whether the own user is among
+    // its recipients (as another client may store it) or not (as the
+    // program stores what is left in a composer).
+    void chatRowMarksItsDraft_data() { SignedInAppFixture::addLookRows(); }
+    void chatRowMarksItsDraft()
+    {
+        QFETCH(bool, russian);
+        QFETCH(bool, dark);
+        qint64 other = -1;
+        start([&](DemoServer& server, Harness&) {
+            devserver::Organization& organization = server.server->organization();
+            const qint64 me = server.demo.demoUserId();
+            QVERIFY(server.demo.colleagues().size() > 1);
+            other = server.demo.colleagues().at(1).id;
+            // In place of the demo's own drafts.
+            QList<devserver::Draft>& drafts = organization.chat.channelState.drafts(me);
+            drafts.clear();
+            drafts.append({901, QStringLiteral("stream"), {organization.chat.channelByName(QStringLiteral("general"))->id},
+                           QStringLiteral("welcome"), QStringLiteral("Notes for the welcome"), 1.7e9});
+            drafts.append({902, QStringLiteral("private"), {other, me}, QString(),
+                           QStringLiteral("Lunch at noon?\nOr later"), 1.7e9});
+        });
+        if (QTest::currentTestFailed())
+            return;
+        app.setLook(russian, dark);
+        QTRY_VERIFY_WITH_TIMEOUT(app.channelChat(QStringLiteral("general")).has_value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.directChatWith(other).has_value(), slow);
+        const qint64 general = app.channelChat(QStringLiteral("general"))->chatId;
+        const qint64 withOther = app.directChatWith(other)->chatId;
+        const qint64 withColleague = app.directChatWith(colleague)->chatId;
+        QTRY_COMPARE_WITH_TIMEOUT(draftShownFor(general), QStringLiteral("Notes for the welcome"), slow);
+        // The first line only.
+        QTRY_COMPARE_WITH_TIMEOUT(draftShownFor(withOther), QStringLiteral("Lunch at noon?"), slow);
+        QCOMPARE(draftShownFor(withColleague), QString());
+        QQuickItem* mark = Harness::findIn(chatRowOf(general), QStringLiteral("chatDraftMark"));
+        QCOMPARE(mark->property("text").toString(), russian ? QStringLiteral("Черновик:") : QStringLiteral("Draft:"));
+        QVERIFY(!Harness::findIn(chatRowOf(general), QStringLiteral("chatPreview"))->isVisible());
+
+        // Left in the composer: saved without the own id, and marked.
+        openDirectChat();
+        QQuickItem* field = focusedField();
+        QVERIFY(field);
+        typeText(QStringLiteral("Back in five"));
+        app.messenger()->unselectChat();
+        QTRY_COMPARE_WITH_TIMEOUT(draftShownFor(withColleague), QStringLiteral("Back in five"), slow);
+        QVERIFY(!Harness::findIn(chatRowOf(withColleague), QStringLiteral("chatPreview"))->isVisible());
+
+        for (const int width : {1600, 800, 420}) {
+            app.resize(width);
+            QTRY_VERIFY(chatRowOf(withColleague) && chatRowOf(withColleague)->isVisible());
+            h->shoot(QStringLiteral("daily_draft_mark_%1_").arg(width) + SignedInAppFixture::lookName(russian, dark));
+        }
+        app.resize(1280);
+    }
+
+    // Sorting choices an earlier run stored order the list as soon as the
+    // chats load after a restart, not with the next message: an unread
+    // direct chat goes before a channel written to later.
+    void storedSortingAppliesAfterARestart()
+    {
+        Profile profile;
+        QVERIFY(profile.dir.isValid());
+        DemoServer server;
+        QVERIFY(server.demo.colleagues().size() > 1);
+        const qint64 oliver = server.demo.colleagues().at(1).id;
+        {
+            Harness first(profile);
+            first.signInToDemo(server);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(first.findShown(QStringLiteral("chatRow_0")), slow);
+            first.app()->settingsCubit()->save(true, false);
+            QTRY_COMPARE(profile.preferences->getBool(QString::fromLatin1(SettingsCubit::personalKey)),
+                         std::optional<bool>(true));
+        }
+        QTest::qWait(300);
+        // While the program is closed, a colleague writes in a channel.
+        devserver::Organization& organization = server.server->organization();
+        organization.chat.addStreamMessage(organization, oliver, organization.chat.channelByName(QStringLiteral("engineering"))->id,
+                                           QStringLiteral("code review"), QStringLiteral("one more look, please"));
+
+        Harness again(profile);
+        again.start(server.url());
+        QTRY_COMPARE_WITH_TIMEOUT(again.location(), QStringLiteral("/messenger"), slow);
+        MessengerCubit* messenger = again.app()->messengerCubit();
+        ChatListModel* model = messenger->chatList();
+        const auto rowOf = [&](const std::function<bool(const ChatEntity&)>& which) {
+            std::optional<qint64> chatId;
+            for (const ChatEntity& chat : messenger->state().chats) {
+                if (which(chat))
+                    chatId = chat.chatId;
+            }
+            for (int row = 0; chatId && row < model->rowCount(); ++row) {
+                if (model->data(model->index(row), ChatListModel::ChatIdRole).toLongLong() == *chatId)
+                    return row;
+            }
+            return -1;
+        };
+        const auto engineeringRow = [&] {
+            return rowOf([](const ChatEntity& chat) { return chat.displayTitle == QStringLiteral("engineering"); });
+        };
+        const auto oliverRow = [&] {
+            return rowOf([&](const ChatEntity& chat) {
+                return chat.dmIds && chat.dmIds->size() == 2 && chat.dmIds->contains(oliver) && !chat.unreadMessages.isEmpty();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(engineeringRow() >= 0 && oliverRow() >= 0, slow);
+        QVERIFY(again.app()->settingsCubit()->prioritizePersonalUnread());
+        QTRY_VERIFY2_WITH_TIMEOUT(oliverRow() < engineeringRow(),
+                                  qPrintable(QStringLiteral("Oliver at %1, engineering at %2").arg(oliverRow()).arg(engineeringRow())),
+                                  10000);
+        // And it stays so.
+        QTest::qWait(2000);
+        QVERIFY(oliverRow() < engineeringRow());
+    }
+
     // The row under the pointer keeps its place while colleagues write;
     // away from the list, the new order shows at once. A row's menu names
     // its chat.
     void chatUnderThePointerStays()
     {
-        QSKIP("The row menu names another chat in the merged program: case to be mended with the held order");
         start();
         if (QTest::currentTestFailed())
             return;
@@ -434,7 +578,9 @@ private Q_SLOTS:
         QTRY_COMPARE(rowOf(engineering), holderPlace(engineering));
 
         // A right click opens the menu of the chat under the pointer, named.
-        // Once the list has laid the moved row out where its row now is.
+        // Once the list has laid the moved row out where its row now is and
+        // the rows it displaced have slid out of its way: until then a row
+        // passing over it is what the pointer would hit.
         QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
         const auto laidOut = [&]() -> QQuickItem* {
             QQuickItem* item = nullptr;
@@ -442,10 +588,12 @@ private Q_SLOTS:
             if (!item || item->property("chatId").toLongLong() != engineering)
                 return nullptr;
             const QPointF centre = item->mapToItem(content, QPointF(item->width() / 2, item->height() / 2));
-            QQuickItem* under = nullptr;
-            QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, under), Q_ARG(qreal, centre.x()),
-                                      Q_ARG(qreal, centre.y()));
-            return under == item ? item : nullptr;
+            for (QQuickItem* other : content->childItems()) {
+                if (other != item && other->isVisible() && other->height() > 0
+                    && QRectF(other->position(), other->size()).contains(centre))
+                    return nullptr;
+            }
+            return item;
         };
         QQuickItem* rowItem = nullptr;
         QTRY_VERIFY((rowItem = laidOut()) != nullptr);

@@ -40,6 +40,13 @@ private:
         QQuickItem* item = f->find(name);
         return item && item->isVisible();
     }
+    // The window at that width, once it has taken it.
+    bool windowWidth(int width) const
+    {
+        QQuickWindow* window = f->h->window();
+        window->resize(width, window->height());
+        return QTest::qWaitFor([&] { return window->width() == width; });
+    }
     QQuickItem* show(const QByteArray& type, qreal width)
     {
         QQuickItem* view = f->make(type, false, {}, false);
@@ -89,10 +96,14 @@ private Q_SLOTS:
         profile.reset();
     }
 
+    // The form follows the window's layout, not the view's own width: a
+    // narrow window gives the header and the arrows; a wide one the panel's
+    // form with its close button, also when the view itself is as narrow as
+    // the messenger's information panel.
     void narrowAndWideForms()
     {
-        QSKIP("The profile now takes its form from the window layout, not its own width: cases to be rewritten for it");
         runTask(profile->getOwnUser());
+        QVERIFY(windowWidth(600));
         QVERIFY(show("ProfileView", 600));
         QTRY_VERIFY(shown("profileSettingsView"));
         QVERIFY(shown("profileHeader"));
@@ -104,17 +115,20 @@ private Q_SLOTS:
         QVERIFY(!shown("entryNewVersion"));
         f->shootAll("profile_narrow");
 
-        QVERIFY(show("ProfileView", 1280));
+        QVERIFY(windowWidth(1280));
+        QVERIFY(show("ProfileView", 360));
         QTRY_VERIFY(shown("profileSettingsView"));
+        QCOMPARE(f->find("profileSettingsView")->property("wide").toBool(), true);
         QVERIFY(!shown("profileHeader"));
         QVERIFY(!shown("entryPersonalInfo_arrow"));
         QVERIFY(shown("profileCloseButton"));
         f->shootAll("profile_wide");
     }
 
+    // The narrow header is there before the own user is known, empty.
     void narrowHeaderBeforeTheUser()
     {
-        QSKIP("The profile now takes its form from the window layout, not its own width: cases to be rewritten for it");
+        QVERIFY(windowWidth(600));
         QVERIFY(show("ProfileView", 600));
         QTRY_VERIFY(shown("profileHeader"));
         QCOMPARE(text("profileHeaderName"), QString());

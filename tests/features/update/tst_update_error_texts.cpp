@@ -11,12 +11,14 @@ Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
 namespace {
 
-// A dev build 1.5.0 whose bundle the host does not have (404).
+// A dev build 1.5.0 whose bundle the host does not have (404); its
+// checksum and size are given, as every installable build's are.
 QJsonObject indexWithMissingBundle(const QString& bundleUrl)
 {
     QJsonObject index = versionIndex(bundleUrl);
     QJsonObject versions = index.value(QStringLiteral("versions")).toObject();
-    versions.insert(QStringLiteral("dev"), QJsonArray{versionEntry(QStringLiteral("1.5.0"), bundleUrl)});
+    versions.insert(QStringLiteral("dev"), QJsonArray{versionEntry(QStringLiteral("1.5.0"), bundleUrl,
+                                                                   QByteArrayLiteral("a bundle never served"))});
     index.insert(QStringLiteral("versions"), versions);
     return index;
 }
@@ -59,6 +61,13 @@ private:
         QTRY_VERIFY(f->findShown(QStringLiteral("versionRow_1.5.0")));
         f->click(QStringLiteral("versionRow_1.5.0"));
     }
+    // The install of 1.5.0, confirmed as the user would.
+    void installBuild()
+    {
+        tapBuild();
+        QTRY_VERIFY(f->findShown(QStringLiteral("installConfirmInstall")));
+        f->click(QStringLiteral("installConfirmInstall"));
+    }
     void setLocale(AppLocale locale) { runTask(LocaleSettings::instance().setLocale(locale)); }
 
 private Q_SLOTS:
@@ -77,16 +86,17 @@ private Q_SLOTS:
         LocaleSettings::instance().resetToDefaults();
     }
 
-    // A failed download in Russian, then English: the sentence follows the
-    // language, the host's own words stay.
+    // A failed download of a signed index's build, confirmed, in Russian,
+    // then English: the sentence follows the language, the host's own words
+    // stay.
     void failedInstallInTheInterfaceLanguage()
     {
-        QSKIP("Installing now asks for confirmation and needs a signed index: case to be rewritten for it");
         u->publish(indexWithMissingBundle(u->bundleUrl()));
         runTask(u->cubit->checkUpdateNeed());
+        QVERIFY(u->cubit->state().isUpdateSecured);
         show();
         setLocale(AppLocale::ru);
-        tapBuild();
+        installBuild();
         QTRY_VERIFY(!banner().isEmpty());
         QVERIFY2(banner().startsWith(QStringLiteral("Не удалось установить обновление: ")), qPrintable(banner()));
         QVERIFY2(banner().contains(QStringLiteral("404")), qPrintable(banner()));
@@ -121,11 +131,10 @@ private Q_SLOTS:
     // Closing the page takes the banner with it; the next visit starts clean.
     void theBannerGoesWithThePage()
     {
-        QSKIP("Installing now asks for confirmation and needs a signed index: case to be rewritten for it");
         u->publish(indexWithMissingBundle(u->bundleUrl()));
         runTask(u->cubit->checkUpdateNeed());
         show();
-        tapBuild();
+        installBuild();
         QTRY_VERIFY(!banner().isEmpty());
         f->view.reset();
         show();

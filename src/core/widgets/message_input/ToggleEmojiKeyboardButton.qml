@@ -21,15 +21,17 @@ TapEffectIcon {
     implicitHeight: 36
 
     onTapDown: {
+        // As the press found it: the focus moved below changes panelOpen.
+        const open = panelOpen
         if (narrow) {
-            if (panelOpen)
+            if (open)
                 field.forceActiveFocus()
             else
                 field.focus = false
         }
         // Meant to be shown but put away by the focus: dropping the focus
         // brings it back.
-        if (narrow && !panelOpen && emojiState.showEmojiKeyboard)
+        if (narrow && !open && emojiState.showEmojiKeyboard)
             return
         emojiState.toggleFromButton(narrow)
     }

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Halvory
 
 // One chat of the list: avatar, title with the pinning spinner and the muted
-// mark, a channel's last sender, the preview; on the right the pin mark, a
+// mark, a channel's last sender, the preview (or, while the chat has a
+// draft, "Draft:" in the error colour and the draft's first line, so an
+// unsent text is seen from the list); on the right the pin mark, a
 // channel's fold arrow (wide) or the time, and the unread count. The
 // selected chat's row is highlighted; a secondary press asks for its menu.
 Rectangle {
@@ -23,6 +25,7 @@ Rectangle {
     required property bool isMuted
     required property bool isExpanded
     required property bool isPinning
+    property string draft
     property bool wideLayout: true
     property bool selected: false
     property bool isTopicsPaneOpen: false
@@ -129,10 +132,41 @@ Rectangle {
             }
             MessagePreview {
                 objectName: "chatPreview"
+                visible: row.draft.length === 0
                 Layout.preferredWidth: width
                 Layout.maximumWidth: content.width - 90
                 wideLayout: row.wideLayout
                 text: row.preview
+            }
+            Row {
+                objectName: "chatDraft"
+                visible: row.draft.length > 0
+                Layout.preferredWidth: row.wideLayout ? 200 : 240
+                Layout.maximumWidth: content.width - 90
+                Layout.preferredHeight: 18
+                spacing: 4
+                Label {
+                    id: draftMark
+                    objectName: "chatDraftMark"
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: Texts.tr.drafts.mark
+                    color: Theme.colors.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+                Label {
+                    objectName: "chatDraftText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, parent.width - draftMark.width - parent.spacing)
+                    textFormat: Text.PlainText
+                    text: row.draft.split("\n")[0]
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.colors.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
             }
         }
 

@@ -24,6 +24,7 @@ Item {
     required property bool isExpanded
     required property bool showAllTopics
     required property bool isPinning
+    required property string draft
     required property ChatListModel rows
     property bool wideLayout: true
     property double selectedChatId: -1
@@ -59,6 +60,7 @@ Item {
         isMuted: entry.isMuted
         isExpanded: entry.isExpanded
         isPinning: entry.isPinning
+        draft: entry.draft
         wideLayout: entry.wideLayout
         selected: entry.chatId === entry.selectedChatId
         isTopicsPaneOpen: entry.isTopicsPaneOpen

@@ -341,18 +341,35 @@ private Q_SLOTS:
         QCOMPARE(text(), QStringLiteral("pasted"));
     }
 
+    // A picked emoji goes into the text and the field takes the focus back.
+    // Wide, the panel stays open beside the focused field and the toggle
+    // keeps showing the keyboard; narrow, the panel gives way to the
+    // on-screen keyboard, the toggle shows the smile, and its press brings
+    // the panel back.
+    void emojiPickRefocusesAndThePanelFolds_data()
+    {
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("wide") << false;
+        QTest::newRow("narrow") << true;
+    }
     void emojiPickRefocusesAndThePanelFolds()
     {
-        QSKIP("On wide layouts the emoji panel now stays open beside a focused composer: case to be rewritten for it");
+        QFETCH(bool, narrow);
         QQuickItem* toggle = h->find(QStringLiteral("toggleEmojiKeyboardButton"));
         QQuickItem* panel = h->find(QStringLiteral("emojiPanel"));
+        QQuickItem* keyboardIcon = ShellHarness::findIn(toggle, QStringLiteral("emojiToggleKeyboardIcon"));
+        if (narrow) {
+            resize(600);
+            QTRY_VERIFY(input()->property("narrow").toBool());
+        }
         field()->setFocus(false);
         QVERIFY(!field()->hasActiveFocus());
         pressAt(toggle);
         QVERIFY(emoji->showEmojiKeyboard());
         QCOMPARE(emoji->keyboardHeight(), 300.0);
         QTRY_COMPARE(panel->height(), 300.0);
-        h->shoot(QStringLiteral("composer-emoji-panel"));
+        QTRY_COMPARE(keyboardIcon->opacity(), 1.0);
+        h->shoot(QStringLiteral("composer-emoji-panel-") + (narrow ? "narrow" : "wide"));
         // The test machines have no emoji font: show every named emoji.
         h->find(QStringLiteral("emojiPicker"))->setProperty("onlyDisplayable", false);
         clickAt(h->find(QStringLiteral("emojiCategory%1").arg(int(EmojiCategory::foods))));
@@ -361,17 +378,35 @@ private Q_SLOTS:
         clickAt(grapes);
         QCOMPARE(text(), QStringLiteral("🍇"));
         QTRY_VERIFY(field()->hasActiveFocus());
-        QTRY_COMPARE(panel->height(), 0.0);
         QVERIFY(emoji->showEmojiKeyboard());
-        QVERIFY(ShellHarness::findIn(toggle, QStringLiteral("emojiToggleKeyboardIcon"))->opacity() > 0.5);
+        if (!narrow) {
+            QTest::qWait(300);
+            QCOMPARE(panel->height(), 300.0);
+            QCOMPARE(keyboardIcon->opacity(), 1.0);
+            return;
+        }
+        QTRY_COMPARE(panel->height(), 0.0);
+        QTRY_COMPARE(keyboardIcon->opacity(), 0.0);
+        pressAt(toggle);
+        QVERIFY(emoji->showEmojiKeyboard());
+        QVERIFY(!field()->hasActiveFocus());
+        QTRY_COMPARE(panel->height(), 300.0);
     }
 
+    // Wide, the panel opens beside the focused field and closes to no
+    // height; narrow, a close keeps the height for the next opening and
+    // gives the field the focus, and the closed panel stays closed when the
+    // field loses it.
     void emojiToggleKeepsTheHeightOnlyWhenNarrow()
     {
-        QSKIP("On wide layouts the emoji panel now stays open beside a focused composer: case to be rewritten for it");
         QQuickItem* toggle = h->find(QStringLiteral("toggleEmojiKeyboardButton"));
+        QQuickItem* panel = h->find(QStringLiteral("emojiPanel"));
+        field()->forceActiveFocus();
+        QTRY_VERIFY(field()->hasActiveFocus());
         pressAt(toggle);
         QCOMPARE(emoji->keyboardHeight(), 300.0);
+        QVERIFY(field()->hasActiveFocus());
+        QTRY_COMPARE(panel->height(), 300.0);
         pressAt(toggle);  // wide close
         QVERIFY(!emoji->showEmojiKeyboard());
         QCOMPARE(emoji->keyboardHeight(), 0.0);
@@ -385,6 +420,9 @@ private Q_SLOTS:
         QVERIFY(!emoji->showEmojiKeyboard());
         QCOMPARE(emoji->keyboardHeight(), 300.0);
         QTRY_VERIFY(field()->hasActiveFocus());
+        field()->setFocus(false);
+        QTest::qWait(300);
+        QCOMPARE(panel->height(), 0.0);
     }
 
     void formatToggleOnlyWideAndTheToolbarStays()
