@@ -23,14 +23,8 @@ bool isTextual(const QByteArray& contentType)
 // is left of it would not parse).
 void cutBody(LogRecord& record)
 {
-    const qsizetype length = record.body.size();
-    if (length <= LoggerHttpInterceptor::maxLoggedBodyChars)
-        return;
-    qsizetype keep = LoggerHttpInterceptor::maxLoggedBodyChars;
-    if (record.body.at(keep - 1).isHighSurrogate())
-        --keep;
-    record.body = record.body.left(keep) + QStringLiteral("… [cut: %1 characters in all]").arg(length);
-    record.bodyIsJson = false;
+    if (AppLogger::cut(record.body, LoggerHttpInterceptor::maxLoggedBodyChars))
+        record.bodyIsJson = false;
 }
 
 // The request body as it may be logged.
