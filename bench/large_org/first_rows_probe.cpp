@@ -125,12 +125,19 @@ void FirstRowsProbe::openChannel()
         QCoreApplication::exit(4);
         return;
     }
+    // Rows of whatever was shown before do not count.
+    QQuickItem* before = findShown(m_view.window()->contentItem(), QStringLiteral("messagesView"));
+    QPointer<QQuickItem> oldRow = before ? findShown(before, QStringLiteral("messageRow_")) : nullptr;
     m_clock.start();
     messenger->selectChat(*target);
+    const qint64 chatId = target->chatId;
     waitFor(
-        [this] {
+        [this, messenger, chatId, oldRow] {
+            if (!messenger->state().selectedChat || messenger->state().selectedChat->chatId != chatId)
+                return false;
             QQuickItem* messages = findShown(m_view.window()->contentItem(), QStringLiteral("messagesView"));
-            return messages && findShown(messages, QStringLiteral("messageRow_"));
+            QQuickItem* row = messages ? findShown(messages, QStringLiteral("messageRow_")) : nullptr;
+            return row && row != oldRow;
         },
         [this] {
             program_bench::say("channel " + QByteArray::number(double(m_clock.nsecsElapsed()) / 1e6, 'f', 1));
