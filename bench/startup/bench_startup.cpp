@@ -37,17 +37,10 @@
 //   a ratio to the bare window's 1.5 s after its first frame. "memory ratio:"
 //   is the signed-in resident ratio.
 
-#include "app/app_main.h"
 #include "app/root_view.h"
-#include "bench_secure_store.h"
-#include "shell_watch.h"
 #include "core/config/app_constants.h"
-#include "core/config/settings_preferences_store.h"
-#include "core/dependency_injection/dependency_container.h"
-#include "app/registrations/injection.h"
-#include "core/errors/state_error.h"
-#include "core/utils/spawn_guarded.h"
-#include "features/auth/auth_cubit.h"
+#include "program_bench.h"
+#include "shell_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +51,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
@@ -71,45 +63,7 @@ namespace {
 
 constexpr int settleMs = 1500;
 constexpr int splashMs = AppTimings{}.splashDelayMs;
-constexpr auto demoEmail = "demo@halvory.local";
-// Where the credentials file is, for the sign-in child and the measured ones.
-constexpr auto secretsVariable = "HALVORY_BENCH_SECRETS";
-constexpr auto serverVariable = "HALVORY_BENCH_SERVER";
-// The devserver reads its password from here; the sign-in child too. The
-// measured children never get it.
-constexpr auto passwordVariable = "HALVORY_DEVSERVER_PASSWORD";
-
-QString g_self;
-QProcessEnvironment g_childEnvironment;
-
-void nameApplication()
-{
-    QGuiApplication::setApplicationName(QStringLiteral("HalvoryBench"));
-}
-
-void say(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
-// "<resident KiB> <proportional KiB>" of this process.
-QByteArray memoryKib()
-{
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return "-1 -1";
-    QByteArray rss = "-1";
-    QByteArray pss = "-1";
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 2 && fields.at(0) == "Rss:")
-            rss = fields.at(1);
-        else if (fields.size() >= 2 && fields.at(0) == "Pss:")
-            pss = fields.at(1);
-    }
-    return rss + ' ' + pss;
-}
+std::optional<program_bench::Run> g_run;
 
 // A copy of this process's map with its figures per mapping, for finding
 // what the program holds beyond the bare window.
@@ -131,7 +85,7 @@ void keepMemoryMap(const char* label)
 void reportMemoryLater(const char* label, bool last)
 {
     QTimer::singleShot(settleMs, [label, last] {
-        const QByteArray figures = memoryKib();
+        const QByteArray figures = program_bench::memoryKib();
         keepMemoryMap(label);
         std::printf("%s %s\n", label, figures.constData());
         std::fflush(stdout);
@@ -148,7 +102,7 @@ void reportFirstFrame(QQuickWindow* window, std::function<void()> then)
         if (*seen)
             return;
         *seen = true;
-        say("frame");
+        program_bench::say("frame");
         then();
     }, Qt::QueuedConnection);
 }
@@ -167,84 +121,16 @@ int runBare(int argc, char** argv)
     return QGuiApplication::exec();
 }
 
-// Signs in to the devserver through the program's own holder, then hands
-// the credentials to the measured children.
-QCoro::Task<void> signIn(DependencyContainer& container, std::shared_ptr<BenchSecureStore> store)
-{
-    auto preferences = std::make_shared<SettingsPreferencesStore>();
-    co_await AppConstants::init(*preferences);
-    co_await configureDependencies(container, preferences);
-    container.registerLazySingleton<SecureStore>(
-        [store](DependencyContainer&) { return std::shared_ptr<SecureStore>(store); });
-    std::shared_ptr<AuthCubit> auth = container.get<AuthCubit>();
-    co_await auth->saveBaseUrlAsync(qEnvironmentVariable(serverVariable));
-    if (!auth->hasBaseUrl())
-        throw StateError(QStringLiteral("The devserver's organization could not be added"));
-    co_await auth->loginAsync(QString::fromLatin1(demoEmail), qEnvironmentVariable(passwordVariable));
-    if (!auth->isAuthorized() || store->isEmpty())
-        throw StateError(QStringLiteral("The sign-in stored no credentials"));
-    if (!store->save(qEnvironmentVariable(secretsVariable)))
-        throw StateError(QStringLiteral("The credentials could not be handed over"));
-    QCoreApplication::exit(0);
-}
-
-int runPrepare(int argc, char** argv)
-{
-    QGuiApplication app(argc, argv);
-    nameApplication();
-    int code = 0;
-    {
-        DependencyContainer container;
-        container.makeCurrent();
-        auto store = std::make_shared<BenchSecureStore>();
-        QTimer::singleShot(0, &app, [&container, store] {
-            spawnGuarded(signIn(container, store), QStringLiteral("bench sign-in"),
-                         [](std::exception_ptr) { QCoreApplication::exit(3); });
-        });
-        code = QGuiApplication::exec();
-    }
-    return code;
-}
-
 int runApp(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    nameApplication();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    int code = 0;
-    {
-        DependencyContainer container;
-        container.makeCurrent();
-        RootView rootView;
-        StartupContext context;
-        context.container = &container;
-        context.openPreferences = []() -> QCoro::Task<std::shared_ptr<PreferencesStore>> {
-            co_return std::make_shared<SettingsPreferencesStore>();
-        };
-        // The benchmark's credential store in place of the desktop keyring,
-        // put in right after registration, before anything reads credentials.
-        context.overrideDependencies = [](DependencyContainer& c) {
-            auto store = std::make_shared<BenchSecureStore>();
-            if (!store->load(qEnvironmentVariable(secretsVariable)))
-                throw StateError(QStringLiteral("The benchmark's credentials could not be read"));
-            c.registerLazySingleton<SecureStore>(
-                [store](DependencyContainer&) { return std::shared_ptr<SecureStore>(store); });
-        };
-        context.showRootView = [&rootView, &container, &app] {
-            rootView.show(container);
-            reportFirstFrame(rootView.window(), [] { reportMemoryLater("first", false); });
-            new ShellWatch(rootView, [] {
-                say("shell");
-                reportMemoryLater("signed", true);
-            }, &app);
-        };
-        QTimer::singleShot(0, &app, [&context] {
-            spawnGuarded(Main::startApp(context), QStringLiteral("start-up"),
-                         [](std::exception_ptr) { QCoreApplication::exit(3); });
-        });
-        code = QGuiApplication::exec();
-    }
-    return code;
+    return program_bench::runProgram(app, [&app](RootView& rootView) {
+        reportFirstFrame(rootView.window(), [] { reportMemoryLater("first", false); });
+        new ShellWatch(rootView, [] {
+            program_bench::say("shell");
+            reportMemoryLater("signed", true);
+        }, &app);
+    });
 }
 
 struct Memory {
@@ -276,10 +162,9 @@ std::optional<Memory> memoryLine(const QByteArray& out, const QByteArray& label)
 Sample runChild(const QString& kind, benchmark::State& state)
 {
     QProcess child;
-    child.setProcessEnvironment(g_childEnvironment);
     QElapsedTimer clock;
     clock.start();
-    child.start(g_self, {QStringLiteral("--child=") + kind});
+    g_run->startChild(child, kind);
     Sample sample;
     QByteArray out;
     const bool needsShell = kind == QStringLiteral("app");
@@ -356,42 +241,6 @@ void BM_HalvoryStartupSignedIn(benchmark::State& state) { measure(state, QString
 BENCHMARK(BM_BareMaterialWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalvoryStartupSignedIn)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The devserver with the demo organization on a free port; its address, or
-// empty when it did not come up.
-QString startDevServer(QProcess& server, const QString& password)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(passwordVariable), password);
-    server.setProcessEnvironment(env);
-    server.start(QStringLiteral(HALVORY_DEVSERVER_PATH),
-                 {QStringLiteral("--demo"), QStringLiteral("--no-trickle"), QStringLiteral("--port"), QStringLiteral("0")});
-    const QByteArray marker("listening on ");
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 15000 && server.state() != QProcess::NotRunning) {
-        server.waitForReadyRead(100);
-        out += server.readAllStandardOutput();
-        const qsizetype at = out.indexOf(marker);
-        const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
-        if (end > at)
-            return QString::fromUtf8(out.mid(at + marker.size(), end - at - marker.size())).trimmed();
-    }
-    return {};
-}
-
-bool signInOnce(const QString& serverUrl, const QString& password)
-{
-    QProcessEnvironment env = g_childEnvironment;
-    env.insert(QString::fromLatin1(serverVariable), serverUrl);
-    env.insert(QString::fromLatin1(passwordVariable), password);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(g_self, {QStringLiteral("--child=prepare")});
-    return child.waitForFinished(30000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -401,54 +250,36 @@ int main(int argc, char** argv)
         if (arg == "--child=bare")
             return runBare(argc, argv);
         if (arg == "--child=prepare")
-            return runPrepare(argc, argv);
+            return program_bench::runSignIn(argc, argv);
         if (arg == "--child=app")
             return runApp(argc, argv);
     }
     QCoreApplication app(argc, argv);
-    g_self = QCoreApplication::applicationFilePath();
 
     QTemporaryDir home;
     if (!home.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    g_childEnvironment = QProcessEnvironment::systemEnvironment();
-    g_childEnvironment.remove(QString::fromLatin1(passwordVariable));
-    g_childEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    g_childEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    g_childEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    g_childEnvironment.insert(QString::fromLatin1(secretsVariable), home.filePath(QStringLiteral("credentials.json")));
-
-    // A password of this run only: nothing built in, nothing on a command line.
-    const QString password = QString::number(QRandomGenerator::system()->generate64(), 36)
-                             + QString::number(QRandomGenerator::system()->generate64(), 36);
+    g_run.emplace(QCoreApplication::applicationFilePath(), home.path());
     QProcess server;
-    const QString serverUrl = startDevServer(server, password);
-    if (serverUrl.isEmpty()) {
-        std::fprintf(stderr, "the devserver did not start: %s\n", server.readAllStandardError().constData());
+    if (!g_run->startServer(server, {QStringLiteral("--demo"), QStringLiteral("--no-trickle")}))
         return 1;
-    }
-    if (!signInOnce(serverUrl, password)) {
-        std::fprintf(stderr, "the sign-in before the measurement failed\n");
-        server.kill();
-        server.waitForFinished(5000);
+    if (!g_run->signIn()) {
+        program_bench::stopServer(server);
         return 1;
     }
 
     // One unmeasured start of each, so neither pays for cold file caches.
     for (const char* kind : {"bare", "app"}) {
         QProcess warmUp;
-        warmUp.setProcessEnvironment(g_childEnvironment);
-        warmUp.start(g_self, {QStringLiteral("--child=") + QLatin1String(kind)});
+        g_run->startChild(warmUp, QLatin1String(kind));
         warmUp.waitForFinished(30000);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    server.terminate();
-    if (!server.waitForFinished(5000))
-        server.kill();
+    program_bench::stopServer(server);
 
     const Figures& bare = g_figures[0];
     const Figures& program = g_figures[1];

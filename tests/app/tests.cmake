@@ -77,3 +77,5 @@ halvory_add_test(NAME tst_e2e_seen_and_presence
                  LABELS daily-use SCREEN TIMEOUT 600)
 # Read marks need the active window on the shared display.
 set_tests_properties(tst_e2e_seen_and_presence PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_e2e_large_org SOURCES tst_e2e_large_org.cpp e2e_harness.h LABELS e2e large-org SCREEN
+                 TIMEOUT 600)

@@ -11,17 +11,15 @@ namespace devserver {
 Channel& ChatStore::addChannel(const QString& name, const QString& description)
 {
     Channel channel{m_nextChannelId++, name, description, m_nextRecipientId++, QDateTime::currentSecsSinceEpoch(), {}};
+    m_channelIndex.insert(channel.id, m_channels.size());
     m_channels.append(channel);
     return m_channels.last();
 }
 
 Channel* ChatStore::channel(qint64 id)
 {
-    for (Channel& channel : m_channels) {
-        if (channel.id == id)
-            return &channel;
-    }
-    return nullptr;
+    const auto found = m_channelIndex.constFind(id);
+    return found == m_channelIndex.constEnd() ? nullptr : &m_channels[*found];
 }
 
 Channel* ChatStore::channelByName(const QString& name)
@@ -73,24 +71,39 @@ ChatMessage& ChatStore::addDirectMessage(const Organization& organization, qint6
     return m_messages.last();
 }
 
+ChatMessage& ChatStore::addSeededMessage(ChatMessage message)
+{
+    message.id = m_nextMessageId++;
+    if (message.isStream) {
+        const Channel* target = channel(message.streamId);
+        message.recipientId = target ? target->recipientId : 0;
+    } else {
+        message.recipientId = directRecipientId(message.participants);
+    }
+    m_messages.append(std::move(message));
+    return m_messages.last();
+}
+
+QList<ChatMessage>::iterator ChatStore::findMessage(qint64 id)
+{
+    const auto found = std::lower_bound(m_messages.begin(), m_messages.end(), id,
+                                        [](const ChatMessage& message, qint64 wanted) { return message.id < wanted; });
+    return found != m_messages.end() && found->id == id ? found : m_messages.end();
+}
+
 ChatMessage* ChatStore::message(qint64 id)
 {
-    for (ChatMessage& message : m_messages) {
-        if (message.id == id)
-            return &message;
-    }
-    return nullptr;
+    const auto found = findMessage(id);
+    return found == m_messages.end() ? nullptr : &*found;
 }
 
 bool ChatStore::removeMessage(qint64 id)
 {
-    for (qsizetype i = 0; i < m_messages.size(); ++i) {
-        if (m_messages.at(i).id == id) {
-            m_messages.removeAt(i);
-            return true;
-        }
-    }
-    return false;
+    const auto found = findMessage(id);
+    if (found == m_messages.end())
+        return false;
+    m_messages.erase(found);
+    return true;
 }
 
 QList<qint64> ChatStore::channelMembers(const Organization& organization, qint64 streamId) const

@@ -70,8 +70,14 @@ public:
                                   const QString& topic, const QString& raw, std::optional<qint64> timestamp = {});
     ChatMessage& addDirectMessage(const Organization& organization, qint64 senderId, QList<qint64> recipientIds,
                                   const QString& raw, std::optional<qint64> timestamp = {});
+    // A prepared message, stored as it is (flags, mentions and reactions
+    // included) with the next id and its chat's recipient id: seeding a
+    // large history without per-message work.
+    ChatMessage& addSeededMessage(ChatMessage message);
+    void reserveMessages(qsizetype count) { m_messages.reserve(count); }
     ChatMessage* message(qint64 id);
     bool removeMessage(qint64 id);
+    // Oldest first: ids only grow, so a message is found by bisection.
     QList<ChatMessage>& messages() { return m_messages; }
 
     UserProfile& profile(qint64 userId) { return m_profiles[userId]; }
@@ -92,8 +98,10 @@ public:
 
 private:
     qint64 directRecipientId(const QList<qint64>& participants);
+    QList<ChatMessage>::iterator findMessage(qint64 id);
 
     QList<Channel> m_channels;
+    QHash<qint64, qsizetype> m_channelIndex;  // id -> position in m_channels
     QList<ChatMessage> m_messages;
     QHash<qint64, UserProfile> m_profiles;
     QHash<QString, qint64> m_directRecipientIds;

@@ -23,17 +23,15 @@ User& Organization::addUser(const QString& email, const QString& fullName, const
     user.password = password;
     user.apiKey = randomToken(32);
     user.role = role;
+    m_userIndex.insert(user.id, m_users.size());
     m_users.append(user);
     return m_users.last();
 }
 
 User* Organization::userById(qint64 id)
 {
-    for (User& user : m_users) {
-        if (user.id == id)
-            return &user;
-    }
-    return nullptr;
+    const auto found = m_userIndex.constFind(id);
+    return found == m_userIndex.constEnd() ? nullptr : &m_users[*found];
 }
 
 User* Organization::userByEmail(const QString& email)

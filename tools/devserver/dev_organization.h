@@ -49,6 +49,7 @@ public:
 
 private:
     QList<User> m_users;
+    QHash<qint64, qsizetype> m_userIndex;  // id -> position in m_users
     QHash<QString, Session> m_sessions;
     qint64 m_nextUserId = 8;
 };

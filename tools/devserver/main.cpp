@@ -3,11 +3,14 @@
 #include "devserver/endpoints/update_host.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/browser_login_store.h"
+#include "devserver/large/large_trickle.h"
+#include "devserver/stdin_commands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -43,13 +46,27 @@ int main(int argc, char* argv[])
     QCommandLineOption demoOption(QStringLiteral("demo"),
                                   QStringLiteral("Load the demo organization: colleagues, channels, chats with a few "
                                                  "days of history, drafts, folders and services."));
+    QCommandLineOption largeOption(
+        QStringLiteral("large"),
+        QStringLiteral("Load a large organization instead: 5,000 users, 2,000 channels (600 subscribed), a year of "
+                       "history with 200,000 messages (20,000 unread), 40 folders and drafts; the same at every "
+                       "start."));
+    QCommandLineOption largeScaleOption(
+        QStringLiteral("large-scale"),
+        QStringLiteral("With --large: scale every figure by this factor (0 < factor <= 1; default 1)."),
+        QStringLiteral("factor"), QStringLiteral("1"));
     QCommandLineOption trickleOption(
         QStringLiteral("trickle-ms"),
-        QStringLiteral("With --demo: every this many milliseconds a colleague posts or types (default %1).")
+        QStringLiteral("With --demo or --large: every this many milliseconds a colleague posts, types, edits, "
+                       "reacts or moves a message (default %1).")
             .arg(defaultTrickleMs),
         QStringLiteral("ms"), QString::number(defaultTrickleMs));
     QCommandLineOption noTrickleOption(QStringLiteral("no-trickle"),
-                                       QStringLiteral("With --demo: no live messages or typing notices."));
+                                       QStringLiteral("With --demo or --large: no live messages or typing notices."));
+    QCommandLineOption tricklePausedOption(
+        QStringLiteral("trickle-paused"),
+        QStringLiteral("With --demo or --large: the live messages wait for the line \"trickle start\" on standard "
+                       "input (\"trickle stop\" pauses them again)."));
     QCommandLineOption offerBundleOption(
         QStringLiteral("offer-bundle"),
         QStringLiteral("Offer this zip as the next version of the program on the update host (default: the host lists "
@@ -60,8 +77,8 @@ int main(int argc, char* argv[])
         QStringLiteral("Write the update host's public key (Base64) to this file. The host signs its version index "
                        "with a test key made at start: give the key to the program as HALVORY_UPDATE_KEY."),
         QStringLiteral("file"));
-    parser.addOptions({portOption, emailOption, passwordOption, demoOption, trickleOption, noTrickleOption,
-                       offerBundleOption, updateKeyOption});
+    parser.addOptions({portOption, emailOption, passwordOption, demoOption, largeOption, largeScaleOption,
+                       trickleOption, noTrickleOption, tricklePausedOption, offerBundleOption, updateKeyOption});
     parser.process(app);
 
     bool ok = false;
@@ -75,6 +92,15 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "Invalid trickle interval: " << parser.value(trickleOption) << '\n';
         return 2;
     }
+    const double largeScale = parser.value(largeScaleOption).toDouble(&ok);
+    if (!ok || largeScale <= 0 || largeScale > 1) {
+        QTextStream(stderr) << "Invalid scale of the large organization: " << parser.value(largeScaleOption) << '\n';
+        return 2;
+    }
+    if (parser.isSet(demoOption) && parser.isSet(largeOption)) {
+        QTextStream(stderr) << "--demo and --large are two different organizations: choose one\n";
+        return 2;
+    }
     QString password = parser.value(passwordOption);
     if (password.isEmpty())
         password = qEnvironmentVariable("HALVORY_DEVSERVER_PASSWORD");
@@ -85,11 +111,25 @@ int main(int argc, char* argv[])
         password = QString::fromLatin1(defaultPassword);
 
     DevServer server;
-    std::unique_ptr<devserver::DemoTrickle> trickle;
+    // The demo's or the large organization's live messages.
+    std::unique_ptr<QObject> trickle;
+    std::function<void(bool)> runTrickle;
+    const std::chrono::milliseconds interval(trickleMs);
     if (parser.isSet(demoOption)) {
         devserver::DemoOrganization demo = devserver::DemoOrganization::seed(server, parser.value(emailOption), password);
-        if (!parser.isSet(noTrickleOption))
-            trickle = std::make_unique<devserver::DemoTrickle>(server, std::move(demo), std::chrono::milliseconds(trickleMs));
+        if (!parser.isSet(noTrickleOption)) {
+            auto* demoTrickle = new devserver::DemoTrickle(server, std::move(demo), interval);
+            trickle.reset(demoTrickle);
+            runTrickle = [demoTrickle](bool on) { on ? demoTrickle->start() : demoTrickle->stop(); };
+        }
+    } else if (parser.isSet(largeOption)) {
+        devserver::LargeOrganization large = devserver::LargeOrganization::seed(
+            server, parser.value(emailOption), password, devserver::LargeSizes::scaled(largeScale));
+        if (!parser.isSet(noTrickleOption)) {
+            auto* largeTrickle = new devserver::LargeTrickle(server, std::move(large), interval);
+            trickle.reset(largeTrickle);
+            runTrickle = [largeTrickle](bool on) { on ? largeTrickle->start() : largeTrickle->stop(); };
+        }
     } else {
         server.seedDemo(parser.value(emailOption), password);
     }
@@ -117,8 +157,17 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "Cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
-    if (trickle)
-        trickle->start();
+    if (runTrickle && parser.isSet(tricklePausedOption)) {
+        auto* commands = new StdinCommands(&app);
+        QObject::connect(commands, &StdinCommands::command, &app, [runTrickle](const QByteArray& line) {
+            if (line == "trickle start" || line == "trickle stop")
+                runTrickle(line == "trickle start");
+            else
+                QTextStream(stderr) << "Unknown command: " << line << '\n';
+        });
+    } else if (runTrickle) {
+        runTrickle(true);
+    }
     // The update host lists the program's own version (nothing to install),
     // or offers a bundle as the next one.
     const QString version = QStringLiteral(HALVORY_PROGRAM_VERSION);
@@ -135,13 +184,14 @@ int main(int argc, char* argv[])
     }
     QTextStream out(stdout);
     out << "Halvory devserver listening on " << server.url() << '\n'
-        << (parser.isSet(demoOption) ? "Demo organization: \"" : "Organization: \"")
+        << (parser.isSet(demoOption) || parser.isSet(largeOption) ? "Demo organization: \"" : "Organization: \"")
         << server.organization().realmName << "\"\n"
         << "Sign in at " << server.url() << " as " << parser.value(emailOption) << " with password "
         << (defaultCredentials ? password : QStringLiteral("(the one given by --password or HALVORY_DEVSERVER_PASSWORD)"))
         << '\n';
     if (trickle)
-        out << "Live messages every " << trickleMs << " ms (--no-trickle turns them off)\n";
+        out << "Live messages every " << trickleMs << " ms (--no-trickle turns them off"
+            << (parser.isSet(tricklePausedOption) ? "; paused until \"trickle start\" on standard input" : "") << ")\n";
     out.flush();
     return app.exec();
 }

@@ -147,6 +147,21 @@ QString urlsInText(const QString& text)
     return out;
 }
 
+QString jsonPrefix(const QByteArray& text, qsizetype chars)
+{
+    // A field name in quotes, or in escaped quotes inside a string, then its
+    // value: a string up to its closing quote (or the cut), or anything else
+    // up to the next separator.
+    static const QRegularExpression secretValue(
+        QStringLiteral(R"((\\?"(?:password|api_key|csrfmiddlewaretoken|otp|desktop_flow_otp|token|secret|sessionid|)"
+                       R"(csrftoken)\\?"\s*:\s*)(\\?"(?:[^"\\]|\\(?!"))*|[^,}\]\s]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Up to four bytes a character: enough bytes for the characters kept.
+    QString prefix = QString::fromUtf8(text.left(chars * 4)).left(chars);
+    prefix.replace(secretValue, QStringLiteral("\\1\"") + QLatin1String(mask));
+    return textBody(prefix);
+}
+
 QString textBody(const QString& text)
 {
     static const QRegularExpression hiddenToken(

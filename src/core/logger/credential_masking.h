@@ -21,6 +21,11 @@ QString url(const QUrl& url);
 QString formBody(const QByteArray& encoded);
 // A JSON text with secret fields masked at any depth; nothing when not JSON.
 std::optional<QString> jsonBody(const QByteArray& text);
+// The first `chars` characters of a JSON text too long to be parsed for the
+// log, with the value of every secret field masked as text (a value the cut
+// ends in and fields of JSON written inside strings included), then as
+// textBody.
+QString jsonPrefix(const QByteArray& text, qsizetype chars);
 // A text body with hidden CSRF form tokens and "api_key" values masked.
 QString textBody(const QString& text);
 // A free text (an error's description) with every URL in it masked as url().

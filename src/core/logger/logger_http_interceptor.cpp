@@ -23,14 +23,8 @@ bool isTextual(const QByteArray& contentType)
 // is left of it would not parse).
 void cutBody(LogRecord& record)
 {
-    const qsizetype length = record.body.size();
-    if (length <= LoggerHttpInterceptor::maxLoggedBodyChars)
-        return;
-    qsizetype keep = LoggerHttpInterceptor::maxLoggedBodyChars;
-    if (record.body.at(keep - 1).isHighSurrogate())
-        --keep;
-    record.body = record.body.left(keep) + QStringLiteral("… [cut: %1 characters in all]").arg(length);
-    record.bodyIsJson = false;
+    if (AppLogger::cut(record.body, LoggerHttpInterceptor::maxLoggedBodyChars))
+        record.bodyIsJson = false;
 }
 
 // The request body as it may be logged.
@@ -57,10 +51,33 @@ void describeRequestBody(const HttpRequestOptions& options, LogRecord& record)
 }
 
 // A reply body as it may be logged: JSON masked, text masked, binary left out.
+// Past this size a JSON reply is not parsed for the log: only its start is
+// kept, masked as text (a history page or the queue registration of a
+// large organization would otherwise be parsed twice on the UI thread).
+constexpr qsizetype largeJsonBytes = 64 * 1024;
+
+bool looksLikeJson(const QByteArray& body)
+{
+    for (const char c : body) {
+        if (c == '{' || c == '[')
+            return true;
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return false;
+    }
+    return false;
+}
+
 void describeReplyBody(const QByteArray& body, const QByteArray& contentType, LogRecord& record)
 {
     if (body.isEmpty())
         return;
+    if (body.size() > largeJsonBytes && looksLikeJson(body)) {
+        // Short of the limit by the note, so the cut below leaves it whole.
+        record.body = CredentialMasking::jsonPrefix(body, LoggerHttpInterceptor::maxLoggedBodyChars - 64)
+                    + QStringLiteral("… [cut: %1 bytes in all]").arg(body.size());
+        record.bodyIsJson = false;
+        return;
+    }
     if (auto json = CredentialMasking::jsonBody(body)) {
         record.body = *json;
         record.bodyIsJson = true;

@@ -162,7 +162,15 @@ bool MessengerScreen::isLoading() const
 
 int MessengerScreen::mentionsUnreadCount() const
 {
-    return m_holder ? m_holder->state().mentionsUnreadCount() : 0;
+    if (!m_holder)
+        return 0;
+    const MessengerState& state = m_holder->state();
+    // A changed list is a new one: the copy kept here shares the old one.
+    if (!m_mentionsCountedOf.isSharedWith(state.messages) || m_mentionsCountedOf.size() != state.messages.size()) {
+        m_mentionsCountedOf = state.messages;
+        m_mentionsUnread = state.mentionsUnreadCount();
+    }
+    return m_mentionsUnread;
 }
 
 double MessengerScreen::selfUserId() const

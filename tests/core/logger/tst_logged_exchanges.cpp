@@ -57,6 +57,18 @@ private Q_SLOTS:
         messages += "]}";
         QTest::newRow("history page") << messages << QByteArray("application/json") << true;
         QTest::newRow("long text") << QByteArray(20000, 'a') << QByteArray("text/plain") << true;
+        // Too long to be parsed for the log: secrets are masked in the start it keeps.
+        QByteArray huge = "{\"result\":\"success\",\"token\":123456789,\"nested\":{\"Password\":\"pa55-of-me\"},"
+                          "\"content\":\"{\\\"api_key\\\":\\\"k3y-of-me\\\",\\\"password\\\":\\\"pa55-of-me\\\"}\","
+                          "\"messages\":[";
+        for (int i = 0; i < 20000; ++i)
+            huge += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"content":"<p>hello</p>"})";
+        huge += "]}";
+        QTest::newRow("huge page") << huge << QByteArray("application/json") << true;
+        // The cut falls inside a secret.
+        QByteArray cutSecret = QByteArray("{\"pad\":\"") + QByteArray(4096 - 64 - 26, 'p') + "\",\"api_key\":\"k3y-of-me";
+        cutSecret += QByteArray(70000, 'x') + "\"}";
+        QTest::newRow("cut inside a secret") << cutSecret << QByteArray("application/json") << true;
         QTest::newRow("short reply") << QByteArray(R"({"result":"success","msg":""})") << QByteArray("application/json")
                                      << false;
     }
@@ -76,7 +88,10 @@ private Q_SLOTS:
         QCOMPARE(logger->historySize(), 2);
         const LogRecord reply = logger->history().constLast();
         QCOMPARE(reply.kind, LogRecord::Kind::HttpResponse);
-        QVERIFY(!reply.body.contains(QLatin1String(secretKey)));
+        // Not even the start of a secret the cut ends in.
+        QVERIFY2(!reply.body.contains(QLatin1String("k3y")) && !reply.body.contains(QLatin1String("pa55"))
+                     && !reply.body.contains(QLatin1String("123456789")),
+                 qPrintable(reply.body.left(400)));
         QVERIFY(reply.body.size() < LoggerHttpInterceptor::maxLoggedBodyChars + 64);
         QCOMPARE(reply.body.contains(QLatin1String("[cut: ")), cut);
     }

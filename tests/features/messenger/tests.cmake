@@ -38,3 +38,5 @@ halvory_add_test(NAME tst_messenger_subscriptions_hub
     SOURCES tst_messenger_subscriptions_hub.cpp messenger_test_env.cpp messenger_test_env.h
             ../../services/real_time/real_time_test_rig.cpp
     LABELS messenger-events part-gaps)
+halvory_add_test(NAME tst_messenger_screen_counts SOURCES tst_messenger_screen_counts.cpp message_builders.h
+    LABELS messenger-events large-org)

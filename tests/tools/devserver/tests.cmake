@@ -3,3 +3,4 @@ halvory_add_test(NAME tst_demo_organization SOURCES tst_demo_organization.cpp LA
 halvory_add_test(NAME tst_browser_login_endpoints SOURCES tst_browser_login_endpoints.cpp LABELS accounts)
 halvory_add_test(NAME tst_demo_touches SOURCES tst_demo_touches.cpp LABELS conversations)
 halvory_add_test(NAME tst_api_conformance SOURCES tst_api_conformance.cpp LABELS devserver part-gaps)
+halvory_add_test(NAME tst_large_organization SOURCES tst_large_organization.cpp LABELS devserver large-org)

@@ -32,10 +32,18 @@ QList<qint64> recentColleagueMessages(DevServer& server, const DemoOrganization&
     return ids;
 }
 
-void react(DevServer& server, const DemoOrganization& demo, ChatMessage& message, QRandomGenerator* random)
+void remove(DevServer& server, const ChatMessage& message)
 {
-    const DemoReaction& pick = kReactions[random->bounded(int(std::size(kReactions)))];
-    const qint64 userId = demo.colleagues().at(random->bounded(demo.colleagues().size())).id;
+    const qint64 id = message.id;
+    event_hooks::messageDeleted(server, message);
+    server.organization().chat.removeMessage(id);
+}
+
+} // namespace
+
+void reactAsColleague(DevServer& server, ChatMessage& message, qint64 userId, QRandomGenerator& random)
+{
+    const DemoReaction& pick = kReactions[random.bounded(int(std::size(kReactions)))];
     for (const Reaction& existing : message.reactions) {
         if (existing.userId == userId && existing.emojiName == QLatin1String(pick.name))
             return;
@@ -45,7 +53,7 @@ void react(DevServer& server, const DemoOrganization& demo, ChatMessage& message
     event_hooks::reactionChanged(server, message, message.reactions.last(), true);
 }
 
-void edit(DevServer& server, ChatMessage& message)
+void editAsSender(DevServer& server, ChatMessage& message)
 {
     event_hooks::MessageUpdate update;
     update.editorId = message.senderId;
@@ -60,15 +68,6 @@ void edit(DevServer& server, ChatMessage& message)
     event_hooks::messageUpdated(server, update);
 }
 
-void remove(DevServer& server, const ChatMessage& message)
-{
-    const qint64 id = message.id;
-    event_hooks::messageDeleted(server, message);
-    server.organization().chat.removeMessage(id);
-}
-
-} // namespace
-
 void touchRecentColleagueMessage(DevServer& server, const DemoOrganization& demo, QRandomGenerator& random)
 {
     const QList<qint64> recent = recentColleagueMessages(server, demo);
@@ -80,9 +79,9 @@ void touchRecentColleagueMessage(DevServer& server, const DemoOrganization& demo
     // Mostly reactions; edits now and then; a deletion rarely.
     const int roll = random.bounded(10);
     if (roll < 6)
-        react(server, demo, *message, &random);
+        reactAsColleague(server, *message, demo.colleagues().at(random.bounded(demo.colleagues().size())).id, random);
     else if (roll < 9)
-        edit(server, *message);
+        editAsSender(server, *message);
     else
         remove(server, *message);
 }

@@ -54,9 +54,10 @@ void getSubscriptions(const ExchangePtr& exchange)
                            : subscribersWanted->toBool()   ? stream_json::Subscribers::All
                                                            : stream_json::Subscribers::None;
     QJsonArray subscriptions;
+    const stream_json::Activities activities = stream_json::activities(organization.chat);
     for (const Channel& channel : organization.chat.channels()) {
         if (channelMembers(organization, channel.id).contains(userId))
-            subscriptions.append(stream_json::subscription(organization, channel, userId, subscribers));
+            subscriptions.append(stream_json::subscription(organization, channel, userId, subscribers, &activities));
     }
     exchange->respond(Response::success({{QStringLiteral("subscriptions"), subscriptions}}));
 }

@@ -99,6 +99,20 @@ std::optional<Filter> termFilter(Exchange& exchange, const QString& op, const QJ
     return std::nullopt;
 }
 
+// What the viewer received: direct messages and the messages of the channels
+// they are subscribed to. A narrow that names a channel reads that channel's
+// history instead, as the chat server answers it.
+Filter subscribedChannelsOnly(Organization& organization, qint64 viewer)
+{
+    QSet<qint64> subscribed;
+    for (const Channel& channel : organization.chat.channels()) {
+        const std::optional<QList<qint64>> members = organization.chat.channelState.members(channel.id);
+        if (!members || members->contains(viewer))
+            subscribed.insert(channel.id);
+    }
+    return Filter([subscribed](const ChatMessage& m) { return !m.isStream || subscribed.contains(m.streamId); });
+}
+
 // The narrow parameter ("null" or absent: everything the viewer sees).
 std::optional<QList<Filter>> narrowFilters(Exchange& exchange, qint64 viewer)
 {
@@ -106,12 +120,15 @@ std::optional<QList<Filter>> narrowFilters(Exchange& exchange, qint64 viewer)
     const std::optional<QJsonValue> narrow = jsonParam(exchange, QStringLiteral("narrow"), QJsonArray());
     if (!narrow)
         return std::nullopt;
-    if (narrow->isNull())
+    if (narrow->isNull()) {
+        filters << subscribedChannelsOnly(exchange.server().organization(), viewer);
         return filters;
+    }
     if (!narrow->isArray()) {
         chat_json::badRequest(exchange, QStringLiteral("narrow is not a list"));
         return std::nullopt;
     }
+    bool namesChannel = false;
     for (const QJsonValue& term : narrow->toArray()) {
         QString op;
         QJsonValue operand;
@@ -124,6 +141,7 @@ std::optional<QList<Filter>> narrowFilters(Exchange& exchange, qint64 viewer)
             operand = term.toObject().value(QStringLiteral("operand"));
             negated = term.toObject().value(QStringLiteral("negated")).toBool();
         }
+        namesChannel = namesChannel || (!negated && (op == QLatin1String("channel") || op == QLatin1String("stream")));
         std::optional<Filter> filter = termFilter(exchange, op, operand, viewer);
         if (!filter)
             return std::nullopt;
@@ -132,6 +150,8 @@ std::optional<QList<Filter>> narrowFilters(Exchange& exchange, qint64 viewer)
         else
             filters << *filter;
     }
+    if (!namesChannel)
+        filters << subscribedChannelsOnly(exchange.server().organization(), viewer);
     return filters;
 }
 

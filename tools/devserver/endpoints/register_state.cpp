@@ -79,12 +79,13 @@ void addSubscriptions(QJsonObject& state, Organization& organization, qint64 use
     QJsonArray subscribed;
     QJsonArray neverSubscribed;
     const auto subscribers = withSubscribers ? stream_json::Subscribers::All : stream_json::Subscribers::None;
+    const stream_json::Activities activities = stream_json::activities(organization.chat);
     for (const Channel& channel : organization.chat.channels()) {
         const QList<qint64> members = organization.chat.channelMembers(organization, channel.id);
         if (members.contains(userId)) {
-            subscribed.append(stream_json::subscription(organization, channel, userId, subscribers));
+            subscribed.append(stream_json::subscription(organization, channel, userId, subscribers, &activities));
         } else if (!organization.chat.channelState.isInviteOnly(channel.id)) {
-            QJsonObject stream = stream_json::stream(organization, channel);
+            QJsonObject stream = stream_json::stream(organization, channel, &activities);
             if (withSubscribers)
                 stream.insert(QStringLiteral("subscribers"), idArray(members));
             neverSubscribed.append(stream);

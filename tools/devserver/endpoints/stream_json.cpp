@@ -33,19 +33,44 @@ QString renderedDescription(Organization& organization, const QString& descripti
     return description.isEmpty() ? QString() : renderMarkdown(description, organization);
 }
 
-QJsonObject stream(Organization& organization, const Channel& channel)
+namespace {
+
+void count(Activity& activity, const ChatMessage& message)
+{
+    if (activity.firstMessageId < 0 || message.id < activity.firstMessageId)
+        activity.firstMessageId = message.id;
+    activity.newestTimestamp = std::max(activity.newestTimestamp, message.timestamp);
+}
+
+Activity activityOf(ChatStore& chat, qint64 channelId)
+{
+    Activity activity;
+    for (const ChatMessage& message : chat.messages()) {
+        if (message.isStream && message.streamId == channelId)
+            count(activity, message);
+    }
+    return activity;
+}
+
+} // namespace
+
+Activities activities(ChatStore& chat)
+{
+    Activities found;
+    for (const ChatMessage& message : chat.messages()) {
+        if (message.isStream)
+            count(found[message.streamId], message);
+    }
+    return found;
+}
+
+QJsonObject stream(Organization& organization, const Channel& channel, const Activities* known)
 {
     ChatStore& chat = organization.chat;
     const QList<qint64> members = chat.channelMembers(organization, channel.id);
-    QJsonValue firstMessageId;
-    qint64 newest = 0;
-    for (const ChatMessage& message : chat.messages()) {
-        if (!message.isStream || message.streamId != channel.id)
-            continue;
-        if (firstMessageId.isNull() || message.id < firstMessageId.toInteger())
-            firstMessageId = message.id;
-        newest = std::max(newest, message.timestamp);
-    }
+    const Activity activity = known ? known->value(channel.id) : activityOf(chat, channel.id);
+    const QJsonValue firstMessageId = activity.firstMessageId < 0 ? QJsonValue() : QJsonValue(activity.firstMessageId);
+    const qint64 newest = activity.newestTimestamp;
     const bool inviteOnly = chat.channelState.isInviteOnly(channel.id);
     return {
         {QStringLiteral("stream_id"), channel.id},
@@ -80,10 +105,11 @@ QJsonObject stream(Organization& organization, const Channel& channel)
     };
 }
 
-QJsonObject subscription(Organization& organization, const Channel& channel, qint64 userId, Subscribers subscribers)
+QJsonObject subscription(Organization& organization, const Channel& channel, qint64 userId, Subscribers subscribers,
+                         const Activities* known)
 {
     const SubscriptionSettings& settings = organization.chat.channelState.settings(userId, channel.id);
-    QJsonObject json = stream(organization, channel);
+    QJsonObject json = stream(organization, channel, known);
     json.insert(QStringLiteral("color"), settings.color);
     json.insert(QStringLiteral("is_muted"), settings.isMuted);
     json.insert(QStringLiteral("in_home_view"), !settings.isMuted);

@@ -1,5 +1,7 @@
 #include "shell_watch.h"
 
+#include "frame_after.h"
+
 #include "app/app.h"
 #include "app/root_view.h"
 #include "navigation/app_router.h"
@@ -7,9 +9,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <atomic>
 #include <cstdio>
-#include <memory>
 
 ShellWatch::ShellWatch(RootView& view, std::function<void()> shown, QObject* parent)
     : QObject(parent), m_view(view), m_shown(std::move(shown))
@@ -48,19 +48,5 @@ void ShellWatch::check()
 
 void ShellWatch::awaitFrame()
 {
-    QQuickWindow* window = m_view.window();
-    // The render thread synchronises the scene while the UI thread waits: a
-    // frame synchronised from here on shows the shell; one already in flight
-    // does not.
-    auto synced = std::make_shared<std::atomic<bool>>(false);
-    connect(window, &QQuickWindow::afterSynchronizing, this, [synced] { synced->store(true); },
-            Qt::DirectConnection);
-    auto reported = std::make_shared<bool>(false);
-    connect(window, &QQuickWindow::frameSwapped, this, [this, synced, reported] {
-        if (*reported || !synced->load())
-            return;
-        *reported = true;
-        m_shown();
-    }, Qt::QueuedConnection);
-    window->update();
+    afterNextFrame(m_view.window(), this, [this] { m_shown(); });
 }

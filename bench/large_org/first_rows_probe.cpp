@@ -1,0 +1,146 @@
+#include "first_rows_probe.h"
+
+#include "app/app.h"
+#include "app/root_view.h"
+#include "features/messenger/messenger_cubit.h"
+#include "frame_after.h"
+#include "program_bench.h"
+#include "timed_application.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int pollMs = 5;
+constexpr int settleSampleMs = 500;
+constexpr int settleSamples = 4;       // 2 s within a percent
+constexpr int settleLimitMs = 20000;   // then it counts as settled anyway
+
+bool shownAlongTheWay(QQuickItem* item)
+{
+    return item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+} // namespace
+
+FirstRowsProbe::FirstRowsProbe(RootView& view, TimedApplication& app, Options options, QObject* parent)
+    : QObject(parent), m_view(view), m_app(app), m_options(std::move(options)), m_poll(new QTimer(this))
+{
+    m_poll->setInterval(pollMs);
+    waitFor([this] { return findShown(m_view.window()->contentItem(), QStringLiteral("chatRow_")) != nullptr; },
+            [this] {
+                program_bench::say("rows");
+                settle();
+            });
+}
+
+QQuickItem* FirstRowsProbe::findShown(QQuickItem* root, const QString& prefix)
+{
+    if (!root || !shownAlongTheWay(root))
+        return nullptr;
+    if (root->objectName().startsWith(prefix))
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findShown(child, prefix))
+            return found;
+    }
+    return nullptr;
+}
+
+void FirstRowsProbe::waitFor(std::function<bool()> shown, std::function<void()> then)
+{
+    m_poll->disconnect();
+    connect(m_poll, &QTimer::timeout, this, [this, shown = std::move(shown), then = std::move(then)] {
+        if (!shown())
+            return;
+        m_poll->stop();
+        afterNextFrame(m_view.window(), this, then);
+    });
+    m_poll->start();
+}
+
+void FirstRowsProbe::settle()
+{
+    auto samples = std::make_shared<QList<double>>();
+    auto timer = new QTimer(this);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(settleSampleMs);
+    connect(timer, &QTimer::timeout, this, [this, samples, timer, clock] {
+        samples->append(program_bench::residentKib());
+        bool still = samples->size() > settleSamples;
+        for (qsizetype i = samples->size() - settleSamples; still && i < samples->size(); ++i)
+            still = std::abs(samples->at(i) - samples->at(i - 1)) <= samples->at(i - 1) * 0.01;
+        if (!still && clock->elapsed() < settleLimitMs)
+            return;
+        timer->deleteLater();
+        program_bench::say("settled " + QByteArray::number(samples->constLast(), 'f', 0));
+        if (m_options.busy)
+            measureTrickle();
+        else
+            QCoreApplication::exit(0);
+    });
+    timer->start();
+}
+
+void FirstRowsProbe::measureTrickle()
+{
+    auto frames = std::make_shared<int>(0);
+    const QMetaObject::Connection counting =
+        connect(m_view.window(), &QQuickWindow::frameSwapped, this, [frames] { ++*frames; }, Qt::QueuedConnection);
+    const double startKib = program_bench::residentKib();
+    program_bench::say("ready");
+    m_app.startWindows(qint64(m_options.trickleIntervalMs) * 1000000);
+    QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, startKib] {
+        QList<qint64> windows = m_app.stopWindows();
+        disconnect(counting);
+        const double endKib = program_bench::residentKib();
+        std::sort(windows.begin(), windows.end());
+        double total = 0;
+        for (qint64 busy : std::as_const(windows))
+            total += double(busy);
+        const double mean = windows.isEmpty() ? 0 : total / double(windows.size()) / 1e6;
+        const double p99 = windows.isEmpty() ? 0 : double(windows.at(std::min(windows.size() - 1, windows.size() * 99 / 100))) / 1e6;
+        program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '
+                           + QByteArray::number(*frames) + ' ' + QByteArray::number(startKib, 'f', 0) + ' '
+                           + QByteArray::number(endKib, 'f', 0));
+        openChannel();
+    });
+}
+
+void FirstRowsProbe::openChannel()
+{
+    MessengerCubit* messenger = m_view.app()->messengerCubit();
+    std::optional<ChatEntity> target;
+    for (const ChatEntity& chat : messenger->state().chats) {
+        if (chat.channelId && chat.displayTitle == m_options.channel)
+            target = chat;
+    }
+    if (!target) {
+        program_bench::say("channel -1");
+        QCoreApplication::exit(4);
+        return;
+    }
+    // Rows of whatever was shown before do not count.
+    QQuickItem* before = findShown(m_view.window()->contentItem(), QStringLiteral("messagesView"));
+    QPointer<QQuickItem> oldRow = before ? findShown(before, QStringLiteral("messageRow_")) : nullptr;
+    m_clock.start();
+    messenger->selectChat(*target);
+    const qint64 chatId = target->chatId;
+    waitFor(
+        [this, messenger, chatId, oldRow] {
+            if (!messenger->state().selectedChat || messenger->state().selectedChat->chatId != chatId)
+                return false;
+            QQuickItem* messages = findShown(m_view.window()->contentItem(), QStringLiteral("messagesView"));
+            QQuickItem* row = messages ? findShown(messages, QStringLiteral("messageRow_")) : nullptr;
+            return row && row != oldRow;
+        },
+        [this] {
+            program_bench::say("channel " + QByteArray::number(double(m_clock.nsecsElapsed()) / 1e6, 'f', 1));
+            QCoreApplication::exit(0);
+        });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QList>
+
+// The application object of a measured child that also adds up how long the
+// UI thread spends handling events, in windows of a fixed length: with one
+// server event arriving per window, a window's total is the UI-thread time
+// that event cost (its reply, the holders' work, the models' updates and the
+// scene's polish and sync for the frame that shows it).
+class TimedApplication : public QGuiApplication {
+public:
+    TimedApplication(int& argc, char** argv);
+
+    void startWindows(qint64 windowNs);
+    // The busy time of each window since startWindows, in nanoseconds.
+    QList<qint64> stopWindows();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_windowNs = 0;
+    bool m_measuring = false;
+    int m_depth = 0;
+    QList<qint64> m_busy;
+};

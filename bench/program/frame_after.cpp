@@ -1,0 +1,24 @@
+#include "frame_after.h"
+
+#include <QQuickWindow>
+#include <atomic>
+#include <memory>
+
+void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()> then)
+{
+    // The render thread synchronises the scene while the UI thread waits.
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    auto syncConnection = std::make_shared<QMetaObject::Connection>();
+    *syncConnection = QObject::connect(window, &QQuickWindow::afterSynchronizing, context,
+                                       [synced] { synced->store(true); }, Qt::DirectConnection);
+    auto swapConnection = std::make_shared<QMetaObject::Connection>();
+    *swapConnection = QObject::connect(window, &QQuickWindow::frameSwapped, context,
+                                       [synced, syncConnection, swapConnection, then = std::move(then)] {
+        if (!synced->load())
+            return;
+        QObject::disconnect(*syncConnection);
+        QObject::disconnect(*swapConnection);
+        then();
+    }, Qt::QueuedConnection);
+    window->update();
+}

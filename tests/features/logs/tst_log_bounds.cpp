@@ -1,0 +1,91 @@
+#include "core/logger/app_logger.h"
+#include "features/logs/desktop_log_file_writer.h"
+#include "features/logs/logs_cubit.h"
+#include "support/task_helpers.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int records = 10000;
+constexpr qsizetype hugeChars = 1024 * 1024;
+// What a cut text may carry beyond its limit: the "[cut: N characters in all]" note.
+constexpr qsizetype noteChars = 64;
+
+} // namespace
+
+// However much traffic comes in, the logger's history keeps a bounded number
+// of bytes and the log file stays within its rotation.
+class TestLogBounds : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hugeRecordsStayBounded_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("reply body") << QStringLiteral("body");
+        QTest::newRow("message") << QStringLiteral("message");
+        QTest::newRow("error") << QStringLiteral("error");
+        QTest::newRow("header") << QStringLiteral("header");
+    }
+    void hugeRecordsStayBounded()
+    {
+        QFETCH(QString, field);
+        QTemporaryDir dir;
+        constexpr qint64 fileCap = 256 * 1024;
+        auto logger = std::make_shared<AppLogger>();
+        const QString huge(hugeChars, QLatin1Char('x'));
+        {
+            LogsCubit cubit(logger, std::make_unique<DesktopLogFileWriter>(dir.path(), fileCap));
+            QVERIFY(runTask(cubit.getLogFilePath()));
+            for (int i = 0; i < records; ++i) {
+                LogRecord record;
+                record.kind = LogRecord::Kind::HttpResponse;
+                record.message = QStringLiteral("https://h/api/v1/messages?page=%1").arg(i);
+                record.status = 200;
+                if (field == QLatin1String("body"))
+                    record.body = huge;
+                else if (field == QLatin1String("message"))
+                    record.message += huge;
+                else if (field == QLatin1String("error"))
+                    record.errorMessage = huge;
+                else
+                    record.headers.append({QByteArray("X-Huge"), huge.toLatin1()});
+                logger->log(std::move(record));
+                QVERIFY2(logger->historyBytes() <= AppLogger::historyByteLimit, qPrintable(QString::number(i)));
+            }
+            // The cubit's writer writes what is queued as it goes.
+        }
+
+        const QList<LogRecord> history = logger->history();
+        QVERIFY(!history.isEmpty());
+        QVERIFY(history.size() <= AppLogger::historyLimit);
+        qsizetype bytes = 0;
+        for (const LogRecord& kept : history) {
+            QVERIFY(kept.body.size() <= AppLogger::maxTextChars + noteChars);
+            QVERIFY(kept.message.size() <= AppLogger::maxTextChars + noteChars);
+            QVERIFY(kept.errorMessage.size() <= AppLogger::maxTextChars + noteChars);
+            for (const auto& [name, value] : kept.headers)
+                QVERIFY(value.size() <= AppLogger::maxHeaderBytes);
+            bytes += AppLogger::sizeOf(kept);
+        }
+        QCOMPARE(logger->historyBytes(), bytes);
+        // The newest record is kept, and says how long its text was.
+        QVERIFY(history.constLast().message.startsWith(QStringLiteral("https://h/api/v1/messages?page=%1").arg(records - 1)));
+        if (field != QLatin1String("header"))
+            QVERIFY((history.constLast().body + history.constLast().message + history.constLast().errorMessage)
+                        .contains(QStringLiteral("characters in all]")));
+
+        // The file and the one before it stay within the rotation's limit.
+        const QFileInfo current(dir.filePath(QString::fromLatin1(DesktopLogFileWriter::fileName)));
+        const QFileInfo older(dir.filePath(QString::fromLatin1(DesktopLogFileWriter::fileName) + QStringLiteral(".1")));
+        QVERIFY(current.exists() && older.exists());
+        QVERIFY2(current.size() <= fileCap, qPrintable(QString::number(current.size())));
+        QVERIFY2(older.size() <= fileCap, qPrintable(QString::number(older.size())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogBounds)
+#include "tst_log_bounds.moc"
