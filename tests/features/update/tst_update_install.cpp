@@ -88,7 +88,7 @@ void TstUpdateInstall::install_data()
     QTest::addColumn<Route>("route");
     QTest::addColumn<qint64>("cap");
     QTest::addColumn<QString>("error");  // empty: ready to restart
-    QTest::addColumn<int>("bundleHits");
+    QTest::addColumn<int>("bundleHits");  // -1: one or two
 
     const QByteArray bundle = programBundle();
     const Route ok{200, bundle};
@@ -117,6 +117,10 @@ void TstUpdateInstall::install_data()
     QTest::newRow("500") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{500, "boom"} << cap << "500" << 1;
     QTest::newRow("stall") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, bundle, Mode::StallHalfway} << cap
                            << "timeout" << 1;
+    // A host that closes the connection halfway is a failed download, not a
+    // wrong bundle (Qt may ask once more on the cut connection: -1).
+    QTest::newRow("cut halfway") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, bundle, Mode::CutHalfway} << cap
+                                 << "closed" << -1;
     QTest::newRow("over the cap") << true << "/corvane_halvory/bundles/b.zip" << "=" << ok << qint64(bundle.size() - 1)
                                   << "exceeds the size limit" << 1;
     QTest::newRow("over the cap, no length") << true << "/corvane_halvory/bundles/b.zip" << "="
@@ -155,7 +159,11 @@ void TstUpdateInstall::install()
     runTask(harness.cubit->installVersion(entryFor(bundleUrl, digest)));
 
     const UpdateState& state = harness.cubit->state();
-    QCOMPARE(harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip")), bundleHits);
+    const int hits = harness.server.hits(QStringLiteral("/corvane_halvory/bundles/b.zip"));
+    if (bundleHits < 0)
+        QVERIFY2(hits == 1 || hits == 2, qPrintable(QString::number(hits)));
+    else
+        QCOMPARE(hits, bundleHits);
     QCOMPARE(harness.temporaryLeftovers(), QStringList());
     const QDir install(harness.root.filePath(QStringLiteral("install")));
     if (!error.isEmpty()) {

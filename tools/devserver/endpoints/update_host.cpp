@@ -4,6 +4,7 @@
 #include "devserver/dev_server.h"
 #include "crypto/ed25519.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QIODevice>
 #include <QJsonArray>
@@ -67,6 +68,15 @@ void serve(const ExchangePtr& exchange, const QString& name, const QByteArray& b
         response.bodyDevice = std::make_shared<StallingDevice>(bytes);
         response.bodyLength = bytes.size();
         break;
+    case UpdateHost::Delivery::CutHalfway: {
+        auto half = std::make_shared<QBuffer>();
+        half->setData(bytes.left(bytes.size() / 2));
+        half->open(QIODevice::ReadOnly);
+        response.body.clear();
+        response.bodyDevice = half;
+        response.bodyLength = bytes.size();
+        break;
+    }
     }
     exchange->respond(response);
 }

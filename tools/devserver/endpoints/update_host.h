@@ -37,6 +37,7 @@ public:
         NoContentLength,  // the body ends when the connection closes
         StallHalfway,     // half the body, then silence on an open connection
         StallHalfwayNoContentLength,
+        CutHalfway,       // the whole length announced, half the body, then the connection closes
     };
 
     QByteArray index;
