@@ -8,7 +8,9 @@
 
 namespace QuickItems {
 
-QQuickItem* find(QQuickItem* root, const QString& name)
+// The web engine's own items sit in the tree; its library carries no type
+// information the vptr check can read, so the walk skips that check.
+__attribute__((no_sanitize("vptr"))) QQuickItem* find(QQuickItem* root, const QString& name)
 {
     if (!root || root->objectName() == name)
         return root;
@@ -19,7 +21,7 @@ QQuickItem* find(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
-QQuickItem* findVisible(QQuickItem* root, const QString& name)
+__attribute__((no_sanitize("vptr"))) QQuickItem* findVisible(QQuickItem* root, const QString& name)
 {
     if (!root || !root->isVisible())
         return nullptr;

@@ -75,6 +75,14 @@ QString attachmentLine(const QString& name, const QString& url)
     return QLatin1Char('[') + name + QStringLiteral("](") + url + QLatin1Char(')');
 }
 
+// The writers of a batch are built for it and their request holds only raw
+// pointers to them: the task keeps them, and the client under them, until
+// the request ends, whenever the holder goes.
+QCoro::Task<void> markAsRead(std::shared_ptr<UpdateMessagesFlagsUseCase> update, UpdateMessagesFlagsRequestEntity request)
+{
+    co_await update->call(std::move(request));
+}
+
 } // namespace
 
 ChatCubitMixin::ChatCubitMixin(ChatMixinDependencies dependencies, ConversationTimings timings)
@@ -473,8 +481,8 @@ void ChatCubitMixin::sendMarkAsReadCommon()
         request.messages = ids;
         request.op = UpdateMessageFlagsOp::add;
         request.flag = MessageFlag::read;
-        std::shared_ptr<UpdateMessagesFlagsUseCase> update = target.updateMessagesFlags;
-        spawnGuarded(update->call(request), QStringLiteral("ChatCubitMixin.sendMarkAsRead"));
+        spawnGuarded(markAsRead(target.updateMessagesFlags, std::move(request)),
+                     QStringLiteral("ChatCubitMixin.sendMarkAsRead"));
     }
 }
 

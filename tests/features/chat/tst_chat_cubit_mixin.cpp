@@ -232,13 +232,25 @@ private Q_SLOTS:
         QCOMPARE(rig.readMarks(), (QList<QList<qint64>>{{1, 2}, {3}}));
     }
 
+    void closeSendsThePendingBatch_data()
+    {
+        QTest::addColumn<bool>("holderGoes");
+        QTest::newRow("holder kept") << false;
+        QTest::newRow("holder gone with its page") << true;
+    }
+
+    // The page drops its holder right after closing it: the batch still
+    // reaches the server, and its request ends and frees what it made.
     void closeSendsThePendingBatch()
     {
+        QFETCH(bool, holderGoes);
         ConversationRig rig;
         auto cubit = rig.makeChatCubit(60000);
         cubit->scheduleMarkAsReadCommon(7);
         cubit->scheduleMarkAsReadCommon(8);
         cubit->close();
+        if (holderGoes)
+            cubit.reset();
         QTRY_COMPARE(rig.readMarks(), (QList<QList<qint64>>{{7, 8}}));
     }
 

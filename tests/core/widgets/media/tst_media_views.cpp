@@ -179,7 +179,12 @@ private:
         runTask(LocaleSettings::instance().setLocale(AppLocale::en));
     }
 
-    bool videoDrawable() const { return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL; }
+    // What the window draws with: the static graphicsApi() still names OpenGL
+    // when the software scene graph (the sanitizer run's) is chosen.
+    bool videoDrawable() const
+    {
+        return h->window()->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -337,9 +342,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(double, aspect);
+        start();
         if (!videoDrawable())
             QSKIP("videos draw only on the OpenGL scene graph");
-        start();
         const QByteArray bytes = clip(qPrintable(name));
         QVERIFY(!bytes.isEmpty());
         const QString path = upload(name, bytes, "video/mp4");
@@ -392,9 +397,9 @@ private Q_SLOTS:
 
     void fullPagePlaysOnTheSharedPlayer()
     {
+        start();
         if (!videoDrawable())
             QSKIP("videos draw only on the OpenGL scene graph");
-        start();
         const QString first = upload(QStringLiteral("wide.mp4"), clip("wide.mp4"), "video/mp4");
         const QString second = upload(QStringLiteral("tall.mp4"), clip("tall.mp4"), "video/mp4");
         AppRouter* router = h->app()->router();
@@ -421,9 +426,9 @@ private Q_SLOTS:
 
     void redirectedVideoPlaysWithoutCredentialsElsewhere()
     {
+        start();
         if (!videoDrawable())
             QSKIP("videos draw only on the OpenGL scene graph");
-        start();
         const QString away = QStringLiteral("/user_uploads/9/cd/away/clip.mp4");
         const QString link = QStringLiteral("/user_uploads/2/ab/cross/clip.mp4");
         MediaFixtures::of(*b->server).publicFiles.insert(away, clip("wide.mp4"));
