@@ -6,6 +6,7 @@
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/settings/settings_cubit.h"
+#include "support/quick_items.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -299,6 +300,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((row = rowAt(0)) && row->property("messageId").toLongLong() == asked, slow);
         QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
         QVERIFY(bubble);
+        // The list may still be sliding to the newest message.
+        QVERIFY(QuickItems::waitUntilStill(bubble));
         const QPoint centre = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
         QTest::mouseClick(h->window(), Qt::RightButton, {}, centre);
         QTRY_VERIFY(h->findShown(QStringLiteral("menuReply")));
