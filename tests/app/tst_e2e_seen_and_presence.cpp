@@ -175,7 +175,6 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QFETCH(bool, expanded);
         QFETCH(bool, opened);
-        QSKIP("In the merged program the clicks reach no chat row here: to be mended with the row lookup");
         app.start();
         if (QTest::currentTestFailed())
             return;

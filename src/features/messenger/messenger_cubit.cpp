@@ -1,6 +1,7 @@
 #include "features/messenger/messenger_cubit.h"
 
 #include "core/config/app_constants.h"
+#include "core/utils/signal_or_end.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
 #include "domain/all_chats/entities/delete_folder_entity.h"
@@ -29,7 +30,6 @@
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 
-#include <QCoro/QCoroSignal>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -1102,8 +1102,9 @@ QCoro::Task<void> MessengerCubit::getChannelTopics(qint64 channelId)
     QPointer<MessengerCubit> self(this);
     if (m_loadingTopicsChannelIds.contains(channelId)) {
         // One request per channel at a time: wait for the running one.
+        // Woken by the holder's end too, so no waiter outlives it.
         while (self && m_loadingTopicsChannelIds.contains(channelId))
-            co_await qCoro(this, &MessengerCubit::topicLoadEnded);
+            co_await signalOrEnd(this, &MessengerCubit::topicLoadEnded);
         co_return;
     }
     m_loadingTopicsChannelIds.insert(channelId);
