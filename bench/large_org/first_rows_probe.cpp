@@ -75,7 +75,11 @@ void FirstRowsProbe::settle()
         bool still = samples->size() > settleSamples;
         for (qsizetype i = samples->size() - settleSamples; still && i < samples->size(); ++i)
             still = std::abs(samples->at(i) - samples->at(i - 1)) <= samples->at(i - 1) * 0.01;
-        if (!still && clock->elapsed() < settleLimitMs)
+        // The older history pages load in the background after the first
+        // rows; memory that holds still between two of them has not settled,
+        // and pages landing in the trickle's minute would count as its growth.
+        const bool historyLoaded = m_view.app()->messengerCubit()->state().foundOldestMessage;
+        if ((!still || !historyLoaded) && clock->elapsed() < settleLimitMs)
             return;
         timer->deleteLater();
         program_bench::say("settled " + QByteArray::number(samples->constLast(), 'f', 0));

@@ -3,13 +3,14 @@
 #include "app/app_main.h"
 #include "app/registrations/injection.h"
 #include "app/root_view.h"
-#include "bench_secure_store.h"
 #include "core/config/app_constants.h"
 #include "core/config/settings_preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "secrets_file.h"
+#include "support/memory_secure_store.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,7 +34,7 @@ constexpr auto passwordVariable = "HALVORY_DEVSERVER_PASSWORD";
 
 // Signs in to the devserver through the program's own holder, then hands
 // the credentials to the measured children.
-QCoro::Task<void> signInTask(DependencyContainer& container, std::shared_ptr<BenchSecureStore> store)
+QCoro::Task<void> signInTask(DependencyContainer& container, std::shared_ptr<MemorySecureStore> store)
 {
     auto preferences = std::make_shared<SettingsPreferencesStore>();
     co_await AppConstants::init(*preferences);
@@ -45,9 +46,9 @@ QCoro::Task<void> signInTask(DependencyContainer& container, std::shared_ptr<Ben
     if (!auth->hasBaseUrl())
         throw StateError(QStringLiteral("The devserver's organization could not be added"));
     co_await auth->loginAsync(QString::fromLatin1(demoEmail), qEnvironmentVariable(passwordVariable));
-    if (!auth->isAuthorized() || store->isEmpty())
+    if (!auth->isAuthorized() || store->values.isEmpty())
         throw StateError(QStringLiteral("The sign-in stored no credentials"));
-    if (!store->save(qEnvironmentVariable(secretsVariable)))
+    if (!saveSecrets(store->values, qEnvironmentVariable(secretsVariable)))
         throw StateError(QStringLiteral("The credentials could not be handed over"));
     QCoreApplication::exit(0);
 }
@@ -95,7 +96,7 @@ int runSignIn(int argc, char** argv)
     {
         DependencyContainer container;
         container.makeCurrent();
-        auto store = std::make_shared<BenchSecureStore>();
+        auto store = std::make_shared<MemorySecureStore>();
         QTimer::singleShot(0, &app, [&container, store] {
             spawnGuarded(signInTask(container, store), QStringLiteral("bench sign-in"),
                          [](std::exception_ptr) { QCoreApplication::exit(3); });
@@ -122,9 +123,11 @@ int runProgram(QGuiApplication& app, const std::function<void(RootView&)>& shown
         // The benchmark's credential store in place of the desktop keyring,
         // put in right after registration, before anything reads credentials.
         context.overrideDependencies = [](DependencyContainer& c) {
-            auto store = std::make_shared<BenchSecureStore>();
-            if (!store->load(qEnvironmentVariable(secretsVariable)))
+            const std::optional<QHash<QString, QString>> secrets = loadSecrets(qEnvironmentVariable(secretsVariable));
+            if (!secrets)
                 throw StateError(QStringLiteral("The benchmark's credentials could not be read"));
+            auto store = std::make_shared<MemorySecureStore>();
+            store->values = *secrets;
             c.registerLazySingleton<SecureStore>(
                 [store](DependencyContainer&) { return std::shared_ptr<SecureStore>(store); });
         };

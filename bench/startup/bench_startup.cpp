@@ -15,7 +15,7 @@
 // first, unmeasured child signs in through the program's own code (AuthCubit
 // over the real preference file and database in a temporary XDG folder), so
 // the measured starts find the profile a returning user has. Credentials
-// live in a benchmark-only store (BenchSecureStore) handed over in an
+// live in the tests' in-memory store (MemorySecureStore) handed over in an
 // owner-only file: a headless run has no desktop keyring, and the product
 // binary knows nothing of it.
 //

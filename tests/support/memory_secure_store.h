@@ -5,9 +5,10 @@
 #include <QHash>
 #include <QStringList>
 
-// An in-memory secure store for unit tests only. Each operation yields to
-// the event loop first, as the real store does, so concurrent callers
-// interleave; failures can be switched on.
+// An in-memory secure store for tests and the whole-program benchmarks,
+// never the program itself. Each operation yields to the event loop first,
+// as the real store does, so concurrent callers interleave; failures can be
+// switched on.
 class MemorySecureStore : public SecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override;

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -112,24 +111,17 @@ int main(int argc, char* argv[])
 
     DevServer server;
     // The demo's or the large organization's live messages.
-    std::unique_ptr<QObject> trickle;
-    std::function<void(bool)> runTrickle;
+    std::unique_ptr<devserver::Trickle> trickle;
     const std::chrono::milliseconds interval(trickleMs);
     if (parser.isSet(demoOption)) {
         devserver::DemoOrganization demo = devserver::DemoOrganization::seed(server, parser.value(emailOption), password);
-        if (!parser.isSet(noTrickleOption)) {
-            auto* demoTrickle = new devserver::DemoTrickle(server, std::move(demo), interval);
-            trickle.reset(demoTrickle);
-            runTrickle = [demoTrickle](bool on) { on ? demoTrickle->start() : demoTrickle->stop(); };
-        }
+        if (!parser.isSet(noTrickleOption))
+            trickle = std::make_unique<devserver::DemoTrickle>(server, std::move(demo), interval);
     } else if (parser.isSet(largeOption)) {
         devserver::LargeOrganization large = devserver::LargeOrganization::seed(
             server, parser.value(emailOption), password, devserver::LargeSizes::scaled(largeScale));
-        if (!parser.isSet(noTrickleOption)) {
-            auto* largeTrickle = new devserver::LargeTrickle(server, std::move(large), interval);
-            trickle.reset(largeTrickle);
-            runTrickle = [largeTrickle](bool on) { on ? largeTrickle->start() : largeTrickle->stop(); };
-        }
+        if (!parser.isSet(noTrickleOption))
+            trickle = std::make_unique<devserver::LargeTrickle>(server, std::move(large), interval);
     } else {
         server.seedDemo(parser.value(emailOption), password);
     }
@@ -157,16 +149,18 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "Cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
-    if (runTrickle && parser.isSet(tricklePausedOption)) {
+    if (trickle && parser.isSet(tricklePausedOption)) {
         auto* commands = new StdinCommands(&app);
-        QObject::connect(commands, &StdinCommands::command, &app, [runTrickle](const QByteArray& line) {
-            if (line == "trickle start" || line == "trickle stop")
-                runTrickle(line == "trickle start");
+        QObject::connect(commands, &StdinCommands::command, trickle.get(), [&trickle](const QByteArray& line) {
+            if (line == "trickle start")
+                trickle->start();
+            else if (line == "trickle stop")
+                trickle->stop();
             else
                 QTextStream(stderr) << "Unknown command: " << line << '\n';
         });
-    } else if (runTrickle) {
-        runTrickle(true);
+    } else if (trickle) {
+        trickle->start();
     }
     // The update host lists the program's own version (nothing to install),
     // or offers a bundle as the next one.

@@ -58,7 +58,15 @@ Page {
         // Whether the newest record was in view before the last change.
         property bool followsEnd: true
         onContentYChanged: followsEnd = atYEnd
-        onCountChanged: if (followsEnd) toEnd.restart()
+        // On the insertion, not the count: once the model is full, a new
+        // record and the oldest one's removal leave the count as it was.
+        Connections {
+            target: screen.logs ? screen.logs.history : null
+            function onRowsInserted() {
+                if (records.followsEnd)
+                    toEnd.restart()
+            }
+        }
         // After the new row is laid out.
         Timer { id: toEnd; interval: 0; onTriggered: records.positionViewAtEnd() }
         delegate: ColumnLayout {

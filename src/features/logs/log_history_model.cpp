@@ -15,10 +15,49 @@ QString kindText(LogRecord::Kind kind)
 
 } // namespace
 
+LogHistoryModel::LogHistoryModel(Bounds bounds, QObject* parent) : QAbstractListModel(parent), m_bounds(bounds)
+{
+}
+
+LogHistoryModel::Row LogHistoryModel::rowOf(const LogRecord& record)
+{
+    QString line = record.method.isEmpty() ? record.message : record.method + QLatin1Char(' ') + record.message;
+    if (record.status)
+        line += QStringLiteral(" [") + QString::number(*record.status) + QLatin1Char(']');
+    if (!record.errorMessage.isEmpty())
+        line += QStringLiteral(" — ") + record.errorMessage;
+    return {kindText(record.kind), record.time, line};
+}
+
+qsizetype LogHistoryModel::sizeOf(const Row& row)
+{
+    return qsizetype(sizeof(Row)) + (row.kind.size() + row.message.size()) * qsizetype(sizeof(QChar));
+}
+
+qsizetype LogHistoryModel::overflow() const
+{
+    qsizetype drop = 0;
+    qsizetype bytes = m_bytes;
+    // The newest row stays whatever its size: the view follows it.
+    while (drop + 1 < m_rows.size() && (m_rows.size() - drop > m_bounds.rows || bytes > m_bounds.bytes))
+        bytes -= sizeOf(m_rows[drop++]);
+    return drop;
+}
+
 void LogHistoryModel::load(const QList<LogRecord>& history)
 {
     beginResetModel();
-    m_rows = history;
+    m_rows.clear();
+    m_bytes = 0;
+    m_rows.reserve(history.size());
+    for (const LogRecord& record : history) {
+        m_rows.append(rowOf(record));
+        m_bytes += sizeOf(m_rows.constLast());
+    }
+    const qsizetype drop = overflow();
+    for (qsizetype i = 0; i < drop; ++i)
+        m_bytes -= sizeOf(m_rows[i]);
+    m_rows.remove(0, drop);
     endResetModel();
 }
 
@@ -26,8 +65,19 @@ void LogHistoryModel::append(const LogRecord& record)
 {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.append(record);
+    m_rows.append(rowOf(record));
+    m_bytes += sizeOf(m_rows.constLast());
     endInsertRows();
+    // The oldest go after the insertion, as a removal of their own: a view
+    // keeps the rows it shows in place when rows above them go.
+    const qsizetype drop = overflow();
+    if (drop == 0)
+        return;
+    beginRemoveRows({}, 0, int(drop) - 1);
+    for (qsizetype i = 0; i < drop; ++i)
+        m_bytes -= sizeOf(m_rows[i]);
+    m_rows.remove(0, drop);
+    endRemoveRows();
 }
 
 int LogHistoryModel::rowCount(const QModelIndex& parent) const
@@ -39,18 +89,11 @@ QVariant LogHistoryModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const LogRecord& record = m_rows[index.row()];
+    const Row& row = m_rows[index.row()];
     switch (role) {
-    case KindRole: return kindText(record.kind);
-    case TimeRole: return record.time.toString(QStringLiteral("HH:mm:ss.zzz"));
-    case MessageRole: {
-        QString line = record.method.isEmpty() ? record.message : record.method + QLatin1Char(' ') + record.message;
-        if (record.status)
-            line += QStringLiteral(" [") + QString::number(*record.status) + QLatin1Char(']');
-        if (!record.errorMessage.isEmpty())
-            line += QStringLiteral(" — ") + record.errorMessage;
-        return line;
-    }
+    case KindRole: return row.kind;
+    case TimeRole: return row.time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    case MessageRole: return row.message;
     }
     return {};
 }

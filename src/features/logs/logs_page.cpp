@@ -25,7 +25,7 @@ const QString shareFailed = QStringLiteral("Не удалось отправит
 } // namespace
 
 LogsPage::LogsPage(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent), m_deps(std::move(dependencies)), m_history(m_deps.historyBounds)
 {
 }
 

@@ -34,6 +34,8 @@ public:
         std::shared_ptr<IShareService> share;
         DownloadsFolderResolver downloads;
         std::shared_ptr<AppLogger> logger;
+        // What the log screen's rows may hold; the logger's own by default.
+        LogHistoryModel::Bounds historyBounds;
     };
 
     static constexpr auto copyName = "halvory_logs";

@@ -72,7 +72,7 @@ bool ChatEvents::message(const MessageEntity& message, std::optional<qint64>& to
     const auto shared = std::make_shared<const MessageEntity>(message);
     const bool own = isOwn(message);
     m_state.messages.append(shared);
-    m_indexes.addMessage(message.id);
+    m_indexes.addMessage(message);
     const bool unread = message.isUnread() && !own;
     if (unread && m_indexes.addUnread(message.id))
         m_state.unreadMessages.append(shared);
@@ -190,6 +190,7 @@ bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
         else
             flags.removeOne(text);
         const auto updated = std::make_shared<const MessageEntity>(loaded[row]->copyWith(std::nullopt, std::nullopt, flags));
+        m_indexes.replaceMessage(*loaded[row], *updated);
         m_state.messages[row] = updated;
         changedMessages.append(updated);
         changed = true;
@@ -203,10 +204,16 @@ bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
                 gone.insert(message->id);
             if (!event.all)
                 gone.unite(affected);
-            for (qsizetype i = m_state.unreadMessages.size() - 1; i >= 0; --i) {
-                const MessagePtr& entry = m_state.unreadMessages[i];
+            // The walk ends once every listed one is found: read marks are
+            // mostly for the newest, which sit at the end.
+            qsizetype listed = 0;
+            for (qint64 id : std::as_const(gone))
+                listed += m_indexes.hasUnread(id) ? 1 : 0;
+            for (qsizetype i = m_state.unreadMessages.size() - 1; i >= 0 && listed > 0; --i) {
+                const MessagePtr& entry = std::as_const(m_state.unreadMessages)[i];
                 if (!gone.contains(entry->id))
                     continue;
+                --listed;
                 setUnreadInChat(*entry, false);
                 m_indexes.removeUnread(entry->id);
                 m_state.unreadMessages.removeAt(i);
@@ -261,8 +268,12 @@ bool ChatEvents::deletion(qint64 messageId, qint64& newestLoadedId)
     if (!chatRow)
         return false;
 
-    m_state.messages.removeIf([messageId](const MessagePtr& m) { return m->id == messageId; });
-    m_indexes.removeMessage(messageId);
+    m_state.messages.removeIf([&](const MessagePtr& m) {
+        if (m->id != messageId)
+            return false;
+        m_indexes.removeMessage(*m);
+        return true;
+    });
     if (m_indexes.hasUnread(messageId)) {
         m_state.unreadMessages.removeIf([messageId](const MessagePtr& m) { return m->id == messageId; });
         m_indexes.removeUnread(messageId);
@@ -368,6 +379,7 @@ bool ChatEvents::editContent(const UpdateMessageEventEntity& event)
 
 void ChatEvents::replaceLoaded(qsizetype row, const MessagePtr& message)
 {
+    m_indexes.replaceMessage(*m_state.messages[row], *message);
     m_state.messages[row] = message;
     if (!m_indexes.hasUnread(message->id))
         return;
@@ -587,7 +599,7 @@ bool ChatEvents::subscriptionsRemoved(const QList<SubscriptionEntity>& subscript
         };
         for (const MessagePtr& message : std::as_const(m_state.messages)) {
             if (ofChannel(message))
-                m_indexes.removeMessage(message->id);
+                m_indexes.removeMessage(*message);
         }
         for (const MessagePtr& message : std::as_const(m_state.unreadMessages)) {
             if (ofChannel(message))

@@ -54,12 +54,26 @@ void FolderUnreadCounter::chatChanged(qint64 chatId, const OrderedIdSet& unread,
         m_chats.remove(chatId);
     else
         m_chats.insert(chatId, unread);
+    // Only the ids that came or went: a read mark in a chat with thousands
+    // unread moves one id through the folders, not all of them.
+    OrderedIdSet gone;
+    for (qint64 id : before) {
+        if (!unread.contains(id))
+            gone.insert(id);
+    }
+    OrderedIdSet came;
+    for (qint64 id : unread) {
+        if (!before.contains(id))
+            came.insert(id);
+    }
+    if (gone.isEmpty() && came.isEmpty())
+        return;
     for (FolderEntity& folder : folders) {
         if (!holds(folder, chatId))
             continue;
         Tally& tally = m_folders[folder.uuid];
-        remove(tally, before);
-        add(tally, unread);
+        remove(tally, gone);
+        add(tally, came);
         folder.unreadMessages = tally.ids.toList();
     }
 }

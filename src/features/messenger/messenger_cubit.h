@@ -182,6 +182,8 @@ public:
     // What the last emission changed in the chat rows.
     const ChatListChange& lastChatListChange() const { return m_lastChange; }
     bool hasChat(qint64 chatId) const { return m_indexes.chatRow(chatId).has_value(); }
+    // The state's mentionsUnreadCount, kept as the messages change.
+    int mentionsUnreadCount() const { return m_indexes.mentionsUnread(); }
 
 protected:
     // Emits a state with the indexes brought in line with it.

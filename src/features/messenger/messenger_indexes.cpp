@@ -1,5 +1,14 @@
 #include "features/messenger/messenger_indexes.h"
 
+namespace {
+
+int mentionWeight(const MessageEntity& message)
+{
+    return message.isUnread() && message.isMentioned() ? 1 : 0;
+}
+
+} // namespace
+
 void MessengerIndexes::sync(const MessengerState& previous, const MessengerState& next)
 {
     if (!next.chats.isSharedWith(previous.chats))
@@ -16,6 +25,7 @@ void MessengerIndexes::clear()
     m_channelChats.clear();
     m_messageIds.clear();
     m_unreadIds.clear();
+    m_mentionsUnread = 0;
 }
 
 std::optional<qsizetype> MessengerIndexes::chatRow(qint64 chatId) const
@@ -59,6 +69,23 @@ void MessengerIndexes::reindexRows(const QList<ChatEntity>& chats, qsizetype fir
     }
 }
 
+void MessengerIndexes::addMessage(const MessageEntity& message)
+{
+    m_messageIds.insert(message.id);
+    m_mentionsUnread += mentionWeight(message);
+}
+
+void MessengerIndexes::removeMessage(const MessageEntity& message)
+{
+    m_messageIds.remove(message.id);
+    m_mentionsUnread -= mentionWeight(message);
+}
+
+void MessengerIndexes::replaceMessage(const MessageEntity& old, const MessageEntity& next)
+{
+    m_mentionsUnread += mentionWeight(next) - mentionWeight(old);
+}
+
 bool MessengerIndexes::addUnread(qint64 messageId)
 {
     const qsizetype before = m_unreadIds.size();
@@ -82,8 +109,11 @@ void MessengerIndexes::indexMessages(const QList<MessagePtr>& messages)
 {
     m_messageIds.clear();
     m_messageIds.reserve(messages.size());
-    for (const MessagePtr& message : messages)
+    m_mentionsUnread = 0;
+    for (const MessagePtr& message : messages) {
         m_messageIds.insert(message->id);
+        m_mentionsUnread += mentionWeight(*message);
+    }
 }
 
 void MessengerIndexes::indexUnread(const QList<MessagePtr>& unread)

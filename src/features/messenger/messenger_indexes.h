@@ -8,8 +8,10 @@
 
 // Look-ups beside the messenger state, so that folding a message into the
 // chat list is one hash look-up rather than a scan: chat rows by chat id and
-// by channel id, the loaded message ids and the ids in the unread list.
-// sync() brings them in line with a state about to be emitted.
+// by channel id, the loaded message ids and the ids in the unread list, and
+// the count of loaded unread mentions, kept step by step so that no event
+// counts over every loaded message. sync() brings them in line with a state
+// about to be emitted.
 class MessengerIndexes {
 public:
     // Rebuilds what the new state's lists changed.
@@ -20,6 +22,8 @@ public:
     std::optional<qsizetype> channelRow(qint64 channelId) const;
     bool hasMessage(qint64 messageId) const { return m_messageIds.contains(messageId); }
     bool hasUnread(qint64 messageId) const { return m_unreadIds.contains(messageId); }
+    // MessengerState::mentionsUnreadCount of the indexed messages.
+    int mentionsUnread() const { return m_mentionsUnread; }
 
     // For a fold that grows the lists it reads.
     void addChat(const ChatEntity& chat, qsizetype row);
@@ -28,8 +32,10 @@ public:
 
     // For an event that edits the lists in place and publishes the result
     // without a sync: each keeps one index in step with one list change.
-    void addMessage(qint64 messageId) { m_messageIds.insert(messageId); }
-    void removeMessage(qint64 messageId) { m_messageIds.remove(messageId); }
+    void addMessage(const MessageEntity& message);
+    void removeMessage(const MessageEntity& message);
+    // A loaded message replaced by its changed copy (flags, content, place).
+    void replaceMessage(const MessageEntity& old, const MessageEntity& next);
     void removeUnread(qint64 messageId) { m_unreadIds.remove(messageId); }
     void removeChat(const ChatEntity& chat);
     // Rows first..last of `chats` moved: their entries are written anew.
@@ -45,4 +51,5 @@ private:
     QHash<qint64, qint64> m_channelChats;
     QSet<qint64> m_messageIds;
     QSet<qint64> m_unreadIds;
+    int m_mentionsUnread = 0;
 };

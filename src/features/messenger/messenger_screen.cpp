@@ -117,10 +117,11 @@ bool MessengerScreen::selectedIsChannel() const
 
 bool MessengerScreen::selectedTopicsLoaded() const
 {
-    if (!hasSelection())
+    if (!selectedIsChannel())
         return false;
-    // The list's row is newer than the selection's copy.
-    const std::optional<ChatEntity> chat = chatById(m_holder->state(), m_holder->state().selectedChat->chatId);
+    // The list's row is newer than the selection's copy; read at every
+    // change of the holder, so found through its index rather than a scan.
+    const ChatEntity* chat = m_holder->chatOfChannel(*m_holder->state().selectedChat->channelId);
     return chat && chat->topics.has_value();
 }
 
@@ -162,15 +163,7 @@ bool MessengerScreen::isLoading() const
 
 int MessengerScreen::mentionsUnreadCount() const
 {
-    if (!m_holder)
-        return 0;
-    const MessengerState& state = m_holder->state();
-    // A changed list is a new one: the copy kept here shares the old one.
-    if (!m_mentionsCountedOf.isSharedWith(state.messages) || m_mentionsCountedOf.size() != state.messages.size()) {
-        m_mentionsCountedOf = state.messages;
-        m_mentionsUnread = state.mentionsUnreadCount();
-    }
-    return m_mentionsUnread;
+    return m_holder ? m_holder->mentionsUnreadCount() : 0;
 }
 
 double MessengerScreen::selfUserId() const

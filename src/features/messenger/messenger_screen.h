@@ -142,11 +142,6 @@ private:
     void follow();
 
     QPointer<MessengerCubit> m_holder;
-    // The mention count and the message list it was counted from: two bindings
-    // read it at every change of the holder, and it needs a pass over every
-    // loaded message only when that list changed.
-    mutable QList<MessagePtr> m_mentionsCountedOf;
-    mutable int m_mentionsUnread = 0;
     MessengerScreenLoads m_loads;
     // Created from C++, a screen is complete at once.
     bool m_completed = true;

@@ -1,9 +1,12 @@
 #include "core/logger/app_logger.h"
 #include "features/logs/desktop_log_file_writer.h"
+#include "features/logs/log_history_model.h"
 #include "features/logs/logs_cubit.h"
 #include "support/task_helpers.h"
 
+#include <QAbstractItemModelTester>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,8 +19,9 @@ constexpr qsizetype noteChars = 64;
 
 } // namespace
 
-// However much traffic comes in, the logger's history keeps a bounded number
-// of bytes and the log file stays within its rotation.
+// However much traffic comes in, the logger's history and the log screen's
+// rows keep a bounded number of bytes and the log file stays within its
+// rotation.
 class TestLogBounds : public QObject {
     Q_OBJECT
 
@@ -84,6 +88,70 @@ private Q_SLOTS:
         QVERIFY(current.exists() && older.exists());
         QVERIFY2(current.size() <= fileCap, qPrintable(QString::number(current.size())));
         QVERIFY2(older.size() <= fileCap, qPrintable(QString::number(older.size())));
+    }
+
+    // The screen's rows, appended one by one or loaded at once: the newest
+    // that fit, the oldest dropped from the front, the newest always kept.
+    void screenRowsStayBounded_data()
+    {
+        QTest::addColumn<int>("rowBound");
+        QTest::addColumn<qsizetype>("byteBound");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("within both") << 50 << qsizetype(1 << 20) << 10 << 10 << false;
+        QTest::newRow("past the rows") << 50 << qsizetype(1 << 20) << 200 << 10 << false;
+        QTest::newRow("past the bytes") << 1000 << qsizetype(64 * 1024) << 200 << 1000 << false;
+        QTest::newRow("one row larger than the bytes") << 1000 << qsizetype(100) << 5 << 1000 << false;
+        QTest::newRow("loaded past the rows") << 50 << qsizetype(1 << 20) << 200 << 10 << true;
+        QTest::newRow("loaded past the bytes") << 1000 << qsizetype(64 * 1024) << 200 << 1000 << true;
+        QTest::newRow("the logger's bounds, huge records")
+            << int(AppLogger::historyLimit) << AppLogger::historyByteLimit << 3000 << int(AppLogger::maxTextChars)
+            << false;
+    }
+    void screenRowsStayBounded()
+    {
+        QFETCH(int, rowBound);
+        QFETCH(qsizetype, byteBound);
+        QFETCH(int, records);
+        QFETCH(int, chars);
+        QFETCH(bool, loaded);
+        LogHistoryModel model({rowBound, byteBound});
+        QAbstractItemModelTester tester(&model);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsAboutToBeInserted);
+        const auto record = [&](int i) {
+            LogRecord entry;
+            entry.kind = LogRecord::Kind::HttpResponse;
+            entry.message = QStringLiteral("#%1 ").arg(i, 5, 10, QLatin1Char('0')) + QString(chars, QLatin1Char('x'));
+            return entry;
+        };
+        if (loaded) {
+            QList<LogRecord> history;
+            for (int i = 0; i < records; ++i)
+                history.append(record(i));
+            model.load(history);
+        } else {
+            for (int i = 0; i < records; ++i) {
+                const int before = model.rowCount();
+                model.append(record(i));
+                QVERIFY(model.rowCount() <= rowBound);
+                QVERIFY(model.rowCount() == 1 || model.bytes() <= byteBound);
+                QCOMPARE(inserted.constLast().at(1).toInt(), before);
+            }
+            for (const QList<QVariant>& removal : std::as_const(removed))
+                QCOMPARE(removal.at(1).toInt(), 0);
+        }
+        // The kept rows are the newest, in order, as many as fit.
+        const int kept = model.rowCount();
+        QVERIFY(kept >= 1);
+        const qsizetype perRow = model.bytes() / kept;
+        QCOMPARE(kept, int(std::max<qsizetype>(1, std::min<qsizetype>({records, rowBound, byteBound / perRow}))));
+        for (int row = 0; row < kept; ++row) {
+            const QString message = model.index(row).data(LogHistoryModel::MessageRole).toString();
+            QVERIFY2(message.startsWith(QStringLiteral("#%1 ").arg(records - kept + row, 5, 10, QLatin1Char('0'))),
+                     qPrintable(message.left(8)));
+        }
     }
 };
 

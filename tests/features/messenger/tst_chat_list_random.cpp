@@ -1,9 +1,6 @@
 #include "core/config/app_constants.h"
-#include "features/messenger/chat_fold.h"
-#include "features/messenger/messenger_cubit.h"
-#include "features/messenger/messenger_indexes.h"
 #include "message_builders.h"
-#include "services/real_time/multi_polling_service.h"
+#include "stated_holder.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -17,18 +14,6 @@ namespace {
 constexpr qint64 organization = 1;
 constexpr int channels = 8;
 constexpr int partners = 24;
-
-struct RandomHolder : MessengerCubit {
-    explicit RandomHolder(std::shared_ptr<MultiPollingService> hub)
-        : MessengerCubit([&] {
-              MessengerCubitDependencies deps;
-              deps.hub = std::move(hub);
-              return deps;
-          }())
-    {
-    }
-    void put(const MessengerState& next) { publishCounted(next); }
-};
 
 // The rows a fresh flattening of the state gives.
 QList<ShownChat> flattened(const MessengerState& state, const ChatListModel& model)
@@ -51,7 +36,7 @@ QList<qint64> idsOf(const QList<ChatEntity>& chats)
 // folders, pins, unfolding and selection.
 class Walk {
 public:
-    Walk(RandomHolder& holder, MultiPollingService& hub) : m_holder(holder), m_hub(hub) {}
+    Walk(StatedHolder& holder, MultiPollingService& hub) : m_holder(holder), m_hub(hub) {}
 
     MessagePtr message(bool loadedChat)
     {
@@ -77,12 +62,7 @@ public:
             state.subscribedChannels.append(mb::subscription(s, "#445566", s % 3 == 0));
         for (int i = 0; i < 150; ++i)
             state.messages.append(message(true));
-        MessengerIndexes indexes;
-        indexes.sync(MessengerState::initial(), state);
-        ChatFold fold({}, {}, indexes, state.subscribedChannels, mb::selfId);
-        fold.fold(state.messages);
-        state.chats = fold.takeChats();
-        state.unreadMessages = fold.takeUnread();
+        foldMessages(state, mb::selfId);
         for (ChatEntity& chat : state.chats) {
             if (chat.channelId && *chat.channelId <= 3) {
                 QList<TopicEntity> topics;
@@ -232,7 +212,7 @@ public:
     }
 
 private:
-    RandomHolder& m_holder;
+    StatedHolder& m_holder;
     MultiPollingService& m_hub;
     QRandomGenerator m_random{20261215};
     qint64 m_nextId = 0;
@@ -248,8 +228,8 @@ private Q_SLOTS:
     void randomWalkKeepsTheRowsOfAFreshFlattening()
     {
         AppConstants::setSelectedOrganizationId(organization);
-        auto hub = std::make_shared<MultiPollingService>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        RandomHolder holder(hub);
+        auto hub = bareHub();
+        StatedHolder holder(hub);
         ChatListModel& model = *holder.chatList();
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         Walk walk(holder, *hub);

@@ -1,5 +1,5 @@
-#include "features/messenger/messenger_cubit.h"
 #include "features/messenger/pinned_edit_model.h"
+#include "stated_holder.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,11 +27,6 @@ ChatEntity channel(qint64 chatId, int topics, qint64 date = 100)
     }
     return chat;
 }
-
-struct StatedHolder : MessengerCubit {
-    StatedHolder() : MessengerCubit(MessengerCubitDependencies{}) {}
-    void put(const MessengerState& next) { publishCounted(next); }
-};
 
 // The rows as "kind:title" for chats and topics, "more"/"less" for the button.
 QStringList shown(const ChatListModel& model)

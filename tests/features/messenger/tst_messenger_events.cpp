@@ -1,11 +1,8 @@
 #include "core/config/app_constants.h"
 #include "features/messenger/chat_events.h"
-#include "features/messenger/chat_fold.h"
-#include "features/messenger/messenger_cubit.h"
-#include "features/messenger/messenger_indexes.h"
 #include "features/messenger/view/message_preview.h"
 #include "message_builders.h"
-#include "services/real_time/multi_polling_service.h"
+#include "stated_holder.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -20,22 +17,9 @@ constexpr qint64 randomChannel = 8;     // chat 1008, muted
 constexpr qint64 unjoined = 9;   // subscribed, no row
 constexpr qint64 annChat = 2030; // direct with Ann
 
-std::shared_ptr<MultiPollingService> bareHub()
-{
-    return std::make_shared<MultiPollingService>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
 // A holder over a bare hub whose state the test sets.
-struct EventsHolder : MessengerCubit {
-    explicit EventsHolder(std::shared_ptr<MultiPollingService> hub)
-        : MessengerCubit([&] {
-              MessengerCubitDependencies deps;
-              deps.hub = std::move(hub);
-              return deps;
-          }())
-    {
-    }
-    void put(const MessengerState& next) { publishCounted(next); }
+struct EventsHolder : StatedHolder {
+    using StatedHolder::StatedHolder;
     qint64 anchor() const { return newestLoadedMessageId(); }
     void setAnchor(qint64 id) { setNewestLoadedMessageId(id); }
 };

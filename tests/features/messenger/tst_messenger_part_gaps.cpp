@@ -1,10 +1,7 @@
 #include "core/config/app_constants.h"
-#include "features/messenger/chat_fold.h"
-#include "features/messenger/messenger_cubit.h"
-#include "features/messenger/messenger_indexes.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "message_builders.h"
-#include "services/real_time/multi_polling_service.h"
+#include "stated_holder.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,18 +13,6 @@ namespace {
 constexpr qint64 organization = 1;
 constexpr qint64 general = 7;  // chat 1007
 constexpr qint64 randomId = 8; // chat 1008
-
-struct StatedHolder : MessengerCubit {
-    explicit StatedHolder(std::shared_ptr<MultiPollingService> hub = nullptr)
-        : MessengerCubit([&] {
-              MessengerCubitDependencies deps;
-              deps.hub = std::move(hub);
-              return deps;
-          }())
-    {
-    }
-    void put(const MessengerState& next) { publishCounted(next); }
-};
 
 ChatEntity chat(qint64 chatId, std::optional<QList<qint64>> members = std::nullopt)
 {
@@ -76,12 +61,7 @@ MessengerState foldedState()
     state.subscribedChannels = {mb::subscription(general, "#111111", false), mb::subscription(randomId, "#222222", false)};
     state.messages = {mb::channel(1, general, mb::annId, 100), mb::channel(2, general, mb::bobId, 200, false),
                       mb::channel(3, randomId, mb::annId, 150, false), mb::direct(4, {mb::selfId, mb::annId}, mb::annId, 120)};
-    MessengerIndexes indexes;
-    indexes.sync(MessengerState::initial(), state);
-    ChatFold fold({}, {}, indexes, state.subscribedChannels, mb::selfId);
-    fold.fold(state.messages);
-    state.chats = fold.takeChats();
-    state.unreadMessages = fold.takeUnread();
+    foldMessages(state, mb::selfId);
     return state;
 }
 
@@ -212,7 +192,7 @@ private Q_SLOTS:
     void subscriptionsBeginAndEnd()
     {
         AppConstants::setSelectedOrganizationId(organization);
-        auto hub = std::make_shared<MultiPollingService>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        auto hub = bareHub();
         StatedHolder holder(hub);
         holder.put(foldedState());
         QVERIFY(chatOf(holder.state(), 1000 + randomId));

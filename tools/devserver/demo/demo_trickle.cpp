@@ -1,5 +1,7 @@
 #include "devserver/demo/demo_trickle.h"
 
+#include "devserver/demo/demo_api_client.h"
+#include "devserver/demo/demo_phrases.h"
 #include "devserver/demo/demo_touches.h"
 #include "devserver/dev_event_hooks.h"
 #include "devserver/dev_organization.h"
@@ -10,70 +12,11 @@
 
 namespace devserver {
 
-namespace {
-
-const QStringList& englishPhrases()
-{
-    static const QStringList phrases{
-        QStringLiteral("Quick sync at three?"),
-        QStringLiteral("Pushed the fix, please take a look."),
-        QStringLiteral("Coffee, anyone?"),
-        QStringLiteral("The build is green again :tada:"),
-        QStringLiteral("Can someone review my change when you have a minute?"),
-        QStringLiteral("Updated the roadmap, comments welcome."),
-        QStringLiteral("Lunch in ten minutes?"),
-        QStringLiteral("Nice work on the release! :rocket:"),
-        QStringLiteral("I'll be offline for an hour, back soon."),
-        QStringLiteral("Thanks, that helped a lot :+1:"),
-    };
-    return phrases;
-}
-
-const QStringList& russianPhrases()
-{
-    static const QStringList phrases{
-        QStringLiteral("Кто-нибудь видел новые макеты?"),
-        QStringLiteral("Созвон через пять минут."),
-        QStringLiteral("Отправила правки, посмотрите, пожалуйста."),
-        QStringLiteral("Сборка снова зелёная :tada:"),
-        QStringLiteral("Спасибо за помощь!"),
-        QStringLiteral("Обновил документацию по релизу."),
-        QStringLiteral("Я на обеде, вернусь через час."),
-        QStringLiteral("Отличная работа, коллеги :fire:"),
-        QStringLiteral("Давайте обсудим это завтра утром."),
-        QStringLiteral("Готово, можно проверять :+1:"),
-    };
-    return phrases;
-}
-
-} // namespace
-
 DemoTrickle::DemoTrickle(DevServer& server, DemoOrganization demo, std::chrono::milliseconds interval, QObject* parent)
-    : QObject(parent),
-      m_server(server),
+    : Trickle(server, interval, parent),
       m_demo(std::move(demo)),
-      m_api(new DemoApiClient(server, this)),
-      m_timer(new QTimer(this)),
       m_typingTime(std::min(interval / 2, std::chrono::milliseconds(3000)))
 {
-    m_timer->setInterval(interval);
-    connect(m_timer, &QTimer::timeout, this, &DemoTrickle::tick);
-}
-
-void DemoTrickle::start()
-{
-    if (!m_demo.colleagues().isEmpty())
-        m_timer->start();
-}
-
-void DemoTrickle::stop()
-{
-    m_timer->stop();
-}
-
-bool DemoTrickle::isActive() const
-{
-    return m_timer->isActive();
 }
 
 // A channel message first, so a fresh queue sees a message within one
@@ -102,7 +45,7 @@ void DemoTrickle::tick()
         moveMessage();
         break;
     default:
-        touchRecentColleagueMessage(m_server, m_demo, *QRandomGenerator::global());
+        touchRecentColleagueMessage(server(), m_demo, *QRandomGenerator::global());
         break;
     }
 }
@@ -113,17 +56,17 @@ void DemoTrickle::postInChannel()
         return;
     QRandomGenerator* random = QRandomGenerator::global();
     const DemoOrganization::ChannelTopics& channel = m_demo.channels().at(random->bounded(m_demo.channels().size()));
-    if (!m_server.organization().chat.channel(channel.streamId) || channel.topics.isEmpty())
+    if (!server().organization().chat.channel(channel.streamId) || channel.topics.isEmpty())
         return;
     QString topic = channel.topics.at(random->bounded(channel.topics.size()));
     // Every third post opens a topic of its own, so the chat list's topic rows grow.
     if (++m_channelPosts % 3 == 0)
         topic = QStringLiteral("%1 %2").arg(topic).arg(m_channelPosts / 3 + 1);
     const DemoOrganization::Person& sender = anyColleague();
-    Organization& organization = m_server.organization();
+    Organization& organization = server().organization();
     const ChatMessage& message =
         organization.chat.addStreamMessage(organization, sender.id, channel.streamId, topic, phrase(sender));
-    event_hooks::messageSent(m_server, message);
+    event_hooks::messageSent(server(), message);
 }
 
 void DemoTrickle::startTyping()
@@ -132,12 +75,12 @@ void DemoTrickle::startTyping()
     m_typist = typist;
     const DemoApiClient::Fields fields{{QStringLiteral("type"), QStringLiteral("direct")},
                                        {QStringLiteral("to"), QStringLiteral("[%1]").arg(m_demo.demoUserId())}};
-    m_api->send(typist, "POST", QStringLiteral("/typing"),
+    api().send(typist, "POST", QStringLiteral("/typing"),
                 fields + DemoApiClient::Fields{{QStringLiteral("op"), QStringLiteral("start")}});
     // Typing notices expire on their own; a stop keeps the indicator honest
     // when the message is late.
     QTimer::singleShot(m_typingTime, this, [this, typist, fields] {
-        m_api->send(typist, "POST", QStringLiteral("/typing"),
+        api().send(typist, "POST", QStringLiteral("/typing"),
                     fields + DemoApiClient::Fields{{QStringLiteral("op"), QStringLiteral("stop")}});
     });
 }
@@ -152,26 +95,26 @@ void DemoTrickle::postDirect()
     if (!sender)
         sender = &anyColleague();
     m_typist = 0;
-    Organization& organization = m_server.organization();
+    Organization& organization = server().organization();
     if (!organization.userById(sender->id) || !organization.userById(m_demo.demoUserId()))
         return;
     const ChatMessage& message =
         organization.chat.addDirectMessage(organization, sender->id, {m_demo.demoUserId()}, phrase(*sender));
-    event_hooks::messageSent(m_server, message);
+    event_hooks::messageSent(server(), message);
 }
 
 void DemoTrickle::changePresence()
 {
     const DemoOrganization::Person& person = anyColleague();
-    const bool active = m_server.organization().chat.profile(person.id).presenceStatus == QLatin1String("active");
-    m_api->send(person.id, "POST", QStringLiteral("/users/me/presence"),
+    const bool active = server().organization().chat.profile(person.id).presenceStatus == QLatin1String("active");
+    api().send(person.id, "POST", QStringLiteral("/users/me/presence"),
                 {{QStringLiteral("status"), active ? QStringLiteral("idle") : QStringLiteral("active")},
                  {QStringLiteral("ping_only"), QStringLiteral("true")}});
 }
 
 const ChatMessage* DemoTrickle::newestColleagueMessage() const
 {
-    const QList<ChatMessage>& messages = m_server.organization().chat.messages();
+    const QList<ChatMessage>& messages = server().organization().chat.messages();
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
         if (it->isStream && it->senderId != m_demo.demoUserId())
             return &*it;
@@ -191,7 +134,7 @@ void DemoTrickle::editMessage()
     }
     if (!sender)
         return;
-    m_api->send(message->senderId, "PATCH", QStringLiteral("/messages/%1").arg(message->id),
+    api().send(message->senderId, "PATCH", QStringLiteral("/messages/%1").arg(message->id),
                 {{QStringLiteral("content"), phrase(*sender)}});
 }
 
@@ -201,16 +144,10 @@ void DemoTrickle::moveMessage()
     if (!message)
         return;
     for (const DemoOrganization::ChannelTopics& channel : m_demo.channels()) {
-        if (channel.streamId != message->streamId)
-            continue;
-        QStringList others = channel.topics;
-        others.removeAll(message->topic);
-        if (others.isEmpty())
+        if (channel.streamId == message->streamId) {
+            moveToAnotherTopic(*message, channel.topics, *QRandomGenerator::global());
             return;
-        const QString topic = others.at(QRandomGenerator::global()->bounded(others.size()));
-        m_api->send(message->senderId, "PATCH", QStringLiteral("/messages/%1").arg(message->id),
-                    {{QStringLiteral("topic"), topic}, {QStringLiteral("propagate_mode"), QStringLiteral("change_one")}});
-        return;
+        }
     }
 }
 

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "devserver/demo/demo_api_client.h"
 #include "devserver/demo/demo_organization.h"
+#include "devserver/demo/trickle.h"
 #include "devserver/dev_chat_store.h"
-
-#include <QObject>
-#include <chrono>
-
-class DevServer;
-class QTimer;
 
 namespace devserver {
 
@@ -20,18 +14,17 @@ namespace devserver {
 // and moves are the colleagues' own requests to the API (POST "/typing",
 // POST "/users/me/presence", PATCH "/messages/{id}"), so every registered
 // event queue receives them as a client's would.
-class DemoTrickle : public QObject {
+class DemoTrickle : public Trickle {
     Q_OBJECT
 public:
     DemoTrickle(DevServer& server, DemoOrganization demo, std::chrono::milliseconds interval,
                 QObject* parent = nullptr);
 
-    void start();
-    void stop();
-    bool isActive() const;
-
     // One step of the cycle, as the timer runs it.
-    void tick();
+    void tick() override;
+
+protected:
+    bool hasActors() const override { return !m_demo.colleagues().isEmpty(); }
 
 private:
     void postInChannel();
@@ -45,10 +38,7 @@ private:
     QString phrase(const DemoOrganization::Person& person);
     const DemoOrganization::Person& anyColleague();
 
-    DevServer& m_server;
     DemoOrganization m_demo;
-    DemoApiClient* m_api;
-    QTimer* m_timer;
     std::chrono::milliseconds m_typingTime;
     qint64 m_step = 0;
     qint64 m_typist = 0;  // the colleague typing to the demo user, 0 when none

@@ -1,66 +1,29 @@
 #include "devserver/large/large_trickle.h"
 
 #include "devserver/demo/demo_api_client.h"
+#include "devserver/demo/demo_phrases.h"
 #include "devserver/demo/demo_touches.h"
 #include "devserver/dev_event_hooks.h"
 #include "devserver/dev_server.h"
-
-#include <QTimer>
 
 namespace devserver {
 
 namespace {
 
 constexpr int recentWindow = 200;
-
-const QStringList& phrases()
-{
-    static const QStringList texts{
-        QStringLiteral("Quick sync at three?"),
-        QStringLiteral("Pushed the fix, please take a look."),
-        QStringLiteral("The build is green again :tada:"),
-        QStringLiteral("Deploy finished without errors."),
-        QStringLiteral("Thanks, that helped a lot :+1:"),
-        QStringLiteral("Созвон через пять минут."),
-        QStringLiteral("Готово, можно проверять :+1:"),
-        QStringLiteral("Обновил документацию по релизу."),
-    };
-    return texts;
-}
+// The topics of a channel the day's talk is in.
+constexpr int activeTopics = 20;
 
 } // namespace
 
 LargeTrickle::LargeTrickle(DevServer& server, LargeOrganization large, std::chrono::milliseconds interval,
                            QObject* parent)
-    : QObject(parent),
-      m_server(server),
-      m_large(std::move(large)),
-      m_api(new DemoApiClient(server, this)),
-      m_timer(new QTimer(this)),
-      m_random(4242)
+    : Trickle(server, interval, parent), m_large(std::move(large)), m_random(4242)
 {
     for (const LargeOrganization::ChannelInfo& info : m_large.channels()) {
         if (info.subscribed && !info.topics.isEmpty())
             m_subscribed << &info;
     }
-    m_timer->setInterval(interval);
-    connect(m_timer, &QTimer::timeout, this, &LargeTrickle::tick);
-}
-
-void LargeTrickle::start()
-{
-    if (!m_subscribed.isEmpty())
-        m_timer->start();
-}
-
-void LargeTrickle::stop()
-{
-    m_timer->stop();
-}
-
-bool LargeTrickle::isActive() const
-{
-    return m_timer->isActive();
 }
 
 // Half of the events are new messages; the rest change what is there.
@@ -98,11 +61,11 @@ void LargeTrickle::postInChannel()
     const qint64 sender = channel.members.at(m_random.bounded(channel.members.size()));
     if (sender == m_large.demoUserId())
         return;
-    Organization& organization = m_server.organization();
-    const QString& topic = channel.topics.at(m_random.bounded(std::min(int(channel.topics.size()), 20)));
+    Organization& organization = server().organization();
+    const QString& topic = channel.topics.at(m_random.bounded(std::min(int(channel.topics.size()), activeTopics)));
     const ChatMessage& message = organization.chat.addStreamMessage(organization, sender, channel.streamId, topic, phrase());
     m_unread << message.id;
-    event_hooks::messageSent(m_server, message);
+    event_hooks::messageSent(server(), message);
 }
 
 void LargeTrickle::postDirect()
@@ -113,15 +76,15 @@ void LargeTrickle::postDirect()
     if (others.isEmpty())
         return;
     const qint64 sender = others.at(m_random.bounded(others.size()));
-    Organization& organization = m_server.organization();
+    Organization& organization = server().organization();
     const ChatMessage& message = organization.chat.addDirectMessage(organization, sender, chat, phrase());
     m_unread << message.id;
-    event_hooks::messageSent(m_server, message);
+    event_hooks::messageSent(server(), message);
 }
 
 ChatMessage* LargeTrickle::recentColleagueMessage()
 {
-    QList<ChatMessage>& messages = m_server.organization().chat.messages();
+    QList<ChatMessage>& messages = server().organization().chat.messages();
     const qsizetype window = std::min<qsizetype>(messages.size(), recentWindow);
     for (int attempt = 0; attempt < 8 && window > 0; ++attempt) {
         ChatMessage& message = messages[messages.size() - 1 - m_random.bounded(int(window))];
@@ -134,7 +97,7 @@ ChatMessage* LargeTrickle::recentColleagueMessage()
 void LargeTrickle::editMessage()
 {
     if (ChatMessage* message = recentColleagueMessage())
-        editAsSender(m_server, *message);
+        editAsSender(server(), *message);
 }
 
 void LargeTrickle::react()
@@ -142,7 +105,7 @@ void LargeTrickle::react()
     ChatMessage* message = recentColleagueMessage();
     if (!message || m_large.colleagues().isEmpty())
         return;
-    reactAsColleague(m_server, *message, m_large.colleagues().at(m_random.bounded(m_large.colleagues().size())),
+    reactAsColleague(server(), *message, m_large.colleagues().at(m_random.bounded(m_large.colleagues().size())),
                      m_random);
 }
 
@@ -153,7 +116,7 @@ void LargeTrickle::markRead()
     if (m_unread.isEmpty())
         return;
     const qint64 id = m_unread.takeFirst();
-    m_api->send(m_large.demoUserId(), "POST", QStringLiteral("/messages/flags"),
+    api().send(m_large.demoUserId(), "POST", QStringLiteral("/messages/flags"),
                 {{QStringLiteral("messages"), QStringLiteral("[%1]").arg(id)},
                  {QStringLiteral("op"), QStringLiteral("add")},
                  {QStringLiteral("flag"), QStringLiteral("read")}});
@@ -165,22 +128,17 @@ void LargeTrickle::moveMessage()
     if (!message)
         return;
     for (const LargeOrganization::ChannelInfo* channel : std::as_const(m_subscribed)) {
-        if (channel->streamId != message->streamId)
-            continue;
-        QStringList others = channel->topics.mid(0, 20);
-        others.removeAll(message->topic);
-        if (others.isEmpty())
+        if (channel->streamId == message->streamId) {
+            moveToAnotherTopic(*message, channel->topics.mid(0, activeTopics), m_random);
             return;
-        m_api->send(message->senderId, "PATCH", QStringLiteral("/messages/%1").arg(message->id),
-                    {{QStringLiteral("topic"), others.at(m_random.bounded(others.size()))},
-                     {QStringLiteral("propagate_mode"), QStringLiteral("change_one")}});
-        return;
+        }
     }
 }
 
 QString LargeTrickle::phrase()
 {
-    return phrases().at(m_random.bounded(phrases().size()));
+    const QStringList& phrases = m_random.bounded(2) == 0 ? englishPhrases() : russianPhrases();
+    return phrases.at(m_random.bounded(phrases.size()));
 }
 
 } // namespace devserver

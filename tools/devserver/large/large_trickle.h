@@ -1,18 +1,13 @@
 #pragma once
 
+#include "devserver/demo/trickle.h"
 #include "devserver/large/large_organization.h"
 
 #include <QList>
-#include <QObject>
 #include <QRandomGenerator>
-#include <chrono>
-
-class DevServer;
-class QTimer;
 
 namespace devserver {
 
-class DemoApiClient;
 struct ChatMessage;
 
 // Keeps the large organization busy across many chats: every interval one
@@ -21,18 +16,17 @@ struct ChatMessage;
 // and moves to another topic. Messages, edits and reactions go through the
 // store and event hooks; read marks and moves are requests to the API
 // (POST "/messages/flags", PATCH "/messages/{id}"), as another client's would.
-class LargeTrickle : public QObject {
+class LargeTrickle : public Trickle {
     Q_OBJECT
 public:
     LargeTrickle(DevServer& server, LargeOrganization large, std::chrono::milliseconds interval,
                  QObject* parent = nullptr);
 
-    void start();
-    void stop();
-    bool isActive() const;
-
     // One step of the rotation, as the timer runs it.
-    void tick();
+    void tick() override;
+
+protected:
+    bool hasActors() const override { return !m_subscribed.isEmpty(); }
 
 private:
     void postInChannel();
@@ -45,11 +39,8 @@ private:
     ChatMessage* recentColleagueMessage();
     QString phrase();
 
-    DevServer& m_server;
     LargeOrganization m_large;
     QList<const LargeOrganization::ChannelInfo*> m_subscribed;
-    DemoApiClient* m_api;
-    QTimer* m_timer;
     QRandomGenerator m_random;
     qint64 m_step = 0;
     QList<qint64> m_unread;  // what the trickle posted to the demo user, oldest first
