@@ -6,13 +6,16 @@
 
 DraftIndex::DraftIndex(const QList<DraftEntity>& drafts, std::optional<qint64> ownUserId) : m_ownUserId(ownUserId)
 {
-    // As the conversation look-up, the kind of a draft is not compared.
+    // As the conversation look-up: a direct draft is a conversation's, a
+    // channel draft a channel's, whatever ids the two share.
     for (const DraftEntity& draft : drafts) {
-        const QList<qint64> key = conversationKey(draft.to);
-        if (!m_byConversation.contains(key))
-            m_byConversation.insert(key, draft.content);
-        if (draft.to.size() == 1)
+        if (draft.type == DraftType::private_) {
+            const QList<qint64> key = conversationKey(draft.to);
+            if (!m_byConversation.contains(key))
+                m_byConversation.insert(key, draft.content);
+        } else if (draft.type == DraftType::stream && draft.to.size() == 1) {
             m_byChannel[draft.to.first()].append({draft.topic, draft.content});
+        }
     }
 }
 

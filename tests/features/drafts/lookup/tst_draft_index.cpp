@@ -19,7 +19,8 @@ QList<DraftEntity> drafts()
             draft(DraftType::private_, {5, 6}, "", "to 5 and 6"),
             draft(DraftType::private_, {kOwn, 8}, "", "to 8 with the own id"),
             draft(DraftType::private_, {kOwn}, "", "to myself"),
-            draft(DraftType::private_, {6, 5, 5}, "", "later to 5 and 6")};
+            draft(DraftType::private_, {6, 5, 5}, "", "later to 5 and 6"),
+            draft(DraftType::stream, {5}, "t", "channel 5")};
 }
 
 } // namespace
@@ -50,8 +51,10 @@ private Q_SLOTS:
         QTest::newRow("channel open at another topic") << Ids{} << qint64(10) << QStringLiteral("beta") << true
                                                        << "c10 alpha";
         QTest::newRow("channel without drafts") << Ids{} << qint64(11) << QString() << true << "";
-        // As the conversation look-up: one recipient's draft is also that id's channel's.
-        QTest::newRow("kinds are not compared") << Ids{} << kOwn << QString() << true << "to myself";
+        // A channel and a person can share an id: each has only its own drafts.
+        QTest::newRow("a person's draft is not the channel's of that id") << Ids{} << kOwn << QString() << true << "";
+        QTest::newRow("a channel's draft is not the person's of that id")
+            << Ids{kOwn, 5} << qint64(0) << QString() << true << "";
     }
     void textFor()
     {
