@@ -29,7 +29,6 @@
 #include "features/messages/conversation_opener.h"
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
-#include "features/messenger/chat_list_model.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/mute_cubit.h"
@@ -46,7 +45,6 @@
 #include "navigation/app_shell_session.h"
 #include "core/logger/app_logger.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -215,30 +213,7 @@ void App::setFilePicker(std::shared_ptr<FilePicker> picker)
 
 MessengerCubit* App::messengerCubit()
 {
-    const bool first = !m_lookedMessenger;
-    MessengerCubit* messenger = lookup(m_messengerCubit, m_lookedMessenger);
-    if (first && messenger)
-        showDraftsIn(messenger->chatList());
-    return messenger;
-}
-
-// A chat row marks its chat's draft: a channel's of any topic, a direct or
-// group chat's by its members (matched with or without the own user).
-void App::showDraftsIn(ChatListModel* rows)
-{
-    DraftsCubit* drafts = draftsCubit();
-    if (!drafts)
-        return;
-    QPointer<DraftsCubit> source(drafts);
-    rows->setDraftLookup([source](const ChatEntity& chat) {
-        if (!source)
-            return QString();
-        const std::optional<DraftEntity> draft = chat.dmIds
-            ? source->getDraftForChat(std::nullopt, std::nullopt, *chat.dmIds)
-            : chat.channelId ? source->getDraftForChat(*chat.channelId) : std::nullopt;
-        return draft ? draft->content : QString();
-    });
-    connect(drafts, &CubitBase::stateChanged, rows, &ChatListModel::refreshDrafts);
+    return lookup(m_messengerCubit, m_lookedMessenger);
 }
 
 AuthorizationSource* App::authorization()

@@ -218,7 +218,6 @@ private:
     template <typename T>
     T* lookup(std::shared_ptr<T>& slot, bool& looked);
     void follow(class CubitBase* notifier, void (App::*signal)());
-    void showDraftsIn(class ChatListModel* rows);
     void showOrganizations();
 
     DependencyContainer& m_container;

@@ -1,6 +1,11 @@
 #include "app/organization_list_model.h"
 
-OrganizationListModel::OrganizationListModel(QObject* parent) : DiffingListModel(parent) {}
+OrganizationListModel::OrganizationListModel(QObject* parent) : DiffingListModel(parent)
+{
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(this, signal, this, &OrganizationListModel::organizationCountChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &OrganizationListModel::organizationCountChanged);
+}
 
 QHash<int, QByteArray> OrganizationListModel::roleNames() const
 {

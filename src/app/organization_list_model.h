@@ -17,6 +17,8 @@ struct ShownOrganization {
 // change touches only the rows it concerns.
 class OrganizationListModel : public DiffingListModel<ShownOrganization> {
     Q_OBJECT
+    // The base's count sits behind a template the QML tools cannot read.
+    Q_PROPERTY(int count READ count NOTIFY organizationCountChanged)
 public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, ImageUrlRole, UnreadCountRole, SelectedRole };
     Q_ENUM(Role)
@@ -26,6 +28,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     // The holder's rows, with the selected one marked.
     void show(const QList<OrganizationRow>& rows, std::optional<qint64> selectedId);
+
+Q_SIGNALS:
+    void organizationCountChanged();
 
 protected:
     qint64 keyOf(const ShownOrganization& row) const override { return row.organization.id; }

@@ -17,9 +17,31 @@
 #include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
+#include "features/drafts/drafts_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/profile/profile_cubit.h"
 #include "services/real_time/multi_polling_service.h"
+
+#include <QPointer>
+
+namespace {
+
+// A chat row marks its chat's draft: a channel's of any topic but the open
+// one, a direct or group chat's by its members (with or without the own user).
+void showDraftsIn(ChatListModel* rows, DraftsCubit* drafts)
+{
+    QPointer<DraftsCubit> source(drafts);
+    rows->setDraftSource([source]() -> ChatListModel::DraftLookup {
+        if (!source)
+            return {};
+        return [index = source->draftIndex()](const ChatEntity& chat, const std::optional<QString>& openTopic) {
+            return index.textFor(chat, openTopic);
+        };
+    });
+    QObject::connect(drafts, &CubitBase::stateChanged, rows, &ChatListModel::refreshDrafts);
+}
+
+} // namespace
 
 void registerMessenger(DependencyContainer& c)
 {
@@ -43,7 +65,10 @@ void registerMessenger(DependencyContainer& c)
             c.get<GetAllFoldersItemsUseCase>(),
             c.get<UpdateMessagesFlagsNarrowUseCase>(),
         };
-        return std::make_shared<MessengerCubit>(std::move(deps));
+        auto messenger = std::make_shared<MessengerCubit>(std::move(deps));
+        if (c.isRegistered<DraftsCubit>())
+            showDraftsIn(messenger->chatList(), c.get<DraftsCubit>().get());
+        return messenger;
     });
     c.registerLazySingleton<ChatSelection>(
         [](DependencyContainer& c) { return std::shared_ptr<ChatSelection>(c.get<MessengerCubit>()); });

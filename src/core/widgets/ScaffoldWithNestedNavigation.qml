@@ -109,16 +109,11 @@ Page {
                 }
                 // Narrow and signed out of the current organization: the
                 // drawer still leads to the others (the wide top bar lists them).
-                Repeater {
-                    id: signedInOrganizations
-                    model: App.organizations
-                    delegate: Item {}
-                }
                 ToolButton {
                     objectName: "signedOutDrawerButton"
                     x: 4
                     y: 4
-                    visible: shell.mobile && signedOut.active && signedInOrganizations.count > 0
+                    visible: shell.mobile && signedOut.active && App.organizations.count > 0
                     icon.source: App.icon("menu", Theme.colors.primary)
                     icon.color: "transparent"
                     onClicked: drawer.open()

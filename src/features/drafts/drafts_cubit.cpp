@@ -322,6 +322,12 @@ std::optional<DraftEntity> DraftsCubit::getDraftForChat(std::optional<qint64> ch
     return std::nullopt;
 }
 
+DraftIndex DraftsCubit::draftIndex() const
+{
+    // An untaken text is newer than what the server holds.
+    return DraftIndex(state().unsaved + state().drafts, ownUserId());
+}
+
 // Whether a stored draft already belongs to the draft's conversation.
 bool DraftsCubit::sameConversation(const DraftEntity& stored, const DraftEntity& draft) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/cubit.h"
+#include "features/drafts/draft_index.h"
 #include "features/drafts/draft_writers.h"
 #include "features/drafts/drafts_state.h"
 #include "navigation/holders/drafts_loader.h"
@@ -68,6 +69,9 @@ public:
     std::optional<DraftEntity> getDraftForChat(std::optional<qint64> channelId = std::nullopt,
                                                std::optional<QString> topicName = std::nullopt,
                                                std::optional<QList<qint64>> userIds = std::nullopt) const;
+
+    // The drafts as they are now (untaken texts first), indexed by chat.
+    DraftIndex draftIndex() const;
 
     // Forgets the untaken text of the draft's conversation (its composer was
     // emptied before the server took it).

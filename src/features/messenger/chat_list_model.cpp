@@ -185,27 +185,52 @@ QList<ShownChat> ChatListModel::chatRows(const ChatEntity& chat, const ChatRowSt
 QList<ShownChat> ChatListModel::rowsOf(const ChatEntity& chat) const
 {
     QList<ShownChat> rows = chatRows(chat, m_rowStates.value(chat.chatId), m_topicRows);
-    if (m_draftOf)
-        rows.first().draft = m_draftOf(chat);
+    rows.first().draft = draftOf(chat);
     return rows;
 }
 
-void ChatListModel::setDraftLookup(DraftLookup lookup)
+QString ChatListModel::draftOf(const ChatEntity& chat) const
 {
-    m_draftOf = std::move(lookup);
+    if (!m_draftOf)
+        return {};
+    if (chat.chatId != m_openChatId)
+        return m_draftOf(chat, std::nullopt);
+    if (!chat.channelId)
+        return {};
+    return m_draftOf(chat, m_openTopic);
+}
+
+void ChatListModel::setDraftSource(DraftSource source)
+{
+    m_draftSource = std::move(source);
     refreshDrafts();
 }
 
 void ChatListModel::refreshDrafts()
 {
+    m_draftOf = m_draftSource ? m_draftSource() : DraftLookup();
     qsizetype firstRow = 0;
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
         const std::shared_ptr<const ChatEntity> chat = m_blocks[i].chat;
-        const QString draft = m_draftOf ? m_draftOf(*chat) : QString();
-        if (rows().at(firstRow).draft != draft)
+        if (rows().at(firstRow).draft != draftOf(*chat))
             rebuild(i, *chat, firstRow);
         firstRow += m_blocks[i].size;
     }
+}
+
+void ChatListModel::followOpenConversation(const MessengerState& state, QList<qint64>& touched)
+{
+    const std::optional<qint64> chatId =
+        state.selectedChat ? std::optional<qint64>(state.selectedChat->chatId) : std::nullopt;
+    const std::optional<QString> topic = chatId ? state.selectedTopic : std::nullopt;
+    if (chatId == m_openChatId && topic == m_openTopic)
+        return;
+    for (const std::optional<qint64>& changed : {m_openChatId, chatId}) {
+        if (changed && !touched.contains(*changed))
+            touched.append(*changed);
+    }
+    m_openChatId = chatId;
+    m_openTopic = topic;
 }
 
 QString ChatListModel::shownTime(const QDateTime& time)
@@ -247,6 +272,7 @@ void ChatListModel::follow()
         else
             ++it;
     }
+    followOpenConversation(state, touched);
     const QList<ChatEntity> chats = state.visibleChats();
     show(m_orderHeld ? inShownOrder(chats) : chats, m_holder->lastChatListChange(), touched);
 }

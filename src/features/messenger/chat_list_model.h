@@ -14,6 +14,7 @@
 
 class MessengerCubit;
 struct ChatListChange;
+struct MessengerState;
 
 // The kinds of row the flattened chat list holds.
 enum class ChatListRowKind { chat, topic, topicPlaceholder, showMore };
@@ -108,9 +109,12 @@ public:
     void setMentionColor(const QColor& color);
     bool orderHeld() const { return m_orderHeld; }
     void setOrderHeld(bool held);
-    // Where a chat row finds the text of its chat's draft (empty: none).
-    using DraftLookup = std::function<QString(const ChatEntity&)>;
-    void setDraftLookup(DraftLookup lookup);
+    // Where a chat row finds the text of its chat's draft (empty: none). A
+    // channel's open topic is given: its draft is in the composer, not the row's.
+    using DraftLookup = std::function<QString(const ChatEntity& chat, const std::optional<QString>& openTopic)>;
+    // Makes a lookup over the drafts as they are now; asked once per refresh.
+    using DraftSource = std::function<DraftLookup()>;
+    void setDraftSource(DraftSource source);
     // The drafts changed: the chats whose draft text differs show the new one.
     void refreshDrafts();
     // The chat's title as the list shows it; empty for a chat not shown.
@@ -169,6 +173,12 @@ private:
     void insertBlocks(const QList<ChatEntity>& chats, qsizetype first, qsizetype last);
     void setRowState(qint64 chatId, const ChatRowState& state);
     QList<ShownChat> rowsOf(const ChatEntity& chat) const;
+    // The draft the chat's row shows: none for the open direct or group
+    // chat, whose composer holds it.
+    QString draftOf(const ChatEntity& chat) const;
+    // The conversation the pane shows; the rows of the one left and the one
+    // opened are rebuilt.
+    void followOpenConversation(const MessengerState& state, QList<qint64>& touched);
 
     MessengerCubit* m_holder;
     QList<Block> m_blocks;
@@ -178,5 +188,9 @@ private:
     bool m_orderHeld = false;
     QColor m_mentionColor;
     mutable MessagePreview m_previews;
+    DraftSource m_draftSource;
     DraftLookup m_draftOf;
+    // The selected chat and topic: the conversation open beside the list.
+    std::optional<qint64> m_openChatId;
+    std::optional<QString> m_openTopic;
 };

@@ -36,13 +36,25 @@ bool pinnedBefore(const SortKey& a, const SortKey& b)
     return a.msecs > b.msecs;
 }
 
+// 0 for the chats a preference puts first, each preference a key of its
+// own ahead of the date: unread personal chats, then unread unmuted channels.
+int priorityOf(const SortKey& key, ChatSortPreferences preferences)
+{
+    if (preferences.prioritizePersonalUnread && key.unread && !key.channel)
+        return 0;
+    if (preferences.prioritizeUnmutedUnreadChannels && key.unread && key.channel && !key.muted)
+        return 1;
+    return 2;
+}
+
+// The keys come one after the other, so the order is transitive: the
+// binary search that places one changed chat agrees with a whole sort.
 bool otherBefore(const SortKey& a, const SortKey& b, ChatSortPreferences preferences)
 {
-    const bool bothUnread = a.unread && b.unread;
-    if (preferences.prioritizePersonalUnread && bothUnread && a.channel != b.channel)
-        return !a.channel;
-    if (preferences.prioritizeUnmutedUnreadChannels && bothUnread && a.channel && b.channel && a.muted != b.muted)
-        return !a.muted;
+    const int aPriority = priorityOf(a, preferences);
+    const int bPriority = priorityOf(b, preferences);
+    if (aPriority != bPriority)
+        return aPriority < bPriority;
     return a.msecs > b.msecs;
 }
 

@@ -14,11 +14,11 @@ struct ChatSortPreferences {
     friend bool operator==(const ChatSortPreferences&, const ChatSortPreferences&) = default;
 };
 
-// The order of the chat list and its search. With a preference on, the
-// comparison of unpinned chats is not transitive (an unread personal chat
-// goes before an unread channel while dates order both against read chats),
-// so every sort here is a stable merge sort: it tolerates such a comparison
-// and never leaves the list.
+// The order of the chat list and its search. Unpinned chats go by the
+// preferences first (unread personal chats, then unread unmuted channels,
+// each when its preference is on), then by date: one key after another, so
+// that three chats never form a cycle and a chat placed alone lands where a
+// whole sort would put it.
 class ChatOrder {
 public:
     // Negative when a goes first: a present record before an absent one; the

@@ -216,6 +216,18 @@ void MessengerCubit::getUser()
     takeSelfUser(*user);
 }
 
+// Until the own user is known an own message passes for the partner's,
+// and a direct chat folded then would show oneself: the first page waits
+// for the profile's load of this organization's user. A failed load folds
+// without it, as before.
+std::optional<QCoro::Task<void>> MessengerCubit::loadOwnUser()
+{
+    getUser();
+    if (state().selfUser || !m_deps.profile)
+        return std::nullopt;
+    return m_deps.profile->getOwnUser();
+}
+
 // Rows folded before the own user was known took own messages for the
 // partner's: they are named again now.
 void MessengerCubit::takeSelfUser(const UserEntity& user)
@@ -443,15 +455,22 @@ QCoro::Task<void> MessengerCubit::getInitialMessages()
     QPointer<MessengerCubit> self(this);
     const MessengerCubitDependencies deps = m_deps;
     m_anchors.lazyLoadPageCount = 0;
+    // Asked beside the messages, so waiting for it costs no extra trip.
+    std::optional<QCoro::Task<void>> ownUser = loadOwnUser();
     try {
         const MessagesResponseEntity reply =
             co_await deps.getMessages->call(query(MessageAnchor::newest(), firstPageSize, 0, true));
         if (!stillCurrent(self, generation))
             co_return;
         const QList<SubscriptionEntity> subscriptions = co_await deps.getSubscribedChannels->call();
+        if (ownUser) {
+            co_await std::move(*ownUser);
+            ownUser.reset();
+        }
         // An empty first page stores nothing, not even the subscriptions.
         if (!stillCurrent(self, generation) || reply.messages.isEmpty())
             co_return;
+        getUser();
         m_anchors.oldestLoadedMessageId = reply.messages.first().id;
         m_anchors.newestLoadedMessageId = reply.messages.last().id;
         MessengerState next = state();

@@ -251,6 +251,8 @@ private:
     // topic the chat does not list yet).
     void loadTopicsInBackground(qint64 channelId);
     std::optional<UserEntity> profileUserOfSelectedOrganization() const;
+    // The profile's load of the own user, when the holder has none yet.
+    std::optional<QCoro::Task<void>> loadOwnUser();
 
     void createChatsFromMessages(const QList<MessagePtr>& messages);
     void sortChats();

@@ -101,8 +101,11 @@ QCoro::Task<void> ProfileCubit::getOwnUser()
     auto getOwnUser = m_getOwnUser;
     try {
         UserEntity user = co_await getOwnUser->call();
-        if (!self || load != m_userLoads || organizationId != AppConstants::selectedOrganizationId())
+        // Two loads may run at once (the shell's and the chat list's): the
+        // earlier one's reply counts until the later one's has come.
+        if (!self || load < m_appliedUserLoad || organizationId != AppConstants::selectedOrganizationId())
             co_return;
+        m_appliedUserLoad = load;
         setState(ProfileState{std::move(user), organizationId});
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());

@@ -35,8 +35,8 @@ public:
 
     // Loads the own user of the current organization. Errors reach the debug
     // hook only; a failure leaves the user as it was unless that user belongs
-    // to another organization, which leaves none. A reply that a later load
-    // or an organization switch has overtaken is dropped.
+    // to another organization, which leaves none. A reply older than one
+    // applied already, or overtaken by an organization switch, is dropped.
     QCoro::Task<void> getOwnUser() override;
     // Sends the request unless its status equals the last one sent; the
     // request's last update id is replaced by the stored one. Errors reach the
@@ -77,4 +77,5 @@ private:
     PresenceStatus m_myPresence = PresenceStatus::idle;
     qint64 m_presenceLastUpdateId = -1;
     quint64 m_userLoads = 0;
+    quint64 m_appliedUserLoad = 0;
 };

@@ -235,11 +235,31 @@ private Q_SLOTS:
         QCOMPARE(content(cubit().getDraftForChat(s.channels[0], std::nullopt, QList<qint64>{s.users[2]})),
                  QStringLiteral("none"));
         QCOMPARE(content(cubit().getDraftForChat()), QStringLiteral("none"));
-        // Types are not compared: a private draft to user 8 is channel 8's.
+        // A channel and a person share an id here: the direct draft to user 8
+        // is not channel 8's.
         QCOMPARE(s.channels.last(), s.demoId);
-        QCOMPARE(content(cubit().getDraftForChat(s.demoId)), QStringLiteral("to myself"));
-        QCOMPARE(content(cubit().getDraftForChat(s.demoId, QString())), QStringLiteral("to myself"));
+        QCOMPARE(content(cubit().getDraftForChat(s.demoId)), QStringLiteral("none"));
+        QCOMPARE(content(cubit().getDraftForChat(s.demoId, QString())), QStringLiteral("none"));
         QCOMPARE(s.requests(), QStringList());
+    }
+
+    // The channel's draft of a shared id took the person's place: a direct
+    // draft to that person was refused as already stored, and its text lost.
+    void aChannelDraftDoesNotStopThePersonsOfTheSameId()
+    {
+        DraftsServer& s = server();
+        QCOMPARE(s.channels.last(), s.demoId);
+        s.fixture.server->organization().chat.channelState.drafts(s.demoId).removeIf(
+            [](const devserver::Draft& d) { return d.content == QLatin1String("to myself"); });
+        s.store("stream", {s.demoId}, "news", "the channel's");
+        runTask(cubit().getDrafts());
+        s.fixture.server->clearRequestLog();
+        runTask(cubit().saveDraft(CreateDraftsRequestEntity{{draft(DraftType::private_, {s.demoId}, "", "mine")}}));
+        QCOMPARE(s.requests().size(), 2);  // created, then the list read again
+        auto content = [](const std::optional<DraftEntity>& d) { return d ? d->content : QStringLiteral("none"); };
+        QCOMPARE(content(cubit().getDraftForChat(std::nullopt, std::nullopt, QList<qint64>{s.demoId})),
+                 QStringLiteral("mine"));
+        QCOMPARE(content(cubit().getDraftForChat(s.demoId)), QStringLiteral("the channel's"));
     }
 
     // Direct drafts are one conversation with or without the own id among

@@ -3,7 +3,7 @@ halvory_add_test(NAME tst_chat_order SOURCES tst_chat_order.cpp LABELS messenger
 halvory_add_test(NAME tst_messenger_loads
     SOURCES tst_messenger_loads.cpp messenger_test_env.cpp messenger_test_env.h
             ../../services/real_time/real_time_test_rig.cpp
-    LABELS messenger-store)
+    LABELS messenger-store daily-use)
 halvory_add_test(NAME tst_messenger_pins SOURCES tst_messenger_pins.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-store)
 halvory_add_test(NAME tst_messenger_selection
@@ -13,7 +13,7 @@ halvory_add_test(NAME tst_messenger_switch SOURCES tst_messenger_switch.cpp mess
     LABELS messenger-store)
 halvory_add_test(NAME tst_messenger_order SOURCES tst_messenger_order.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-store)
-halvory_add_test(NAME tst_chat_list_model SOURCES tst_chat_list_model.cpp LABELS messenger-store)
+halvory_add_test(NAME tst_chat_list_model SOURCES tst_chat_list_model.cpp LABELS messenger-store daily-use)
 halvory_add_test(NAME tst_messenger_folders SOURCES tst_messenger_folders.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-folders)
 halvory_add_test(NAME tst_messenger_topics

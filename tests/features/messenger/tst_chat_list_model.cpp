@@ -75,6 +75,62 @@ private Q_SLOTS:
         QCOMPARE(model->data(model->index(0), ChatListModel::PreviewRole).toString(), QStringLiteral("bye"));
     }
 
+    // The open conversation's draft is in its composer: while it is open its
+    // row shows no draft mark (an open channel's row shows another topic's),
+    // and once it is left the row shows the draft again.
+    void theOpenConversationsRowShowsNoDraft()
+    {
+        StatedHolder holder;
+        ChatListModel* model = holder.chatList();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int lookupsMade = 0;
+        model->setDraftSource([&lookupsMade]() -> ChatListModel::DraftLookup {
+            ++lookupsMade;
+            return [](const ChatEntity& chat, const std::optional<QString>& openTopic) {
+                if (chat.dmIds)
+                    return QStringLiteral("to Anna");
+                return openTopic == QStringLiteral("alpha") ? QStringLiteral("beta text") : QStringLiteral("alpha text");
+            };
+        });
+        ChatEntity anna = chat(3, "Anna", QDateTime::currentDateTime());
+        anna.type = ChatType::direct;
+        anna.dmIds = QList<qint64>{1, 5};
+        ChatEntity general = chat(4, "general", QDateTime::currentDateTime().addSecs(-60));
+        general.type = ChatType::channel;
+        general.channelId = 10;
+        MessengerState state = holder.state();
+        state.chats = {anna, general};
+        holder.put(state);
+        const auto drafts = [model] {
+            return QStringList{model->data(model->index(0), ChatListModel::DraftRole).toString(),
+                               model->data(model->index(1), ChatListModel::DraftRole).toString()};
+        };
+        QCOMPARE(drafts(), (QStringList{"to Anna", "alpha text"}));
+
+        state.selectedChat = anna;
+        holder.put(state);
+        QCOMPARE(drafts(), (QStringList{"", "alpha text"}));
+
+        state.selectedChat = general;
+        state.selectedTopic = QStringLiteral("alpha");
+        holder.put(state);
+        QCOMPARE(drafts(), (QStringList{"to Anna", "beta text"}));
+        state.selectedTopic.reset();
+        holder.put(state);
+        QCOMPARE(drafts(), (QStringList{"to Anna", "alpha text"}));
+
+        state.selectedChat = anna;
+        holder.put(state);
+        state.selectedChat.reset();
+        holder.put(state);
+        QCOMPARE(drafts(), (QStringList{"to Anna", "alpha text"}));
+
+        // One lookup per change of the drafts, whatever the number of rows.
+        const int before = lookupsMade;
+        model->refreshDrafts();
+        QCOMPARE(lookupsMade, before + 1);
+    }
+
     // A read or a new message touches or moves one row; the delegates of the others live on.
     void followsTheHolderRowByRow()
     {

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,17 @@ private Q_SLOTS:
         QTest::newRow("unmuted first leaves direct chats to their dates")
             << QList{row(1, direct, 10, true), row(2, channel, 50, true, true)} << QList<PinnedChatEntity>{}
             << unmuted << QList<qint64>{2, 1};
+        // Each preference is a key ahead of the date, also against read chats.
+        QTest::newRow("personal first: an unread direct chat leads newer chats, read or not")
+            << QList{row(1, channel, 20), row(2, direct, 10, true), row(3, channel, 30, true)}
+            << QList<PinnedChatEntity>{} << personal << QList<qint64>{2, 3, 1};
+        QTest::newRow("unmuted first: an unread unmuted channel leads newer chats, read or not")
+            << QList{row(1, channel, 30), row(2, direct, 20, true), row(3, channel, 10, true)}
+            << QList<PinnedChatEntity>{} << unmuted << QList<qint64>{3, 1, 2};
+        QTest::newRow("both: unread personal, unread unmuted channels, then dates")
+            << QList{row(1, channel, 50, true, true), row(2, channel, 10, true), row(3, direct, 5, true),
+                     row(4, group, 60)}
+            << QList<PinnedChatEntity>{} << ChatSortPreferences{true, true} << QList<qint64>{3, 2, 4, 1};
     }
     void order()
     {
@@ -131,8 +143,46 @@ private Q_SLOTS:
         QCOMPARE(idsOf(ChatOrder::search(chats, query)), expected);
     }
 
-    // With both preferences on the comparison is not transitive (ties and
-    // cycles abound here): the sort still yields every chat once, pinned first.
+    // Under every choice of preferences the comparison of unpinned chats is
+    // a strict weak order: never both ways, and no three chats in a cycle
+    // (an unread direct chat, a newer read channel and a newer unread
+    // channel once made one). A chat placed alone then lands where a sort would.
+    void comparisonIsAnOrder_data()
+    {
+        QTest::addColumn<ChatSortPreferences>("preferences");
+        QTest::newRow("off") << ChatSortPreferences{false, false};
+        QTest::newRow("personal") << ChatSortPreferences{true, false};
+        QTest::newRow("unmuted") << ChatSortPreferences{false, true};
+        QTest::newRow("both") << ChatSortPreferences{true, true};
+    }
+    void comparisonIsAnOrder()
+    {
+        QFETCH(ChatSortPreferences, preferences);
+        QList<ChatEntity> chats;
+        for (ChatType type : {channel, direct, group})
+            for (bool unread : {false, true})
+                for (bool muted : {false, true})
+                    for (int minute : {1, 2, 3})
+                        chats.append(row(chats.size() + 1, type, minute, unread, muted && type == channel));
+        const qsizetype n = chats.size();
+        std::vector<bool> before(size_t(n * n));
+        for (qsizetype a = 0; a < n; ++a)
+            for (qsizetype b = 0; b < n; ++b)
+                before[size_t(a * n + b)] = ChatOrder::goesBefore(chats[a], nullptr, chats[b], nullptr, preferences);
+        const auto less = [&](qsizetype a, qsizetype b) { return bool(before[size_t(a * n + b)]); };
+        for (qsizetype a = 0; a < n; ++a) {
+            for (qsizetype b = 0; b < n; ++b) {
+                QVERIFY(!(less(a, b) && less(b, a)));
+                for (qsizetype c = 0; c < n; ++c) {
+                    if (less(a, b) && less(b, c) && !less(a, c))
+                        QFAIL(qPrintable(QStringLiteral("%1 < %2 < %3 but not %1 < %3")
+                                             .arg(chats[a].chatId).arg(chats[b].chatId).arg(chats[c].chatId)));
+                }
+            }
+        }
+    }
+
+    // Ties abound here (few dates): the sort still yields every chat once, pinned first.
     void randomizedPermutation()
     {
         QRandomGenerator random(20261214);

@@ -91,6 +91,37 @@ private Q_SLOTS:
         QCOMPARE(chatWithId(state, s.recipientOf(direct))->displayTitle, QStringLiteral("Bob Stone"));
     }
 
+    // Right after a start the own user may not be loaded yet. A direct
+    // chat whose older message is one's own never shows oneself: the rows
+    // are built once the own user is known, named by the partner.
+    void directChatNeverShowsTheOwnUserBeforeItIsKnown()
+    {
+        m_cubit.reset();
+        m_env.reset();
+        m_env = std::make_unique<MessengerTestEnv>();  // no own user loaded
+        MessengerServer& s = server();
+        s.directMessage(s.demoId, {s.annId}, QStringLiteral("mine, older"), 1000);
+        const qint64 newest = s.directMessage(s.annId, {s.demoId}, QStringLiteral("Ann's, newer"), 2000);
+        const qint64 chatId = s.recipientOf(newest);
+        m_cubit = m_env->makeCubit();
+        QVERIFY(!cubit().state().selfUser);
+        QStringList shown;
+        connect(&cubit(), &CubitBase::stateChanged, this, [&] {
+            if (const ChatEntity* chat = chatWithId(cubit().state(), chatId))
+                shown << chat->displayTitle + QLatin1Char('|') + chat->avatarUrl.value_or(QString());
+        });
+
+        runTask(cubit().getInitialMessages());
+        m_env->loadProfile();  // the start-up's own load of the user, ending later
+
+        QVERIFY(cubit().state().selfUser);
+        const QString annAvatar = cubit().state().messages.last()->avatarUrl.value_or(QString());
+        QVERIFY(annAvatar != cubit().state().messages.first()->avatarUrl.value_or(QString()));
+        QVERIFY(!shown.isEmpty());
+        for (const QString& row : std::as_const(shown))
+            QCOMPARE(row, QStringLiteral("Ann Lee|") + annAvatar);
+    }
+
     // An empty first page emits nothing and stores nothing.
     void emptyFirstPage()
     {

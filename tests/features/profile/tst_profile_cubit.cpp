@@ -123,6 +123,22 @@ private Q_SLOTS:
         QCOMPARE(rig.cubit.state().organizationId, std::optional<qint64>(2));
     }
 
+    // The chat list asks for the own user while the shell's load runs: the
+    // reply that comes first fills the user, a later load does not void it.
+    void anEarlierLoadCountsWhileALaterOneRuns()
+    {
+        ProfileRig rig;
+        rig.users->ownUserDelayMs = 10;
+        QCoro::Task<void> early = rig.cubit.getOwnUser();
+        rig.users->ownUserDelayMs = 300;
+        QCoro::Task<void> late = rig.cubit.getOwnUser();
+        runTask(std::move(early));
+        QVERIFY(rig.cubit.state().user);
+        QCOMPARE(rig.cubit.state().user->userId, 11);
+        runTask(std::move(late));
+        QCOMPARE(rig.cubit.state().user->userId, 11);
+    }
+
     void failedLoadAfterASwitchLeavesNoUser()
     {
         ProfileRig rig;

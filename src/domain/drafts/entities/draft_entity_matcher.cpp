@@ -5,9 +5,11 @@
 
 namespace DraftEntityMatcher {
 
+// The kinds are compared too: a channel and a person can share an id, and a
+// channel's draft taken for the person's would hide, and then stop, theirs.
 bool matchesChannel(const DraftEntity& draft, qint64 streamId, const std::optional<QString>& topic)
 {
-    if (draft.to.size() != 1 || draft.to.first() != streamId)
+    if (draft.type != DraftType::stream || draft.to.size() != 1 || draft.to.first() != streamId)
         return false;
     return !topic || draft.topic == *topic;
 }
@@ -27,7 +29,8 @@ QList<qint64> recipientsOf(const QList<qint64>& userIds, std::optional<qint64> o
 
 bool matchesConversation(const DraftEntity& draft, const QList<qint64>& userIds, std::optional<qint64> ownId)
 {
-    return OrderedIdSet::fromList(recipientsOf(draft.to, ownId)) == OrderedIdSet::fromList(recipientsOf(userIds, ownId));
+    return draft.type == DraftType::private_
+        && OrderedIdSet::fromList(recipientsOf(draft.to, ownId)) == OrderedIdSet::fromList(recipientsOf(userIds, ownId));
 }
 
 } // namespace DraftEntityMatcher
