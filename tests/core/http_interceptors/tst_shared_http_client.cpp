@@ -75,7 +75,7 @@ private Q_SLOTS:
             co_await sleepFor(200ms);
             ++m_logoutsFinished;
         });
-        m_client = HttpClientFactory(m_logger, m_logoutHook, 300ms).buildShared(m_preferences, m_storage);
+        m_client = HttpClientFactory(m_logger, m_logoutHook).buildShared(m_preferences, m_storage);
     }
     void cleanup()
     {
@@ -253,8 +253,11 @@ private Q_SLOTS:
 
     void timeoutSignsNobodyOut()
     {
+        // A short wait of its own: a busy machine can keep any reply of the
+        // other cases past it, and a timeout signs nobody out.
+        const auto client = HttpClientFactory(m_logger, m_logoutHook, 300ms).buildShared(m_preferences, m_storage);
         server().delayNext(QStringLiteral("/messages"), 1, 1s);
-        const auto failure = httpFailure(m_client->get(QStringLiteral("/messages")));
+        const auto failure = httpFailure(client->get(QStringLiteral("/messages")));
         QVERIFY(failure);
         QCOMPARE(failure->type(), HttpException::Type::ReceiveTimeout);
         QCOMPARE(m_logoutsStarted, 0);
