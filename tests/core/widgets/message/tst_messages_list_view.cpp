@@ -3,6 +3,7 @@
 #include "features/messages/message_row_actions.h"
 #include "features/messages/messages_select_cubit.h"
 #include "i18n/locale_settings.h"
+#include "support/quick_items.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -416,7 +417,8 @@ private Q_SLOTS:
         QSignalSpy closed(menu, SIGNAL(closeRequested()));
         QQuickItem* thumbs = nullptr;
         QTRY_VERIFY((thumbs = ShellHarness::findIn(menu, QStringLiteral("quickReaction_thumbs_up"))));
-        waitFrame();
+        // The menu grows into place as it opens: a click aims where it rests.
+        QVERIFY(QuickItems::waitUntilStill(thumbs));
         QTest::mouseClick(h->window(), Qt::LeftButton, {},
                           thumbs->mapToScene(QPointF(thumbs->width() / 2, thumbs->height() / 2)).toPoint());
         QCOMPARE(picked.size(), 1);
