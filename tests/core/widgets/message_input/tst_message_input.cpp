@@ -115,14 +115,18 @@ private:
         QTRY_COMPARE(h->window()->width(), width);
     }
 
+    // Both aim where the item rests: after a resize the composer's parts
+    // slide into place, and a click sent meanwhile misses them.
     void clickAt(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton)
     {
+        QVERIFY(QuickItems::waitUntilStill(item));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(h->window(), button, {}, centre.toPoint());
     }
 
     void pressAt(QQuickItem* item)
     {
+        QVERIFY(QuickItems::waitUntilStill(item));
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mousePress(h->window(), Qt::LeftButton, {}, centre);
         QTest::mouseRelease(h->window(), Qt::LeftButton, {}, centre);
