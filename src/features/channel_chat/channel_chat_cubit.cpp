@@ -23,19 +23,6 @@ namespace {
 
 const QString kWhere = QStringLiteral("ChannelChatCubit");
 
-MessagesRequestEntity pageRequest(MessageAnchor anchor, QList<MessageNarrowEntity> narrow, qint64 numBefore,
-                                  bool includeAnchor)
-{
-    MessagesRequestEntity request;
-    request.anchor = anchor;
-    request.narrow = std::move(narrow);
-    request.numBefore = numBefore;
-    request.numAfter = 0;
-    request.applyMarkdown = true;
-    request.includeAnchor = includeAnchor;
-    return request;
-}
-
 } // namespace
 
 ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, ConversationTimings timings,
@@ -45,6 +32,7 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
                                            dependencies.updateMessagesFlags, dependencies.getUsers,
                                            dependencies.sendMessage, dependencies.writersFor},
                      timings),
+      ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
       m_deps(std::move(dependencies))
 {
     attachHolder(this);
@@ -167,6 +155,13 @@ QList<MessageNarrowEntity> ChannelChatCubit::narrow() const
     return terms;
 }
 
+QList<MessageNarrowEntity> ChannelChatCubit::unreadNarrow() const
+{
+    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")}};
+    terms.append(narrow());
+    return terms;
+}
+
 QCoro::Task<void> ChannelChatCubit::getChannelMessages(std::optional<qint64> unreadCount)
 {
     co_await loadFirstPage(generation(), unreadCount);
@@ -215,84 +210,6 @@ OrderedIdSet ChannelChatCubit::sortChannelMembersByRecentMessages(const OrderedI
     for (const qint64 member : members)
         ranked.insert(member);
     return ranked;
-}
-
-QCoro::Task<void> ChannelChatCubit::loadMoreMessages()
-{
-    if (state().isAllMessagesLoaded || !state().channel)
-        co_return;
-    const quint64 generation = this->generation();
-    ChannelChatState loading = state();
-    loading.isLoadingMore = true;
-    setState(std::move(loading));
-    QPointer<ChannelChatCubit> self(this);
-    try {
-        auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply = co_await getMessages->call(
-            pageRequest(MessageAnchor::id(state().lastMessageId.value_or(0)), narrow(), 25, false));
-        if (!self || !isCurrent(generation))
-            co_return;
-        ChannelChatState next = state();
-        message_merging::applyOlderPage(next, reply);
-        setState(std::move(next));
-    } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
-    }
-    if (!self || !isCurrent(generation))
-        co_return;
-    ChannelChatState done = state();
-    done.isLoadingMore = false;
-    setState(std::move(done));
-}
-
-QCoro::Task<void> ChannelChatCubit::getUnreadMessages()
-{
-    if (const std::optional<qint64> organization = AppConstants::selectedOrganizationId()) {
-        const std::shared_ptr<RealTimeConnection> connection = m_deps.polling->connection(*organization);
-        if (connection && connection->isActive())
-            co_return;
-    }
-    if (!state().channel)
-        co_return;
-    const quint64 generation = this->generation();
-    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")}};
-    terms.append(narrow());
-    QPointer<ChannelChatCubit> self(this);
-    try {
-        auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply =
-            co_await getMessages->call(pageRequest(MessageAnchor::newest(), terms, 5000, true));
-        if (!self || !isCurrent(generation))
-            co_return;
-        ChannelChatState next = state();
-        next.messages = message_merging::mergeInIdOrder(next.messages, reply.messages);
-        if (!next.messages.isEmpty())
-            next.lastMessageId = next.messages.constFirst().id;
-        setState(std::move(next));
-    } catch (...) {
-        // A catch-up is best effort: the next resume tries again.
-    }
-}
-
-QCoro::Task<void> ChannelChatCubit::catchUpAfterOutage()
-{
-    if (!state().channel)
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<ChannelChatCubit> self(this);
-    try {
-        auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply =
-            co_await getMessages->call(pageRequest(MessageAnchor::newest(), narrow(),
-                                                   message_merging::outagePageSize(state().messages.size()), true));
-        if (!self || !isCurrent(generation))
-            co_return;
-        ChannelChatState next = state();
-        message_merging::applyNewestPage(next, reply);
-        setState(std::move(next));
-    } catch (...) {
-        // Best effort, as the resume catch-up: events carry on meanwhile.
-    }
 }
 
 QCoro::Task<void> ChannelChatCubit::sendMessage(QString text, qint64 channelId, std::optional<QString> topicName)

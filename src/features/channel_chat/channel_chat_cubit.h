@@ -5,6 +5,7 @@
 #include "features/channel_chat/channel_chat_state.h"
 #include "features/chat/chat_cubit_mixin.h"
 #include "features/chat/connection_outage_watch.h"
+#include "features/chat/conversation_pages.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -35,7 +36,9 @@ struct ChannelChatCubitDependencies {
 // conversation is open (the generation, bumped on opening, on a topic
 // switch and on an organization switch); events only from the selected
 // organization.
-class ChannelChatCubit : public Cubit<ChannelChatState>, public ChatCubitMixin {
+class ChannelChatCubit : public Cubit<ChannelChatState>,
+                         public ChatCubitMixin,
+                         public ConversationPages<ChannelChatCubit, ChannelChatState> {
     Q_OBJECT
     Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
     Q_PROPERTY(bool isMessagesPending READ isMessagesPending NOTIFY stateChanged)
@@ -66,12 +69,6 @@ public:
     // opened and written to); starts a new conversation generation.
     void getChannelTopics(qint64 channelId, std::optional<QString> topicName);
     QCoro::Task<void> getChannelMessages(std::optional<qint64> unreadCount = std::nullopt);
-    QCoro::Task<void> loadMoreMessages();
-    // Catches up after a dropped connection; nothing while it is live.
-    QCoro::Task<void> getUnreadMessages();
-    // After the connection came back from an outage: the newest page again,
-    // laid over the loaded messages (events of the outage may be lost).
-    QCoro::Task<void> catchUpAfterOutage();
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text, qint64 channelId, std::optional<QString> topicName);
 
@@ -102,6 +99,10 @@ protected:
     void onMessagesMoved(const UpdateMessageEventEntity& move) override;
 
 private:
+    friend class ConversationPages<ChannelChatCubit, ChannelChatState>;
+
+    bool hasConversation() const { return state().channel.has_value(); }
+    QList<MessageNarrowEntity> unreadNarrow() const;
     // Whether a loaded message belongs to the open channel or topic.
     bool belongsHere(const MessageEntity& message) const;
     QCoro::Task<void> loadChannel(quint64 generation, qint64 channelId);

@@ -28,19 +28,6 @@ namespace {
 
 const QString kWhere = QStringLiteral("ChatCubit");
 
-MessagesRequestEntity pageRequest(MessageAnchor anchor, QList<MessageNarrowEntity> narrow, qint64 numBefore,
-                                  bool includeAnchor)
-{
-    MessagesRequestEntity request;
-    request.anchor = anchor;
-    request.narrow = std::move(narrow);
-    request.numBefore = numBefore;
-    request.numAfter = 0;
-    request.applyMarkdown = true;
-    request.includeAnchor = includeAnchor;
-    return request;
-}
-
 QList<qint64> sorted(QList<qint64> ids)
 {
     std::sort(ids.begin(), ids.end());
@@ -55,6 +42,7 @@ ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings tim
                                            dependencies.updateMessagesFlags, dependencies.getUsers,
                                            dependencies.sendMessage, dependencies.writersFor},
                      timings),
+      ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
       m_deps(std::move(dependencies))
 {
     attachHolder(this);
@@ -100,6 +88,13 @@ OrderedIdSet ChatCubit::getChannelMembers(const ChatState& state)
 QList<MessageNarrowEntity> ChatCubit::narrow() const
 {
     return {MessageNarrowEntity{NarrowOperator::dm, state().memberIds->toList()}};
+}
+
+QList<MessageNarrowEntity> ChatCubit::unreadNarrow() const
+{
+    QList<MessageNarrowEntity> terms = narrow();
+    terms.append(MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")});
+    return terms;
 }
 
 QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds)
@@ -210,84 +205,6 @@ QCoro::Task<void> ChatCubit::loadFirstPage(quint64 generation, qint64 myUserId, 
         setState(std::move(next));
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
-    }
-}
-
-QCoro::Task<void> ChatCubit::loadMoreMessages()
-{
-    if (state().isAllMessagesLoaded || !state().memberIds)
-        co_return;
-    const quint64 generation = this->generation();
-    ChatState loading = state();
-    loading.isLoadingMore = true;
-    setState(std::move(loading));
-    QPointer<ChatCubit> self(this);
-    try {
-        auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply = co_await getMessages->call(
-            pageRequest(MessageAnchor::id(state().lastMessageId.value_or(0)), narrow(), 25, false));
-        if (!self || !isCurrent(generation))
-            co_return;
-        ChatState next = state();
-        message_merging::applyOlderPage(next, reply);
-        setState(std::move(next));
-    } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
-    }
-    if (!self || !isCurrent(generation))
-        co_return;
-    ChatState done = state();
-    done.isLoadingMore = false;
-    setState(std::move(done));
-}
-
-QCoro::Task<void> ChatCubit::getUnreadMessages()
-{
-    if (const std::optional<qint64> organization = AppConstants::selectedOrganizationId()) {
-        const std::shared_ptr<RealTimeConnection> connection = m_deps.polling->connection(*organization);
-        if (connection && connection->isActive())
-            co_return;
-    }
-    if (!state().memberIds)
-        co_return;
-    const quint64 generation = this->generation();
-    QList<MessageNarrowEntity> terms = narrow();
-    terms.append(MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")});
-    QPointer<ChatCubit> self(this);
-    try {
-        auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply =
-            co_await getMessages->call(pageRequest(MessageAnchor::newest(), terms, 5000, true));
-        if (!self || !isCurrent(generation))
-            co_return;
-        ChatState next = state();
-        next.messages = message_merging::mergeInIdOrder(next.messages, reply.messages);
-        if (!next.messages.isEmpty())
-            next.lastMessageId = next.messages.constFirst().id;
-        setState(std::move(next));
-    } catch (...) {
-        // A catch-up is best effort: the next resume tries again.
-    }
-}
-
-QCoro::Task<void> ChatCubit::catchUpAfterOutage()
-{
-    if (!state().memberIds)
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<ChatCubit> self(this);
-    try {
-        auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply =
-            co_await getMessages->call(pageRequest(MessageAnchor::newest(), narrow(),
-                                                   message_merging::outagePageSize(state().messages.size()), true));
-        if (!self || !isCurrent(generation))
-            co_return;
-        ChatState next = state();
-        message_merging::applyNewestPage(next, reply);
-        setState(std::move(next));
-    } catch (...) {
-        // Best effort, as the resume catch-up: events carry on meanwhile.
     }
 }
 

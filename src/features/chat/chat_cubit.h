@@ -3,6 +3,7 @@
 #include "core/state/cubit.h"
 #include "features/chat/chat_cubit_mixin.h"
 #include "features/chat/connection_outage_watch.h"
+#include "features/chat/conversation_pages.h"
 #include "features/chat/chat_partner_value.h"
 #include "features/chat/chat_state.h"
 #include "domain/messages/entities/message_narrow_entity.h"
@@ -35,7 +36,7 @@ struct ChatCubitDependencies {
 // every such conversation in turn. Replies of a conversation apply only
 // while it is the open one (the generation, bumped on opening and on an
 // organization switch); events apply only from the selected organization.
-class ChatCubit : public Cubit<ChatState>, public ChatCubitMixin {
+class ChatCubit : public Cubit<ChatState>, public ChatCubitMixin, public ConversationPages<ChatCubit, ChatState> {
     Q_OBJECT
     Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
@@ -61,12 +62,6 @@ public:
     // Opens a conversation: its members at once, then its users, then the first page.
     QCoro::Task<void> getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds);
     QCoro::Task<void> getMessages(qint64 myUserId, std::optional<qint64> unreadCount);
-    QCoro::Task<void> loadMoreMessages();
-    // Catches up after a dropped connection; nothing while it is live.
-    QCoro::Task<void> getUnreadMessages();
-    // After the connection came back from an outage: the newest page again,
-    // laid over the loaded messages (events of the outage may be lost).
-    QCoro::Task<void> catchUpAfterOutage();
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text);
     static OrderedIdSet getChannelMembers(const ChatState& state);
@@ -100,6 +95,10 @@ protected:
     void onClose() override;
 
 private:
+    friend class ConversationPages<ChatCubit, ChatState>;
+
+    bool hasConversation() const { return state().memberIds.has_value(); }
+    QList<MessageNarrowEntity> unreadNarrow() const;
     QCoro::Task<void> loadUsers(quint64 generation, qint64 myUserId, QList<qint64> userIds);
     QCoro::Task<void> loadFirstPage(quint64 generation, qint64 myUserId, std::optional<qint64> unreadCount);
     QList<MessageNarrowEntity> narrow() const;

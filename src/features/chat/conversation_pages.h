@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/config/app_constants.h"
+#include "core/utils/debug_inspection.h"
+#include "domain/messages/entities/messages_request_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+#include "features/chat/message_merging.h"
+#include "services/real_time/multi_polling_service.h"
+#include "services/real_time/real_time_connection.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <memory>
+
+// The message pages both conversation holders load the same way: older
+// pages as the user scrolls up, the unread catch-up on a resume and the
+// newest page again after an outage. A holder derives from it with itself
+// and its state, befriends it, and supplies `hasConversation()`,
+// `narrow()`, `unreadNarrow()` and `isCurrent(generation)`. A reply
+// applies only while its conversation is still the open one.
+template <typename Holder, typename State>
+class ConversationPages {
+public:
+    QCoro::Task<void> loadMoreMessages()
+    {
+        Holder* holder = self();
+        if (holder->state().isAllMessagesLoaded || !holder->hasConversation())
+            co_return;
+        const quint64 generation = holder->generation();
+        State loading = holder->state();
+        loading.isLoadingMore = true;
+        holder->setState(std::move(loading));
+        QPointer<Holder> alive(holder);
+        try {
+            auto getMessages = m_getMessages;
+            const MessagesResponseEntity reply = co_await getMessages->call(
+                pageRequest(MessageAnchor::id(holder->state().lastMessageId.value_or(0)), holder->narrow(), 25, false));
+            if (!alive || !holder->isCurrent(generation))
+                co_return;
+            State next = holder->state();
+            message_merging::applyOlderPage(next, reply);
+            holder->setState(std::move(next));
+        } catch (...) {
+            DebugInspection::report(m_where, std::current_exception());
+        }
+        if (!alive || !holder->isCurrent(generation))
+            co_return;
+        State done = holder->state();
+        done.isLoadingMore = false;
+        holder->setState(std::move(done));
+    }
+
+    // Catches up after a dropped connection; nothing while it is live.
+    QCoro::Task<void> getUnreadMessages()
+    {
+        if (const std::optional<qint64> organization = AppConstants::selectedOrganizationId()) {
+            const std::shared_ptr<RealTimeConnection> connection = m_polling->connection(*organization);
+            if (connection && connection->isActive())
+                co_return;
+        }
+        Holder* holder = self();
+        if (!holder->hasConversation())
+            co_return;
+        const quint64 generation = holder->generation();
+        QPointer<Holder> alive(holder);
+        try {
+            auto getMessages = m_getMessages;
+            const MessagesResponseEntity reply =
+                co_await getMessages->call(pageRequest(MessageAnchor::newest(), holder->unreadNarrow(), 5000, true));
+            if (!alive || !holder->isCurrent(generation))
+                co_return;
+            State next = holder->state();
+            next.messages = message_merging::mergeInIdOrder(next.messages, reply.messages);
+            if (!next.messages.isEmpty())
+                next.lastMessageId = next.messages.constFirst().id;
+            holder->setState(std::move(next));
+        } catch (...) {
+            // A catch-up is best effort: the next resume tries again.
+        }
+    }
+
+    // After the connection came back from an outage: the newest page again,
+    // laid over the loaded messages (events of the outage may be lost).
+    QCoro::Task<void> catchUpAfterOutage()
+    {
+        Holder* holder = self();
+        if (!holder->hasConversation())
+            co_return;
+        const quint64 generation = holder->generation();
+        QPointer<Holder> alive(holder);
+        try {
+            auto getMessages = m_getMessages;
+            const MessagesResponseEntity reply = co_await getMessages->call(
+                pageRequest(MessageAnchor::newest(), holder->narrow(),
+                            message_merging::outagePageSize(holder->state().messages.size()), true));
+            if (!alive || !holder->isCurrent(generation))
+                co_return;
+            State next = holder->state();
+            message_merging::applyNewestPage(next, reply);
+            holder->setState(std::move(next));
+        } catch (...) {
+            // Best effort, as the resume catch-up: events carry on meanwhile.
+        }
+    }
+
+protected:
+    ConversationPages(std::shared_ptr<GetMessagesUseCase> getMessages, std::shared_ptr<MultiPollingService> polling,
+                      QString where)
+        : m_getMessages(std::move(getMessages)), m_polling(std::move(polling)), m_where(std::move(where))
+    {
+    }
+
+    // Pages run back from the anchor only: newer messages arrive as events.
+    static MessagesRequestEntity pageRequest(MessageAnchor anchor, QList<MessageNarrowEntity> narrow,
+                                             qint64 numBefore, bool includeAnchor)
+    {
+        MessagesRequestEntity request;
+        request.anchor = anchor;
+        request.narrow = std::move(narrow);
+        request.numBefore = numBefore;
+        request.numAfter = 0;
+        request.applyMarkdown = true;
+        request.includeAnchor = includeAnchor;
+        return request;
+    }
+
+    const std::shared_ptr<GetMessagesUseCase>& getMessagesUseCase() const { return m_getMessages; }
+
+private:
+    Holder* self() { return static_cast<Holder*>(this); }
+
+    std::shared_ptr<GetMessagesUseCase> m_getMessages;
+    std::shared_ptr<MultiPollingService> m_polling;
+    QString m_where;
+};
