@@ -4,7 +4,6 @@
 #include "domain/messages/entities/message_narrow_entity.h"
 #include "features/channel_chat/channel_chat_state.h"
 #include "features/chat/chat_cubit_mixin.h"
-#include "features/chat/connection_outage_watch.h"
 #include "features/chat/conversation_pages.h"
 
 #include <QCoro/QCoroTask>
@@ -115,6 +114,5 @@ private:
     void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
 
-    ConnectionOutageWatch m_outage;
     ChannelChatCubitDependencies m_deps;
 };

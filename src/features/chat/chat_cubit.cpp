@@ -49,14 +49,7 @@ ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings tim
     MultiPollingService* hub = m_deps.polling.get();
     track(connect(hub, &MultiPollingService::typingEvent, this, &ChatCubit::onTypingEvents));
     track(connect(hub, &MultiPollingService::messageEvent, this, &ChatCubit::onMessageEvents));
-    track(connect(hub, &MultiPollingService::connectionStatus, this, [this](const ConnectionEntity& status) {
-        if (m_outage.regained(status))
-            spawnGuarded(catchUpAfterOutage(), kWhere);
-    }));
-    track(connect(hub, &MultiPollingService::messageFlagsEvent, this, [this](const auto& e) { onMessageFlagsEvents(e); }));
-    track(connect(hub, &MultiPollingService::reactionEvent, this, [this](const auto& e) { onReactionEvents(e); }));
-    track(connect(hub, &MultiPollingService::deleteMessageEvent, this, [this](const auto& e) { onDeleteMessageEvents(e); }));
-    track(connect(hub, &MultiPollingService::updateMessageEvent, this, [this](const auto& e) { onUpdateMessageEvents(e); }));
+    followSharedEvents();
     track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
                   &ChatCubit::onOrganizationChanged));
 }

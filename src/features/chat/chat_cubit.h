@@ -2,7 +2,6 @@
 
 #include "core/state/cubit.h"
 #include "features/chat/chat_cubit_mixin.h"
-#include "features/chat/connection_outage_watch.h"
 #include "features/chat/conversation_pages.h"
 #include "features/chat/chat_partner_value.h"
 #include "features/chat/chat_state.h"
@@ -107,6 +106,5 @@ private:
     void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
 
-    ConnectionOutageWatch m_outage;
     ChatCubitDependencies m_deps;
 };

@@ -2,9 +2,11 @@
 
 #include "core/config/app_constants.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/spawn_guarded.h"
 #include "domain/messages/entities/messages_request_entity.h"
 #include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
+#include "features/chat/connection_outage_watch.h"
 #include "features/chat/message_merging.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
@@ -13,9 +15,9 @@
 #include <QPointer>
 #include <memory>
 
-// The message pages both conversation holders load the same way: older
+// The message pages both conversation holders load the same way (older
 // pages as the user scrolls up, the unread catch-up on a resume and the
-// newest page again after an outage. A holder derives from it with itself
+// newest page again after an outage) and the events they answer alike. A holder derives from it with itself
 // and its state, befriends it, and supplies `hasConversation()`,
 // `narrow()`, `unreadNarrow()` and `isCurrent(generation)`. A reply
 // applies only while its conversation is still the open one.
@@ -125,7 +127,26 @@ protected:
         return request;
     }
 
-    const std::shared_ptr<GetMessagesUseCase>& getMessagesUseCase() const { return m_getMessages; }
+    // The events both holders answer alike: the shared message events, and
+    // the newest page again once the connection is back from an outage.
+    void followSharedEvents()
+    {
+        Holder* holder = self();
+        MultiPollingService* hub = m_polling.get();
+        holder->track(QObject::connect(hub, &MultiPollingService::connectionStatus, holder,
+                                       [this](const ConnectionEntity& status) {
+                                           if (m_outage.regained(status))
+                                               spawnGuarded(catchUpAfterOutage(), m_where);
+                                       }));
+        holder->track(QObject::connect(hub, &MultiPollingService::messageFlagsEvent, holder,
+                                       [holder](const auto& e) { holder->onMessageFlagsEvents(e); }));
+        holder->track(QObject::connect(hub, &MultiPollingService::reactionEvent, holder,
+                                       [holder](const auto& e) { holder->onReactionEvents(e); }));
+        holder->track(QObject::connect(hub, &MultiPollingService::deleteMessageEvent, holder,
+                                       [holder](const auto& e) { holder->onDeleteMessageEvents(e); }));
+        holder->track(QObject::connect(hub, &MultiPollingService::updateMessageEvent, holder,
+                                       [holder](const auto& e) { holder->onUpdateMessageEvents(e); }));
+    }
 
 private:
     Holder* self() { return static_cast<Holder*>(this); }
@@ -133,4 +154,5 @@ private:
     std::shared_ptr<GetMessagesUseCase> m_getMessages;
     std::shared_ptr<MultiPollingService> m_polling;
     QString m_where;
+    ConnectionOutageWatch m_outage;
 };
