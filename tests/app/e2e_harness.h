@@ -163,8 +163,8 @@ struct Harness {
         QPointer<QQuickItem> item;
         for (int attempt = 0; attempt < 3; ++attempt) {
             settle();
-            item = findShown(field);
-            QVERIFY2(item, qPrintable(field));
+            // The page that holds it may still be on its way in.
+            QTRY_VERIFY2_WITH_TIMEOUT((item = findShown(field)) != nullptr, qPrintable(field), 30000);
             item->forceActiveFocus();
             QTRY_VERIFY2(!item || item->hasActiveFocus(), qPrintable(field));
             if (item)
@@ -190,6 +190,8 @@ struct Harness {
         constexpr int wait = 30000;
         QQuickItem* field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = findShown(QStringLiteral("messageField"))) != nullptr, wait);
+        // The page starts its screen, restoring the draft, just after it shows the field.
+        QTRY_VERIFY_WITH_TIMEOUT(conversationStarted(field), wait);
         window()->requestActivate();
         field->forceActiveFocus();
         QTRY_VERIFY(field->hasActiveFocus());
@@ -197,6 +199,16 @@ struct Harness {
         for (const QChar ch : text)
             QTest::keyClick(window(), ch.toLatin1());
         QCOMPARE(field->property("text").toString(), text);
+    }
+
+    // Whether the conversation page holding `item` has started its screen.
+    static bool conversationStarted(const QQuickItem* item)
+    {
+        for (; item; item = item->parentItem()) {
+            if (const QObject* screen = item->property("screen").value<QObject*>())
+                return screen->property("started").toBool();
+        }
+        return false;
     }
 
     void signIn(const QString& email, const QString& password) const

@@ -146,7 +146,15 @@ void ConversationScreen::start()
     if (m_select)
         m_select->setSelectMode(false);
     Q_EMIT focusRequested();
+    // The page shows its composer a moment before it starts the screen:
+    // keys typed in between stay, after the restored draft.
+    const QString typedBeforeStart = m_currentText;
     restoreDraft();
+    if (m_draft && !typedBeforeStart.isEmpty()) {
+        const QString both = ConversationSend::restoredText(m_draft->content, typedBeforeStart);
+        setCurrentText(both);
+        Q_EMIT composerTextRequested(both);
+    }
 }
 
 void ConversationScreen::runFirstLoad()

@@ -187,6 +187,23 @@ private Q_SLOTS:
         QCOMPARE(draftTexts(), expected);
     }
 
+    // Keys that reach the composer before the screen starts are the user's
+    // too: the restored draft goes in front of them, nothing is replaced.
+    void textTypedBeforeTheStartStaysAfterTheDraft()
+    {
+        storeDraft(ConversationDrafts::direct({rig->annId}, QStringLiteral("the draft")));
+        auto screen = std::make_unique<ChatScreen>();
+        wire(*screen);
+        screen->setCubit(chat.get());
+        screen->setUserIds({rig->annId});
+        screen->setCurrentText(QStringLiteral("O"));
+        QSignalSpy composer(screen.get(), &ConversationScreen::composerTextRequested);
+        screen->start();
+        QCOMPARE(screen->currentText(), QStringLiteral("the draft\nO"));
+        QCOMPARE(composer.last().first().toString(), QStringLiteral("the draft\nO"));
+        QVERIFY(screen->isDraftRestored());
+    }
+
     void topicSwitchSavesTheOldAndRestoresTheNew()
     {
         storeDraft(ConversationDrafts::channel(rig->generalId, QStringLiteral("A"), QStringLiteral("draft of A")));

@@ -5,4 +5,5 @@ halvory_add_test(NAME tst_logs_screens SOURCES tst_logs_screens.cpp ../../servic
     LABELS settings-ui SCREEN)
 halvory_add_test(NAME tst_log_screen_follows SOURCES tst_log_screen_follows.cpp ../authentication/screen_fixture.h
     ../authentication/fake_auth_cubit.h LABELS daily-use SCREEN)
-halvory_add_test(NAME tst_log_bounds SOURCES tst_log_bounds.cpp LABELS app-holders large-org)
+# Ten thousand 1 MiB records take minutes under the sanitizers.
+halvory_add_test(NAME tst_log_bounds SOURCES tst_log_bounds.cpp LABELS app-holders large-org TIMEOUT 900)
