@@ -177,8 +177,6 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QFETCH(bool, expanded);
         QFETCH(bool, opened);
-        QSKIP("The first click on the list right after the program starts is lost on some machines unless the "
-              "pointer rested there first (seen again on a fresh machine; its cause is not found yet)");
         app.start();
         if (QTest::currentTestFailed())
             return;
@@ -199,6 +197,10 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(row(), slow);
         QVERIFY(!isExpanded() && !isOpen());
+        // The window is the user's active one: a press that activates the
+        // window is lost (noted, not this case's subject).
+        h->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(h->window()));
 
         const auto pointAt = [&](const QString& what) {
             QQuickItem* item = row();
