@@ -61,49 +61,25 @@ public:
             if (connection && connection->isActive())
                 co_return;
         }
-        Holder* holder = self();
-        if (!holder->hasConversation())
+        if (!self()->hasConversation())
             co_return;
-        const quint64 generation = holder->generation();
-        QPointer<Holder> alive(holder);
-        try {
-            auto getMessages = m_getMessages;
-            const MessagesResponseEntity reply =
-                co_await getMessages->call(pageRequest(MessageAnchor::newest(), holder->unreadNarrow(), 5000, true));
-            if (!alive || !holder->isCurrent(generation))
-                co_return;
-            State next = holder->state();
+        co_await applyNewest(self()->unreadNarrow(), 5000, [](State& next, const MessagesResponseEntity& reply) {
             next.messages = message_merging::mergeInIdOrder(next.messages, reply.messages);
             if (!next.messages.isEmpty())
                 next.lastMessageId = next.messages.constFirst().id;
-            holder->setState(std::move(next));
-        } catch (...) {
-            // A catch-up is best effort: the next resume tries again.
-        }
+        });
     }
 
     // After the connection came back from an outage: the newest page again,
     // laid over the loaded messages (events of the outage may be lost).
     QCoro::Task<void> catchUpAfterOutage()
     {
-        Holder* holder = self();
-        if (!holder->hasConversation())
+        if (!self()->hasConversation())
             co_return;
-        const quint64 generation = holder->generation();
-        QPointer<Holder> alive(holder);
-        try {
-            auto getMessages = m_getMessages;
-            const MessagesResponseEntity reply = co_await getMessages->call(
-                pageRequest(MessageAnchor::newest(), holder->narrow(),
-                            message_merging::outagePageSize(holder->state().messages.size()), true));
-            if (!alive || !holder->isCurrent(generation))
-                co_return;
-            State next = holder->state();
-            message_merging::applyNewestPage(next, reply);
-            holder->setState(std::move(next));
-        } catch (...) {
-            // Best effort, as the resume catch-up: events carry on meanwhile.
-        }
+        co_await applyNewest(self()->narrow(), message_merging::outagePageSize(self()->state().messages.size()),
+                             [](State& next, const MessagesResponseEntity& reply) {
+                                 message_merging::applyNewestPage(next, reply);
+                             });
     }
 
 protected:
@@ -150,6 +126,28 @@ protected:
 
 private:
     Holder* self() { return static_cast<Holder*>(this); }
+
+    // The newest `size` messages of `terms`, applied while their conversation
+    // is still the open one. Best effort, as every catch-up: events carry on
+    // meanwhile and the next resume or outage tries again.
+    template <typename Apply>
+    QCoro::Task<void> applyNewest(QList<MessageNarrowEntity> terms, qint64 size, Apply apply)
+    {
+        Holder* holder = self();
+        const quint64 generation = holder->generation();
+        QPointer<Holder> alive(holder);
+        try {
+            auto getMessages = m_getMessages;
+            const MessagesResponseEntity reply =
+                co_await getMessages->call(pageRequest(MessageAnchor::newest(), std::move(terms), size, true));
+            if (!alive || !holder->isCurrent(generation))
+                co_return;
+            State next = holder->state();
+            apply(next, reply);
+            holder->setState(std::move(next));
+        } catch (...) {
+        }
+    }
 
     std::shared_ptr<GetMessagesUseCase> m_getMessages;
     std::shared_ptr<MultiPollingService> m_polling;
