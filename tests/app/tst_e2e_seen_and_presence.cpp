@@ -195,18 +195,20 @@ private Q_SLOTS:
             const int at = SignedInAppFixture::chatRow(*rows, name);
             return at < 0 ? nullptr : h->findShown(QStringLiteral("chatRow_") + QString::number(at));
         };
+        // The first loads reorder the rows as the chats' messages come in;
+        // a person clicks the list once it stays put.
+        QTRY_VERIFY_WITH_TIMEOUT(app.messenger()->state().foundOldestMessage, slow);
         QTRY_VERIFY_WITH_TIMEOUT(row(), slow);
         QVERIFY(!isExpanded() && !isOpen());
-        // The window is the user's active one: a press that activates the
-        // window is lost (noted, not this case's subject).
-        h->window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(h->window()));
 
         const auto pointAt = [&](const QString& what) {
+            h->settle();
             QQuickItem* item = row();
+            // A row sliding past (displaced by a move) takes a press aimed
+            // at the still row under it.
+            QuickItems::waitUntilRowsStill(item);
             if (what == QLatin1String("arrow"))
                 item = h->findIn(item, QStringLiteral("chatExpand"));
-            // The list may still be placing its rows after the first loads.
             QuickItems::waitUntilStill(item);
             // The row's left part: its title, clear of the arrow.
             return what == QLatin1String("arrow") ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2))

@@ -50,9 +50,10 @@ bool nextFrame(QQuickWindow* window, const QDeadlineTimer& deadline)
     return animated.wait(int(qMax<qint64>(1, deadline.remainingTime())));
 }
 
-} // namespace
-
-bool waitUntilStill(QQuickItem* item, int timeoutMs)
+// Waits until `places` (the scene rectangles of some items) reads the same
+// after two frames in a row.
+template<typename Places>
+bool waitUntilSame(QQuickItem* item, const Places& places, int timeoutMs)
 {
     const QPointer<QQuickItem> guard(item);
     QQuickWindow* window = item ? item->window() : nullptr;
@@ -63,14 +64,34 @@ bool waitUntilStill(QQuickItem* item, int timeoutMs)
     // against the place after the next tells a moving item from a still one.
     if (!nextFrame(window, deadline) || !guard)
         return false;
-    QRectF last = sceneRect(*item);
+    auto last = places();
     while (nextFrame(window, deadline) && guard) {
-        const QRectF now = sceneRect(*item);
+        auto now = places();
         if (now == last)
             return true;
-        last = now;
+        last = std::move(now);
     }
     return false;
+}
+
+} // namespace
+
+bool waitUntilStill(QQuickItem* item, int timeoutMs)
+{
+    return waitUntilSame(item, [item] { return sceneRect(*item); }, timeoutMs);
+}
+
+bool waitUntilRowsStill(QQuickItem* row, int timeoutMs)
+{
+    const QPointer<QQuickItem> guard(row);
+    return waitUntilSame(row, [guard] {
+        QList<QRectF> places;
+        if (guard && guard->parentItem()) {
+            for (const QQuickItem* sibling : guard->parentItem()->childItems())
+                places.append(sibling->isVisible() ? sceneRect(*sibling) : QRectF());
+        }
+        return places;
+    }, timeoutMs);
 }
 
 } // namespace QuickItems

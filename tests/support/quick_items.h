@@ -19,5 +19,8 @@ QQuickItem* findVisible(QQuickItem* root, const QString& name);
 // displacement, a layout not yet polished) lands on whatever is under the
 // spot it was at. False when it never came to rest (or went away).
 bool waitUntilStill(QQuickItem* item, int timeoutMs = 10000);
+// The same for a list's row together with the other rows beside it: a row
+// displaced by a move slides over a still one and takes the press aimed at it.
+bool waitUntilRowsStill(QQuickItem* row, int timeoutMs = 10000);
 
 } // namespace QuickItems
