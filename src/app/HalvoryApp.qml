@@ -15,6 +15,21 @@ ThemedApplicationWindow {
     minimumHeight: 480
     visible: true
 
+    // The mouse's back button steps back from the top page. Watched beside
+    // the window's content rather than in it: a navigator drops every press
+    // meant for its pages while one slides in, so a back press right after
+    // opening a page would be lost. Popups stay above it.
+    Item {
+        parent: window.contentItem.parent
+        anchors.fill: parent
+        z: 1
+        TapHandler {
+            objectName: "routeBackButton"
+            acceptedButtons: Qt.BackButton
+            onTapped: App.router.pop()
+        }
+    }
+
     RootNavigator {
         anchors.fill: parent
         // Tool tips repeat names from the server: the one shared tool tip

@@ -5,8 +5,9 @@ import Halvory
 // One page of a navigator: builds the view its route names, by QML type,
 // and hands it the route's arguments. A type that is not part of the program
 // yet gives an empty page with a way back. A page above the first of its
-// navigator is left by Escape, Alt+Left and the mouse back button; keys
-// come here only when nothing inside the page took them.
+// navigator is left by Escape, Alt+Left and the mouse back button (the
+// window watches that one); keys come here only when nothing inside the
+// page took them.
 FocusScope {
     id: page
     property var entry: ({})
@@ -43,17 +44,6 @@ FocusScope {
     Keys.onPressed: event => {
         if (page.isBackKey(event))
             event.accepted = page.goBack()
-    }
-    // Above the page's view, which takes every press it gets: the handler
-    // only watches the back button and lets the press go on.
-    Item {
-        anchors.fill: parent
-        z: 1000000
-        TapHandler {
-            objectName: "routeBackButton"
-            acceptedButtons: Qt.BackButton
-            onTapped: page.goBack()
-        }
     }
     // The page on top takes the keys unless something inside already has them.
     StackView.onActivated: if (!page.activeFocus) page.forceActiveFocus()

@@ -52,6 +52,13 @@ StackView {
         }
     }
 
+    // Back keys no page took: while a page slides in, the focus stays on the
+    // page sliding out, which no longer steps back.
+    Keys.onPressed: event => {
+        if (stack.branch < 0 && stack.currentItem && stack.currentItem.isBackKey(event))
+            event.accepted = App.router.pop()
+    }
+
     Component.onCompleted: {
         const entries = pages()
         if (entries.length > 0)

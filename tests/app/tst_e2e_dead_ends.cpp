@@ -194,7 +194,7 @@ private:
     }
 
     // Opens the route from where it is opened and waits for its content.
-    void open(const Route& r)
+    void open(const Route& r, bool rest = true)
     {
         if (r.name == QLatin1String("/profile-info")) {
             router()->goBranch(5);
@@ -210,7 +210,8 @@ private:
         from = h->location();
         router()->pushNamed(r.name, r.params, r.extra);
         QTRY_VERIFY2_WITH_TIMEOUT(h->findShown(r.shown), qPrintable(r.shown), slow);
-        settle();
+        if (rest)
+            settle();
     }
 
     // Every navigator at rest, the profile branch's too.
@@ -307,6 +308,46 @@ private Q_SLOTS:
             h->settle();
             home(width);
         }
+    }
+
+    // A back press while the page is still sliding in leaves it too: the
+    // page's navigator drops presses during its transition and the focus is
+    // still on the page below.
+    void backRightAfterOpening_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("way");
+        for (const QString& way : {QStringLiteral("escape"), QStringLiteral("mouse")}) {
+            QTest::newRow(qPrintable(QStringLiteral("root page ") + way)) << QStringLiteral("/starred") << 1600 << way;
+            QTest::newRow(qPrintable(QStringLiteral("branch page ") + way)) << QStringLiteral("/chat") << 420 << way;
+        }
+    }
+    void backRightAfterOpening()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        QFETCH(QString, way);
+        home(width);
+        const Route r = route(kind);
+        open(r, false);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem* page = h->findShown(r.shown);
+        QVERIFY(page);
+        const QString landing = h->location();
+        if (way == QLatin1String("escape")) {
+            QTest::keyClick(h->window(), Qt::Key_Escape);
+        } else {
+            const QPoint at = page->mapToScene(QPointF(page->width() / 2, 28)).toPoint();
+            QTest::mousePress(h->window(), Qt::BackButton, {}, at);
+            QTest::mouseRelease(h->window(), Qt::BackButton, {}, at);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(h->location() != landing,
+                                  qPrintable(way + QStringLiteral(" did not leave ") + landing), 5000);
+        QTRY_COMPARE(h->location(), from);
+        settle();
+        home(width);
     }
 
     // Every page at 420 and 1600 px in English/light and Russian/dark, for
