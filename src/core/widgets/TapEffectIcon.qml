@@ -10,11 +10,13 @@ Item {
     property real padding: 0
     property bool pressed: false
     property bool hovered: false
-    default property alias content: holder.data
+    default property alias content: content.data
     signal tapped()
     signal tapDown(var point)
-    implicitWidth: Math.max(image.implicitWidth, holder.childrenRect.width) + 2 * padding
-    implicitHeight: Math.max(image.implicitHeight, holder.childrenRect.height) + 2 * padding
+    // The children's extent alone: the centred image sits where the size
+    // puts it, so counting it would size the icon by its own size.
+    implicitWidth: Math.max(image.implicitWidth, content.childrenRect.width) + 2 * padding
+    implicitHeight: Math.max(image.implicitHeight, content.childrenRect.height) + 2 * padding
 
     Item {
         id: holder
@@ -28,6 +30,10 @@ Item {
             id: image
             anchors.centerIn: parent
             visible: source != ""
+        }
+        Item {
+            id: content
+            anchors.fill: parent
         }
     }
 
