@@ -4,6 +4,8 @@
 #include "core/utils/debug_inspection.h"
 #include "domain/users/entities/user_role.h"
 #include "features/messenger/info_panel_cubit.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/messenger/messenger_screen.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "support/debug_hook_recorder.h"
@@ -54,6 +56,60 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("scaffoldDesktopAppBar"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
+    }
+
+    // The second organization, added from the bar's list and made current,
+    // then signed in.
+    void addAndSignIn(DemoServer& second, qint64& secondId)
+    {
+        h->app()->addOrganization(second.url(), QJSValue());
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
+        secondId = h->organizationId(second.realmName());
+        h->app()->selectOrganization(secondId);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second.url(), slow);
+        h->shoot("e2e_second_organization_sign_in");
+        signInTo(second);
+    }
+
+    MessengerScreen* screen() const
+    {
+        QQuickItem* view = h->findShown(QStringLiteral("messengerView"));
+        return view ? view->findChild<MessengerScreen*>(QStringLiteral("messengerScreen")) : nullptr;
+    }
+
+    // The open chat's title in the messenger holder; empty with none open.
+    QString openChat() const
+    {
+        const std::optional<ChatEntity>& chat = h->app()->messengerCubit()->state().selectedChat;
+        return chat ? chat->displayTitle : QString();
+    }
+
+    // Makes that organization the current one and waits for its first load.
+    void show(qint64 organizationId)
+    {
+        h->app()->selectOrganization(organizationId);
+        QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizationList()->selectedOrganizationId() == organizationId, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && !screen()->isInitialLoading()
+                                     && !h->app()->messengerCubit()->state().chats.isEmpty(),
+                                 slow);
+    }
+
+    // Opens the chat of that title once the organization's chats are in.
+    void open(const QString& title)
+    {
+        MessengerCubit* holder = h->app()->messengerCubit();
+        std::optional<ChatEntity> found;
+        QTRY_VERIFY_WITH_TIMEOUT((found = findChat(holder->state().chats, title)).has_value(), slow);
+        holder->selectChat(*found);
+    }
+
+    static std::optional<ChatEntity> findChat(const QList<ChatEntity>& chats, const QString& title)
+    {
+        for (const ChatEntity& chat : chats) {
+            if (chat.displayTitle == title)
+                return chat;
+        }
+        return std::nullopt;
     }
 
 private Q_SLOTS:
@@ -154,15 +210,10 @@ private Q_SLOTS:
         startProgram(first.url());
         signInTo(first);
         const qint64 firstId = h->organizationId(first.realmName());
-
-        // The second organization, added from the bar's list and made current, then signed in.
-        h->app()->addOrganization(second.url(), QJSValue());
-        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
-        const qint64 secondId = h->organizationId(second.realmName());
-        h->app()->selectOrganization(secondId);
-        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second.url(), slow);
-        h->shoot("e2e_second_organization_sign_in");
-        signInTo(second);
+        qint64 secondId = -1;
+        addAndSignIn(second, secondId);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(firstId) >= 0 && h->unreadBadge(secondId) >= 0, slow);
         // The bar marks the organization the user switched to.
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizationList()->selectedOrganizationId() == secondId, slow);
@@ -183,6 +234,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(secondId) >= 0, slow);
         QCOMPARE(h->unreadBadge(secondId), secondBefore);
         h->shoot("e2e_two_organizations");
+    }
+
+    // Each organization keeps the chat that was open in it: coming back to
+    // one opens its chat again, and an organization left with none open
+    // comes back with none.
+    void eachOrganizationKeepsItsOpenChat()
+    {
+        DemoServer first;
+        DemoServer second;
+        second.server->organization().realmName = QStringLiteral("Second Demo");
+        startProgram(first.url());
+        signInTo(first);
+        const qint64 firstId = h->organizationId(first.realmName());
+        qint64 secondId = -1;
+        addAndSignIn(second, secondId);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(openChat(), QString());
+        // Switched once the second organization's first load is in.
+        show(secondId);
+        show(firstId);
+        open(QStringLiteral("general"));
+        QCOMPARE(openChat(), QStringLiteral("general"));
+
+        show(secondId);
+        QCOMPARE(openChat(), QString());
+
+        h->app()->selectOrganization(firstId);
+        QTRY_COMPARE_WITH_TIMEOUT(openChat(), QStringLiteral("general"), slow);
+        h->shoot("e2e_organization_keeps_its_chat");
     }
 
     void organizationOptionOnlyForANewcomer()

@@ -94,7 +94,7 @@ void MessengerScreenLoads::apply()
     if (first)
         start();
     else
-        switchOrganization();
+        switchOrganization(*previous);
 }
 
 void MessengerScreenLoads::start()
@@ -107,8 +107,12 @@ void MessengerScreenLoads::start()
     beginInitialData();
 }
 
-void MessengerScreenLoads::switchOrganization()
+void MessengerScreenLoads::switchOrganization(qint64 left)
 {
+    if (const std::optional<ChatEntity>& open = m_holder->state().selectedChat)
+        m_openChats.insert(left, {open->chatId, m_holder->state().selectedTopic});
+    else
+        m_openChats.remove(left);
     m_holder->resetState();
     m_holder->searchChats(QString());
     Q_EMIT searchCleared();
@@ -144,6 +148,7 @@ QCoro::Task<void> MessengerScreenLoads::initialData(int run)
         co_await std::move(*draftsLoad);
     if (!self || !self->isCurrentRun(run))
         co_return;
+    self->reopenChat();
     self->setInitialLoading(false);
     // The unread messages fold into the chats the first page built, also
     // at the first show: older unread messages count from the start.
@@ -151,6 +156,24 @@ QCoro::Task<void> MessengerScreenLoads::initialData(int run)
         co_await holder->getUnreadMessages();
     if (self && self->isCurrentRun(run) && holder)
         co_await holder->lazyLoadAllMessages();
+}
+
+void MessengerScreenLoads::reopenChat()
+{
+    const auto found = m_openChats.constFind(m_organizationId);
+    if (found == m_openChats.cend())
+        return;
+    const OpenChat open = *found;
+    m_openChats.erase(found);
+    // A chat chosen while the organization loaded stands.
+    if (!m_holder || m_holder->state().selectedChat)
+        return;
+    for (const ChatEntity& chat : m_holder->state().chats) {
+        if (chat.chatId == open.chatId) {
+            m_holder->selectChat(chat, open.topic);
+            return;
+        }
+    }
 }
 
 void MessengerScreenLoads::setInitialLoading(bool loading)

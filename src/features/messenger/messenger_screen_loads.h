@@ -5,7 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QObject>
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <optional>
 
 class DraftsCubit;
@@ -20,6 +22,8 @@ class SettingsCubit;
 //   pages;
 // - another organization resets the holder, empties the search, runs that
 //   load again and beside it checks the connections and reloads the drafts;
+//   the chat open in the organization left is opened again on coming back
+//   to it, unless a chat was chosen meanwhile;
 // - the application coming back to the foreground fetches what it missed;
 // - the organization's connection turning active again after an outage
 //   forces that catch-up (its events of the gap are lost), one at a time.
@@ -62,7 +66,8 @@ Q_SIGNALS:
 private:
     void apply();
     void start();
-    void switchOrganization();
+    void switchOrganization(qint64 left);
+    void reopenChat();
     void beginInitialData();
     QCoro::Task<void> initialData(int run);
     void setInitialLoading(bool loading);
@@ -80,6 +85,12 @@ private:
     QMetaObject::Connection m_settingsFollowing;
     qint64 m_organizationId = -1;
     std::optional<qint64> m_loadedOrganizationId;
+    // The chat (and topic) open in each organization when it was left.
+    struct OpenChat {
+        qint64 chatId = 0;
+        std::optional<QString> topic;
+    };
+    QHash<qint64, OpenChat> m_openChats;
     bool m_enabled = false;
     int m_loadRun = 0;
     bool m_initialLoading = false;
