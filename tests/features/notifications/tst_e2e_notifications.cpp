@@ -108,6 +108,9 @@ private slots:
 
         QTRY_COMPARE(server.closes, QList<uint>{fromFirst.id});
         QCOMPARE(facility->shownCount(), 1);
+        // The queues are deleted while their servers still answer: a stop
+        // left running at the end would outlive the test.
+        runTask(hub->closeAll());
     }
 };
 

@@ -124,9 +124,10 @@ void TstUpdateInstall::install_data()
                                  << "closed" << -1;
     QTest::newRow("over the cap") << true << "/corvane_halvory/bundles/b.zip" << "=" << ok << qint64(bundle.size() - 1)
                                   << "exceeds the size limit" << 1;
+    // Ended by the connection too: Qt may ask once more (-1).
     QTest::newRow("over the cap, no length") << true << "/corvane_halvory/bundles/b.zip" << "="
                                              << Route{200, bundle, Mode::NoContentLength} << qint64(bundle.size() - 1)
-                                             << "exceeds the size limit" << 1;
+                                             << "exceeds the size limit" << -1;
     QTest::newRow("not a zip") << true << "/corvane_halvory/bundles/b.zip" << "=" << Route{200, "plain text"} << cap
                                << "not a zip archive" << 1;
 }
