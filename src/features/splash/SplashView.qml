@@ -33,7 +33,8 @@ Rectangle {
         }
     }
 
-    Timer {
+    // From the view's start, not from its first frame.
+    SteadyTimer {
         running: true
         interval: view.delay
         onTriggered: view.finished()
