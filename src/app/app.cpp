@@ -289,6 +289,25 @@ OrganizationList* App::organizationList()
     return list;
 }
 
+void App::prepareSignedInStart()
+{
+    if (!isAuthorized())
+        return;
+    m_shell->prepare();
+    if (DraftsCubit* drafts = draftsCubit())
+        drafts->prepareDrafts();
+    MessengerCubit* messenger = messengerCubit();
+    if (!messenger)
+        return;
+    // Sorted the way the screen would sort them, so the rows come in place.
+    if (m_container.isRegistered<SettingsCubit>()) {
+        const SettingsCubit* settings = settingsCubit();
+        messenger->applyChatSortingPreferences(settings->prioritizePersonalUnread(),
+                                               settings->prioritizeUnmutedUnreadChannels());
+    }
+    messenger->prepareFirstLoad();
+}
+
 bool App::isAuthorized()
 {
     AuthorizationSource* auth = authorization();

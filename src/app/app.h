@@ -208,6 +208,9 @@ public:
     Q_INVOKABLE void selectOrganization(qint64 id, const QJSValue& done = {});
     Q_INVOKABLE void removeOrganization(qint64 id, const QJSValue& done = {});
     Q_INVOKABLE void addOrganization(const QString& baseUrl, const QJSValue& done = {});
+    // While the splash holds a signed-in start: the shell's initial data and
+    // the messenger's first loads begin, so the shell shows them sooner.
+    Q_INVOKABLE void prepareSignedInStart();
 
 Q_SIGNALS:
     void authorizationChanged();

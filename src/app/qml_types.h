@@ -26,6 +26,7 @@
 #include "core/widgets/message_input/composer_controller.h"
 #include "core/widgets/rounded_image.h"
 #include "core/widgets/sight_check.h"
+#include "core/widgets/steady_timer.h"
 #include "features/corvane_services/corvane_services_cubit.h"
 #include "features/corvane_services/service_list_model.h"
 #include "features/lk/lk_address_loader.h"
@@ -806,4 +807,11 @@ struct SightCheckQmlType {
     Q_GADGET
     QML_FOREIGN(SightCheck)
     QML_NAMED_ELEMENT(SightCheck)
+};
+
+// A wait in wall-clock time, for waits that begin before the first frame.
+struct SteadyTimerQmlType {
+    Q_GADGET
+    QML_FOREIGN(SteadyTimer)
+    QML_NAMED_ELEMENT(SteadyTimer)
 };

@@ -60,6 +60,21 @@ void AppShellSession::start()
         Q_EMIT authorizedChanged();
     }
     Q_EMIT runningChanged();
+    const bool prepared = m_prepared && authorized;
+    m_prepared = false;
+    if (!prepared) {
+        startInitialData();
+        return;
+    }
+    // The prepared run's update check may have ended before anyone listened.
+    onUpdateStateChanged();
+}
+
+void AppShellSession::prepare()
+{
+    if (m_running || m_prepared || !readAuthorized())
+        return;
+    m_prepared = true;
     startInitialData();
 }
 

@@ -34,6 +34,10 @@ public:
     void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
 
     Q_INVOKABLE void start();
+    // Starts the initial-data run of a signed-in start before the shell
+    // exists (while the splash holds): start() keeps it when the signed-in
+    // flag is still the one it ran for, instead of running it again.
+    void prepare();
     Q_INVOKABLE void stop();
     // Screens open the shell's drawer through this (the messenger's app bar,
     // the my-activity header).
@@ -72,6 +76,8 @@ private:
     QList<QMetaObject::Connection> m_connections;
     int m_idleTimeoutMs = defaultIdleTimeoutMs;
     quint64 m_run = 0;
+    // A signed-in run started by prepare() that start() has not taken yet.
+    bool m_prepared = false;
     bool m_loading = false;
     bool m_authorized = false;
     bool m_running = false;

@@ -57,6 +57,37 @@ private Q_SLOTS:
         QCOMPARE(f->log->count("init"), 1);
     }
 
+    // A run prepared while the splash holds is the shell's when it starts
+    // with the same signed-in flag; any other start runs afresh.
+    void preparedRunIsTakenOverBySameFlag_data()
+    {
+        QTest::addColumn<bool>("signedInAtPrepare");
+        QTest::addColumn<bool>("signedInAtStart");
+        QTest::addColumn<bool>("updateRequired");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("still signed in") << true << true << false << 1;
+        QTest::newRow("signed out meanwhile") << true << false << false << 2;
+        QTest::newRow("signed out: nothing prepared") << false << false << false << 1;
+        QTest::newRow("update required, found ahead") << true << true << true << 1;
+    }
+    void preparedRunIsTakenOverBySameFlag()
+    {
+        QFETCH(bool, signedInAtPrepare);
+        QFETCH(bool, signedInAtStart);
+        QFETCH(bool, updateRequired);
+        QFETCH(int, runs);
+        f->updates.requiredAfterCheck = updateRequired;
+        f->auth.set(signedInAtPrepare, true, false);
+        f->session->prepare();
+        QTRY_VERIFY(!f->session->isLoading());
+        f->auth.set(signedInAtStart, true, false);
+        f->session->start();
+        QCOMPARE(f->session->isAuthorized(), signedInAtStart);
+        QTRY_VERIFY(!f->session->isLoading());
+        QCOMPARE(f->log->count("init"), runs);
+        QCOMPARE(f->router.location() == QStringLiteral("/force-update"), updateRequired);
+    }
+
     void requiredUpdateGoesToForceUpdate()
     {
         f->updates.requiredAfterCheck = true;

@@ -190,6 +190,30 @@ QCoro::Task<void> DraftsCubit::getDrafts()
     }
 }
 
+std::optional<PreparedLoad::Key> DraftsCubit::preparedKey() const
+{
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    if (!organizationId)
+        return std::nullopt;
+    return PreparedLoad::Key{*organizationId, generation()};
+}
+
+void DraftsCubit::prepareDrafts()
+{
+    if (const std::optional<PreparedLoad::Key> key = preparedKey())
+        m_prepared.start(*key, [this] { return getDrafts(); });
+}
+
+QCoro::Task<void> DraftsCubit::firstDrafts()
+{
+    QPointer<DraftsCubit> self(this);
+    const std::optional<PreparedLoad::Key> key = preparedKey();
+    if (key && co_await m_prepared.take(*key))
+        co_return;
+    if (self)
+        co_await getDrafts();
+}
+
 QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request, std::optional<OrganizationRef> organization)
 {
     if (request.drafts.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/cubit.h"
+#include "core/utils/prepared_load.h"
 #include "features/drafts/draft_index.h"
 #include "features/drafts/draft_writers.h"
 #include "features/drafts/drafts_state.h"
@@ -42,6 +43,12 @@ public:
 
     // Replaces the list with the server's.
     QCoro::Task<void> getDrafts() override;
+    // Loads the list ahead (while the splash holds) for the messenger
+    // screen's first show, which takes it over instead of asking again.
+    void prepareDrafts();
+    // The first show's load: the prepared one when it is of the current
+    // organization and state, else getDrafts now.
+    QCoro::Task<void> firstDrafts();
     // Creates the request's drafts and reloads, unless a stored draft
     // belongs to the first draft's conversation. An empty request throws
     // StateError. With an organization that is no longer current, the
@@ -90,6 +97,7 @@ public:
     double pendingDraftIdOrNone() const { return double(state().pendingDraftId.value_or(-1)); }
 
 private:
+    std::optional<PreparedLoad::Key> preparedKey() const;
     void onOrganizationChanged();
     void setPending(std::optional<qint64> draftId);
     void keepUnsaved(const DraftEntity& draft);
@@ -121,4 +129,5 @@ private:
     std::function<std::optional<qint64>()> m_ownUserId;
     // Untaken texts of the organizations not selected, by organization id.
     QHash<qint64, QList<DraftEntity>> m_parked;
+    PreparedLoad m_prepared;
 };

@@ -431,16 +431,50 @@ void MessengerCubit::adoptChatListLoad()
     m_chatListLoadGeneration = generation();
 }
 
-QCoro::Task<void> MessengerCubit::loadChatListTask()
+std::optional<PreparedLoad::Key> MessengerCubit::firstLoadKey() const
 {
-    const quint64 generation = this->generation();
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    if (!organizationId)
+        return std::nullopt;
+    return PreparedLoad::Key{*organizationId, generation()};
+}
+
+void MessengerCubit::prepareFirstLoad()
+{
+    const std::optional<PreparedLoad::Key> key = firstLoadKey();
+    if (!key)
+        return;
+    // The screen runs these loads itself: nothing else starts them again.
+    adoptChatListLoad();
+    m_preparedFirstLoad.start(*key, [this] { return loadFirstPage(); });
+}
+
+QCoro::Task<void> MessengerCubit::firstLoad()
+{
     QPointer<MessengerCubit> self(this);
+    const std::optional<PreparedLoad::Key> key = firstLoadKey();
+    if (key && co_await m_preparedFirstLoad.take(*key))
+        co_return;
+    if (self)
+        co_await loadFirstPage();
+}
+
+QCoro::Task<void> MessengerCubit::loadFirstPage()
+{
     getUser();
-    // Both start at once; the unread load folds into the chats the first page built.
+    // Both start at once.
     QCoro::Task<void> folders = loadFolders();
     QCoro::Task<void> firstPage = getInitialMessages();
     co_await std::move(folders);
     co_await std::move(firstPage);
+}
+
+QCoro::Task<void> MessengerCubit::loadChatListTask()
+{
+    const quint64 generation = this->generation();
+    QPointer<MessengerCubit> self(this);
+    // The unread load folds into the chats the first page built.
+    co_await loadFirstPage();
     if (stillCurrent(self, generation))
         co_await getUnreadMessages();
     if (stillCurrent(self, generation))

@@ -2,6 +2,7 @@
 
 #include "core/shortcuts/chat_selection.h"
 #include "core/state/cubit.h"
+#include "core/utils/prepared_load.h"
 #include "domain/real_time_events/entities/event_entities.h"
 #include "features/messenger/chat_list_change.h"
 #include "features/messenger/chat_list_model.h"
@@ -99,6 +100,13 @@ public:
     // The messenger screen runs the selected organization's loads itself:
     // a later loadChatList for it starts nothing more.
     void adoptChatListLoad();
+    // The selected organization's first loads (the own user, the folders,
+    // the first page), started while the splash holds so the messenger
+    // screen finds them done or under way at its first show.
+    void prepareFirstLoad();
+    // The messenger screen's first loads: the prepared ones when they are of
+    // the selected organization and this state, else loaded now.
+    QCoro::Task<void> firstLoad();
     // The organization whose chat list the holder last loaded or adopted.
     std::optional<qint64> chatListOrganizationId() const { return m_chatListOrganizationId; }
     ChatListModel* chatList() const { return m_chatList; }
@@ -282,6 +290,8 @@ private:
     void startLoadFoldersShortPolling();
 
     QCoro::Task<void> loadChatListTask();
+    QCoro::Task<void> loadFirstPage();
+    std::optional<PreparedLoad::Key> firstLoadKey() const;
 
     // One older page; false when the chain ends.
     QCoro::Task<bool> loadOlderPage(quint64 generation);
@@ -313,4 +323,5 @@ private:
     std::optional<qint64> m_chatListOrganizationId;
     // The generation whose chat list load runs.
     std::optional<quint64> m_chatListLoadGeneration;
+    PreparedLoad m_preparedFirstLoad;
 };

@@ -137,13 +137,12 @@ QCoro::Task<void> MessengerScreenLoads::initialData(int run)
     QPointer<MessengerScreenLoads> self(this);
     QPointer<MessengerCubit> holder = m_holder;
     QPointer<DraftsCubit> drafts = m_drafts;
-    QCoro::Task<void> folders = holder->loadFolders();
-    QCoro::Task<void> firstPage = holder->getInitialMessages();
+    // Loads the splash started are taken over, not asked again.
+    QCoro::Task<void> firstLoad = holder->firstLoad();
     std::optional<QCoro::Task<void>> draftsLoad;
     if (drafts)
-        draftsLoad.emplace(drafts->getDrafts());
-    co_await std::move(folders);
-    co_await std::move(firstPage);
+        draftsLoad.emplace(drafts->firstDrafts());
+    co_await std::move(firstLoad);
     if (draftsLoad)
         co_await std::move(*draftsLoad);
     if (!self || !self->isCurrentRun(run))

@@ -18,7 +18,8 @@ class SettingsCubit;
 // The loads the messenger screen drives for the shown organization:
 // - the first show applies the sorting settings, takes the own user and
 //   loads the folders, the first page and the drafts together (the screen's
-//   progress shows until they end), then the unread messages and the older
+//   progress shows until they end; those started while the splash held are
+//   taken over), then the unread messages and the older
 //   pages;
 // - another organization resets the holder, empties the search, runs that
 //   load again and beside it checks the connections and reloads the drafts;

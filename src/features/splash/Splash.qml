@@ -11,9 +11,14 @@ SplashView {
     delay: App.splashDelayMs
     property bool timeUp: false
     property bool departed: false
+    // The shell's pages, compiled ahead; null until then.
+    property var prepared: null
 
     // Reading the sign-in state starts the credential check.
-    Component.onCompleted: App.isAuthorized
+    Component.onCompleted: {
+        App.isAuthorized
+        prepare()
+    }
     onFinished: {
         timeUp = true
         leave()
@@ -21,9 +26,24 @@ SplashView {
     Connections {
         target: App
         function onAuthorizationChanged() {
+            splash.prepare()
             if (splash.timeUp)
                 splash.leave()
         }
+    }
+
+    // A signed-in start loads the shell's data and compiles its first pages
+    // while the splash holds, once the title has come in undisturbed.
+    onAnimatingChanged: prepare()
+    function prepare() {
+        if (prepared || timeUp || animating || !App.isAuthorized || App.authorizationPending)
+            return
+        App.prepareSignedInStart()
+        // Off the UI thread; the engine keeps them for the router's pages.
+        prepared = ["qrc:/Halvory/core/widgets/ScaffoldWithNestedNavigation.qml",
+                    "qrc:/Halvory/features/app_bar/ScaffoldDesktopAppBar.qml",
+                    "qrc:/Halvory/features/messenger/Messenger.qml"]
+            .map(url => Qt.createComponent(url, Component.Asynchronous))
     }
 
     function leave() {

@@ -1,6 +1,7 @@
 halvory_add_test(NAME tst_json_reader SOURCES tst_json_reader.cpp LABELS foundation)
 halvory_add_test(NAME tst_spawn_guarded SOURCES tst_spawn_guarded.cpp LABELS foundation)
 halvory_add_test(NAME tst_signal_or_end SOURCES tst_signal_or_end.cpp LABELS foundation)
+halvory_add_test(NAME tst_prepared_load SOURCES tst_prepared_load.cpp LABELS foundation)
 halvory_add_test(NAME tst_ordered_id_set SOURCES tst_ordered_id_set.cpp LABELS foundation)
 halvory_add_test(NAME tst_text_helpers SOURCES tst_text_helpers.cpp LABELS messages)
 halvory_add_test(NAME tst_time_text SOURCES tst_time_text.cpp LABELS messages)

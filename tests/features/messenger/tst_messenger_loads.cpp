@@ -94,6 +94,37 @@ private Q_SLOTS:
     // Right after a start the own user may not be loaded yet. A direct
     // chat whose older message is one's own never shows oneself: the rows
     // are built once the own user is known, named by the partner.
+    // The screen's first load takes over the one prepared for this state
+    // (the splash's), and asks again when the state moved on since.
+    void firstLoadTakesOverThePreparedOne_data()
+    {
+        QTest::addColumn<bool>("prepared");
+        QTest::addColumn<bool>("resetSince");
+        QTest::addColumn<int>("firstPages");
+        QTest::newRow("nothing prepared") << false << false << 1;
+        QTest::newRow("prepared") << true << false << 1;
+        QTest::newRow("prepared, state reset since") << true << true << 2;
+    }
+    void firstLoadTakesOverThePreparedOne()
+    {
+        QFETCH(bool, prepared);
+        QFETCH(bool, resetSince);
+        QFETCH(int, firstPages);
+        MessengerServer& s = server();
+        const qint64 message = s.channelMessage(s.annId, s.generalId, QStringLiteral("news"), QStringLiteral("hello"), 1000);
+        server().server().clearRequestLog();
+        if (prepared)
+            cubit().prepareFirstLoad();
+        // Prepared for the selected organization, which the screen now loads.
+        QCOMPARE(cubit().chatListOrganizationId().has_value(), prepared);
+        if (resetSince)
+            cubit().resetState();
+        runTask(cubit().firstLoad());
+        QCOMPARE(messageRequests().size(), firstPages);
+        QCOMPARE(messageIds(cubit().state().messages), QList<qint64>{message});
+        QVERIFY(!cubit().state().chats.isEmpty());
+    }
+
     void directChatNeverShowsTheOwnUserBeforeItIsKnown()
     {
         m_cubit.reset();

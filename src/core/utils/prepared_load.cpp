@@ -1,0 +1,54 @@
+#include "core/utils/prepared_load.h"
+
+#include "core/utils/signal_or_end.h"
+#include "core/utils/spawn_guarded.h"
+
+#include <QPointer>
+
+PreparedLoad::PreparedLoad(QObject* parent) : QObject(parent) {}
+
+void PreparedLoad::start(Key key, Load load)
+{
+    if (m_key == key)
+        return;
+    const bool replaced = m_key && !m_done;
+    m_key = key;
+    m_done = false;
+    ++m_run;
+    // A taker of the replaced load goes on and loads for itself.
+    if (replaced)
+        Q_EMIT finished();
+    spawnGuarded(run(std::move(load), m_run), QStringLiteral("prepared load"));
+}
+
+QCoro::Task<void> PreparedLoad::run(Load load, quint64 run)
+{
+    QPointer<PreparedLoad> self(this);
+    std::exception_ptr error;
+    try {
+        co_await load();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A failed load has ended too: its taker goes on with what it left.
+    if (self && run == self->m_run) {
+        self->m_done = true;
+        Q_EMIT self->finished();
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<bool> PreparedLoad::take(Key key)
+{
+    if (m_key != key)
+        co_return false;
+    QPointer<PreparedLoad> self(this);
+    const quint64 run = m_run;
+    while (self && run == m_run && !m_done)
+        co_await signalOrEnd(this, &PreparedLoad::finished);
+    if (!self || run != m_run)
+        co_return false;
+    m_key.reset();
+    co_return true;
+}
