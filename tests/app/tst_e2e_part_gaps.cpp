@@ -212,8 +212,9 @@ private Q_SLOTS:
         QTRY_VERIFY((below = h->findShown(QStringLiteral("chatRow_") + QString::number(row + 1))));
         QQuickItem* list = h->findShown(QStringLiteral("chatList"));
         QVERIFY(list);
-        QObject* slide = list->property("displaced").value<QObject*>();
-        QVERIFY2(slide, "the list has no displacement transition");
+        // The topic rows come in as inserts: theirs is the slide.
+        QObject* slide = list->property("addDisplaced").value<QObject*>();
+        QVERIFY2(slide, "the list has no displacement transition for inserts");
         QVERIFY(QuickItems::waitUntilStill(below));
         const qreal start = below->y();
         DisplacementWatch watch(slide, below);

@@ -65,6 +65,25 @@ std::optional<qsizetype> ChatEvents::loadedMessageRow(qint64 messageId) const
     return std::nullopt;
 }
 
+std::vector<qsizetype> ChatEvents::loadedRows(const QSet<qint64>& ids) const
+{
+    qsizetype remaining = 0;
+    for (qint64 id : ids)
+        remaining += m_indexes.hasMessage(id) ? 1 : 0;
+    std::vector<qsizetype> rows;
+    rows.reserve(std::size_t(remaining));
+    const QList<MessagePtr>& messages = m_state.messages;
+    // From the end, where live messages sit, until every loaded one is found.
+    for (qsizetype row = messages.size() - 1; row >= 0 && remaining > 0; --row) {
+        if (ids.contains(messages[row]->id)) {
+            rows.push_back(row);
+            --remaining;
+        }
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
 // ---- new message
 
 bool ChatEvents::message(const MessageEntity& message, std::optional<qint64>& topicLoad)
@@ -407,12 +426,12 @@ bool ChatEvents::move(const UpdateMessageEventEntity& event)
     const std::optional<qint64> toChatId = toRow ? std::optional<qint64>(m_state.chats[*toRow].chatId) : std::nullopt;
     const QString toName = toRow ? m_state.chats[*toRow].displayTitle : QString();
 
+    QSet<qint64> movedIds(event.messageIds.cbegin(), event.messageIds.cend());
+    movedIds.insert(event.messageId);
     QList<MessagePtr> moved;
     QSet<QString> leftTopics;
-    for (qsizetype row = 0; row < m_state.messages.size(); ++row) {
+    for (const qsizetype row : loadedRows(movedIds)) {
         const MessagePtr old = m_state.messages[row];
-        if (!event.moves(old->id))
-            continue;
         leftTopics.insert(old->subject);
         if (old->isUnread() && m_indexes.hasUnread(old->id))
             setUnreadInChat(*old, false);
@@ -423,18 +442,7 @@ bool ChatEvents::move(const UpdateMessageEventEntity& event)
         replaceLoaded(row, shared);
         moved.append(shared);
     }
-    // Unread ids of the unread load that are not loaded move too.
-    for (MessagePtr& entry : m_state.unreadMessages) {
-        if (!event.moves(entry->id) || m_indexes.hasMessage(entry->id))
-            continue;
-        leftTopics.insert(entry->subject);
-        setUnreadInChat(*entry, false);
-        MessageEntity next = event.movedMessage(*entry, toName);
-        if (next.streamId != entry->streamId && toChatId)
-            next.recipientId = *toChatId;
-        entry = std::make_shared<const MessageEntity>(std::move(next));
-        moved.append(entry);
-    }
+    moveUnloadedUnread(event, movedIds, toChatId, toName, leftTopics, moved);
     for (const MessagePtr& message : std::as_const(moved)) {
         if (message->isUnread() && m_indexes.hasUnread(message->id))
             setUnreadInChat(*message, true);
@@ -457,6 +465,30 @@ bool ChatEvents::move(const UpdateMessageEventEntity& event)
     return true;
 }
 
+// Unread ids of the unread load that are not loaded move too. Most moves
+// have none, and the unread list is not walked for them.
+void ChatEvents::moveUnloadedUnread(const UpdateMessageEventEntity& event, const QSet<qint64>& movedIds,
+                                    std::optional<qint64> toChatId, const QString& toName, QSet<QString>& leftTopics,
+                                    QList<MessagePtr>& moved)
+{
+    const bool any = std::any_of(movedIds.cbegin(), movedIds.cend(), [this](qint64 id) {
+        return m_indexes.hasUnread(id) && !m_indexes.hasMessage(id);
+    });
+    if (!any)
+        return;
+    for (MessagePtr& entry : m_state.unreadMessages) {
+        if (!event.moves(entry->id) || m_indexes.hasMessage(entry->id))
+            continue;
+        leftTopics.insert(entry->subject);
+        setUnreadInChat(*entry, false);
+        MessageEntity next = event.movedMessage(*entry, toName);
+        if (next.streamId != entry->streamId && toChatId)
+            next.recipientId = *toChatId;
+        entry = std::make_shared<const MessageEntity>(std::move(next));
+        moved.append(entry);
+    }
+}
+
 // The named topics of a channel row show their newest loaded message; one
 // with none loaded any more goes from the list (the topic load that follows
 // brings it back when the server still has it). The row's own last message
@@ -467,9 +499,28 @@ void ChatEvents::refreshTopics(qint64 chatId, const QSet<QString>& names)
     if (!row)
         return;
     ChatEntity& chat = m_state.chats[*row];
+    // One walk over the loaded messages for the row and all the named topics.
+    MessagePtr chatLatest;
+    QHash<QString, MessagePtr> latestIn;
+    for (const MessagePtr& message : std::as_const(m_state.messages)) {
+        if (message->recipientId != chatId)
+            continue;
+        if (!chatLatest || isLater(*message, *chatLatest))
+            chatLatest = message;
+        if (!chat.topics || !names.contains(message->subject))
+            continue;
+        MessagePtr& latest = latestIn[message->subject];
+        if (!latest || isLater(*message, *latest))
+            latest = message;
+    }
     if (chat.topics) {
+        QHash<QString, QList<qint64>> unreadIn;
+        for (const MessagePtr& unread : std::as_const(m_state.unreadMessages)) {
+            if (unread->recipientId == chatId && names.contains(unread->subject))
+                unreadIn[unread->subject].append(unread->id);
+        }
         for (const QString& name : names) {
-            const MessagePtr latest = latestOf(chatId, &name);
+            const MessagePtr latest = latestIn.value(name);
             TopicEntity* topic = topicNamed(chat, name);
             if (!latest) {
                 if (topic)
@@ -484,15 +535,13 @@ void ChatEvents::refreshTopics(qint64 chatId, const QSet<QString>& names)
             topic->lastMessageSenderName = latest->senderFullName;
             topic->lastMessagePreview = latest->content;
             topic->unreadMessages.clear();
-            for (const MessagePtr& unread : std::as_const(m_state.unreadMessages)) {
-                if (unread->recipientId == chatId && unread->subject == name)
-                    topic->unreadMessages.insert(unread->id);
-            }
+            for (qint64 id : std::as_const(unreadIn[name]))
+                topic->unreadMessages.insert(id);
         }
     }
-    if (const MessagePtr latest = latestOf(chatId, nullptr)) {
+    if (chatLatest) {
         const QDateTime before = chat.lastMessageDate;
-        chat = chat.updateLastMessage(*latest, isOwn(*latest), true);
+        chat = chat.updateLastMessage(*chatLatest, isOwn(*chatLatest), true);
         if (chat.lastMessageDate != before)
             m_redated.append(chatId);
     }

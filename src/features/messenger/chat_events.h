@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <optional>
+#include <vector>
 
 class MessengerIndexes;
 
@@ -48,6 +49,8 @@ public:
 
 private:
     std::optional<qsizetype> loadedMessageRow(qint64 messageId) const;
+    // The rows of the loaded messages among `ids`, in list order.
+    std::vector<qsizetype> loadedRows(const QSet<qint64>& ids) const;
     bool isOwn(const MessageEntity& message) const;
     void touch(qint64 chatId);
     void unreadChanged(qint64 chatId);
@@ -59,6 +62,9 @@ private:
     void removeChatRow(qsizetype row);
     bool editContent(const UpdateMessageEventEntity& event);
     bool move(const UpdateMessageEventEntity& event);
+    void moveUnloadedUnread(const UpdateMessageEventEntity& event, const QSet<qint64>& movedIds,
+                            std::optional<qint64> toChatId, const QString& toName, QSet<QString>& leftTopics,
+                            QList<MessagePtr>& moved);
     void refreshTopics(qint64 chatId, const QSet<QString>& names);
     // Puts a changed message in place of a loaded one (and of its unread entry).
     void replaceLoaded(qsizetype row, const MessagePtr& message);

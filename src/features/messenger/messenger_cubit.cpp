@@ -1253,7 +1253,8 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         const std::optional<qsizetype> row = m_indexes.channelRow(channelId);
         if (!row)
             co_return;
-        MessengerState next = current;
+        // Taken, not copied: writing one row of a copy would copy every chat.
+        MessengerState next = takeState();
         next.chats[*row].topics = topics;
         const qint64 chatId = next.chats[*row].chatId;
         publishChatChanged(std::move(next), chatId);

@@ -70,6 +70,7 @@ void MessengerScreen::setHolder(MessengerCubit* holder)
     if (holder)
         m_following = connect(holder, &CubitBase::stateChanged, this, &MessengerScreen::follow);
     m_hadSelection = hasSelection();
+    m_shown = shown();
     Q_EMIT holderChanged();
     Q_EMIT stateChanged();
 }
@@ -82,7 +83,19 @@ void MessengerScreen::follow()
     if (m_hadSelection && !selected && !m_holder->state().selectedTopic)
         setTopicsPaneOpen(false);
     m_hadSelection = selected;
+    Shown now = shown();
+    if (now == m_shown)
+        return;
+    m_shown = std::move(now);
     Q_EMIT stateChanged();
+}
+
+MessengerScreen::Shown MessengerScreen::shown() const
+{
+    return Shown{selectedChatId(),      hasSelection(),          selectedTopic(),     hasSelectedTopic(),
+                 selectedChatTitle(),   selectedIsChannel(),     selectedChannelId(), selectedTopicsLoaded(),
+                 selectedFolderIndex(), selectedFolderTitle(),   isLoading(),         mentionsUnreadCount(),
+                 selfUserId(),          mySelfChatId(),          openedSection()};
 }
 
 double MessengerScreen::selectedChatId() const

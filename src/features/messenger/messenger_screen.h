@@ -141,6 +141,29 @@ private:
     void setPinnedOrder(bool editing, bool saving);
     void follow();
 
+    // What the state properties read. A holder change that leaves all of it
+    // alone (most live events) is not told: every row binds the selection,
+    // and would read it again for each event.
+    struct Shown {
+        double selectedChatId = -1;
+        bool hasSelection = false;
+        QString selectedTopic;
+        bool hasSelectedTopic = false;
+        QString selectedChatTitle;
+        bool selectedIsChannel = false;
+        double selectedChannelId = -1;
+        bool selectedTopicsLoaded = false;
+        int selectedFolderIndex = 0;
+        QString selectedFolderTitle;
+        bool isLoading = false;
+        int mentionsUnreadCount = 0;
+        double selfUserId = -1;
+        double mySelfChatId = -1;
+        int openedSection = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
+
     QPointer<MessengerCubit> m_holder;
     MessengerScreenLoads m_loads;
     // Created from C++, a screen is complete at once.
@@ -150,6 +173,7 @@ private:
     bool m_pinnedOrderEditing = false;
     bool m_savingPinnedOrder = false;
     bool m_hadSelection = false;
+    Shown m_shown;
     // Counts the user's choices (taps, folders, sections): an unfolding
     // selects its channel only if none came while its topics loaded.
     quint64 m_choices = 0;

@@ -56,7 +56,10 @@ void NotificationsCubit::onMessengerStateChanged()
     if (!organizationId)
         return;
     QSet<qint64> muted;
-    for (const ChatEntity& chat : m_deps.messenger->chats()) {
+    // Read through a const list: a loop over the returned one would detach
+    // it and copy every chat at each change of the list.
+    const QList<ChatEntity> chats = m_deps.messenger->chats();
+    for (const ChatEntity& chat : chats) {
         if (chat.isMuted)
             muted.insert(chat.chatId);
     }

@@ -262,6 +262,12 @@ class TstMessengerEvents : public QObject {
             Q_EMIT hub.updateMessageEvent(edit(2, "<p>edited</p>"));
         else if (step == "rename news")
             Q_EMIT hub.updateMessageEvent(rename("news", "✔ news", {1, 2, 90}));
+        else if (step == "move 2 to old")
+            Q_EMIT hub.updateMessageEvent(rename("news", "old", {2}));
+        else if (step == "move 5 to news")
+            Q_EMIT hub.updateMessageEvent(rename("old", "news", {5}));
+        else if (step == "move 90 to old")
+            Q_EMIT hub.updateMessageEvent(rename("news", "old", {90}));
         else if (step == "mute general")
             Q_EMIT hub.subscriptionEvent(mute(general, true));
         else if (step == "unmute random")
@@ -359,6 +365,18 @@ private Q_SLOTS:
             << QStringList{"delete 2", "unmute random"} << "2030:3[3] 1007:1[90] 1008:4[]" << "3,90" << "3,90|3"
             << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";
         QTest::newRow("edit of the last message") << QStringList{"edit 2"} << start << "2,3,90" << folders << topics;
+        // Moves: each topic left or reached shows its newest loaded message
+        // and its unread ids, found wherever the moved ones sit.
+        QTest::newRow("the newest message moved to another topic")
+            << QStringList{"move 2 to old"} << start << "2,3,90" << folders
+            << "news:1:Ann Lee:message 1[90] old:2:Bob Stone:message 2[2]";
+        QTest::newRow("the first loaded message moved, emptying its topic")
+            << QStringList{"move 5 to news"} << start << "2,3,90" << folders << "news:2:Bob Stone:message 2[2,90]";
+        QTest::newRow("an unread-load entry moved") << QStringList{"move 90 to old"} << start << "2,3,90" << folders
+                                                    << "news:2:Bob Stone:message 2[2] old:5:Ann Lee:message 5[90]";
+        QTest::newRow("moved there and back")
+            << QStringList{"move 2 to old", "move 90 to old", "move 5 to news"} << start << "2,3,90" << folders
+            << "news:1:Ann Lee:message 1[] old:2:Bob Stone:message 2[2,90]";
         QTest::newRow("mute") << QStringList{"mute general"} << "1007:2[2,90]m 2030:3[3] 1008:4[]m" << "2,3,90"
                               << folders << topics;
         QTest::newRow("mute of a channel without a row") << QStringList{"mute unjoined"} << start << "2,3,90"

@@ -3,6 +3,7 @@
 #include "message_builders.h"
 #include "stated_holder.h"
 
+#include <QMetaProperty>
 #include <QtTest>
 
 namespace mb = message_builders;
@@ -69,6 +70,19 @@ UpdateMessageFlagsEventPtr readMark(UpdateMessageFlagsOp op, QList<qint64> ids, 
     return entity;
 }
 
+// The values of the screen's properties that its stateChanged announces.
+QVariantList announced(const MessengerScreen& screen)
+{
+    QVariantList values;
+    const QMetaObject* meta = screen.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.notifySignal().name() == "stateChanged")
+            values.append(property.read(&screen));
+    }
+    return values;
+}
+
 } // namespace
 
 // The screen's count of unread mentions is the state's (unread loaded
@@ -122,6 +136,16 @@ class TestMessengerScreenCounts : public QObject {
             left->op = SubscriptionOp::remove;
             left->subscriptions = {mb::subscription(randomChannel, "#222222", false)};
             Q_EMIT hub.subscriptionEvent(left);
+        } else if (step == "select general" || step == "select general news") {
+            for (const ChatEntity& chat : m_holder->state().chats) {
+                if (chat.channelId == general)
+                    m_holder->selectChat(chat, step.endsWith("news") ? std::optional<QString>(QStringLiteral("news"))
+                                                                     : std::nullopt);
+            }
+        } else if (step == "unselect") {
+            m_holder->unselectChat();
+        } else if (step == "open starred") {
+            m_holder->openSection(OpenedSection::starredMessages);
         } else if (step == "reload") {
             // A load replaces the list: one unread mention and one read.
             m_holder->put(loaded({fromAnn(20, general, true, false), fromAnn(21, general, true, true)}));
@@ -187,6 +211,48 @@ private Q_SLOTS:
             QCOMPARE(screen.mentionsUnreadCount(), m_holder->state().mentionsUnreadCount());
         }
         QCOMPARE(screen.mentionsUnreadCount(), count);
+    }
+
+    // Every row binds the screen's selection, so the screen tells QML of a
+    // holder change only when a value it shows changed, and then always.
+    void toldExactlyWhenAShownValueChanged_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("lastTold");
+        QTest::newRow("a plain message") << QStringList{"plain message arrives"} << false;
+        QTest::newRow("a read mention") << QStringList{"read mention arrives"} << false;
+        QTest::newRow("an unread mention") << QStringList{"mention arrives"} << true;
+        QTest::newRow("an edit") << QStringList{"edit 1"} << false;
+        QTest::newRow("a move") << QStringList{"move 1 to random"} << false;
+        QTest::newRow("a mention read") << QStringList{"read 1"} << true;
+        QTest::newRow("a chat selected") << QStringList{"select general"} << true;
+        QTest::newRow("the same chat again") << QStringList{"select general", "select general"} << false;
+        QTest::newRow("its topic selected") << QStringList{"select general", "select general news"} << true;
+        QTest::newRow("a message in the selected chat")
+            << QStringList{"select general", "plain message arrives"} << false;
+        QTest::newRow("the selected chat's mention read") << QStringList{"select general", "read 1"} << true;
+        QTest::newRow("the selection cleared") << QStringList{"select general news", "unselect"} << true;
+        QTest::newRow("a section opened") << QStringList{"open starred"} << true;
+        QTest::newRow("a section opened over a chat") << QStringList{"select general", "open starred"} << true;
+        QTest::newRow("a channel with a mention left") << QStringList{"select general", "leave random"} << true;
+        QTest::newRow("a reload") << QStringList{"reload"} << true;
+        QTest::newRow("signed out") << QStringList{"sign out"} << true;
+    }
+
+    void toldExactlyWhenAShownValueChanged()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, lastTold);
+        MessengerScreen screen;
+        screen.setHolder(m_holder.get());
+        QSignalSpy told(&screen, &MessengerScreen::stateChanged);
+        for (const QString& step : steps) {
+            const QVariantList before = announced(screen);
+            told.clear();
+            send(step);
+            QCOMPARE(told.count() > 0, announced(screen) != before);
+        }
+        QCOMPARE(told.count() > 0, lastTold);
     }
 };
 

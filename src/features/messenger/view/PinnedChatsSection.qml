@@ -45,7 +45,13 @@ Item {
         // An unfolding channel's topics push the rows below down over 220 ms,
         // and folding lets them back up: the topic area opens and shuts. (No
         // fades: a fade cut short by the next change leaves a row dim.)
-        displaced: Transition {
+        // A chat that a new message lifts to the top, and the rows it passes,
+        // take their places at once: in a busy organization such moves come
+        // many a second and would keep the whole list sliding.
+        addDisplaced: Transition {
+            NumberAnimation { property: "y"; duration: 220; easing.type: Easing.InOutQuad }
+        }
+        removeDisplaced: Transition {
             NumberAnimation { property: "y"; duration: 220; easing.type: Easing.InOutQuad }
         }
         // Where the user's scrolling was last judged: a slow scroll moves
