@@ -58,10 +58,14 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
     }
 
-    // The second organization, added from the bar's list and made current,
-    // then signed in.
-    void addAndSignIn(DemoServer& second, qint64& secondId)
+    // Signed in to `first` from the start, then to `second`, added from the
+    // bar's list and made current.
+    void signInToBoth(DemoServer& first, DemoServer& second, qint64& firstId, qint64& secondId)
     {
+        second.server->organization().realmName = QStringLiteral("Second Demo");
+        startProgram(first.url());
+        signInTo(first);
+        firstId = h->organizationId(first.realmName());
         h->app()->addOrganization(second.url(), QJSValue());
         QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second.realmName()) > 0, slow);
         secondId = h->organizationId(second.realmName());
@@ -206,12 +210,9 @@ private Q_SLOTS:
     {
         DemoServer first;
         DemoServer second;
-        second.server->organization().realmName = QStringLiteral("Second Demo");
-        startProgram(first.url());
-        signInTo(first);
-        const qint64 firstId = h->organizationId(first.realmName());
+        qint64 firstId = -1;
         qint64 secondId = -1;
-        addAndSignIn(second, secondId);
+        signInToBoth(first, second, firstId, secondId);
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(firstId) >= 0 && h->unreadBadge(secondId) >= 0, slow);
@@ -243,12 +244,9 @@ private Q_SLOTS:
     {
         DemoServer first;
         DemoServer second;
-        second.server->organization().realmName = QStringLiteral("Second Demo");
-        startProgram(first.url());
-        signInTo(first);
-        const qint64 firstId = h->organizationId(first.realmName());
+        qint64 firstId = -1;
         qint64 secondId = -1;
-        addAndSignIn(second, secondId);
+        signInToBoth(first, second, firstId, secondId);
         if (QTest::currentTestFailed())
             return;
 
