@@ -40,10 +40,12 @@ SplashView {
             return
         App.prepareSignedInStart()
         // Off the UI thread; the engine keeps them for the router's pages.
-        prepared = ["qrc:/Halvory/core/widgets/ScaffoldWithNestedNavigation.qml",
-                    "qrc:/Halvory/features/app_bar/ScaffoldDesktopAppBar.qml",
-                    "qrc:/Halvory/features/messenger/Messenger.qml"]
-            .map(url => Qt.createComponent(url, Component.Asynchronous))
+        prepared = [compile("qrc:/Halvory/core/widgets/ScaffoldWithNestedNavigation.qml"),
+                    compile("qrc:/Halvory/features/app_bar/ScaffoldDesktopAppBar.qml"),
+                    compile("qrc:/Halvory/features/messenger/Messenger.qml")]
+    }
+    function compile(url: string): Component {
+        return Qt.createComponent(url, Component.Asynchronous)
     }
 
     function leave() {
