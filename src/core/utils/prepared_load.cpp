@@ -52,3 +52,12 @@ QCoro::Task<bool> PreparedLoad::take(Key key)
     m_key.reset();
     co_return true;
 }
+
+QCoro::Task<void> PreparedLoad::takeOr(std::optional<Key> key, Load load)
+{
+    QPointer<PreparedLoad> self(this);
+    if (key && co_await take(*key))
+        co_return;
+    if (self)
+        co_await load();
+}

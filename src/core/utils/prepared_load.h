@@ -24,6 +24,8 @@ public:
     // Waits for the end of the load of `key` and forgets it; false at once
     // when there is none (or it was replaced meanwhile).
     QCoro::Task<bool> take(Key key);
+    // The prepared load of `key` when there is one, else `load` itself.
+    QCoro::Task<void> takeOr(std::optional<Key> key, Load load);
     bool isPrepared(Key key) const { return m_key == key; }
 
 Q_SIGNALS:

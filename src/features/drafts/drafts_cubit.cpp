@@ -206,12 +206,7 @@ void DraftsCubit::prepareDrafts()
 
 QCoro::Task<void> DraftsCubit::firstDrafts()
 {
-    QPointer<DraftsCubit> self(this);
-    const std::optional<PreparedLoad::Key> key = preparedKey();
-    if (key && co_await m_prepared.take(*key))
-        co_return;
-    if (self)
-        co_await getDrafts();
+    return m_prepared.takeOr(preparedKey(), [this] { return getDrafts(); });
 }
 
 QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request, std::optional<OrganizationRef> organization)

@@ -451,12 +451,7 @@ void MessengerCubit::prepareFirstLoad()
 
 QCoro::Task<void> MessengerCubit::firstLoad()
 {
-    QPointer<MessengerCubit> self(this);
-    const std::optional<PreparedLoad::Key> key = firstLoadKey();
-    if (key && co_await m_preparedFirstLoad.take(*key))
-        co_return;
-    if (self)
-        co_await loadFirstPage();
+    return m_preparedFirstLoad.takeOr(firstLoadKey(), [this] { return loadFirstPage(); });
 }
 
 QCoro::Task<void> MessengerCubit::loadFirstPage()
