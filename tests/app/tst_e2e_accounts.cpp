@@ -265,6 +265,32 @@ private Q_SLOTS:
         h->shoot("e2e_organization_keeps_its_chat");
     }
 
+    // Back to the first organization while the second one's server still
+    // answers the sign-in: each keeps its own credentials, so both come up
+    // with their chats, however often the user goes back and forth.
+    void switchingBackWhileTheOtherSignsIn()
+    {
+        DemoServer first;
+        DemoServer second;
+        qint64 firstId = -1;
+        qint64 secondId = -1;
+        signInToBoth(first, second, firstId, secondId);
+        if (QTest::currentTestFailed())
+            return;
+
+        show(firstId);
+        QVERIFY(findChat(h->app()->messengerCubit()->state().chats, QStringLiteral("general")));
+        for (int round = 0; round < 3; ++round) {
+            h->app()->selectOrganization(secondId);
+            h->app()->selectOrganization(firstId);
+        }
+        show(firstId);
+        QVERIFY(findChat(h->app()->messengerCubit()->state().chats, QStringLiteral("general")));
+        show(secondId);
+        QVERIFY(findChat(h->app()->messengerCubit()->state().chats, QStringLiteral("general")));
+        QCOMPARE(h->app()->organizationList()->selectedOrganizationId(), secondId);
+    }
+
     void organizationOptionOnlyForANewcomer()
     {
         DemoServer first;

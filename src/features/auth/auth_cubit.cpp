@@ -95,6 +95,11 @@ QString AuthCubit::baseUrl()
     return AppConstants::baseUrl().trimmed();
 }
 
+bool AuthCubit::isCurrent(const QString& url)
+{
+    return normalizeBaseUrl(url) == normalizeBaseUrl(baseUrl());
+}
+
 QCoro::Task<std::optional<OrganizationEntity>> AuthCubit::loadSelectedOrganization()
 {
     if (state().selectedOrganization)
@@ -204,10 +209,16 @@ QCoro::Task<void> AuthCubit::loginAsync(QString email, QString password)
     try {
         auto fetch = m_deps.fetchApiKey;
         auto save = m_deps.saveToken;
+        // The organization signed in to is the one current when the user
+        // signed in: another may be chosen while the server answers, and the
+        // key must not land on that one's credentials.
+        const QString url = baseUrl();
+        const std::optional<OrganizationEntity> organization = co_await loadSelectedOrganization();
         const ApiKeyEntity key = co_await fetch->call(email, password);
-        co_await save->call(baseUrl(), key.email, key.apiKey);
-        co_await ensureRealTimeConnection(co_await loadSelectedOrganization());
-        update([](AuthState& s) { s.isAuthorized = true; });
+        co_await save->call(url, key.email, key.apiKey);
+        co_await ensureRealTimeConnection(organization);
+        if (isCurrent(url))
+            update([](AuthState& s) { s.isAuthorized = true; });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -461,6 +472,7 @@ QCoro::Task<void> AuthCubit::exchangeLoginToken(QString token)
     auto client = std::make_shared<HttpClient>(options);
     const auto below400 = [](int status) { return status > 0 && status < 400; };
     const QString url = baseUrl();
+    const std::optional<OrganizationEntity> organization = co_await loadSelectedOrganization();
 
     HttpRequestOptions first;
     first.path = url + QStringLiteral("/accounts/login/subdomain/")
@@ -480,8 +492,6 @@ QCoro::Task<void> AuthCubit::exchangeLoginToken(QString token)
     auto saveSession = m_deps.saveSessionId;
     if (match.hasMatch())
         co_await saveCsrf->call(url, match.captured(1));
-
-    const std::optional<OrganizationEntity> organization = co_await loadSelectedOrganization();
 
     std::optional<QString> csrf;
     std::optional<QString> session;
@@ -518,11 +528,14 @@ QCoro::Task<void> AuthCubit::parsePastedZulipCodeAsync(QString code)
         if (!key)
             throw StateError(QStringLiteral("No browser sign-in was started"));
         const QString token = decryptLoginCode(code, *key);
+        const QString url = baseUrl();
         co_await exchangeLoginToken(token);
-        update([](AuthState& s) {
-            s.isAuthorized = true;
-            s.errorMessage.reset();
-        });
+        if (isCurrent(url)) {
+            update([](AuthState& s) {
+                s.isAuthorized = true;
+                s.errorMessage.reset();
+            });
+        }
     } catch (const FormatError& error) {
         DebugInspection::report(QString::fromLatin1(where), std::current_exception());
         const QString message = error.message();

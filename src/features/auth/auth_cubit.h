@@ -144,6 +144,8 @@ private:
     }
 
     static QString baseUrl();
+    // Whether `url` still names the current organization.
+    static bool isCurrent(const QString& url);
     QCoro::Task<std::optional<OrganizationEntity>> loadSelectedOrganization();
     QCoro::Task<void> ensureRealTimeConnection(std::optional<OrganizationEntity> organization);
     // Whether the organization has credentials it can send.

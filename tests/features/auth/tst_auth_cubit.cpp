@@ -224,6 +224,38 @@ private slots:
         QVERIFY(!AppConstants::selectedOrganizationId());
     }
 
+    // Another organization made current while the server answers a sign-in:
+    // the key is stored for the organization signed in to, the current one
+    // keeps its own credentials and its own sign-in state.
+    void signInAnsweredAfterASwitchStaysWithItsOrganization()
+    {
+        DevServerFixture a;
+        DevServerFixture b;
+        a.demoUser->apiKey = QStringLiteral("key-of-a");
+        b.demoUser->apiKey = QStringLiteral("key-of-b");
+        Rig rig(dbPath());
+        runTask(rig.cubit->saveBaseUrlAsync(a.url()));
+        const qint64 idOfA = *AppConstants::selectedOrganizationId();
+        runTask(rig.tokens->saveToken(a.url(), "demo@halvory.local", a.demoUser->apiKey));
+        runTask(rig.cubit->saveBaseUrlAsync(b.url()));
+        const qint64 idOfB = *AppConstants::selectedOrganizationId();
+
+        b.server->holds().holdNext(QStringLiteral("/fetch_api_key"));
+        QCoro::Task<void> login =
+            rig.cubit->loginAsync(QStringLiteral("demo@halvory.local"), QString::fromLatin1(DevServerFixture::demoPassword));
+        QTRY_COMPARE(b.server->holds().heldCount(), 1);
+        AppConstants::setBaseUrl(a.url());
+        AppConstants::setSelectedOrganizationId(idOfA);
+        b.server->holds().releaseAll();
+        runTask(std::move(login));
+
+        QCOMPARE(runTask(rig.tokens->getToken(a.url())), QStringLiteral("demo@halvory.local:key-of-a"));
+        QCOMPARE(runTask(rig.tokens->getToken(b.url())), QStringLiteral("demo@halvory.local:key-of-b"));
+        QVERIFY(rig.polling->connection(idOfB));
+        QVERIFY(!rig.cubit->isAuthorized());
+        QVERIFY(!rig.cubit->isPending());
+    }
+
     void failedLinkRestoresThePreviousServer()
     {
         DevServerFixture a;
