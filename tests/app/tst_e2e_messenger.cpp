@@ -109,6 +109,16 @@ private Q_SLOTS:
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
+        // A row's count sits inside its card, clear of the edges.
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QQuickItem* card = h->findShown(QStringLiteral("chatRow_%1").arg(row));
+            QQuickItem* badge = card ? Harness::findIn(card, QStringLiteral("unreadBadge")) : nullptr;
+            if (!badge || !badge->isVisible())
+                continue;
+            const QRectF inCard = badge->mapRectToItem(card, QRectF(0, 0, badge->width(), badge->height()));
+            QVERIFY2(inCard.top() >= 4 && inCard.bottom() <= card->height() - 4,
+                     qPrintable(QStringLiteral("row %1: badge %2..%3 in %4").arg(row).arg(inCard.top()).arg(inCard.bottom()).arg(card->height())));
+        }
         h->app()->themeCubit()->switchDarkMode(false);
         h->shoot("messenger_list_light_en");
 

@@ -19,6 +19,16 @@ Item {
     // the theme changes.
     property string title: ""
     implicitHeight: 40 + 64
+    // Too short for everything at its full width (a narrow window, a long
+    // name): the gaps close, the branch buttons narrow and the profile shows
+    // its picture alone, so the organizations and the branches keep their
+    // buttons whole.
+    readonly property int fullSpacing: 24
+    readonly property int shownBranches: branchModels.filter(branch => branch.shown).length
+    // Counted at the buttons' full width: the compact width must not decide itself.
+    readonly property real fullWidth: organizationStrip.implicitWidth + shownBranches * 66 - 2 + 220
+        + notificationIcon.implicitWidth + 40 + 10 + profileText.implicitWidth + 5 * fullSpacing + 32
+    readonly property bool compact: width < fullWidth
 
     // Position = shell branch index; position 0 has no button.
     readonly property var branchModels: [
@@ -99,7 +109,7 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                spacing: 24
+                spacing: bar.compact ? 8 : bar.fullSpacing
 
                 // The organizations and the branch buttons give way first when
                 // the bar is short: they are cut at their right edge, so the
@@ -168,7 +178,7 @@ Item {
                                 required property int index
                                 objectName: "branchItem_" + index
                                 visible: bar.branchModels[index].shown
-                                width: visible ? 64 : 0
+                                width: visible ? (bar.compact ? 48 : 64) : 0
                                 iconName: bar.branchModels[index].icon
                                 selected: index === bar.currentIndex
                                 onTapped: bar.selectBranch(index)
@@ -184,7 +194,8 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 140
                     Layout.maximumWidth: 220
-                    Layout.preferredWidth: 220
+                    // Narrowed first, before any button is cut.
+                    Layout.preferredWidth: bar.compact ? 140 : 220
                     Layout.alignment: Qt.AlignVCenter
                     placeholderText: Texts.tr.general.find
                     rightPadding: 40
@@ -199,6 +210,7 @@ Item {
                 }
 
                 TapEffectIcon {
+                    id: notificationIcon
                     objectName: "notificationIcon"
                     Layout.alignment: Qt.AlignVCenter
                     source: App.icon("notif", Theme.colors.inactiveIcon)
@@ -217,6 +229,8 @@ Item {
                             imageUrl: App.ownAvatarUrl || ""
                         }
                         ColumnLayout {
+                            id: profileText
+                            visible: !bar.compact
                             spacing: 0
                             Label {
                                 objectName: "profileName"

@@ -117,6 +117,43 @@ private Q_SLOTS:
         QCOMPARE(f->find("organizationItem_3"), items[2].data());
     }
 
+    // However narrow the wide layout gets, every organization, the add
+    // button and every branch button are shown whole.
+    void narrowBarKeepsItsButtonsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest wide") << 769;
+        QTest::newRow("800") << 800;
+        QTest::newRow("1024") << 1024;
+        QTest::newRow("1600") << 1600;
+    }
+
+    void narrowBarKeepsItsButtonsWhole()
+    {
+        QFETCH(int, width);
+        f->h->window()->resize(width, f->h->window()->height());
+        QVERIFY(bar());
+        QTRY_COMPARE(f->find("bar")->width(), qreal(width));
+        f->h->settle();
+        const QStringList names{"organizationItem_1", "organizationItem_2", "organizationItem_3", "addOrganizationButton",
+                                "branchItem_1", "branchItem_2", "branchItem_3", "branchItem_4", "branchItem_5",
+                                "appBarSearch", "notificationIcon", "profileArea"};
+        for (const QString& name : names) {
+            QQuickItem* item = f->findShown(name);
+            QVERIFY2(item, qPrintable(name));
+            const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QRectF room(0, 0, width, f->h->window()->height());
+            for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+                if (up->clip())
+                    room &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+            }
+            QVERIFY2(shown.width() > 0 && room.contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2..%3, room %4..%5")
+                                    .arg(name).arg(shown.left()).arg(shown.right()).arg(room.left()).arg(room.right())));
+        }
+        f->h->shoot(QStringLiteral("app_bar_%1").arg(width));
+    }
+
     void clickSelects()
     {
         QVERIFY(bar());

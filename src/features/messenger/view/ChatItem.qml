@@ -170,8 +170,11 @@ Rectangle {
             }
         }
 
+        // Not stretched as a nested layout is by default: the time and the
+        // count keep clear of the row's edges.
         ColumnLayout {
             Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+            Layout.fillHeight: false
             Layout.preferredHeight: row.isChannel ? 52 : 49
             spacing: 0
             RowLayout {
