@@ -64,6 +64,31 @@ private:
         return shown;
     }
 
+    // Every shown row's text starts at one place, and its count sits inside
+    // its card, clear of the edges.
+    void checkRowLayout(const ChatListModel& model) const
+    {
+        std::optional<qreal> titleX;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QQuickItem* card = h->findShown(QStringLiteral("chatRow_%1").arg(row));
+            if (!card)
+                continue;
+            QQuickItem* title = Harness::findIn(card, QStringLiteral("chatTitle"));
+            QVERIFY(title);
+            const qreal x = title->mapToItem(card, QPointF(0, 0)).x();
+            if (!titleX)
+                titleX = x;
+            QVERIFY2(qAbs(x - *titleX) < 0.5, qPrintable(QStringLiteral("row %1: title at %2, not %3").arg(row).arg(x).arg(*titleX)));
+            QQuickItem* badge = Harness::findIn(card, QStringLiteral("unreadBadge"));
+            if (!badge || !badge->isVisible())
+                continue;
+            const QRectF inCard = badge->mapRectToItem(card, QRectF(0, 0, badge->width(), badge->height()));
+            QVERIFY2(inCard.top() >= 4 && inCard.bottom() <= card->height() - 4,
+                     qPrintable(QStringLiteral("row %1: badge %2..%3 in %4").arg(row).arg(inCard.top()).arg(inCard.bottom()).arg(card->height())));
+        }
+        QVERIFY(titleX.has_value());
+    }
+
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
 
@@ -109,16 +134,18 @@ private Q_SLOTS:
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
-        // A row's count sits inside its card, clear of the edges.
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QQuickItem* card = h->findShown(QStringLiteral("chatRow_%1").arg(row));
-            QQuickItem* badge = card ? Harness::findIn(card, QStringLiteral("unreadBadge")) : nullptr;
-            if (!badge || !badge->isVisible())
-                continue;
-            const QRectF inCard = badge->mapRectToItem(card, QRectF(0, 0, badge->width(), badge->height()));
-            QVERIFY2(inCard.top() >= 4 && inCard.bottom() <= card->height() - 4,
-                     qPrintable(QStringLiteral("row %1: badge %2..%3 in %4").arg(row).arg(inCard.top()).arg(inCard.bottom()).arg(card->height())));
-        }
+        // Wide, then in the mobile frame.
+        checkRowLayout(*model);
+        const QSize wide = h->window()->size();
+        h->window()->resize(420, wide.height());
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0") && h->findShown("chatRow_0")->width() < 420, slow);
+        h->settle();
+        checkRowLayout(*model);
+        h->shoot("messenger_list_mobile");
+        h->window()->resize(wide);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0") && h->findShown("scaffoldDesktopAppBar"), slow);
+        if (QTest::currentTestFailed())
+            return;
         h->app()->themeCubit()->switchDarkMode(false);
         h->shoot("messenger_list_light_en");
 

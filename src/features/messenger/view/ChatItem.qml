@@ -84,8 +84,11 @@ Rectangle {
             fallbackIcon: "account_circle"
         }
 
+        // Takes all the room between the avatar and the right column, so every
+        // row's text starts at the same place whatever its parts' widths.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.maximumWidth: Number.POSITIVE_INFINITY
             Layout.alignment: Qt.AlignVCenter
             spacing: 1
             RowLayout {
