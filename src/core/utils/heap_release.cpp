@@ -12,3 +12,10 @@ bool releaseFreedHeap()
     return false;
 #endif
 }
+
+void limitHeapArenas()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, heapArenaLimit);
+#endif
+}
