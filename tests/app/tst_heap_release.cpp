@@ -14,13 +14,23 @@
 #include <unistd.h>
 #endif
 
+// The sanitizer build allocates through its own allocator, not glibc's arenas.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_IS_SANITIZERS 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(HEAP_IS_SANITIZERS)
+#define HEAP_IS_GLIBCS 1
+#endif
+
 namespace {
 
 // As main does: before any thread of the test, the runner's own included.
 const bool arenasLimited = (limitHeapArenas(), true);
 
 // The resident set, in bytes; -1 where /proc is not there.
-qint64 residentBytes()
+[[maybe_unused]] qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
@@ -34,7 +44,7 @@ qint64 residentBytes()
 }
 
 // The arenas the C library has made so far, as its own report counts them.
-int arenaCount()
+[[maybe_unused]] int arenaCount()
 {
 #if defined(__GLIBC__)
     char* text = nullptr;
@@ -59,7 +69,7 @@ class TstHeapRelease : public QObject {
 private Q_SLOTS:
     void threadsShareTheLimitedArenas()
     {
-#if !defined(__GLIBC__)
+#if !defined(HEAP_IS_GLIBCS)
         QSKIP("Only glibc gives each thread an arena of its own");
 #else
         QVERIFY(arenasLimited);
@@ -83,7 +93,7 @@ private Q_SLOTS:
 
     void freedMemoryInsideTheHeapGoesBack()
     {
-#if !defined(__GLIBC__)
+#if !defined(HEAP_IS_GLIBCS)
         QSKIP("Elsewhere the allocator returns memory itself");
 #else
         if (residentBytes() < 0)
