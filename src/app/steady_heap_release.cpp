@@ -2,6 +2,8 @@
 
 #include "core/utils/heap_release.h"
 
+#include <QThreadPool>
+
 SteadyHeapRelease::SteadyHeapRelease(int intervalMs, QObject* parent) : QObject(parent)
 {
     m_timer.setInterval(intervalMs);
@@ -16,7 +18,13 @@ void SteadyHeapRelease::start()
 
 void SteadyHeapRelease::release()
 {
-    releaseFreedHeap();
+    // A walk still running has this interval's work in hand.
+    if (m_walking->exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([walking = m_walking] {
+        releaseFreedHeap();
+        walking->store(false);
+    });
     ++m_releases;
     Q_EMIT released();
 }
