@@ -28,6 +28,7 @@
 
 #include "app/root_view.h"
 #include "core/config/app_constants.h"
+#include "core/utils/heap_release.h"
 #include "first_rows_probe.h"
 #include "program_bench.h"
 #include "timed_application.h"
@@ -52,6 +53,7 @@ constexpr auto trickleSecondsVariable = "HALVORY_BENCH_TRICKLE_SECONDS";
 
 int runChild(int argc, char** argv, bool busy)
 {
+    limitHeapArenas();  // as main does, before any thread
     TimedApplication app(argc, argv);
     FirstRowsProbe::Options options;
     options.busy = busy;

@@ -12,10 +12,14 @@ void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()
     *syncConnection = QObject::connect(window, &QQuickWindow::afterSynchronizing, context,
                                        [synced] { synced->store(true); }, Qt::DirectConnection);
     auto swapConnection = std::make_shared<QMetaObject::Connection>();
+    // frameSwapped comes queued from the render thread: swaps already queued
+    // when the first is handled still arrive after the disconnect.
+    auto done = std::make_shared<bool>(false);
     *swapConnection = QObject::connect(window, &QQuickWindow::frameSwapped, context,
-                                       [synced, syncConnection, swapConnection, then = std::move(then)] {
-        if (!synced->load())
+                                       [synced, syncConnection, swapConnection, done, then = std::move(then)] {
+        if (*done || !synced->load())
             return;
+        *done = true;
         QObject::disconnect(*syncConnection);
         QObject::disconnect(*swapConnection);
         then();

@@ -39,6 +39,7 @@
 
 #include "app/root_view.h"
 #include "core/config/app_constants.h"
+#include "core/utils/heap_release.h"
 #include "program_bench.h"
 #include "shell_watch.h"
 
@@ -123,6 +124,7 @@ int runBare(int argc, char** argv)
 
 int runApp(int argc, char** argv)
 {
+    limitHeapArenas();  // as main does, before any thread
     QGuiApplication app(argc, argv);
     return program_bench::runProgram(app, [&app](RootView& rootView) {
         reportFirstFrame(rootView.window(), [] { reportMemoryLater("first", false); });

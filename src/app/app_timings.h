@@ -7,4 +7,6 @@ struct AppTimings {
     int idleTimeoutMs = 120000;
     // The animated change between themes.
     int themeChangeMs = 200;
+    // How often a signed-in session gives its freed heap back.
+    int heapReleaseIntervalMs = 20000;
 };

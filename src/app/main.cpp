@@ -4,6 +4,7 @@
 #include "core/config/settings_preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/heap_release.h"
 #include "core/utils/spawn_guarded.h"
 #include "core/utils/web_engine_sandbox.h"
 
@@ -19,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
 int main(int argc, char* argv[])
 {
+    limitHeapArenas();
     Flavor::setCurrent(Flavor::prod);
 
     // The web engine of the call window is mapped by the first call, not at

@@ -5,6 +5,7 @@
 #include "navigation/app_router.h"
 #include "app/root_view_registration.h"
 #include "app/startup_heap_release.h"
+#include "app/steady_heap_release.h"
 #include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
@@ -23,6 +24,9 @@
 #include <QQuickWindow>
 
 namespace {
+
+// Start-up's second release is the one after the signed-in shell has loaded.
+constexpr int settledStartupReleases = 2;
 
 // Organization icons on a stored organization's origin load with that
 // organization's credentials, when the program has a credential store;
@@ -58,6 +62,7 @@ RootView::RootView() = default;
 
 RootView::~RootView()
 {
+    m_steadyHeapRelease.reset();
     m_heapRelease.reset();
     // The engine's bindings read the app and the texts: it goes first.
     m_engine.reset();
@@ -86,6 +91,13 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());
     m_heapRelease = std::make_unique<StartupHeapRelease>(window(), m_app->shell());
+    // The session's own churn is given back once start-up has given back its
+    // settled heap: sooner, the load's pages would be handed back mid-way.
+    m_steadyHeapRelease = std::make_unique<SteadyHeapRelease>(timings.heapReleaseIntervalMs);
+    QObject::connect(m_heapRelease.get(), &StartupHeapRelease::released, m_steadyHeapRelease.get(), [this] {
+        if (m_heapRelease->releases() >= settledStartupReleases)
+            m_steadyHeapRelease->start();
+    });
 }
 
 QQuickWindow* RootView::window() const

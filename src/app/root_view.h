@@ -10,6 +10,7 @@ class DependencyContainer;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class StartupHeapRelease;
+class SteadyHeapRelease;
 class TranslationProvider;
 
 // The root view HalvoryApp: owns the QML engine, the text provider and the
@@ -33,4 +34,5 @@ private:
     std::unique_ptr<App> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StartupHeapRelease> m_heapRelease;
+    std::unique_ptr<SteadyHeapRelease> m_steadyHeapRelease;
 };

@@ -51,6 +51,7 @@ set_tests_properties(tst_e2e_conversations PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_message_showcase
                  SOURCES tst_e2e_message_showcase.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS message-list SCREEN TIMEOUT 600)
+halvory_add_test(NAME tst_heap_release SOURCES tst_heap_release.cpp LABELS foundation)
 halvory_add_test(NAME tst_startup_heap_release
                  SOURCES tst_startup_heap_release.cpp ../navigation/shell_session_fixture.cpp
                          ../navigation/shell_session_fixture.h
