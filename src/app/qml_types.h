@@ -107,6 +107,14 @@ public:
     static AnimatedTheme* create(QQmlEngine* engine, QJSEngine*);
 };
 
+// The theme's colours, read as `Theme.colors.<name>`.
+struct ThemeColorsQmlType {
+    Q_GADGET
+    QML_FOREIGN(ThemeColors)
+    QML_NAMED_ELEMENT(ThemeColors)
+    QML_UNCREATABLE("Provided by Theme")
+};
+
 // The current text table.
 struct TextsQmlType {
     Q_GADGET

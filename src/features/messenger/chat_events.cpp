@@ -450,13 +450,18 @@ bool ChatEvents::move(const UpdateMessageEventEntity& event)
     if (event.origSubject)
         leftTopics.insert(*event.origSubject);
 
-    if (fromRow)
-        refreshTopics(fromChatId, leftTopics);
-    if (toChatId) {
-        QSet<QString> reached;
-        if (const std::optional<QString> subject = event.targetSubject())
-            reached.insert(*subject);
-        refreshTopics(*toChatId, reached);
+    QSet<QString> reached;
+    if (const std::optional<QString> subject = event.targetSubject())
+        reached.insert(*subject);
+    // A move within one channel refreshes its row once, over both topics:
+    // each refresh walks every loaded message.
+    if (fromRow && toChatId == fromChatId) {
+        refreshTopics(fromChatId, leftTopics.unite(reached));
+    } else {
+        if (fromRow)
+            refreshTopics(fromChatId, leftTopics);
+        if (toChatId)
+            refreshTopics(*toChatId, reached);
     }
     for (const std::optional<qint64>& channel : {fromChannel, toChannel}) {
         if (channel && !m_topicLoads.contains(*channel))

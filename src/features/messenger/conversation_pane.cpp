@@ -13,8 +13,23 @@ void ConversationPane::setHolder(MessengerCubit* holder)
     QObject::disconnect(m_follow);
     m_holder = holder;
     if (m_holder)
-        m_follow = connect(m_holder, &CubitBase::stateChanged, this, &ConversationPane::changed);
+        m_follow = connect(m_holder, &CubitBase::stateChanged, this, &ConversationPane::follow);
+    m_shown = shown();
     Q_EMIT holderChanged();
+    Q_EMIT changed();
+}
+
+ConversationPane::Shown ConversationPane::shown() const
+{
+    return {kind(), key(), chatId(), userIds(), channelId(), topicName(), unreadMessagesCount()};
+}
+
+void ConversationPane::follow()
+{
+    Shown next = shown();
+    if (next == m_shown)
+        return;
+    m_shown = std::move(next);
     Q_EMIT changed();
 }
 

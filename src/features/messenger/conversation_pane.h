@@ -44,6 +44,23 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // What the properties read, to tell a change of them from the holder's
+    // many changes that touch none (most live events).
+    struct Shown {
+        Kind kind = Kind::none;
+        QString key;
+        double chatId = -1;
+        QVariantList userIds;
+        double channelId = -1;
+        QString topicName;
+        int unreadMessagesCount = 0;
+
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
+    void follow();
+
     QPointer<MessengerCubit> m_holder;
     QMetaObject::Connection m_follow;
+    Shown m_shown;
 };

@@ -359,6 +359,8 @@ void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
 {
     if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
         return;
+    if (event->hasContent)
+        m_editedMessages.insert(event->messageId);
     const std::optional<qint64> self = selfUserId();
     MessengerState next = takeState();
     ChatEvents events(next, m_indexes, self);
@@ -658,6 +660,9 @@ QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
         if (connection && connection->isActive())
             co_return;
     }
+    // Events missed meanwhile (edits among them) are not in the topic rows:
+    // the next load of each channel's topics reads them whole.
+    m_topicsFollowed.clear();
     try {
         const MessagesResponseEntity reply = co_await deps.getMessages->call(
             query(MessageAnchor::id(m_anchors.newestLoadedMessageId), 0, olderPageSize, false));
@@ -1163,17 +1168,13 @@ QCoro::Task<void> MessengerCubit::getChannelTopics(qint64 channelId)
     Q_EMIT topicLoadEnded(channelId);
 }
 
-// The newest messages of the topics that are not loaded (a topic another
-// user moved messages into, or one older than the loaded history), in one
-// request by their ids. Nothing when the request fails.
-QCoro::Task<QHash<qint64, MessageEntity>> MessengerCubit::newestOfTopics(QList<TopicEntity> topics)
+// The newest messages of topics that neither the list nor the loaded
+// messages show (a topic another user moved messages into, or one older than
+// the loaded history), in one request by their ids. Nothing when the request
+// fails.
+QCoro::Task<QHash<qint64, MessageEntity>> MessengerCubit::newestOfTopics(QList<qint64> missing)
 {
     QHash<qint64, MessageEntity> found;
-    QList<qint64> missing;
-    for (const TopicEntity& topic : std::as_const(topics)) {
-        if (topic.maxId > 0 && !m_indexes.hasMessage(topic.maxId))
-            missing.append(topic.maxId);
-    }
     const std::shared_ptr<GetMessagesUseCase> getMessages = m_deps.getMessages;
     if (missing.isEmpty() || !getMessages)
         co_return found;
@@ -1190,6 +1191,13 @@ QCoro::Task<QHash<qint64, MessageEntity>> MessengerCubit::newestOfTopics(QList<T
     co_return found;
 }
 
+TopicPreviews MessengerCubit::previewsOf(qint64 channelId) const
+{
+    static const std::optional<QList<TopicEntity>> none;
+    const ChatEntity* chat = chatOfChannel(channelId);
+    return TopicPreviews(chat ? chat->topics : none, m_topicsFollowed.contains(channelId), m_editedMessages, m_indexes);
+}
+
 QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generation)
 {
     QPointer<MessengerCubit> self(this);
@@ -1201,34 +1209,16 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         QList<TopicEntity> topics = co_await getTopics->call(channelId);
         if (!stillCurrent(self, generation))
             co_return;
-        const QHash<qint64, MessageEntity> fetched = co_await newestOfTopics(topics);
+        const QList<qint64> missing = previewsOf(channelId).missing(topics);
+        const QHash<qint64, MessageEntity> fetched = co_await newestOfTopics(missing);
         if (!stillCurrent(self, generation))
             co_return;
         const MessengerState& current = state();
+        previewsOf(channelId).fill(topics, current.messages, fetched);
         QHash<QString, qsizetype> byName;
-        QHash<qint64, qsizetype> byLastId;
         for (qsizetype i = 0; i < topics.size(); ++i) {
             if (!byName.contains(topics[i].topicName))
                 byName.insert(topics[i].topicName, i);
-            byLastId.insert(topics[i].maxId, i);
-        }
-        std::vector<bool> lastFound(std::size_t(topics.size()), false);
-        for (const MessagePtr& message : current.messages) {
-            const auto topic = byLastId.constFind(message->id);
-            if (topic == byLastId.constEnd() || lastFound[std::size_t(*topic)])
-                continue;
-            lastFound[std::size_t(*topic)] = true;
-            topics[*topic].lastMessageSenderName = message->senderFullName;
-            topics[*topic].lastMessagePreview = message->content;
-        }
-        for (qsizetype i = 0; i < topics.size(); ++i) {
-            if (lastFound[std::size_t(i)])
-                continue;
-            // Fetched for the row; a message the server no longer gives
-            // leaves the row without a preview rather than a placeholder.
-            const auto newest = fetched.constFind(topics[i].maxId);
-            topics[i].lastMessageSenderName = newest != fetched.constEnd() ? newest->senderFullName : QString();
-            topics[i].lastMessagePreview = newest != fetched.constEnd() ? newest->content : QString();
         }
         for (const MessagePtr& message : current.unreadMessages) {
             if (message->streamId != channelId)
@@ -1252,6 +1242,7 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         MessengerState next = takeState();
         next.chats[*row].topics = topics;
         const qint64 chatId = next.chats[*row].chatId;
+        m_topicsFollowed.insert(channelId);
         publishChatChanged(std::move(next), chatId);
     } catch (...) {
         // The channel is free for a later load.
@@ -1447,6 +1438,8 @@ void MessengerCubit::resetState()
     m_folderUnread = FolderUnreadCounter();
     m_topicList->showChannel(std::nullopt);
     m_displaced.clear();
+    m_topicsFollowed.clear();
+    m_editedMessages.clear();
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {
         MessengerState next = state();

@@ -14,6 +14,7 @@
 #include "features/messenger/pinned_chat_order_update.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
+#include "features/messenger/topic_previews.h"
 #include "features/messenger/topic_visibility.h"
 #include "navigation/holders/messenger_chats.h"
 
@@ -242,7 +243,9 @@ private:
     void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
     void onSubscriptionEvents(const SubscriptionEventPtr& event);
     void onDeleteEvents(const DeleteMessageEventPtr& event);
-    QCoro::Task<QHash<qint64, MessageEntity>> newestOfTopics(QList<TopicEntity> topics);
+    QCoro::Task<QHash<qint64, MessageEntity>> newestOfTopics(QList<qint64> missing);
+    // The previews a topic load of the channel can keep or must read.
+    TopicPreviews previewsOf(qint64 channelId) const;
     void takeSelfUser(const UserEntity& user);
     void followMovedTopic(MessengerState& next, const UpdateMessageEventEntity& move) const;
     void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
@@ -308,6 +311,11 @@ private:
     // organization does not hold back the new one's.
     std::optional<quint64> m_foldersLoadGeneration;
     QSet<qint64> m_loadingTopicsChannelIds;
+    // Channels whose topic rows followed every event since their last whole
+    // load, and the messages whose content was edited since the list loaded:
+    // what a topic load may keep of the rows (see TopicPreviews).
+    QSet<qint64> m_topicsFollowed;
+    QSet<qint64> m_editedMessages;
     FolderUnreadCounter m_folderUnread;
     TopicVisibility m_topicVisibility;
     // Chats a deletion re-dated (or a row added unsorted) since the last sort.

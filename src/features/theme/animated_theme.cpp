@@ -8,7 +8,7 @@
 #include <QVariantAnimation>
 
 AnimatedTheme::AnimatedTheme(ThemeCubit* cubit, QObject* parent)
-    : QObject(parent), m_cubit(cubit), m_animation(new QVariantAnimation(this))
+    : QObject(parent), m_cubit(cubit), m_colors(new ThemeColors(this)), m_animation(new QVariantAnimation(this))
 {
     m_animation->setDuration(200);
     m_animation->setStartValue(0.0);
@@ -22,6 +22,7 @@ AnimatedTheme::AnimatedTheme(ThemeCubit* cubit, QObject* parent)
     const Brightness brightness = state.themeMode == ThemeMode::light ? Brightness::light : Brightness::dark;
     m_target = buildThemeForPalette(brightness, state.selectedPaletteId, state.palettes);
     m_shown = m_to = m_from = themeColors(m_target);
+    m_colors->show(m_shown);
 }
 
 AnimatedTheme::~AnimatedTheme() = default;
@@ -64,13 +65,5 @@ void AnimatedTheme::blend(double t)
 {
     for (auto it = m_to.begin(); it != m_to.end(); ++it)
         m_shown[it.key()] = lerpColor(m_from.value(it.key(), it.value()), it.value(), t);
-    Q_EMIT colorsChanged();
-}
-
-QVariantMap AnimatedTheme::colors() const
-{
-    QVariantMap map;
-    for (auto it = m_shown.begin(); it != m_shown.end(); ++it)
-        map.insert(it.key(), QColor::fromRgba(it.value()));
-    return map;
+    m_colors->show(m_shown);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/config/theme/app_theme.h"
+#include "features/theme/theme_colors.h"
 
 #include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 class QVariantAnimation;
 class ThemeCubit;
@@ -17,8 +17,9 @@ class ThemeCubit;
 // theme to the new one. Sizes and radii of our style components are constant.
 class AnimatedTheme : public QObject {
     Q_OBJECT
-    // The colours by name; a plain QML object (a map's members are unknown to QML's tools).
-    Q_PROPERTY(QVariant colors READ colorsObject NOTIFY colorsChanged)
+    // The colours by name: one object for the theme's life, so a read costs
+    // a property lookup, never a copy of every colour.
+    Q_PROPERTY(ThemeColors* colors READ colors CONSTANT)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(qreal letterSpacing READ letterSpacing CONSTANT)
@@ -41,8 +42,7 @@ public:
     explicit AnimatedTheme(ThemeCubit* cubit, QObject* parent = nullptr);
     ~AnimatedTheme() override;
 
-    QVariantMap colors() const;
-    QVariant colorsObject() const { return colors(); }
+    ThemeColors* colors() const { return m_colors; }
     bool isDark() const { return m_target.brightness == Brightness::dark; }
     // The theme being shown once the animation ends.
     const AppTheme& targetTheme() const { return m_target; }
@@ -68,7 +68,6 @@ public:
     qreal progressStopIndicatorRadius() const { return m_target.progressStopIndicatorRadius; }
 
 Q_SIGNALS:
-    void colorsChanged();
     void darkChanged();
     void accentChanged();
 
@@ -81,5 +80,6 @@ private:
     QHash<QString, QRgb> m_from;
     QHash<QString, QRgb> m_to;
     QHash<QString, QRgb> m_shown;
+    ThemeColors* m_colors;
     QVariantAnimation* m_animation;
 };

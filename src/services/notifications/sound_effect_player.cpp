@@ -23,7 +23,11 @@ QUrl SoundEffectPlayer::assetUrl(const QString& assetPath)
 
 void SoundEffectPlayer::play(const QString& assetPath)
 {
-    const QUrl url = assetUrl(assetPath);
+    if (assetPath != m_assetPath || m_assetPath.isNull()) {
+        m_assetPath = assetPath;
+        m_assetUrl = assetUrl(assetPath);
+    }
+    const QUrl& url = m_assetUrl;
     if (url.isEmpty())
         return;
     try {

@@ -19,4 +19,8 @@ public:
 
 private:
     QSoundEffect* m_effect = nullptr;
+    // The last asset asked for and its resource: a busy organization plays
+    // the same sound many times a second.
+    QString m_assetPath;
+    QUrl m_assetUrl;
 };

@@ -1,3 +1,4 @@
+#include "core/config/theme/theme_builder.h"
 #include "features/settings/settings_cubit.h"
 #include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(!theme.isDark());
         QTRY_VERIFY(theme.color(QStringLiteral("background")) != 0xFF121212u);
         QTRY_COMPARE(theme.color(QStringLiteral("background")), 0xFFFFFFFFu);
-        QCOMPARE(theme.colors().value(QStringLiteral("primary")).value<QColor>(), QColor(0xFF, 0x84, 0x38));
+        QCOMPARE(theme.colors()->primary(), QColor(0xFF, 0x84, 0x38));
         QCOMPARE(theme.accent(), QColor(0xFF, 0x84, 0x38));
         QCOMPARE(accents.count(), 0);
         theme.setAnimationDuration(0);
@@ -132,6 +133,42 @@ private Q_SLOTS:
         QCOMPARE(theme.color(QStringLiteral("surface")), 0xFFE3EFFAu);
         QCOMPARE(accents.count(), 1);
         QCOMPARE(theme.accent().rgba(), theme.color(QStringLiteral("primary")));
+    }
+
+    // QML reads the colours as properties of one object: each colour the
+    // theme names is a property there with the shown value, in both
+    // brightnesses, and a palette switch tells the bindings once.
+    void themeColorsCarryEveryNamedColour()
+    {
+        auto store = storeWith({});
+        ThemeCubit cubit(store);
+        AnimatedTheme theme(&cubit);
+        theme.setAnimationDuration(0);
+        ThemeColors* colors = theme.colors();
+        const QMetaObject* meta = colors->metaObject();
+        const auto sameAsShown = [&] {
+            const QHash<QString, QRgb> named = themeColors(theme.targetTheme());
+            for (auto it = named.begin(); it != named.end(); ++it) {
+                const int index = meta->indexOfProperty(it.key().toLatin1().constData());
+                if (index < 0)
+                    return QStringLiteral("no property ") + it.key();
+                if (meta->property(index).read(colors).value<QColor>().rgba() != it.value())
+                    return QStringLiteral("another value for ") + it.key();
+            }
+            return QString();
+        };
+        QCOMPARE(sameAsShown(), QString());
+        QSignalSpy changes(colors, &ThemeColors::changed);
+        runTask(cubit.setThemeMode(ThemeMode::light));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(sameAsShown(), QString());
+        runTask(cubit.setPalette(QStringLiteral("blue_cold")));
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(sameAsShown(), QString());
+        QCOMPARE(theme.colors(), colors);
+        // The same colours again tell nothing.
+        colors->show(themeColors(theme.targetTheme()));
+        QCOMPARE(changes.count(), 2);
     }
 
     void sortingDefaultsAndPersistence()

@@ -1,4 +1,5 @@
 #include "core/shortcuts/unselect_chat_shortcut.h"
+#include "features/messenger/conversation_pane.h"
 #include "message_builders.h"
 #include "messenger_test_env.h"
 #include "support/task_helpers.h"
@@ -112,6 +113,32 @@ private Q_SLOTS:
         for (const QString& step : steps)
             run(step);
         QCOMPARE(::pane(cubit().state()), pane);
+    }
+
+    // The wide layout's pane hears of the holder only when what it reads
+    // changed: a live event changing other rows leaves the open page alone.
+    void paneFollowsOnlyItsOwnValues()
+    {
+        ConversationPane pane;
+        pane.setHolder(&cubit());
+        QSignalSpy changes(&pane, &ConversationPane::changed);
+        QSignalSpy holderChanges(&cubit(), &CubitBase::stateChanged);
+        const auto expect = [&](const QString& step, int told, const QString& key) {
+            if (!step.isEmpty())
+                run(step);
+            QCOMPARE(changes.count(), told);
+            QCOMPARE(pane.key(), key);
+        };
+        const QString channelKey = QStringLiteral("channel:%1").arg(channelRow.chatId);
+        expect(QStringLiteral("channel/news"), 1, channelKey);
+        QCOMPARE(pane.topicName(), QStringLiteral("news"));
+        cubit().searchChats(QStringLiteral("x"));
+        QCOMPARE(holderChanges.count(), 2);
+        expect(QString(), 1, channelKey);
+        expect(QStringLiteral("channel/old"), 2, channelKey);
+        QCOMPARE(pane.topicName(), QStringLiteral("old"));
+        expect(QStringLiteral("direct"), 3, QStringLiteral("chat:%1").arg(directRow.chatId));
+        expect(QStringLiteral("mentions"), 4, QString());
     }
 
     // Escape with nothing open leaves the state alone.

@@ -1,6 +1,7 @@
 #include "../../services/real_time/real_time_test_rig.h"
 #include "core/token_storage/token_storage.h"
 #include "messenger_test_env.h"
+#include "stated_holder.h"
 #include "support/task_helpers.h"
 
 #include <QJsonArray>
@@ -66,6 +67,29 @@ private:
         return server().server().requestsTo(QStringLiteral("/users/me/") + QString::number(server().generalId)
                                             + QStringLiteral("/topics"));
     }
+    // The message ids of each request that fetched messages by their ids, in
+    // order, as "id,id".
+    QStringList fetchesById()
+    {
+        QStringList found;
+        for (const DevServer::LoggedRequest& request : server().server().requestsTo(QStringLiteral("/messages"))) {
+            const QByteArray target = request.rawTarget;
+            const qsizetype query = target.indexOf('?');
+            const QUrlQuery items(QString::fromUtf8(query < 0 ? request.body : target.mid(query + 1)));
+            const QJsonArray ids = QJsonDocument::fromJson(
+                items.queryItemValue(QStringLiteral("message_ids"), QUrl::FullyDecoded).toUtf8()).array();
+            QList<qint64> sorted;
+            for (const QJsonValue& id : ids)
+                sorted << id.toInteger();
+            std::sort(sorted.begin(), sorted.end());
+            QStringList texts;
+            for (qint64 id : sorted)
+                texts << QString::number(id);
+            if (!texts.isEmpty())
+                found << texts.join(QLatin1Char(','));
+        }
+        return found;
+    }
     QList<QUrlQuery> readAllRequests()
     {
         QList<QUrlQuery> found;
@@ -126,6 +150,63 @@ private Q_SLOTS:
         QVERIFY(beta->unreadMessages.isEmpty());
         QCOMPARE(cubit().state().selectedChat->chatId, general().chatId);
         QVERIFY(cubit().state().selectedChat->topics);
+    }
+
+    // A channel's topics load again after each move in it. A topic whose
+    // newest message the row already shows keeps its preview without asking
+    // for that message again, unless its content was edited since or events
+    // may have been missed (an outage): then it is fetched as at first.
+    void laterLoadsKeepWhatTheRowsShow()
+    {
+        MessengerServer& s = server();
+        s.channelMessage(s.annId, s.generalId, QStringLiteral("alpha"), QStringLiteral("one"), 10);
+        m_hub = bareHub();
+        m_cubit = m_env->makeCubit(m_hub);
+        loadMessages();
+        // Newest messages the list has not loaded: the rows fetch them.
+        const qint64 beta = s.channelMessage(s.bobId, s.generalId, QStringLiteral("beta"), QStringLiteral("late"), 30);
+        const qint64 gamma = s.channelMessage(s.annId, s.generalId, QStringLiteral("gamma"), QStringLiteral("later"), 40);
+        const QString both = QStringLiteral("%1,%2").arg(beta).arg(gamma);
+        const auto previews = [&] {
+            QStringList texts;
+            for (const QString& name : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}) {
+                const TopicEntity* topic = topicNamed(general(), name);
+                texts << (topic ? topic->lastMessageSenderName + QLatin1Char(':') + topic->lastMessagePreview : QString());
+            }
+            return texts.join(QLatin1Char('|'));
+        };
+        const QString shown = QStringLiteral("Ann Lee:<p>one</p>|Bob Stone:<p>late</p>|Ann Lee:<p>later</p>");
+
+        runTask(cubit().getChannelTopics(s.generalId));
+        QCOMPARE(fetchesById(), QStringList{both});
+        QCOMPARE(previews(), shown);
+        runTask(cubit().getChannelTopics(s.generalId));
+        QCOMPARE(fetchesById(), QStringList{both});
+        QCOMPARE(previews(), shown);
+
+        // The edit event leaves the topic row as it is; the next load shows
+        // the message as the server has it.
+        auto edit = std::make_shared<UpdateMessageEventEntity>();
+        edit->organizationId = 1;
+        edit->messageId = beta;
+        edit->messageIds = {beta};
+        edit->streamId = s.generalId;
+        edit->hasContent = true;
+        edit->content = edit->renderedContent = QStringLiteral("<p>edited</p>");
+        Q_EMIT m_hub->updateMessageEvent(edit);
+        s.server().clearRequestLog();
+        runTask(cubit().getChannelTopics(s.generalId));
+        QCOMPARE(fetchesById(), QStringList{QString::number(beta)});
+        QCOMPARE(previews(), shown);
+
+        // After an outage (its catch-up failing here, so the two stay
+        // unloaded) both are read again.
+        s.server().failNext(QStringLiteral("/messages"), 1, 500);
+        runTask(cubit().getMessagesAfterLoseConnection(true));
+        s.server().clearRequestLog();
+        runTask(cubit().getChannelTopics(s.generalId));
+        QCOMPARE(fetchesById(), QStringList{both});
+        QCOMPARE(previews(), shown);
     }
 
     void unreadPerSubject()
