@@ -36,21 +36,25 @@ Column {
     bottomPadding: wideSeparator ? 16 : 4
     spacing: 8
 
-    UnreadMessagesMarker {
-        visible: delegate.showUnreadMarker
+    // The separators stand above few rows: made only for those, as a row
+    // is made for every scroll step (an empty loader takes no place).
+    Loader {
+        active: delegate.showUnreadMarker
         width: delegate.width
-        unreadCount: delegate.markerUnreadCount
+        sourceComponent: UnreadMessagesMarker { unreadCount: delegate.markerUnreadCount }
     }
-    TopicSeparator {
-        visible: delegate.separatorNewTopic
+    Loader {
+        active: delegate.separatorNewTopic
         width: delegate.width
-        subject: delegate.subject
-        onTapped: delegate.actions.openTopic(delegate.messageId)
+        sourceComponent: TopicSeparator {
+            subject: delegate.subject
+            onTapped: delegate.actions.openTopic(delegate.messageId)
+        }
     }
-    MessageDayLabel {
-        visible: delegate.separatorNewDay
+    Loader {
+        active: delegate.separatorNewDay
         width: delegate.width
-        text: delegate.listModel.dayLabel(delegate.timestamp, Texts.languageCode)
+        sourceComponent: MessageDayLabel { text: delegate.listModel.dayLabel(delegate.timestamp, Texts.languageCode) }
     }
     MessageItem {
         width: delegate.width - 16
