@@ -12,10 +12,14 @@ void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()
     *syncConnection = QObject::connect(window, &QQuickWindow::afterSynchronizing, context,
                                        [synced] { synced->store(true); }, Qt::DirectConnection);
     auto swapConnection = std::make_shared<QMetaObject::Connection>();
+    // Queued: a second swap may already wait in the queue when the first is
+    // handled, and disconnecting does not take it back out.
+    auto done = std::make_shared<bool>(false);
     *swapConnection = QObject::connect(window, &QQuickWindow::frameSwapped, context,
-                                       [synced, syncConnection, swapConnection, then = std::move(then)] {
-        if (!synced->load())
+                                       [synced, syncConnection, swapConnection, done, then = std::move(then)] {
+        if (!synced->load() || *done)
             return;
+        *done = true;
         QObject::disconnect(*syncConnection);
         QObject::disconnect(*swapConnection);
         then();
