@@ -75,10 +75,10 @@ Item {
                 size: 30
                 imageUrl: row.isSkeleton ? "" : row.avatarUrl
             }
-            Loader {
-                active: !row.showAvatar && row.isSelectMode
+            SelectionIndicator {
+                visible: !row.showAvatar && row.isSelectMode
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: SelectionIndicator { isSelected: row.isSelected }
+                isSelected: row.isSelected
             }
         }
 
@@ -111,24 +111,22 @@ Item {
             // The bubble's shape drawn opaque into one layer, then faded as
             // a whole: the square corner would otherwise double the colour
             // where it overlaps the rounded one.
-            Loader {
+            Item {
+                objectName: "selectionOverlay"
                 anchors.fill: parent
-                active: row.isSelectMode && row.isSelected
-                sourceComponent: Item {
-                    objectName: "selectionOverlay"
-                    layer.enabled: true
-                    opacity: Theme.colors.selectionHighlight.a
-                    readonly property color opaque: Qt.rgba(Theme.colors.selectionHighlight.r, Theme.colors.selectionHighlight.g,
-                                                            Theme.colors.selectionHighlight.b, 1)
-                    Rectangle { anchors.fill: parent; radius: bubble.radius; color: parent.opaque }
-                    Rectangle {
-                        visible: squareCorner.visible
-                        x: squareCorner.x
-                        y: squareCorner.y
-                        width: squareCorner.width
-                        height: squareCorner.height
-                        color: parent.opaque
-                    }
+                visible: row.isSelectMode && row.isSelected
+                layer.enabled: visible
+                opacity: Theme.colors.selectionHighlight.a
+                readonly property color opaque: Qt.rgba(Theme.colors.selectionHighlight.r, Theme.colors.selectionHighlight.g,
+                                                        Theme.colors.selectionHighlight.b, 1)
+                Rectangle { anchors.fill: parent; radius: bubble.radius; color: parent.opaque }
+                Rectangle {
+                    visible: squareCorner.visible
+                    x: squareCorner.x
+                    y: squareCorner.y
+                    width: squareCorner.width
+                    height: squareCorner.height
+                    color: parent.opaque
                 }
             }
 
@@ -141,10 +139,9 @@ Item {
 
                 Row {
                     spacing: 0
-                    // Calls are few: their card is made only for them.
-                    Loader {
-                        active: row.isCall
-                        sourceComponent: MessageCallBody { callName: row.callName }
+                    MessageCallBody {
+                        visible: row.isCall
+                        callName: row.callName
                     }
                     MessageBody {
                         id: body
@@ -171,27 +168,24 @@ Item {
                         anchors.bottom: row.isCall ? undefined : parent.bottom
                     }
                 }
-                // The reactions and the time beside them, for messages that have
-                // reactions (the time stands beside the body otherwise).
-                Loader {
-                    active: content.hasReactions
-                    sourceComponent: Row {
-                        MessageReactionsList {
-                            listModel: row.listModel
-                            messageId: row.messageId
-                            myUserId: row.myUserId
-                            maxWidth: row.contentWidth
-                            onChipTapped: (name, mine) => row.actions.toggleReaction(row.messageId, name, mine)
-                        }
-                        TimeColumn {
-                            isCall: row.isCall
-                            text: row.listModel.timeText(row.timestamp)
-                            isMyMessage: row.isMyMessage
-                            isRead: row.isRead
-                            isSkeleton: row.isSkeleton
-                            onJoinCall: row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
-                            anchors.bottom: parent.bottom
-                        }
+                Row {
+                    visible: content.hasReactions
+                    MessageReactionsList {
+                        listModel: row.listModel
+                        messageId: row.messageId
+                        myUserId: row.myUserId
+                        maxWidth: row.contentWidth
+                        onChipTapped: (name, mine) => row.actions.toggleReaction(row.messageId, name, mine)
+                    }
+                    TimeColumn {
+                        visible: content.hasReactions
+                        isCall: row.isCall
+                        text: row.listModel.timeText(row.timestamp)
+                        isMyMessage: row.isMyMessage
+                        isRead: row.isRead
+                        isSkeleton: row.isSkeleton
+                        onJoinCall: row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
+                        anchors.bottom: parent.bottom
                     }
                 }
             }

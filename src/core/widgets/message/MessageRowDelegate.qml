@@ -36,25 +36,22 @@ Column {
     bottomPadding: wideSeparator ? 16 : 4
     spacing: 8
 
-    // The separators stand above few rows: made only for those, as a row
-    // is made for every scroll step (an empty loader takes no place).
-    Loader {
-        active: delegate.showUnreadMarker
+    UnreadMessagesMarker {
+        visible: delegate.showUnreadMarker
         width: delegate.width
-        sourceComponent: UnreadMessagesMarker { unreadCount: delegate.markerUnreadCount }
+        unreadCount: delegate.markerUnreadCount
     }
-    Loader {
-        active: delegate.separatorNewTopic
+    TopicSeparator {
+        visible: delegate.separatorNewTopic
         width: delegate.width
-        sourceComponent: TopicSeparator {
-            subject: delegate.subject
-            onTapped: delegate.actions.openTopic(delegate.messageId)
-        }
+        subject: delegate.subject
+        onTapped: delegate.actions.openTopic(delegate.messageId)
     }
-    Loader {
-        active: delegate.separatorNewDay
+    MessageDayLabel {
+        visible: delegate.separatorNewDay
         width: delegate.width
-        sourceComponent: MessageDayLabel { text: delegate.listModel.dayLabel(delegate.timestamp, Texts.languageCode) }
+        // Worked out only where it shows: a row is made for every scroll step.
+        text: delegate.separatorNewDay ? delegate.listModel.dayLabel(delegate.timestamp, Texts.languageCode) : ""
     }
     MessageItem {
         width: delegate.width - 16
