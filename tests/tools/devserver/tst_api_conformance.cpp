@@ -374,6 +374,46 @@ private Q_SLOTS:
                   QStringLiteral("register"));
     }
 
+    // Names that differ only in case are one topic, named as its newest
+    // message spells it, newest topic first.
+    void topicsFoldSpellings()
+    {
+        Organization& org = organization();
+        org.chat.addStreamMessage(org, m_colleague, 1, QStringLiteral("LUNCH"), QStringLiteral("Late lunch?"));
+        const qint64 other = org.chat.addStreamMessage(org, m_colleague, 1, QStringLiteral("other"), QStringLiteral("Hi")).id;
+        const qint64 newest = org.chat.addStreamMessage(org, m_colleague, 1, QStringLiteral("Lunch"), QStringLiteral("Now")).id;
+        const Reply reply = call("GET", QStringLiteral("/api/v1/users/me/1/topics"));
+        QCOMPARE(reply.status, 200);
+        const QJsonArray expected{QJsonObject{{QStringLiteral("name"), QStringLiteral("Lunch")}, {QStringLiteral("max_id"), newest}},
+                                  QJsonObject{{QStringLiteral("name"), QStringLiteral("other")}, {QStringLiteral("max_id"), other}}};
+        QCOMPARE(reply.body.value(QStringLiteral("topics")).toArray(), expected);
+    }
+
+    // A page that repeats texts (one with a mention, one with an emoji)
+    // holds each message as the message's own reply renders it.
+    void pageRendersRepeatedTextsAlike()
+    {
+        Organization& org = organization();
+        const QList<QString> texts{QStringLiteral("@**Colleague** lunch? :smile:"), QStringLiteral("**soon**")};
+        for (int i = 0; i < 6; ++i)
+            org.chat.addStreamMessage(org, m_fixture->demoUser->id, 1, QStringLiteral("lunch"), texts[i % 2]);
+        const Reply page = call("GET", QStringLiteral("/api/v1/messages?anchor=newest&num_before=10&num_after=0&narrow=")
+                                           + QString::fromUtf8(QUrl::toPercentEncoding(R"([["channel","general"]])")));
+        QCOMPARE(page.status, 200);
+        const QJsonArray messages = page.body.value(QStringLiteral("messages")).toArray();
+        QCOMPARE(messages.size(), 8);
+        int mentions = 0;
+        for (const QJsonValue& value : messages) {
+            const QJsonObject message = value.toObject();
+            const Reply single = call("GET", QStringLiteral("/api/v1/messages/%1").arg(message.value(QStringLiteral("id")).toInteger()));
+            QCOMPARE(message.value(QStringLiteral("content")),
+                     single.body.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")));
+            mentions += message.value(QStringLiteral("content")).toString().contains(
+                            QStringLiteral("data-user-id=\"%1\"").arg(m_colleague)) ? 1 : 0;
+        }
+        QCOMPARE(mentions, 3);
+    }
+
     // A pin is kept: the next subscriptions reply shows it.
     void pinIsKept()
     {

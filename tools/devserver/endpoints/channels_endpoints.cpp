@@ -196,17 +196,24 @@ void getTopics(const ExchangePtr& exchange)
     const Channel* channel = pathChannel(*exchange);
     if (!channel)
         return;
-    // The newest message of each topic, newest topic first.
-    QHash<QString, QPair<QString, qint64>> newest;  // lower-cased name -> (name, max id)
+    // The newest message of each spelling of a topic name, then of each
+    // topic (names compared without case): lower-casing every message's
+    // topic made a long history slow to answer.
+    QHash<QString, qint64> newestBySpelling;
     for (const ChatMessage& message : exchange->server().organization().chat.messages()) {
         if (!message.isStream || message.streamId != channel->id)
             continue;
-        const QString key = message.topic.toLower();
+        qint64& newestId = newestBySpelling[message.topic];
+        newestId = std::max(newestId, message.id);
+    }
+    QHash<QString, QPair<QString, qint64>> newest;  // lower-cased name -> (name, max id)
+    for (auto spelling = newestBySpelling.cbegin(); spelling != newestBySpelling.cend(); ++spelling) {
+        const QString key = spelling.key().toLower();
         auto found = newest.find(key);
         if (found == newest.end())
-            newest.insert(key, {message.topic, message.id});
-        else if (message.id > found->second)
-            *found = {message.topic, message.id};
+            newest.insert(key, {spelling.key(), spelling.value()});
+        else if (spelling.value() > found->second)
+            *found = {spelling.key(), spelling.value()};
     }
     QList<QPair<QString, qint64>> topics = newest.values();
     std::sort(topics.begin(), topics.end(), [](const auto& a, const auto& b) { return a.second > b.second; });

@@ -2,6 +2,7 @@
 
 #include "devserver/dev_markdown.h"
 #include "devserver/dev_organization.h"
+#include "devserver/endpoints/rendered_texts.h"
 #include "core/utils/json_integer.h"
 
 #include <QJsonDocument>
@@ -10,7 +11,7 @@
 namespace devserver::chat_json {
 
 QJsonObject message(Organization& organization, const ChatMessage& message, qint64 viewerId, bool applyMarkdown,
-                    bool withFlags)
+                    bool withFlags, RenderedTexts* texts)
 {
     const User* sender = organization.userById(message.senderId);
     QJsonArray reactions;
@@ -41,7 +42,9 @@ QJsonObject message(Organization& organization, const ChatMessage& message, qint
     QJsonObject json{
         {QStringLiteral("id"), message.id},
         {QStringLiteral("sender_id"), message.senderId},
-        {QStringLiteral("content"), applyMarkdown ? renderMarkdown(message.raw, organization) : message.raw},
+        {QStringLiteral("content"), !applyMarkdown ? message.raw
+                                    : texts       ? texts->of(message.raw)
+                                                  : renderMarkdown(message.raw, organization)},
         {QStringLiteral("content_type"), applyMarkdown ? QStringLiteral("text/html") : QStringLiteral("text/x-markdown")},
         {QStringLiteral("recipient_id"), message.recipientId},
         {QStringLiteral("timestamp"), message.timestamp},

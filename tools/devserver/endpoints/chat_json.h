@@ -9,15 +9,17 @@
 namespace devserver {
 
 class Organization;
+class RenderedTexts;
 struct User;
 
 // JSON of the chat endpoints, shaped as the chat server writes it.
 namespace chat_json {
 
 // A message as GET "/messages" sends it; a message event carries it without
-// "flags" (they go beside it).
+// "flags" (they go beside it). A long answer passes `texts` to render each
+// distinct text once.
 QJsonObject message(Organization& organization, const ChatMessage& message, qint64 viewerId, bool applyMarkdown,
-                    bool withFlags = true);
+                    bool withFlags = true, RenderedTexts* texts = nullptr);
 // A user as `viewerId` sees it: the real e-mail ("delivery_email") is shown to
 // the user and to administrators (the default visibility), null otherwise.
 QJsonObject user(Organization& organization, const User& user, qint64 viewerId, bool withProfileData);

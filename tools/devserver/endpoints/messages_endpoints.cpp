@@ -3,6 +3,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/chat_json.h"
 #include "devserver/endpoints/emoji_names.h"
+#include "devserver/endpoints/rendered_texts.h"
 #include "devserver/endpoints/endpoints.h"
 #include "devserver/endpoints/request_params.h"
 #include "core/utils/json_integer.h"
@@ -270,8 +271,9 @@ void getMessages(const ExchangePtr& exchange)
                  {QStringLiteral("history_limited"), false}};
     }
     QJsonArray messages;
+    RenderedTexts texts(organization);
     for (const ChatMessage* message : chosen)
-        messages.append(chat_json::message(organization, *message, viewer, *applyMarkdown));
+        messages.append(chat_json::message(organization, *message, viewer, *applyMarkdown, true, &texts));
     reply.insert(QStringLiteral("messages"), messages);
     exchange->respond(Response::success(reply));
 }

@@ -206,7 +206,8 @@ Item {
             anchors.right: parent.right
             sourceSize.width: 32
             sourceSize.height: 32
-            source: App.icon("call", "#26C038")
+            // Not read for the rows that show no call.
+            source: timeColumn.isCall ? App.icon("call", "#26C038") : ""
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

@@ -36,21 +36,50 @@ Column {
     bottomPadding: wideSeparator ? 16 : 4
     spacing: 8
 
-    UnreadMessagesMarker {
-        visible: delegate.showUnreadMarker
+    // The separators stand above few rows: each is made only for those (a
+    // row is made for every scroll step; an empty loader takes no place).
+    // Loaded from their files: Qt 6.4's Loader refuses a bound inline
+    // component.
+    Loader {
+        id: markerSlot
+        active: delegate.showUnreadMarker
         width: delegate.width
-        unreadCount: delegate.markerUnreadCount
+        source: "UnreadMessagesMarker.qml"
+        Binding {
+            target: markerSlot.item
+            when: markerSlot.item !== null
+            property: "unreadCount"
+            value: delegate.markerUnreadCount
+        }
     }
-    TopicSeparator {
-        visible: delegate.separatorNewTopic
+    Loader {
+        id: topicSlot
+        active: delegate.separatorNewTopic
         width: delegate.width
-        subject: delegate.subject
-        onTapped: delegate.actions.openTopic(delegate.messageId)
+        source: "TopicSeparator.qml"
+        Binding {
+            target: topicSlot.item
+            when: topicSlot.item !== null
+            property: "subject"
+            value: delegate.subject
+        }
+        Connections {
+            target: topicSlot.item
+            ignoreUnknownSignals: true
+            function onTapped() { delegate.actions.openTopic(delegate.messageId) }
+        }
     }
-    MessageDayLabel {
-        visible: delegate.separatorNewDay
+    Loader {
+        id: daySlot
+        active: delegate.separatorNewDay
         width: delegate.width
-        text: delegate.listModel.dayLabel(delegate.timestamp, Texts.languageCode)
+        source: "MessageDayLabel.qml"
+        Binding {
+            target: daySlot.item
+            when: daySlot.item !== null
+            property: "text"
+            value: delegate.listModel.dayLabel(delegate.timestamp, Texts.languageCode)
+        }
     }
     MessageItem {
         width: delegate.width - 16

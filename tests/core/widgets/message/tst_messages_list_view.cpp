@@ -11,6 +11,7 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QtQml/QQmlExtensionPlugin>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -145,6 +146,46 @@ private Q_SLOTS:
         model->setMessages(messages);
         QCOMPARE(model->data(model->index(model->firstUnreadRow()), MessageListModel::MessageIdRole).toLongLong(), qint64(151));
         QVERIFY(model->data(model->index(50), MessageListModel::ShowUnreadMarkerRole).toBool());
+    }
+
+    // The unread marker, the topic separator and the day label stand above
+    // the rows that ask for them, and only there.
+    void separatorsShowAboveTheirRows()
+    {
+        QList<MessageEntity> messages{message(1, 1, true, 1765000000), message(2, 2, true, 1765000060),
+                                      message(3, 1, false, 1765000060 + 86400)};
+        messages[1].subject = QStringLiteral("another topic");
+        messages[2].subject = messages[1].subject;
+        model->setMessages(messages);
+        QVERIFY(makeList());
+        QTRY_COMPARE(visibleRows().size(), 3);
+        waitFrame();
+        const auto shownIn = [this](qint64 id, const QString& name) -> QQuickItem* {
+            QQuickItem* row = ShellHarness::findIn(view(), QStringLiteral("messageRow_%1").arg(id));
+            std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+                for (QQuickItem* child : item->childItems()) {
+                    if (!child->isVisible() || child->height() <= 0)
+                        continue;
+                    if (child->objectName() == name)
+                        return child;
+                    if (QQuickItem* found = find(child))
+                        return found;
+                }
+                return nullptr;
+            };
+            return row ? find(row) : nullptr;
+        };
+        for (const QString& name : {QStringLiteral("unreadMessagesMarker"), QStringLiteral("topicSeparator"),
+                                    QStringLiteral("messageDayLabel")})
+            QVERIFY2(!shownIn(1, name), qPrintable(name));
+        QVERIFY(shownIn(2, QStringLiteral("topicSeparator")));
+        QVERIFY(!shownIn(2, QStringLiteral("unreadMessagesMarker")));
+        QVERIFY(!shownIn(2, QStringLiteral("messageDayLabel")));
+        QVERIFY(shownIn(3, QStringLiteral("unreadMessagesMarker")));
+        QVERIFY(!shownIn(3, QStringLiteral("topicSeparator")));
+        QQuickItem* day = shownIn(3, QStringLiteral("messageDayLabel"));
+        QVERIFY(day);
+        QCOMPARE(day->property("text").toString(), model->dayLabel(1765000060 + 86400, QStringLiteral("en")));
     }
 
     void loadsMoreOnceAtTheTop()
