@@ -590,7 +590,7 @@ private Q_SLOTS:
     }
 
     // The top bar keeps the profile area inside the window at every width
-    // that shows it.
+    // that shows it: the picture always, the name where there is room.
     void topBarKeepsTheProfileArea_data()
     {
         QTest::addColumn<int>("width");
@@ -605,7 +605,9 @@ private Q_SLOTS:
         QVERIFY(area);
         QTRY_VERIFY2(area->mapToScene(QPointF(area->width(), 0)).x() <= width,
                      qPrintable(QString::number(area->mapToScene(QPointF(area->width(), 0)).x())));
-        QVERIFY(area->width() > 40);
+        QVERIFY(area->width() >= 40);
+        if (width >= 1024)
+            QVERIFY(h->findShown(QStringLiteral("profileName")));
     }
 
     // At 800 px a draft's "Open" on the pushed Drafts page shows its chat,

@@ -88,7 +88,7 @@ Rectangle {
         // row's text starts at the same place whatever its parts' widths.
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.maximumWidth: Number.POSITIVE_INFINITY
+            Layout.maximumWidth: Infinity
             Layout.alignment: Qt.AlignVCenter
             spacing: 1
             RowLayout {
