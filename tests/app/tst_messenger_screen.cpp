@@ -17,6 +17,7 @@
 #include "i18n/locale_settings.h"
 
 #include <QAbstractItemModelTester>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtQml/QQmlExtensionPlugin>
@@ -774,14 +775,17 @@ private Q_SLOTS:
         QTRY_COMPARE(h->text(QStringLiteral("activeCallTitle")), QStringLiteral("Call in \"General\""));
         QTRY_VERIFY(call->hasDockRect());
         shootBoth(QStringLiteral("messenger_call_panel"));
+        // Counts swaps rather than waiting for the next one: a swap already
+        // on its way when the wait starts would leave the wait for one that
+        // nothing asks for.
         const auto frames = [this](int count) {
             QSignalSpy swapped(h->window(), &QQuickWindow::frameSwapped);
-            for (int i = 0; i < count; ++i) {
+            QDeadlineTimer deadline(5000 * count);
+            while (swapped.size() < count && !deadline.hasExpired()) {
                 h->window()->update();
-                if (!swapped.wait(5000))
-                    return false;
+                swapped.wait(100);
             }
-            return true;
+            return swapped.size() >= count;
         };
         QVERIFY(frames(3));
         const QRectF before = call->dockRectOrEmpty();
