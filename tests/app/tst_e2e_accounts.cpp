@@ -58,10 +58,18 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
     }
 
+    struct TwoOrganizations {
+        DemoServer first;
+        DemoServer second;
+        qint64 firstId = -1;
+        qint64 secondId = -1;
+    };
+
     // Signed in to `first` from the start, then to `second`, added from the
     // bar's list and made current.
-    void signInToBoth(DemoServer& first, DemoServer& second, qint64& firstId, qint64& secondId)
+    void signInToBoth(TwoOrganizations& both)
     {
+        auto& [first, second, firstId, secondId] = both;
         second.server->organization().realmName = QStringLiteral("Second Demo");
         startProgram(first.url());
         signInTo(first);
@@ -208,13 +216,11 @@ private Q_SLOTS:
 
     void messageOnTheOtherOrganizationRaisesOnlyItsBadge()
     {
-        DemoServer first;
-        DemoServer second;
-        qint64 firstId = -1;
-        qint64 secondId = -1;
-        signInToBoth(first, second, firstId, secondId);
+        TwoOrganizations both;
+        signInToBoth(both);
         if (QTest::currentTestFailed())
             return;
+        auto& [first, second, firstId, secondId] = both;
         QTRY_VERIFY_WITH_TIMEOUT(h->unreadBadge(firstId) >= 0 && h->unreadBadge(secondId) >= 0, slow);
         // The bar marks the organization the user switched to.
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizationList()->selectedOrganizationId() == secondId, slow);
@@ -242,13 +248,11 @@ private Q_SLOTS:
     // comes back with none.
     void eachOrganizationKeepsItsOpenChat()
     {
-        DemoServer first;
-        DemoServer second;
-        qint64 firstId = -1;
-        qint64 secondId = -1;
-        signInToBoth(first, second, firstId, secondId);
+        TwoOrganizations both;
+        signInToBoth(both);
         if (QTest::currentTestFailed())
             return;
+        auto& [first, second, firstId, secondId] = both;
 
         QCOMPARE(openChat(), QString());
         // Switched once the second organization's first load is in.
@@ -270,13 +274,11 @@ private Q_SLOTS:
     // with their chats, however often the user goes back and forth.
     void switchingBackWhileTheOtherSignsIn()
     {
-        DemoServer first;
-        DemoServer second;
-        qint64 firstId = -1;
-        qint64 secondId = -1;
-        signInToBoth(first, second, firstId, secondId);
+        TwoOrganizations both;
+        signInToBoth(both);
         if (QTest::currentTestFailed())
             return;
+        auto& [first, second, firstId, secondId] = both;
 
         show(firstId);
         QVERIFY(findChat(h->app()->messengerCubit()->state().chats, QStringLiteral("general")));

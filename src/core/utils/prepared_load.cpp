@@ -1,5 +1,6 @@
 #include "core/utils/prepared_load.h"
 
+#include "core/config/app_constants.h"
 #include "core/utils/signal_or_end.h"
 #include "core/utils/spawn_guarded.h"
 
@@ -60,4 +61,12 @@ QCoro::Task<void> PreparedLoad::takeOr(std::optional<Key> key, Load load)
         co_return;
     if (self)
         co_await load();
+}
+
+std::optional<PreparedLoad::Key> PreparedLoad::currentKey(quint64 generation)
+{
+    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    if (!organizationId)
+        return std::nullopt;
+    return Key{*organizationId, generation};
 }

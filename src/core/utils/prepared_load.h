@@ -18,6 +18,10 @@ public:
 
     explicit PreparedLoad(QObject* parent = nullptr);
 
+    // The key of a load for the current organization by a holder of that
+    // generation; none while no organization is chosen.
+    static std::optional<Key> currentKey(quint64 generation);
+
     // Starts `load` for `key`, unless one for `key` is already waiting to be
     // taken. A load of another key that nobody took is forgotten.
     void start(Key key, Load load);

@@ -192,10 +192,7 @@ QCoro::Task<void> DraftsCubit::getDrafts()
 
 std::optional<PreparedLoad::Key> DraftsCubit::preparedKey() const
 {
-    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
-    if (!organizationId)
-        return std::nullopt;
-    return PreparedLoad::Key{*organizationId, generation()};
+    return PreparedLoad::currentKey(generation());
 }
 
 void DraftsCubit::prepareDrafts()

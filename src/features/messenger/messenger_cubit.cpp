@@ -435,10 +435,7 @@ void MessengerCubit::adoptChatListLoad()
 
 std::optional<PreparedLoad::Key> MessengerCubit::firstLoadKey() const
 {
-    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
-    if (!organizationId)
-        return std::nullopt;
-    return PreparedLoad::Key{*organizationId, generation()};
+    return PreparedLoad::currentKey(generation());
 }
 
 void MessengerCubit::prepareFirstLoad()
