@@ -7,6 +7,7 @@
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "support/web_engine_tests.h"
+#include "support/quick_items.h"
 
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -92,7 +93,7 @@ private:
         h->settle();
         QVERIFY(item);
         const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, at);
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, at);
     }
 
     // The shown chat row whose title reads `title`.

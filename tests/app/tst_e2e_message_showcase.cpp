@@ -3,6 +3,7 @@
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/locale_settings.h"
+#include "support/quick_items.h"
 
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -55,7 +56,7 @@ private Q_SLOTS:
 
                 QQuickItem* bubble = app.lowestBubble();
                 QVERIFY(bubble);
-                QTest::mouseClick(h->window(), Qt::RightButton, {}, bubble->mapToScene(QPointF(6, 6)).toPoint());
+                QuickItems::clickAfterHover(h->window(), Qt::RightButton, bubble->mapToScene(QPointF(6, 6)).toPoint());
                 QTRY_VERIFY(h->findShown(QStringLiteral("menuReaders")));
                 h->shoot(QStringLiteral("row-menu-") + tag);
                 h->click(QStringLiteral("morePicker"));

@@ -1,7 +1,9 @@
 #include "app/signed_in_app_fixture.h"
+#include "core/config/palettes/theme_palette_entity.h"
 #include "core/config/theme/bundled_fonts.h"
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/messenger_cubit.h"
+#include "features/theme/animated_theme.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/app_locale.h"
 #include "i18n/locale_settings.h"
@@ -146,6 +148,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0") && h->findShown("scaffoldDesktopAppBar"), slow);
         if (QTest::currentTestFailed())
             return;
+        // Mentions in the previews take the accent of each palette chosen.
+        const QColor firstAccent = h->app()->animatedTheme()->accent();
+        QCOMPARE(model->mentionColor(), firstAccent);
+        for (const ThemePaletteEntity& palette : supportedThemePalettes()) {
+            h->app()->themeCubit()->selectPalette(palette.id);
+            QTRY_COMPARE(model->mentionColor(), h->app()->animatedTheme()->accent());
+        }
+        QVERIFY(model->mentionColor() != firstAccent);
+        h->app()->themeCubit()->selectPalette(supportedThemePalettes().first().id);
+        QTRY_COMPARE(model->mentionColor(), firstAccent);
         h->app()->themeCubit()->switchDarkMode(false);
         h->shoot("messenger_list_light_en");
 

@@ -6,6 +6,7 @@
 #include "features/messenger/messenger_screen.h"
 #include "features/theme/theme_cubit.h"
 #include "services/real_time/multi_polling_service.h"
+#include "support/quick_items.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -90,7 +91,7 @@ private:
     {
         h->settle();
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, centre);
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
     }
 
 private Q_SLOTS:

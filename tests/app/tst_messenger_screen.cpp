@@ -15,6 +15,7 @@
 #include "features/theme/theme_cubit.h"
 #include "i18n/app_locale.h"
 #include "i18n/locale_settings.h"
+#include "support/quick_items.h"
 
 #include <QAbstractItemModelTester>
 #include <QDeadlineTimer>
@@ -124,7 +125,7 @@ private:
         QQuickItem* item = h->findShown(name);
         QVERIFY2(item, qPrintable(name));
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, centre);
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
     }
 
     // Holds the primary button on a shown item until `until` holds (what the long press shows).

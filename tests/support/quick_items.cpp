@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace QuickItems {
 
@@ -92,6 +93,14 @@ bool waitUntilRowsStill(QQuickItem* row, int timeoutMs)
         }
         return places;
     }, timeoutMs);
+}
+
+void clickAfterHover(QQuickWindow* window, Qt::MouseButton button, QPoint scenePoint)
+{
+    QTest::mouseMove(window, scenePoint);
+    nextFrame(window, QDeadlineTimer(1000));
+    nextFrame(window, QDeadlineTimer(1000));
+    QTest::mouseClick(window, button, {}, scenePoint);
 }
 
 } // namespace QuickItems

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QQuickItem;
+class QQuickWindow;
 
 // Finding items of a running QML scene by objectName. Walks the visual tree,
 // since items made by a Repeater or a Loader are not QObject children.
@@ -22,5 +24,11 @@ bool waitUntilStill(QQuickItem* item, int timeoutMs = 10000);
 // The same for a list's row together with the other rows beside it: a row
 // displaced by a move slides over a still one and takes the press aimed at it.
 bool waitUntilRowsStill(QQuickItem* row, int timeoutMs = 10000);
+
+// Clicks at `scenePoint` the way a person does: the pointer arrives first
+// and a frame passes, so hover has reached the items beneath it. A press
+// with no hover before it lands on an item holding a hover handler (a
+// message's text) as a press that item takes, and never reaches the row.
+void clickAfterHover(QQuickWindow* window, Qt::MouseButton button, QPoint scenePoint);
 
 } // namespace QuickItems

@@ -73,7 +73,7 @@ Item {
     Connections {
         target: Theme
         function onDarkChanged() { bar.resetTitle() }
-        function onColorsChanged() { bar.resetTitle() }
+        function onAccentChanged() { bar.resetTitle() }
     }
 
     Component {

@@ -184,11 +184,13 @@ FocusScope {
             // their buttons and menus still get the whole gesture (a tap
             // handler here took the release from the buttons beneath).
             // Taken on the press, so starting a scroll closes the panel too.
+            // Wide, it is switched off whole: an item holding a handler
+            // takes every button, and could keep a press from the rows.
             Item {
                 anchors.fill: parent
+                enabled: page.narrow
                 PointHandler {
                     objectName: "messageAreaTap"
-                    enabled: page.narrow
                     onActiveChanged: {
                         if (!active)
                             return

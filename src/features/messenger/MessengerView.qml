@@ -33,9 +33,9 @@ Item {
     // The rows follow the layout and the theme's mention colour.
     function applyRowSettings() {
         view.holder.chatList.topicRows = view.wideLayout
-        view.holder.chatList.mentionColor = Theme.colors.primary
-        view.holder.pinnedEdit.mentionColor = Theme.colors.primary
-        view.holder.topicList.mentionColor = Theme.colors.primary
+        view.holder.chatList.mentionColor = Theme.accent
+        view.holder.pinnedEdit.mentionColor = Theme.accent
+        view.holder.topicList.mentionColor = Theme.accent
     }
     onWideLayoutChanged: applyRowSettings()
     Component.onCompleted: {
@@ -43,9 +43,11 @@ Item {
         // The field starts empty, and so does the search.
         view.holder.searchChats("")
     }
+    // The final accent, not the animated colour: every preview is styled
+    // anew when it changes, once per theme switch rather than per frame.
     Connections {
         target: Theme
-        function onColorsChanged() { view.applyRowSettings() }
+        function onAccentChanged() { view.applyRowSettings() }
     }
 
     // The chats keep their places while the pointer rests on the list or a

@@ -303,7 +303,7 @@ private Q_SLOTS:
         // The list may still be sliding to the newest message.
         QVERIFY(QuickItems::waitUntilStill(bubble));
         const QPoint centre = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, centre);
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
         QTRY_VERIFY(h->findShown(QStringLiteral("menuReply")));
         h->click(QStringLiteral("menuReply"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("waitingBanner")), slow);
@@ -601,8 +601,7 @@ private Q_SLOTS:
         QQuickItem* rowItem = nullptr;
         QTRY_VERIFY((rowItem = laidOut()) != nullptr);
         const QPoint onRow = rowItem->mapToScene(QPointF(rowItem->width() / 2, rowItem->height() / 2)).toPoint();
-        QTest::mouseMove(h->window(), onRow);
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, onRow);
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, onRow);
         QTRY_VERIFY(h->findShown(QStringLiteral("chatContextMenu")));
         QCOMPARE(h->text(QStringLiteral("rowMenuTitle")), QStringLiteral("engineering"));
         // Open, it holds the order even with the pointer elsewhere.

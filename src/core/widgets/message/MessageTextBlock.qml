@@ -26,5 +26,12 @@ TextEdit {
     selectedTextColor: Theme.colors.onPrimaryContainer
     font.family: Theme.fontFamily
     font.pixelSize: 14
-    HoverHandler { cursorShape: block.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
+    // The cursor from an area taking no button: a handler here would make
+    // the text take every button, and a right press on it could then stay
+    // with the text instead of opening the message's menu.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        cursorShape: block.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
+    }
 }

@@ -15,6 +15,7 @@
 #include "core/utils/url_launcher.h"
 #include "navigation/app_router.h"
 #include "support/task_helpers.h"
+#include "support/quick_items.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -220,7 +221,7 @@ private Q_SLOTS:
         makeList();
         QQuickItem* box = bubble(id);
         QVERIFY(box);
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, box->mapToScene(QPointF(6, 6)).toPoint());
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, box->mapToScene(QPointF(6, 6)).toPoint());
         QQuickItem* entry = nullptr;
         QTRY_VERIFY((entry = h->findShown(QStringLiteral("menuReaders"))));
         QTRY_COMPARE(list->property("openMenu").value<QObject*>()->property("progress").toDouble(), 1.0);

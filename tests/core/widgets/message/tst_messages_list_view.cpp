@@ -649,7 +649,7 @@ private Q_SLOTS:
         QVERIFY(bubble);
         QSignalSpy quotes(actions.get(), &MessageRowActions::quoteRequested);
         const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
-        QTest::mouseClick(h->window(), Qt::RightButton, {}, at);
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, at);
         waitFrame();
         QVERIFY(!m_item->property("openMenu").value<QObject*>());
         QTest::mouseDClick(h->window(), Qt::LeftButton, {}, at);
