@@ -657,6 +657,12 @@ QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
         if (connection && connection->isActive())
             co_return;
     }
+    // Nothing loaded yet (the first page failed, or there was nothing to
+    // load): with no message to go on from, the first page is asked again.
+    if (m_anchors.newestLoadedMessageId < 0) {
+        co_await loadFirstPage();
+        co_return;
+    }
     // Events missed meanwhile (edits among them) are not in the topic rows:
     // the next load of each channel's topics reads them whole.
     m_topicsFollowed.clear();

@@ -320,6 +320,28 @@ private Q_SLOTS:
         runTask(hub->closeConnection(1));
     }
 
+    // With nothing loaded (the first page failed, say at a start without a
+    // network), a catch-up has no message to go on from: it asks the first
+    // page again, newest first, with the subscriptions, instead of the
+    // organization's oldest messages.
+    void catchUpAfterAFailedFirstPage()
+    {
+        MessengerServer& s = server();
+        const qint64 newest = s.channelMessage(s.annId, s.generalId, QStringLiteral("t"), QStringLiteral("m"), 10);
+        s.server().failNext(QStringLiteral("/messages"), 1, 500);
+        runTask(cubit().getInitialMessages());
+        QVERIFY(cubit().state().messages.isEmpty());
+        server().server().clearRequestLog();
+
+        runTask(cubit().getMessagesAfterLoseConnection(true));
+        QVERIFY(!messageRequests().isEmpty());
+        QVERIFY2(decodedQuery(messageRequests().first()).startsWith(QStringLiteral("anchor=newest&")),
+                 qPrintable(decodedQuery(messageRequests().first())));
+        QCOMPARE(messageIds(cubit().state().messages), QList<qint64>{newest});
+        QVERIFY(chatWithId(cubit().state(), s.recipientOf(newest)));
+        QVERIFY(!cubit().state().subscribedChannels.isEmpty());
+    }
+
     // A channel with a row is left alone; another gets its newest message's row.
     void addChannelById()
     {
