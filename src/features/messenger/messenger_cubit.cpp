@@ -450,7 +450,12 @@ void MessengerCubit::prepareFirstLoad()
 
 QCoro::Task<void> MessengerCubit::firstLoad()
 {
-    return m_preparedFirstLoad.takeOr(firstLoadKey(), [this] { return loadFirstPage(); });
+    QPointer<MessengerCubit> self(this);
+    co_await m_preparedFirstLoad.takeOr(firstLoadKey(), [this] { return loadFirstPage(); });
+    // A page refused while the splash held (a revoked key, signed in again
+    // since) would leave the list to the later loads, with no anchor.
+    if (self && m_anchors.firstPageFailed)
+        co_await loadFirstPage();
 }
 
 QCoro::Task<void> MessengerCubit::loadFirstPage()
@@ -483,6 +488,7 @@ QCoro::Task<void> MessengerCubit::getInitialMessages()
     QPointer<MessengerCubit> self(this);
     const MessengerCubitDependencies deps = m_deps;
     m_anchors.lazyLoadPageCount = 0;
+    m_anchors.firstPageFailed = false;
     // Asked beside the messages, so waiting for it costs no extra trip.
     std::optional<QCoro::Task<void>> ownUser = loadOwnUser();
     try {
@@ -512,6 +518,8 @@ QCoro::Task<void> MessengerCubit::getInitialMessages()
         sortChats();
     } catch (...) {
         // The state stays as it was before the failing step.
+        if (stillCurrent(self, generation))
+            m_anchors.firstPageFailed = true;
     }
 }
 

@@ -106,7 +106,8 @@ public:
     // screen finds them done or under way at its first show.
     void prepareFirstLoad();
     // The messenger screen's first loads: the prepared ones when they are of
-    // the selected organization and this state, else loaded now.
+    // the selected organization and this state, else loaded now; the first
+    // page again when the prepared one failed.
     QCoro::Task<void> firstLoad();
     // The organization whose chat list the holder last loaded or adopted.
     std::optional<qint64> chatListOrganizationId() const { return m_chatListOrganizationId; }
@@ -216,6 +217,8 @@ private:
         qint64 oldestLoadedMessageId = 0;
         qint64 newestLoadedMessageId = -1;
         int lazyLoadPageCount = 0;
+        // The last first page asked failed (a key refused, no network).
+        bool firstPageFailed = false;
     };
 
     // Emits a state whose indexes the caller kept in step, with what it changed.

@@ -95,24 +95,30 @@ private Q_SLOTS:
     // chat whose older message is one's own never shows oneself: the rows
     // are built once the own user is known, named by the partner.
     // The screen's first load takes over the one prepared for this state
-    // (the splash's), and asks again when the state moved on since.
+    // (the splash's), and asks again when the state moved on since or when
+    // the prepared page failed (a key refused before signing in again).
     void firstLoadTakesOverThePreparedOne_data()
     {
         QTest::addColumn<bool>("prepared");
         QTest::addColumn<bool>("resetSince");
+        QTest::addColumn<bool>("preparedFails");
         QTest::addColumn<int>("firstPages");
-        QTest::newRow("nothing prepared") << false << false << 1;
-        QTest::newRow("prepared") << true << false << 1;
-        QTest::newRow("prepared, state reset since") << true << true << 2;
+        QTest::newRow("nothing prepared") << false << false << false << 1;
+        QTest::newRow("prepared") << true << false << false << 1;
+        QTest::newRow("prepared, state reset since") << true << true << false << 2;
+        QTest::newRow("prepared, its page failed") << true << false << true << 2;
     }
     void firstLoadTakesOverThePreparedOne()
     {
         QFETCH(bool, prepared);
         QFETCH(bool, resetSince);
+        QFETCH(bool, preparedFails);
         QFETCH(int, firstPages);
         MessengerServer& s = server();
         const qint64 message = s.channelMessage(s.annId, s.generalId, QStringLiteral("news"), QStringLiteral("hello"), 1000);
         server().server().clearRequestLog();
+        if (preparedFails)
+            s.server().failNext(QStringLiteral("/messages"), 1, 401);
         if (prepared)
             cubit().prepareFirstLoad();
         // Prepared for the selected organization, which the screen now loads.
