@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrlQuery>
+#include <algorithm>
+#include <iterator>
 
 namespace CredentialMasking {
 
@@ -46,6 +48,28 @@ QByteArray maskSetCookie(const QByteArray& value)
             line = line.left(eq + 1) + mask + (end >= 0 ? line.mid(end) : QByteArray());
     }
     return lines.join('\n');
+}
+
+// Whether any field at any depth is a secret's; reading only, so a reply
+// without one is not copied level by level to mask nothing.
+bool holdsSecretField(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (isSecretField(it.key()) || holdsSecretField(it.value()))
+                return true;
+        }
+        return false;
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue& item : array) {
+            if (holdsSecretField(item))
+                return true;
+        }
+    }
+    return false;
 }
 
 QJsonValue maskJson(const QJsonValue& value)
@@ -124,7 +148,7 @@ std::optional<QString> jsonBody(const QByteArray& text)
     if (!value)
         return std::nullopt;
     // Secrets inside text values (a JSON text within JSON) are masked as text.
-    const QJsonValue masked = maskJson(*value);
+    const QJsonValue masked = holdsSecretField(*value) ? maskJson(*value) : *value;
     if (masked.isObject())
         return textBody(QString::fromUtf8(QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact)));
     if (masked.isArray())
@@ -170,6 +194,13 @@ QString textBody(const QString& text)
     static const QRegularExpression keyValue(
         QStringLiteral(R"((\\?["']?(?:api_key|password|csrfmiddlewaretoken)\\?["']?\s*[:=]\s*\\?["']?)[^"'\\&\s,}]*)"),
         QRegularExpression::CaseInsensitiveOption);
+    // Both patterns need one of these names: most texts hold none, and a
+    // search for them is far cheaper than the two replacements.
+    static const QLatin1String names[] = {QLatin1String("api_key"), QLatin1String("password"),
+                                          QLatin1String("csrfmiddlewaretoken")};
+    if (std::none_of(std::begin(names), std::end(names),
+                     [&](QLatin1String name) { return text.contains(name, Qt::CaseInsensitive); }))
+        return text;
     QString out = text;
     out.replace(hiddenToken, QStringLiteral("\\1") + QLatin1String(mask));
     out.replace(keyValue, QStringLiteral("\\1") + QLatin1String(mask));

@@ -60,6 +60,32 @@ private Q_SLOTS:
         QCOMPARE(CredentialMasking::url(QUrl(QStringLiteral("https://x/login?desktop_flow_otp=abc&next=%2F"))),
                  QStringLiteral("https://x/login?desktop_flow_otp=***&next=%2F"));
     }
+
+    // Texts with and without a secret's name, in any case and nesting: those
+    // without one pass unchanged, every secret is masked.
+    void textAndJsonSecretsAreMasked_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no secret, json laid out compact") << QByteArray(R"({ "b": 1, "a": "x y" })")
+                                                          << QStringLiteral(R"({"a":"x y","b":1})");
+        QTest::newRow("no secret, plain text") << QByteArray("all is well") << QStringLiteral("all is well");
+        QTest::newRow("escaped field name") << QByteArray(R"({"events":[{"p\u0061ssword":"P"}]})")
+                                            << QStringLiteral(R"({"events":[{"password":"***"}]})");
+        QTest::newRow("field name in capitals") << QByteArray(R"([{"TOKEN":"T","id":1}])")
+                                                << QStringLiteral(R"([{"TOKEN":"***","id":1}])");
+        QTest::newRow("secret within a text value") << QByteArray(R"({"msg":"API_Key=abc; rest"})")
+                                                    << QStringLiteral(R"({"msg":"API_Key=*** rest"})");
+        QTest::newRow("plain text secret, mixed case") << QByteArray("PassWord: hunter2 end")
+                                                       << QStringLiteral("PassWord: *** end");
+    }
+    void textAndJsonSecretsAreMasked()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, logged);
+        const std::optional<QString> json = CredentialMasking::jsonBody(body);
+        QCOMPARE(json.value_or(CredentialMasking::textBody(QString::fromUtf8(body))), logged);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppLogger)
