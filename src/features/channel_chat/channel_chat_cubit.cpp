@@ -23,6 +23,15 @@ namespace {
 
 const QString kWhere = QStringLiteral("ChannelChatCubit");
 
+QList<qint64> sendersFromNewest(const QList<MessageEntity>& oldestFirst)
+{
+    QList<qint64> senders;
+    senders.reserve(oldestFirst.size());
+    for (auto message = oldestFirst.crbegin(); message != oldestFirst.crend(); ++message)
+        senders.append(message->senderId);
+    return senders;
+}
+
 } // namespace
 
 ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, ConversationTimings timings,
@@ -86,35 +95,57 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     setState(std::move(next));
 
     QPointer<ChannelChatCubit> self(this);
-    // The topic step asks nothing; only the channel is awaited.
+    // The topic step asks nothing; only the channel is awaited: the page's
+    // narrow names it. The members are asked beside the first page (the
+    // rows need nothing of them), and ranked by whichever lands second.
     applyTopic(topicName);
     co_await loadChannel(generation, channelId);
     if (!self || !isCurrent(generation))
         co_return;
+    QCoro::Task<void> members = loadMembers(generation);
     co_await loadFirstPage(generation, unreadMessagesCount);
+    co_await std::move(members);
 }
 
 QCoro::Task<void> ChannelChatCubit::getChannel(qint64 channelId)
 {
-    co_await loadChannel(generation(), channelId);
+    const quint64 generation = this->generation();
+    QPointer<ChannelChatCubit> self(this);
+    co_await loadChannel(generation, channelId);
+    if (self && isCurrent(generation))
+        co_await loadMembers(generation);
 }
 
 QCoro::Task<void> ChannelChatCubit::loadChannel(quint64 generation, qint64 channelId)
 {
     QPointer<ChannelChatCubit> self(this);
     auto getChannelById = m_deps.getChannelById;
-    auto getMembers = m_deps.getChannelMembers;
     try {
         const ChannelByIdResponseEntity channel = co_await getChannelById->call(ChannelByIdRequestEntity{channelId});
         if (!self || !isCurrent(generation))
             co_return;
+        ChannelChatState next = state();
+        next.channel = channel.stream;
+        setState(std::move(next));
+    } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ChannelChatCubit::loadMembers(quint64 generation)
+{
+    if (!state().channel)
+        co_return;
+    QPointer<ChannelChatCubit> self(this);
+    auto getMembers = m_deps.getChannelMembers;
+    try {
         const ChannelMembersResponseEntity members =
-            co_await getMembers->call(ChannelMembersRequestEntity{channel.stream.streamId});
+            co_await getMembers->call(ChannelMembersRequestEntity{state().channel->streamId});
         if (!self || !isCurrent(generation))
             co_return;
         ChannelChatState next = state();
-        next.channel = channel.stream;
-        next.channelMembers = OrderedIdSet::fromList(members.subscribers);
+        const OrderedIdSet subscribers = OrderedIdSet::fromList(members.subscribers);
+        next.channelMembers = sortChannelMembersByRecentMessages(subscribers, sendersFromNewest(next.messages));
         setState(std::move(next));
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
@@ -172,11 +203,9 @@ QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optio
             pageRequest(MessageAnchor::newest(), narrow(), message_merging::firstPageSize(unreadCount, 10), true));
         if (!self || !isCurrent(generation))
             co_return;
-        QList<qint64> senders;
-        for (auto message = reply.messages.crbegin(); message != reply.messages.crend(); ++message)
-            senders.append(message->senderId);
         ChannelChatState next = state();
-        next.channelMembers = sortChannelMembersByRecentMessages(next.channelMembers, senders);
+        next.channelMembers =
+            sortChannelMembersByRecentMessages(next.channelMembers, sendersFromNewest(reply.messages));
         next.messages = reply.messages;
         next.isAllMessagesLoaded = reply.foundOldest;
         next.lastMessageId = reply.messages.isEmpty() ? std::nullopt

@@ -59,7 +59,8 @@ public:
                               QObject* parent = nullptr);
     ~ChannelChatCubit() override;
 
-    // Opens a channel or topic: the channel and its members, the topic, then the first page.
+    // Opens a channel or topic: the topic, the channel, then its members and
+    // the first page side by side.
     QCoro::Task<void> getInitialData(qint64 channelId, std::optional<QString> topicName,
                                      std::optional<qint64> myUserId = std::nullopt,
                                      std::optional<qint64> unreadMessagesCount = std::nullopt);
@@ -105,6 +106,8 @@ private:
     // Whether a loaded message belongs to the open channel or topic.
     bool belongsHere(const MessageEntity& message) const;
     QCoro::Task<void> loadChannel(quint64 generation, qint64 channelId);
+    // The open channel's members, ranked by the messages loaded by then.
+    QCoro::Task<void> loadMembers(quint64 generation);
     QCoro::Task<void> loadFirstPage(quint64 generation, std::optional<qint64> unreadCount);
     void applyTopic(const std::optional<QString>& topicName);
     // The channel by name, then the open topic; throws without a channel.

@@ -149,6 +149,40 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().channelMembers.toList(), (QList<qint64>{rig.cidId, rig.bobId, rig.demoId, rig.annId}));
     }
 
+    // The members are asked beside the first page: either answer shows while
+    // the other is held, and the members are ranked by the page in both
+    // orders.
+    void membersAndFirstPageLandInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("membersLate");
+        QTest::newRow("members late") << true;
+        QTest::newRow("page late") << false;
+    }
+    void membersAndFirstPageLandInEitherOrder()
+    {
+        QFETCH(bool, membersLate);
+        ConversationRig rig;
+        rig.postInGeneral(rig.cidId, QStringLiteral("t"), QStringLiteral("old"));
+        rig.postInGeneral(rig.bobId, QStringLiteral("t"), QStringLiteral("newer"));
+        rig.postInGeneral(rig.cidId, QStringLiteral("t"), QStringLiteral("newest"));
+        auto cubit = rig.makeChannelChatCubit();
+        devserver::RequestHold& holds = rig.server().holds();
+        holds.holdNext(membersLate ? QStringLiteral("/streams/%1/members").arg(rig.generalId) : QStringLiteral("/messages"));
+        QCoro::Task<void> opening = cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId);
+        if (membersLate) {
+            QTRY_COMPARE(cubit->state().messages.size(), 3);
+            QVERIFY(cubit->state().channelMembers.isEmpty());
+        } else {
+            QTRY_COMPARE(cubit->state().channelMembers.size(), 4);
+            QVERIFY(cubit->state().messages.isEmpty());
+        }
+        QCOMPARE(holds.heldCount(), 1);
+        holds.releaseAll();
+        runTask(std::move(opening));
+        QCOMPARE(cubit->state().channelMembers.toList(), (QList<qint64>{rig.cidId, rig.bobId, rig.demoId, rig.annId}));
+        QCOMPARE(cubit->state().messages.size(), 3);
+    }
+
     // Under an open topic, another topic's message is ignored; with the
     // whole channel open it joins; another channel or organization never does.
     void messageEvents_data()

@@ -53,6 +53,9 @@ Item {
     function reply() {
         row.actions.reply(row.messageId, row.selectedText)
     }
+    function joinCall() {
+        row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
+    }
 
     Row {
         id: line
@@ -139,9 +142,19 @@ Item {
 
                 Row {
                     spacing: 0
-                    MessageCallBody {
+                    // Calls are few: their card is made only for them (from
+                    // its file: Qt 6.4's Loader refuses a bound inline one).
+                    Loader {
+                        id: callSlot
+                        active: row.isCall
                         visible: row.isCall
-                        callName: row.callName
+                        source: "MessageCallBody.qml"
+                        Binding {
+                            target: callSlot.item
+                            when: callSlot.item !== null
+                            property: "callName"
+                            value: row.callName
+                        }
                     }
                     MessageBody {
                         id: body
@@ -157,68 +170,32 @@ Item {
                         onLinkActivated: link => row.actions.openLink(link)
                         onTopicTapped: row.actions.openTopic(row.messageId)
                     }
-                    TimeColumn {
+                    MessageTimeColumn {
                         visible: !content.hasReactions
                         isCall: row.isCall
                         text: row.listModel.timeText(row.timestamp)
                         isMyMessage: row.isMyMessage
                         isRead: row.isRead
                         isSkeleton: row.isSkeleton
-                        onJoinCall: row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
+                        onJoinCall: row.joinCall()
                         anchors.bottom: row.isCall ? undefined : parent.bottom
                     }
                 }
-                Row {
+                // Few rows have reactions: the chips and the time beside
+                // them are made only for those.
+                Loader {
+                    id: reactionsSlot
+                    active: content.hasReactions
                     visible: content.hasReactions
-                    MessageReactionsList {
-                        listModel: row.listModel
-                        messageId: row.messageId
-                        myUserId: row.myUserId
-                        maxWidth: row.contentWidth
-                        onChipTapped: (name, mine) => row.actions.toggleReaction(row.messageId, name, mine)
-                    }
-                    TimeColumn {
-                        visible: content.hasReactions
-                        isCall: row.isCall
-                        text: row.listModel.timeText(row.timestamp)
-                        isMyMessage: row.isMyMessage
-                        isRead: row.isRead
-                        isSkeleton: row.isSkeleton
-                        onJoinCall: row.actions.joinCall(row.messageId, App.screenSize(row.windowWidth) > 2)
-                        anchors.bottom: parent.bottom
+                    source: "MessageReactionsLine.qml"
+                    Binding {
+                        target: reactionsSlot.item
+                        when: reactionsSlot.item !== null
+                        property: "row"
+                        value: row
                     }
                 }
             }
-        }
-    }
-
-    component TimeColumn: Column {
-        id: timeColumn
-        property bool isCall: false
-        property string text: ""
-        property bool isMyMessage: false
-        property bool isRead: true
-        property bool isSkeleton: false
-        signal joinCall()
-        Image {
-            objectName: "joinCallButton"
-            visible: timeColumn.isCall
-            anchors.right: parent.right
-            sourceSize.width: 32
-            sourceSize.height: 32
-            // Not read for the rows that show no call.
-            source: timeColumn.isCall ? App.icon("call", "#26C038") : ""
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: timeColumn.joinCall()
-            }
-        }
-        MessageTime {
-            text: timeColumn.text
-            isMyMessage: timeColumn.isMyMessage
-            isRead: timeColumn.isRead
-            isSkeleton: timeColumn.isSkeleton
         }
     }
 

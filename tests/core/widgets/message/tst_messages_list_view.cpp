@@ -1,4 +1,5 @@
 #include "app/shell_harness.h"
+#include "domain/messages/entities/reaction_entity.h"
 #include "features/messages/message_list_model.h"
 #include "features/messages/message_row_actions.h"
 #include "features/messages/messages_select_cubit.h"
@@ -98,6 +99,24 @@ private:
         QVERIFY(frame.wait());
     }
 
+    // A part of a row's delegate that shows (visible and taller than nothing).
+    QQuickItem* shownInRow(qint64 id, const QString& name) const
+    {
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible() || child->height() <= 0)
+                    continue;
+                if (child->objectName() == name)
+                    return child;
+                if (QQuickItem* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        QQuickItem* row = ShellHarness::findIn(view(), QStringLiteral("messageRow_%1").arg(id));
+        return row ? find(row) : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
@@ -186,6 +205,60 @@ private Q_SLOTS:
         QQuickItem* day = shownIn(3, QStringLiteral("messageDayLabel"));
         QVERIFY(day);
         QCOMPARE(day->property("text").toString(), model->dayLabel(1765000060 + 86400, QStringLiteral("en")));
+    }
+
+    // The call card and the reaction chips (with the time beside them) show
+    // on the rows that have them and nowhere else, and follow a row that
+    // gains or loses its reactions.
+    void callCardAndReactionsShowOnTheirRowsOnly()
+    {
+        QList<MessageEntity> messages{message(1, 1, true), message(2, 2, true), message(3, 1, true)};
+        messages[1].content = QStringLiteral("<p><a href=\"https://meet.example.com/standup\">join</a></p>");
+        const auto thumbsUp = [](qint64 user) {
+            return ReactionEntity(QStringLiteral("thumbs_up"), QStringLiteral("1f44d"), ReactionType::unicode, user);
+        };
+        const QList<ReactionEntity> thumbs{thumbsUp(1), thumbsUp(me)};
+        messages[2].reactions = thumbs;
+        model->setMessages(messages);
+        QVERIFY(makeList());
+        QTRY_COMPARE(visibleRows().size(), 3);
+        waitFrame();
+
+        QVERIFY(!shownInRow(1, QStringLiteral("messageCallBody")));
+        QVERIFY(!shownInRow(1, QStringLiteral("messageReactions")));
+        QQuickItem* card = shownInRow(2, QStringLiteral("messageCallBody"));
+        QVERIFY(card);
+        QCOMPARE(card->property("callName").toString(), QStringLiteral("standup"));
+        QVERIFY(shownInRow(2, QStringLiteral("joinCallButton")));
+        QVERIFY(!shownInRow(2, QStringLiteral("messageReactions")));
+        QVERIFY(!shownInRow(3, QStringLiteral("messageCallBody")));
+        QQuickItem* chip = shownInRow(3, QStringLiteral("reactionChip_thumbs_up"));
+        QVERIFY(chip);
+        QCOMPARE(ShellHarness::findIn(chip, QStringLiteral("reactionCount"))->property("text").toString(), QStringLiteral("2"));
+        // One time per row, beside the chips where there are some.
+        for (qint64 id : {1, 2, 3}) {
+            QQuickItem* row = ShellHarness::findIn(view(), QStringLiteral("messageRow_%1").arg(id));
+            int times = 0;
+            std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+                for (QQuickItem* child : item->childItems()) {
+                    if (!child->isVisible())
+                        continue;
+                    if (child->inherits("QQuickText")
+                        && child->property("text").toString() == model->timeText(double(messages[id - 1].timestamp)))
+                        ++times;
+                    count(child);
+                }
+            };
+            count(row);
+            QCOMPARE(times, 1);
+        }
+
+        // The reactions move from the third row to the first.
+        messages[0].reactions = thumbs;
+        messages[2].reactions.clear();
+        model->setMessages(messages);
+        QTRY_VERIFY(shownInRow(1, QStringLiteral("reactionChip_thumbs_up")));
+        QTRY_VERIFY(!shownInRow(3, QStringLiteral("messageReactions")));
     }
 
     void loadsMoreOnceAtTheTop()
