@@ -179,21 +179,7 @@ private Q_SLOTS:
         QVERIFY(makeList());
         QTRY_COMPARE(visibleRows().size(), 3);
         waitFrame();
-        const auto shownIn = [this](qint64 id, const QString& name) -> QQuickItem* {
-            QQuickItem* row = ShellHarness::findIn(view(), QStringLiteral("messageRow_%1").arg(id));
-            std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
-                for (QQuickItem* child : item->childItems()) {
-                    if (!child->isVisible() || child->height() <= 0)
-                        continue;
-                    if (child->objectName() == name)
-                        return child;
-                    if (QQuickItem* found = find(child))
-                        return found;
-                }
-                return nullptr;
-            };
-            return row ? find(row) : nullptr;
-        };
+        const auto shownIn = [this](qint64 id, const QString& name) { return shownInRow(id, name); };
         for (const QString& name : {QStringLiteral("unreadMessagesMarker"), QStringLiteral("topicSeparator"),
                                     QStringLiteral("messageDayLabel")})
             QVERIFY2(!shownIn(1, name), qPrintable(name));
