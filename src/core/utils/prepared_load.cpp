@@ -15,6 +15,7 @@ void PreparedLoad::start(Key key, Load load)
     const bool replaced = m_key && !m_done;
     m_key = key;
     m_done = false;
+    m_failed = false;
     ++m_run;
     // A taker of the replaced load goes on and loads for itself.
     if (replaced)
@@ -26,14 +27,16 @@ QCoro::Task<void> PreparedLoad::run(Load load, quint64 run)
 {
     QPointer<PreparedLoad> self(this);
     std::exception_ptr error;
+    bool succeeded = false;
     try {
-        co_await load();
+        succeeded = co_await load();
     } catch (...) {
         error = std::current_exception();
     }
-    // A failed load has ended too: its taker goes on with what it left.
+    // A failed load has ended too: its taker stops waiting and loads again.
     if (self && run == self->m_run) {
         self->m_done = true;
+        self->m_failed = !succeeded;
         Q_EMIT self->finished();
     }
     if (error)
@@ -51,7 +54,7 @@ QCoro::Task<bool> PreparedLoad::take(Key key)
     if (!self || run != m_run)
         co_return false;
     m_key.reset();
-    co_return true;
+    co_return !m_failed;
 }
 
 QCoro::Task<void> PreparedLoad::takeOr(std::optional<Key> key, Load load)

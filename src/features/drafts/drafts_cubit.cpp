@@ -175,18 +175,25 @@ void DraftsCubit::setPending(std::optional<qint64> draftId)
 
 QCoro::Task<void> DraftsCubit::getDrafts()
 {
+    co_await fetchDrafts();
+}
+
+QCoro::Task<bool> DraftsCubit::fetchDrafts()
+{
     const quint64 started = generation();
     QPointer<DraftsCubit> self(this);
     auto get = writers().get;
     try {
         GetDraftsResponseEntity reply = co_await get->call();
         if (!self || started != generation())
-            co_return;
+            co_return true;
         DraftsState next = state();
         next.drafts = reply.drafts;
         setState(std::move(next));
+        co_return true;
     } catch (...) {
         // The last good list stays.
+        co_return false;
     }
 }
 
@@ -198,12 +205,12 @@ std::optional<PreparedLoad::Key> DraftsCubit::preparedKey() const
 void DraftsCubit::prepareDrafts()
 {
     if (const std::optional<PreparedLoad::Key> key = preparedKey())
-        m_prepared.start(*key, [this] { return getDrafts(); });
+        m_prepared.start(*key, [this] { return fetchDrafts(); });
 }
 
 QCoro::Task<void> DraftsCubit::firstDrafts()
 {
-    return m_prepared.takeOr(preparedKey(), [this] { return getDrafts(); });
+    return m_prepared.takeOr(preparedKey(), [this] { return fetchDrafts(); });
 }
 
 QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request, std::optional<OrganizationRef> organization)

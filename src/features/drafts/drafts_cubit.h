@@ -98,6 +98,8 @@ public:
 
 private:
     std::optional<PreparedLoad::Key> preparedKey() const;
+    // getDrafts, saying whether the list came.
+    QCoro::Task<bool> fetchDrafts();
     void onOrganizationChanged();
     void setPending(std::optional<qint64> draftId);
     void keepUnsaved(const DraftEntity& draft);

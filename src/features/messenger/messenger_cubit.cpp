@@ -445,17 +445,18 @@ void MessengerCubit::prepareFirstLoad()
         return;
     // The screen runs these loads itself: nothing else starts them again.
     adoptChatListLoad();
-    m_preparedFirstLoad.start(*key, [this] { return loadFirstPage(); });
+    m_preparedFirstLoad.start(*key, [this] { return tryFirstPage(); });
 }
 
 QCoro::Task<void> MessengerCubit::firstLoad()
 {
-    QPointer<MessengerCubit> self(this);
-    co_await m_preparedFirstLoad.takeOr(firstLoadKey(), [this] { return loadFirstPage(); });
-    // A page refused while the splash held (a revoked key, signed in again
-    // since) would leave the list to the later loads, with no anchor.
-    if (self && m_anchors.firstPageFailed)
-        co_await loadFirstPage();
+    return m_preparedFirstLoad.takeOr(firstLoadKey(), [this] { return tryFirstPage(); });
+}
+
+QCoro::Task<bool> MessengerCubit::tryFirstPage()
+{
+    co_await loadFirstPage();
+    co_return !m_anchors.firstPageFailed;
 }
 
 QCoro::Task<void> MessengerCubit::loadFirstPage()

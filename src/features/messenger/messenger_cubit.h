@@ -106,8 +106,8 @@ public:
     // screen finds them done or under way at its first show.
     void prepareFirstLoad();
     // The messenger screen's first loads: the prepared ones when they are of
-    // the selected organization and this state, else loaded now; the first
-    // page again when the prepared one failed.
+    // the selected organization and this state and did not fail, else
+    // loaded now.
     QCoro::Task<void> firstLoad();
     // The organization whose chat list the holder last loaded or adopted.
     std::optional<qint64> chatListOrganizationId() const { return m_chatListOrganizationId; }
@@ -297,6 +297,8 @@ private:
 
     QCoro::Task<void> loadChatListTask();
     QCoro::Task<void> loadFirstPage();
+    // loadFirstPage, saying whether the first page came.
+    QCoro::Task<bool> tryFirstPage();
     std::optional<PreparedLoad::Key> firstLoadKey() const;
 
     // One older page; false when the chain ends.

@@ -13,18 +13,21 @@ const PreparedLoad::Key later{1, 2};
 class Gate : public QObject {
     Q_OBJECT
 public:
+    enum Outcome { Succeeds, ReportsFailure, Throws };
+
     int started = 0;
     int ended = 0;
-    bool fails = false;
+    Outcome outcome = Succeeds;
 
     PreparedLoad::Load load()
     {
-        return [this]() -> QCoro::Task<void> {
+        return [this]() -> QCoro::Task<bool> {
             ++started;
             co_await signalOrEnd(this, &Gate::opened);
             ++ended;
-            if (fails)
+            if (outcome == Throws)
                 throw std::runtime_error("load failed");
+            co_return outcome == Succeeds;
         };
     }
 
@@ -54,30 +57,35 @@ private slots:
     {
         QTest::addColumn<bool>("started");
         QTest::addColumn<bool>("endsBeforeTake");
-        QTest::addColumn<bool>("fails");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<bool>("takesOtherKey");
         QTest::addColumn<bool>("replacedWhileWaiting");
         QTest::addColumn<bool>("doneAtOnce");
         QTest::addColumn<bool>("result");
-        QTest::newRow("nothing prepared") << false << false << false << false << false << true << false;
-        QTest::newRow("another key") << true << true << false << true << false << true << false;
-        QTest::newRow("ended before") << true << true << false << false << false << true << true;
-        QTest::newRow("still running") << true << false << false << false << false << false << true;
-        QTest::newRow("failed while waited for") << true << false << true << false << false << false << true;
-        QTest::newRow("replaced while waited for") << true << false << false << false << true << false << false;
+        const int ok = Gate::Succeeds;
+        QTest::newRow("nothing prepared") << false << false << ok << false << false << true << false;
+        QTest::newRow("another key") << true << true << ok << true << false << true << false;
+        QTest::newRow("ended before") << true << true << ok << false << false << true << true;
+        QTest::newRow("still running") << true << false << ok << false << false << false << true;
+        // A failed load is not taken: the taker loads again.
+        QTest::newRow("failed before") << true << true << int(Gate::ReportsFailure) << false << false << true << false;
+        QTest::newRow("failed while waited for")
+            << true << false << int(Gate::ReportsFailure) << false << false << false << false;
+        QTest::newRow("threw while waited for") << true << false << int(Gate::Throws) << false << false << false << false;
+        QTest::newRow("replaced while waited for") << true << false << ok << false << true << false << false;
     }
     void take()
     {
         QFETCH(bool, started);
         QFETCH(bool, endsBeforeTake);
-        QFETCH(bool, fails);
+        QFETCH(int, outcome);
         QFETCH(bool, takesOtherKey);
         QFETCH(bool, replacedWhileWaiting);
         QFETCH(bool, doneAtOnce);
         QFETCH(bool, result);
         PreparedLoad prepared;
         Gate gate;
-        gate.fails = fails;
+        gate.outcome = Gate::Outcome(outcome);
         if (started)
             prepared.start(first, gate.load());
         if (endsBeforeTake)
@@ -92,8 +100,9 @@ private slots:
         QVERIFY(taken.done);
         QCOMPARE(taken.result, result);
         QVERIFY(taking.isReady());
-        // A load is taken once; one of another key stays for its own taker.
-        QCOMPARE(prepared.isPrepared(first), started && !result && !replacedWhileWaiting);
+        // A load is taken once, failed or not; one of another key stays for
+        // its own taker.
+        QCOMPARE(prepared.isPrepared(first), takesOtherKey);
         Q_EMIT gate.opened();
     }
 

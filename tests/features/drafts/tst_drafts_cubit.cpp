@@ -501,6 +501,24 @@ private Q_SLOTS:
         QCOMPARE(server().requests(), QStringList());
     }
 
+    // The list loaded while the splash held failed (a key refused before a
+    // new sign-in, a server error): the first show asks again.
+    void firstShowAsksAgainAfterAFailedPreparedLoad_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused key") << 401;
+        QTest::newRow("server error") << 500;
+    }
+    void firstShowAsksAgainAfterAFailedPreparedLoad()
+    {
+        QFETCH(int, status);
+        select(1);
+        server(1).fixture.server->failNext(QStringLiteral("/drafts"), 1, status);
+        cubit().prepareDrafts();
+        runTask(cubit().firstDrafts());
+        QCOMPARE(contents(cubit()), QStringList{"second server"});
+    }
+
     void aSwitchDropsTheOldOrganizationsDrafts()
     {
         QSignalSpy changes(&cubit(), &CubitBase::stateChanged);
