@@ -405,6 +405,14 @@ QCoro::Task<void> AuthCubit::logout()
             failure = std::current_exception();
         }
     }
+    // A connection check that read the credentials before they went may
+    // have opened the connection again since the first close.
+    try {
+        auto polling = m_deps.polling;
+        co_await polling->closeConnection(organizationId);
+    } catch (...) {
+        DebugInspection::report(QString::fromLatin1(where), std::current_exception());
+    }
     update([](AuthState& s) {
         s.isAuthorized = false;
         s.errorMessage.reset();

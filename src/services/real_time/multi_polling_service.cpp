@@ -197,6 +197,10 @@ QCoro::Task<void> MultiPollingService::addLocked(qint64 organizationId, QString 
     const auto previous = connection(organizationId);
     if (previous && previous->isLive())
         co_return;
+    // The sign-in may have ended while the lock was waited for: a connection
+    // opened now would register with no key, and retry that for good.
+    if (!co_await isAuthorized(baseUrl))
+        co_return;
     auto factory = m_connectionFactory;
     auto registerQueue = factory->createRegisterQueueUseCase(baseUrl);
     auto getEvents = factory->createGetEventsByQueueIdUseCase(baseUrl);

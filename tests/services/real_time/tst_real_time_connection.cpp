@@ -248,6 +248,21 @@ private Q_SLOTS:
             runTask(hub->closeConnection(id));
     }
 
+    // A check that read the credentials before a sign-out, and reaches the
+    // organization after it, must not open a connection that would register
+    // without a key and retry that for good.
+    void noConnectionOpensOnceTheCredentialsAreGone()
+    {
+        RealTimeTestRig rig;
+        DevServer& server = rig.addServer();
+        runTask(rig.tokenStorage->deleteToken(server.url()));
+        auto hub = rig.makeHub();
+        runTask(hub->addConnection(1, server.url()));
+        runTask(hub->ensureConnection(1, server.url()));
+        QVERIFY(hub->connections().empty());
+        QVERIFY(server.requestsTo(QStringLiteral("/api/v1/register")).isEmpty());
+    }
+
     void twoOrganizationsDeliverOnceEach()
     {
         RealTimeTestRig rig;
