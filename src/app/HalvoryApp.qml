@@ -15,6 +15,10 @@ ThemedApplicationWindow {
     minimumHeight: 480
     visible: true
 
+    // A back press of the mouse with no page to step back from: what shows
+    // in place (the wide layout's open conversation) closes instead.
+    signal backWithNothingToPop()
+
     // The mouse's back button steps back from the top page. Watched beside
     // the window's content rather than in it: a navigator drops every press
     // meant for its pages while one slides in, so a back press right after
@@ -26,7 +30,7 @@ ThemedApplicationWindow {
         TapHandler {
             objectName: "routeBackButton"
             acceptedButtons: Qt.BackButton
-            onTapped: App.router.pop()
+            onTapped: if (!App.router.pop()) window.backWithNothingToPop()
         }
     }
 

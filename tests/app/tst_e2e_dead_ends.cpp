@@ -483,6 +483,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!selectedChatId());
     }
 
+    // The wide layout's open conversation is left as a page is: Escape and
+    // the mouse's back button close it, the messenger stays.
+    void wideConversationClosesByEscapeAndMouseBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("mouse") << QStringLiteral("mouse");
+    }
+    void wideConversationClosesByEscapeAndMouseBack()
+    {
+        QFETCH(QString, way);
+        home(1600);
+        openDirectChat();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(selectedChatId());
+        if (way == QLatin1String("escape"))
+            press(Qt::Key_Escape);
+        else
+            mouseBack(h->findShown(QStringLiteral("chatView")));
+        QTRY_VERIFY2(!selectedChatId(), qPrintable(way + QStringLiteral(" left the conversation open")));
+        QTRY_VERIFY(!h->findShown(QStringLiteral("chatView")));
+        QCOMPARE(h->location(), QStringLiteral("/messenger"));
+    }
+
     // Shift or Control with Escape or Up is no Escape and no Up: the chat
     // stays open and the last message is not taken for editing.
     void modifiedKeysFireNoIntent_data()
