@@ -455,8 +455,9 @@ QCoro::Task<void> MessengerCubit::firstLoad()
 
 QCoro::Task<bool> MessengerCubit::tryFirstPage()
 {
+    QPointer<MessengerCubit> self(this);
     co_await loadFirstPage();
-    co_return !m_anchors.firstPageFailed;
+    co_return self && !self->m_anchors.firstPageFailed;
 }
 
 QCoro::Task<void> MessengerCubit::loadFirstPage()
