@@ -12,6 +12,9 @@ FocusScope {
     id: page
     property var entry: ({})
     property Item view: null
+    // Built ahead, before its navigator shows it: the navigator does not
+    // own it, so it goes when it leaves the navigator.
+    property bool builtAhead: false
     readonly property bool wideLayout: App.screenSize(width) < 2
     // "/chat" shows its conversation beside the chat list on wide layouts:
     // the pushed page steps back instead of staying blank.
@@ -50,6 +53,8 @@ FocusScope {
 
     // A conversation saves its draft before it goes.
     StackView.onRemoved: {
+        if (page.builtAhead)
+            page.destroy()
         const conversation = page.view as ConversationPage
         if (conversation !== null)
             conversation.screen.aboutToLeave()

@@ -17,6 +17,37 @@ StackView {
         RoutePage {}
     }
 
+    // The root navigator's page of a prepared location, built hidden while
+    // the current page shows; shown in its place when the router goes there.
+    property RoutePage ahead: null
+
+    function buildAhead() {
+        const entries = App.router.preparedPages(-1)
+        if (ahead || entries.length !== 1)
+            return
+        ahead = pageComponent.createObject(stack, { entry: entries[0], builtAhead: true, visible: false,
+                                                    width: Qt.binding(() => stack.width),
+                                                    height: Qt.binding(() => stack.height) }) as RoutePage
+    }
+    function dropAhead() {
+        if (ahead)
+            ahead.destroy()
+        ahead = null
+    }
+    // The page built ahead for `entries`, taken out of waiting; null when
+    // it was built for other pages.
+    function takeAhead(entries) {
+        const page = ahead
+        ahead = null
+        if (!page || entries.length !== 1 || entries[0].key !== page.entry.key) {
+            if (page)
+                page.destroy()
+            return null
+        }
+        page.visible = true
+        return page
+    }
+
     function pages() {
         return branch < 0 ? App.router.rootPages : App.router.branchPages(branch)
     }
@@ -48,7 +79,8 @@ StackView {
             if (depth === entries.length && currentItem && currentItem.entry.key === top.key)
                 return
             const kind = top.page === "fade" || (currentItem && currentItem.entry.page === "fade") ? "fade" : top.page
-            replace(null, items(entries), operation(kind, StackView.ReplaceTransition))
+            const built = takeAhead(entries)
+            replace(null, built ? built : items(entries), operation(kind, StackView.ReplaceTransition))
         }
     }
 
@@ -59,8 +91,16 @@ StackView {
             event.accepted = App.router.pop()
     }
 
+    // A branch of a shell built ahead starts with the prepared location's
+    // pages, and follows the router's own once the preparation ends.
+    property bool showsPrepared: false
+
     Component.onCompleted: {
-        const entries = pages()
+        let entries = pages()
+        if (entries.length === 0 && branch >= 0 && App.router.preparing) {
+            entries = App.router.preparedPages(branch)
+            showsPrepared = entries.length > 0
+        }
         if (entries.length > 0)
             push(items(entries), StackView.Immediate)
     }
@@ -69,6 +109,12 @@ StackView {
         target: App.router
         enabled: stack.branch < 0
         function onRootChanged(op) { stack.sync(op) }
+        function onPreparingChanged() {
+            if (App.router.preparing)
+                stack.buildAhead()
+            else
+                stack.dropAhead()
+        }
     }
     Connections {
         target: App.router
@@ -76,6 +122,14 @@ StackView {
         function onBranchChanged(branch, op) {
             if (branch === stack.branch)
                 stack.sync(op)
+        }
+    }
+    Connections {
+        target: App.router
+        enabled: stack.showsPrepared
+        function onPreparingChanged() {
+            stack.showsPrepared = false
+            stack.sync("reset")
         }
     }
 

@@ -156,6 +156,32 @@ RouteMatch AppRouter::shellPage() const
     return page;
 }
 
+void AppRouter::prepare(const QString& location)
+{
+    QList<RouteMatch> pages = redirected(location, {});
+    const int branch = pages.constLast().branch;
+    m_preparedBranch = branch;
+    m_preparedBranchPages.clear();
+    if (branch < 0) {
+        m_preparedRoot = std::move(pages);
+    } else {
+        m_preparedRoot = {shellPage()};
+        m_preparedBranchPages = std::move(pages);
+    }
+    Q_EMIT preparingChanged();
+}
+
+QVariantList AppRouter::preparedPages(int branch) const
+{
+    const QList<RouteMatch>& pages = branch < 0 ? m_preparedRoot
+                                     : branch == m_preparedBranch ? m_preparedBranchPages
+                                                                  : QList<RouteMatch>();
+    QVariantList list;
+    for (const RouteMatch& page : pages)
+        list.append(page.toVariant());
+    return list;
+}
+
 void AppRouter::go(const QString& location, const QVariant& extra)
 {
     QList<RouteMatch> pages = redirected(location, extra);
@@ -169,6 +195,7 @@ void AppRouter::go(const QString& location, const QVariant& extra)
     if (!(m_root.size() == 1 && m_root.constFirst().name == shellName))
         setRoot({shellPage()});
     Q_EMIT locationChanged();
+    endPreparation(false);
 }
 
 void AppRouter::goNamed(const QString& name, const QVariantMap& params, const QVariant& extra)
@@ -197,6 +224,7 @@ void AppRouter::push(const QString& location, const QVariant& extra)
     logRoute(true, page);
     Q_EMIT rootChanged(QStringLiteral("push"));
     Q_EMIT locationChanged();
+    endPreparation(false);
 }
 
 void AppRouter::pushNamed(const QString& name, const QVariantMap& params, const QVariant& extra)
@@ -329,6 +357,23 @@ void AppRouter::setRoot(QList<RouteMatch> pages)
     m_root = std::move(pages);
     Q_EMIT rootChanged(QStringLiteral("reset"));
     Q_EMIT locationChanged();
+    endPreparation(true);
+}
+
+void AppRouter::endPreparation(bool rootReset)
+{
+    if (!isPreparing())
+        return;
+    // The root navigator shows what it built ahead when its stack was
+    // replaced by one whose top page is the one prepared.
+    const bool shown = rootReset && m_root.size() == m_preparedRoot.size() && !m_root.isEmpty()
+                    && m_root.constLast().pageKey == m_preparedRoot.constLast().pageKey;
+    m_preparedRoot.clear();
+    m_preparedBranchPages.clear();
+    m_preparedBranch = -1;
+    Q_EMIT preparingChanged();
+    if (shown)
+        Q_EMIT preparedShown();
 }
 
 void AppRouter::setBranch(int branch, QList<RouteMatch> pages, const QString& op)

@@ -16,11 +16,18 @@ class AppLogger;
 // against the route table; an unknown location or a malformed id gives the
 // error page, whose button goes to "/". Pushes and pops on the root
 // navigator are logged; replacements and branch-internal navigation are not.
+//
+// A location can be prepared before it is gone to: the navigators build its
+// pages hidden while the current page still shows (the shell and the
+// messenger while the splash holds), and show them when the router goes
+// there. The next change of the root stack ends the preparation; pages
+// built ahead start their work only once `preparedShown` has come.
 class AppRouter : public QObject, public PageStack {
     Q_OBJECT
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(QVariantList rootPages READ rootPages NOTIFY rootChanged)
     Q_PROPERTY(int currentBranch READ currentBranch NOTIFY currentBranchChanged)
+    Q_PROPERTY(bool preparing READ isPreparing NOTIFY preparingChanged)
 public:
     static constexpr int branchCount = 6;
     static constexpr int maxRedirects = 5;
@@ -52,6 +59,13 @@ public:
     // Pops the given branch's navigator when it can; false otherwise.
     Q_INVOKABLE bool popBranch(int index);
 
+    // Prepares `location`: its pages are built ahead, hidden.
+    Q_INVOKABLE void prepare(const QString& location);
+    // The pages the prepared location gives the root navigator (branch -1)
+    // or a branch; empty without a preparation.
+    Q_INVOKABLE QVariantList preparedPages(int branch) const;
+    bool isPreparing() const { return !m_preparedRoot.isEmpty(); }
+
     // The location of a named route: parameters percent-encoded into its
     // pattern. Missing parameters fill their segment with "-".
     Q_INVOKABLE QString namedLocation(const QString& name, const QVariantMap& params = {}) const;
@@ -73,12 +87,16 @@ Q_SIGNALS:
     void branchChanged(int branch, const QString& op);
     void currentBranchChanged();
     void locationChanged();
+    void preparingChanged();
+    // The root stack now shows the prepared pages: what was built ahead starts.
+    void preparedShown();
 
 private:
     QList<RouteMatch> matchLocation(const QString& location, const QVariant& extra) const;
     QList<RouteMatch> redirected(const QString& location, const QVariant& extra) const;
     RouteMatch shellPage() const;
     void setRoot(QList<RouteMatch> pages);
+    void endPreparation(bool rootReset);
     void setBranch(int branch, QList<RouteMatch> pages, const QString& op);
     void setCurrentBranch(int index);
     void logRoute(bool opened, const RouteMatch& page) const;
@@ -88,5 +106,8 @@ private:
     QList<RouteMatch> m_root;
     std::array<QList<RouteMatch>, branchCount> m_branches;
     int m_currentBranch = 1;
+    QList<RouteMatch> m_preparedRoot;
+    int m_preparedBranch = -1;
+    QList<RouteMatch> m_preparedBranchPages;
     quint64 m_serial = 0;
 };

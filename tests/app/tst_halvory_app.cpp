@@ -114,7 +114,7 @@ private Q_SLOTS:
     {
         SignedIn s = signIn(fast());
         QTRY_COMPARE(h->app()->router()->location(), QStringLiteral("/messenger"));
-        QTRY_VERIFY(h->find("scaffoldWithNestedNavigation"));
+        QTRY_VERIFY(h->findShown("scaffoldWithNestedNavigation"));
         QTRY_VERIFY(!h->app()->shell()->isLoading());
         QCOMPARE(h->log->mid(0, 2), (QStringList{"init", "init done"}));
 
@@ -144,10 +144,54 @@ private Q_SLOTS:
         Q_UNUSED(s);
     }
 
+    // A signed-in start builds the shell while the splash holds, hidden and
+    // idle; the splash's end shows that very shell and only then starts its
+    // session. A key refused meanwhile leads to sign-in, and the shell built
+    // ahead goes without ever having started.
+    void shellBuiltAheadStartsWhenShown_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("signed in") << false;
+        QTest::newRow("key refused during the splash") << true;
+    }
+
+    void shellBuiltAheadStartsWhenShown()
+    {
+        QFETCH(bool, refused);
+        AppTimings timings = fast();
+        timings.splashDelayMs = 2000;
+        SignedIn s = signIn(timings);
+        QSignalSpy running(h->app()->shell(), &AppShellSession::runningChanged);
+        QTRY_VERIFY(h->find("scaffoldWithNestedNavigation"));
+        QPointer<QQuickItem> ahead = h->find("scaffoldWithNestedNavigation");
+        QVERIFY(!h->findShown("scaffoldWithNestedNavigation"));
+        QVERIFY(h->findShown("splashTitle"));
+        QCOMPARE(h->app()->router()->location(), QStringLiteral("/"));
+        QVERIFY(!h->app()->shell()->isRunning());
+        // Its drawer stays shut while it is not shown.
+        h->app()->shell()->openDrawer();
+        QTest::qWait(100);
+        QVERIFY(!h->findShown("drawerTitle"));
+
+        if (refused) {
+            s.auth->set(false, true, false);
+            QTRY_COMPARE_WITH_TIMEOUT(h->app()->router()->location(), QStringLiteral("/auth"), 5000);
+            QTRY_VERIFY(ahead.isNull());
+            QVERIFY(running.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(h->app()->router()->location(), QStringLiteral("/messenger"), 5000);
+        QCOMPARE(h->findShown("scaffoldWithNestedNavigation"), ahead.data());
+        QVERIFY(h->app()->shell()->isRunning());
+        QCOMPARE(running.size(), 1);
+        QTRY_VERIFY(h->findShown("branchNavigator_1"));
+        h->shoot("shell_built_ahead");
+    }
+
     void drawerInBothThemesAndLanguages()
     {
         SignedIn s = signIn(fast());
-        QTRY_VERIFY(h->find("scaffoldWithNestedNavigation"));
+        QTRY_VERIFY(h->findShown("scaffoldWithNestedNavigation"));
         QTRY_VERIFY(!h->app()->shell()->isLoading());
         h->window()->resize(700, 800);
         h->app()->shell()->openDrawer();
@@ -191,7 +235,7 @@ private Q_SLOTS:
         AppTimings timings = fast();
         timings.idleTimeoutMs = 400;
         SignedIn s = signIn(timings);
-        QTRY_VERIFY(h->find("scaffoldWithNestedNavigation"));
+        QTRY_VERIFY(h->findShown("scaffoldWithNestedNavigation"));
         QTRY_VERIFY(!h->app()->shell()->isLoading());
         h->log->clear();
         QTRY_VERIFY_WITH_TIMEOUT(h->log->contains("presence idle"), 5000);

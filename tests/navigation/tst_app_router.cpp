@@ -178,6 +178,68 @@ private Q_SLOTS:
         QCOMPARE(m_router->location(), expected);
     }
 
+    // A prepared location changes nothing the navigators show until the
+    // router goes somewhere: then the preparation ends, and only going to
+    // the prepared pages counts as showing them.
+    void preparedPagesWaitForTheNextGo_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("prepared");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the shell, then there") << "/" << "/messenger" << "/messenger" << true;
+        QTest::newRow("the shell, then sign-in") << "/" << "/messenger" << "/auth" << false;
+        QTest::newRow("the shell, then another branch") << "/" << "/messenger" << "/profile" << true;
+        QTest::newRow("a root page, then there") << "/" << "/paste-base-url" << "/paste-base-url" << true;
+        QTest::newRow("a root page, then the shell") << "/" << "/paste-base-url" << "/messenger" << false;
+        // The shell already shown stays; what was built ahead is not it.
+        QTest::newRow("the shell from the shell") << "/profile" << "/messenger" << "/messenger" << false;
+    }
+
+    void preparedPagesWaitForTheNextGo()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, prepared);
+        QFETCH(QString, target);
+        QFETCH(bool, shown);
+        m_router->go(from);
+        QSignalSpy roots(m_router.get(), &AppRouter::rootChanged);
+        QSignalSpy branches(m_router.get(), &AppRouter::branchChanged);
+        QSignalSpy shows(m_router.get(), &AppRouter::preparedShown);
+        m_router->prepare(prepared);
+        QVERIFY(m_router->isPreparing());
+        QCOMPARE(m_router->location(), from);
+        QVERIFY(roots.isEmpty() && branches.isEmpty());
+
+        m_router->go(target);
+        QVERIFY(!m_router->isPreparing());
+        QVERIFY(m_router->preparedPages(-1).isEmpty());
+        QCOMPARE(shows.size(), shown ? 1 : 0);
+        QCOMPARE(m_router->location(), target);
+    }
+
+    void preparedPagesAreThoseTheLocationGives()
+    {
+        QVERIFY(m_router->preparedPages(-1).isEmpty());
+        m_router->prepare("/messenger");
+        const QVariantList root = m_router->preparedPages(-1);
+        QCOMPARE(root.size(), 1);
+        QCOMPARE(root.constFirst().toMap().value("name").toString(), AppRouter::shellName);
+        const QVariantList branch = m_router->preparedPages(1);
+        QCOMPARE(branch.size(), 1);
+        QCOMPARE(branch.constFirst().toMap().value("view").toString(), QStringLiteral("Messenger"));
+        QVERIFY(m_router->preparedPages(5).isEmpty());
+
+        // Signed in, sign-in's child is redirected as going there would be.
+        m_signedIn = true;
+        m_router->prepare("/auth/paste-token");
+        QVERIFY(m_router->preparedPages(1).size() == 1);
+        m_signedIn = false;
+        m_router->prepare("/auth/paste-token");
+        QCOMPARE(m_router->preparedPages(-1).size(), 2);
+        QVERIFY(m_router->preparedPages(1).isEmpty());
+    }
+
     void childShowsAboveItsParent()
     {
         m_router->go("/auth/paste-token");

@@ -24,11 +24,24 @@ Page {
 
     onCurrentIndexChanged: if (visited.indexOf(currentIndex) < 0) visited = visited.concat([currentIndex])
 
-    Component.onCompleted: App.shell.start()
-    Component.onDestruction: App.shell.stop()
+    // A shell built ahead while the splash holds starts its session when
+    // the router shows it, and only then.
+    property bool started: false
+    function startSession() {
+        started = true
+        App.shell.start()
+    }
+    Component.onCompleted: if (!App.router.preparing) startSession()
+    Component.onDestruction: if (started) App.shell.stop()
+    Connections {
+        target: App.router
+        enabled: !shell.started
+        function onPreparedShown() { shell.startSession() }
+    }
 
     Connections {
         target: App.shell
+        enabled: shell.started
         function onDrawerRequested() { drawer.open() }
     }
 
@@ -44,6 +57,7 @@ Page {
         objectName: "appDrawer"
         width: Math.min(shell.width * 0.85, 360)
         height: shell.height
+        interactive: shell.started
         background: Rectangle { color: Theme.colors.surface }
         AppMobileDrawer {
             anchors.fill: parent

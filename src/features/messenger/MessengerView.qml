@@ -25,6 +25,10 @@ Item {
         drafts: App.draftsCubit
         settings: App.settingsCubit
         organizationId: App.isAuthorized ? App.selectedOrganizationId : -1
+        // Built ahead while the splash holds: the loads start when it shows.
+        // Should the router go elsewhere, the start is signed out and the
+        // screen, about to go, has no organization to load.
+        held: App.router.preparing
         onSearchCleared: view.clearSearch()
         onConversationRequested: chatId =>
             App.conversationOpener.openChat(App.screenSize(view.width), chatId, screen.chatUserIds(chatId))

@@ -29,7 +29,18 @@ MessengerScreen::MessengerScreen(QObject* parent) : QObject(parent)
 void MessengerScreen::componentComplete()
 {
     m_completed = true;
-    m_loads.enable();
+    if (!m_held)
+        m_loads.enable();
+}
+
+void MessengerScreen::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    Q_EMIT heldChanged();
+    if (m_completed && !held)
+        m_loads.enable();
 }
 
 void MessengerScreen::setRealTime(RealTimeCubit* realTime)
@@ -56,7 +67,7 @@ void MessengerScreen::setOrganizationId(double id)
         return;
     m_loads.showOrganization(qint64(id));
     Q_EMIT organizationChanged();
-    if (m_completed)
+    if (m_completed && !m_held)
         m_loads.enable();
 }
 

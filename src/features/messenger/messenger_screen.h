@@ -33,6 +33,9 @@ class MessengerScreen : public QObject, public QQmlParserStatus {
     Q_PROPERTY(SettingsCubit* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged)
     // The signed-in organization to show; -1 while none.
     Q_PROPERTY(double organizationId READ organizationId WRITE setOrganizationId NOTIFY organizationChanged)
+    // Built ahead and not shown yet (while the splash holds): the loads
+    // wait until this turns false.
+    Q_PROPERTY(bool held READ isHeld WRITE setHeld NOTIFY heldChanged)
     // The first load of the shown organization runs (the screen is a progress indicator).
     Q_PROPERTY(bool isInitialLoading READ isInitialLoading NOTIFY initialLoadingChanged)
     // The shown organization's connection is being made.
@@ -70,6 +73,8 @@ public:
     void setOrganizationId(double id);
     bool isInitialLoading() const { return m_loads.isInitialLoading(); }
     bool isConnecting() const { return m_loads.isConnecting(); }
+    bool isHeld() const { return m_held; }
+    void setHeld(bool held);
     MessengerScreenLoads& loads() { return m_loads; }
 
     void classBegin() override { m_completed = false; }
@@ -123,6 +128,7 @@ Q_SIGNALS:
     void holderChanged();
     void collaboratorsChanged();
     void organizationChanged();
+    void heldChanged();
     void initialLoadingChanged();
     void connectingChanged();
     // The search was emptied for a new organization: the field follows.
@@ -168,6 +174,7 @@ private:
     MessengerScreenLoads m_loads;
     // Created from C++, a screen is complete at once.
     bool m_completed = true;
+    bool m_held = false;
     QMetaObject::Connection m_following;
     bool m_topicsPaneOpen = false;
     bool m_pinnedOrderEditing = false;

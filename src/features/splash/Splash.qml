@@ -11,8 +11,8 @@ SplashView {
     delay: App.splashDelayMs
     property bool timeUp: false
     property bool departed: false
-    // The shell's pages, compiled ahead; null until then.
-    property var prepared: null
+    // The signed-in start has been prepared.
+    property bool prepared: false
 
     // Reading the sign-in state starts the credential check.
     Component.onCompleted: {
@@ -32,20 +32,16 @@ SplashView {
         }
     }
 
-    // A signed-in start loads the shell's data and compiles its first pages
-    // while the splash holds, once the title has come in undisturbed.
+    // A signed-in start loads the shell's data and builds its first pages,
+    // hidden, while the splash holds, once the title has come in undisturbed:
+    // its end then only shows them.
     onAnimatingChanged: prepare()
     function prepare() {
         if (prepared || timeUp || animating || !App.isAuthorized || App.authorizationPending)
             return
+        prepared = true
         App.prepareSignedInStart()
-        // Off the UI thread; the engine keeps them for the router's pages.
-        prepared = [compile("qrc:/Halvory/core/widgets/ScaffoldWithNestedNavigation.qml"),
-                    compile("qrc:/Halvory/features/app_bar/ScaffoldDesktopAppBar.qml"),
-                    compile("qrc:/Halvory/features/messenger/Messenger.qml")]
-    }
-    function compile(url: string): Component {
-        return Qt.createComponent(url, Component.Asynchronous)
+        App.router.prepare("/messenger")
     }
 
     function leave() {
