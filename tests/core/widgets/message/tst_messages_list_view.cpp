@@ -247,6 +247,52 @@ private Q_SLOTS:
         QTRY_VERIFY(!shownInRow(3, QStringLiteral("messageReactions")));
     }
 
+    // A row's chips lie side by side, in the order reacted, and wrap only
+    // where the bubble's share of the row is used up.
+    void reactionChipsShareALineUntilTheRowShareIsFull_data()
+    {
+        QTest::addColumn<int>("chipCount");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("two chips") << 2 << false;
+        QTest::newRow("five chips") << 5 << false;
+        QTest::newRow("more than a line holds") << 30 << true;
+    }
+
+    void reactionChipsShareALineUntilTheRowShareIsFull()
+    {
+        QFETCH(int, chipCount);
+        QFETCH(bool, wraps);
+        QList<MessageEntity> messages{message(1, 1, true)};
+        for (int i = 0; i < chipCount; ++i) {
+            messages[0].reactions << ReactionEntity(QStringLiteral("emoji_%1").arg(i), QString::number(0x1f600 + i, 16),
+                                                    ReactionType::unicode, 1);
+        }
+        model->setMessages(messages);
+        QVERIFY(makeList());
+        QTRY_VERIFY(shownInRow(1, QStringLiteral("reactionChip_emoji_%1").arg(chipCount - 1)));
+        waitFrame();
+
+        QQuickItem* flow = shownInRow(1, QStringLiteral("messageReactions"));
+        QVERIFY(flow);
+        // The row's share of a 700 px list at this window width.
+        const double share = ShellHarness::findIn(view(), QStringLiteral("messageItem"))->property("contentWidth").toDouble();
+        QVERIFY(flow->width() <= share);
+        QSet<double> lines;
+        double previousRight = -1;
+        for (int i = 0; i < chipCount; ++i) {
+            QQuickItem* chip = shownInRow(1, QStringLiteral("reactionChip_emoji_%1").arg(i));
+            QVERIFY(chip);
+            QVERIFY2(chip->x() + chip->width() <= flow->width(), qPrintable(QString::number(i)));
+            // A chip starts a line only where the one before it left no room.
+            if (!lines.contains(chip->y()) && i > 0)
+                QVERIFY2(previousRight + 6 + chip->width() > flow->width(), qPrintable(QString::number(i)));
+            lines.insert(chip->y());
+            previousRight = chip->x() + chip->width();
+        }
+        QCOMPARE(lines.size() > 1, wraps);
+        h->window()->grabWindow().save(QStringLiteral("/tmp/messages_list_chips_%1.png").arg(chipCount));
+    }
+
     void loadsMoreOnceAtTheTop()
     {
         model->setMessages(conversation(200, 200));
