@@ -162,20 +162,14 @@ void MessageListModel::rebuild()
     const bool another = !shares && !rows().isEmpty();
     if (!shares)
         m_builder.startConversation();
-    const QList<MessageListRow> next = m_builder.build(m_messages);
-    const auto id = m_builder.firstUnreadId();
-    const int unreadBefore = m_firstUnreadRow;
-    // Known before the views hear of the rows: a list that places itself as
-    // its first rows arrive reads it then.
-    const auto unread = id ? std::find_if(next.cbegin(), next.cend(), [&](const MessageListRow& row) { return row.message.id == *id; })
-                           : next.cend();
-    m_firstUnreadRow = unread == next.cend() ? -1 : int(unread - next.cbegin());
-    setRows(next);
+    const bool none = rows().isEmpty();
+    setRows(m_builder.build(m_messages));
     m_rowByIdStale = true;
     m_descending = idsDescending(0, rows().size() - 1);
-    m_firstUnreadRow = id ? rowOfMessage(double(*id)) : -1;
-    if (m_firstUnreadRow != unreadBefore)
-        Q_EMIT firstUnreadRowChanged();
+    const auto id = m_builder.firstUnreadId();
+    setFirstUnreadRow(id ? rowOfMessage(double(*id)) : -1);
+    if (none && !rows().isEmpty())
+        Q_EMIT firstRowsArrived();
     if (another) {
         ++m_generation;
         Q_EMIT conversationGenerationChanged();

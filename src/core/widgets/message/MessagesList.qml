@@ -245,7 +245,7 @@ Item {
     function place() {
         if (list.placed || view.count === 0 || list.height <= 0)
             return
-        const target = list.jumpTarget()
+        const target = Math.min(list.jumpTarget(), view.count - 1)
         view.positionViewAtIndex(target, ListView.Beginning)
         list.placed = true
         view.forceLayout()
@@ -255,12 +255,6 @@ Item {
         afterJump.start()
     }
     onHeightChanged: list.place()
-    Connections {
-        target: list.listModel
-        enabled: !list.placed
-        // As the first rows arrive, before the view lays them out.
-        function onCountChanged() { list.place() }
-    }
 
     readonly property int generation: listModel.conversationGeneration
     onGenerationChanged: { list.jumped = false; layoutTimer.start() }
@@ -273,6 +267,7 @@ Item {
     }
     Component.onCompleted: {
         list.listModel.newestArrived.connect(list.followArrival)
+        list.listModel.firstRowsArrived.connect(list.place)
         list.place()
         layoutTimer.start()
     }
