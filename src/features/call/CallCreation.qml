@@ -18,15 +18,23 @@ Item {
             linkCreated("")
             return false
         }
-        dialog.meetingBaseUrl = base
-        dialog.startWithVideoMuted = startWithVideoMuted
-        dialog.open()
+        if (creation.dialog === null)
+            creation.dialog = dialogComponent.createObject(creation) as CreateCallDialog
+        if (creation.dialog === null)
+            return false
+        creation.dialog.meetingBaseUrl = base
+        creation.dialog.startWithVideoMuted = startWithVideoMuted
+        creation.dialog.open()
         return true
     }
 
-    CreateCallDialog {
-        id: dialog
-        parent: Overlay.overlay
-        onFinished: link => creation.linkCreated(link)
+    // Made on the first call asked for, then kept.
+    property CreateCallDialog dialog: null
+    Component {
+        id: dialogComponent
+        CreateCallDialog {
+            parent: Overlay.overlay
+            onFinished: link => creation.linkCreated(link)
+        }
     }
 }

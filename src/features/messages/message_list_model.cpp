@@ -162,11 +162,14 @@ void MessageListModel::rebuild()
     const bool another = !shares && !rows().isEmpty();
     if (!shares)
         m_builder.startConversation();
+    const bool none = rows().isEmpty();
     setRows(m_builder.build(m_messages));
     m_rowByIdStale = true;
     m_descending = idsDescending(0, rows().size() - 1);
     const auto id = m_builder.firstUnreadId();
     setFirstUnreadRow(id ? rowOfMessage(double(*id)) : -1);
+    if (none && !rows().isEmpty())
+        Q_EMIT firstRowsArrived();
     if (another) {
         ++m_generation;
         Q_EMIT conversationGenerationChanged();

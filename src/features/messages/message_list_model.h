@@ -103,6 +103,9 @@ Q_SIGNALS:
     // Another message became the newest of the same conversation (one came
     // in or was sent); `own` when it is the user's.
     void newestArrived(bool own);
+    // Rows came where there were none, their first unread row known; the
+    // views have heard of them but not laid them out yet.
+    void firstRowsArrived();
 
 protected:
     qint64 keyOf(const MessageListRow& row) const override { return row.message.id; }

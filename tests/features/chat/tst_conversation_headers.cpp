@@ -379,14 +379,23 @@ private Q_SLOTS:
         list->setHeight(600);
         const int middle = 2;
         const int single = 0;
-        for (int row = 0; row < 20; ++row) {
-            QQuickItem* item = ShellHarness::findIn(list, QStringLiteral("skeletonRow_%1").arg(row));
-            QVERIFY2(item, qPrintable(QString::number(row)));
+        const auto rowAt = [list](int row) { return ShellHarness::findIn(list, QStringLiteral("skeletonRow_%1").arg(row)); };
+        QTRY_VERIFY(rowAt(0));
+        // The rows up to the top edge are made, from the newest; none of the
+        // twenty above it.
+        int made = 0;
+        qreal top = list->height();
+        for (; made < 20 && rowAt(made); ++made) {
+            QQuickItem* item = rowAt(made);
             QVERIFY(item->property("isSkeleton").toBool());
             QCOMPARE(item->property("messageOrder").toInt(), channelStyle ? single : middle);
-            QCOMPARE(item->property("isMyMessage").toBool(), channelStyle ? row % 5 == 0 : row % 2 == 0);
+            QCOMPARE(item->property("isMyMessage").toBool(), channelStyle ? made % 5 == 0 : made % 2 == 0);
+            top = item->mapToItem(list, QPointF(0, 0)).y();
         }
-        QVERIFY(!ShellHarness::findIn(list, QStringLiteral("skeletonRow_20")));
+        QVERIFY2(top <= 0, qPrintable(QString::number(top)));
+        QVERIFY2(made > 1 && made < 20, qPrintable(QString::number(made)));
+        for (int row = made; row <= 20; ++row)
+            QVERIFY2(!rowAt(row), qPrintable(QString::number(row)));
         // The newest row sits at the bottom.
         QQuickItem* newest = ShellHarness::findIn(list, QStringLiteral("skeletonRow_0"));
         QQuickItem* older = ShellHarness::findIn(list, QStringLiteral("skeletonRow_1"));

@@ -13,10 +13,29 @@ Flow {
     property double myUserId: -1
     property real maxWidth: 300
     signal chipTapped(string emojiName, bool mine)
-    width: Math.min(maxWidth, implicitWidth)
+    // The chips side by side, wrapping only past maxWidth. Measured from the
+    // chips themselves: the Flow's implicitWidth comes from its last layout,
+    // and a first layout at width 0 (one chip a line) would keep it there.
+    property int madeChips: 0
+    readonly property real lineWidth: {
+        // Read so that each chip made or gone measures anew.
+        if (chips.madeChips <= 0)
+            return 0
+        let total = 0
+        for (let i = 0; i < chipRepeater.count; ++i) {
+            const chip = chipRepeater.itemAt(i)
+            if (chip !== null)
+                total += chip.implicitWidth + (total > 0 ? chips.spacing : 0)
+        }
+        return total
+    }
+    width: Math.min(maxWidth, lineWidth)
     spacing: 6
 
     Repeater {
+        id: chipRepeater
+        onItemAdded: ++chips.madeChips
+        onItemRemoved: --chips.madeChips
         model: ReactionChipsModel { source: chips.listModel; messageId: chips.messageId; myUserId: chips.myUserId }
         delegate: Rectangle {
             id: chip

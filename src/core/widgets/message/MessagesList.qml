@@ -219,13 +219,42 @@ Item {
 
     // The jump to the first unread row, once its rows are laid out.
     function jumpToFirstUnread() {
+        if (!list.placed) {
+            list.place()
+            return
+        }
         if (list.jumped || view.count === 0)
             return
         list.jumped = true
-        const row = list.listModel.firstUnreadRow
-        view.positionViewAtIndex(row >= 0 ? row : 0, ListView.Beginning)
+        view.positionViewAtIndex(list.jumpTarget(), ListView.Beginning)
         afterJump.start()
     }
+    function jumpTarget(): int {
+        const row = list.listModel.firstUnreadRow
+        return row >= 0 ? row : 0
+    }
+
+    // The first jump, made before the rows around it are: until then the
+    // view has no height and keeps no rows beyond it, since the view builds
+    // an empty list's first rows from the newest one, which the jump would
+    // throw away. Placed at its target while it shows nothing, it then grows
+    // (keeping its bottom edge) and builds only the rows it shows; placed
+    // once more at its full height, it lands where a jump of the filled view
+    // lands, held within the rows.
+    property bool placed: false
+    function place() {
+        if (list.placed || view.count === 0 || list.height <= 0)
+            return
+        const target = Math.min(list.jumpTarget(), view.count - 1)
+        view.positionViewAtIndex(target, ListView.Beginning)
+        list.placed = true
+        view.forceLayout()
+        view.positionViewAtIndex(target, ListView.Beginning)
+        list.followsNewest = list.isAtBottom()
+        list.jumped = true
+        afterJump.start()
+    }
+    onHeightChanged: list.place()
 
     readonly property int generation: listModel.conversationGeneration
     onGenerationChanged: { list.jumped = false; layoutTimer.start() }
@@ -238,6 +267,8 @@ Item {
     }
     Component.onCompleted: {
         list.listModel.newestArrived.connect(list.followArrival)
+        list.listModel.firstRowsArrived.connect(list.place)
+        list.place()
         layoutTimer.start()
     }
 
@@ -275,13 +306,17 @@ Item {
     ListView {
         id: view
         objectName: "messagesView"
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: list.placed ? list.height : 0
         clip: true
         model: list.listModel
         verticalLayoutDirection: ListView.BottomToTop
         reuseItems: true
+        // No current row: the view would otherwise make and keep the newest
+        // one as its first rows arrive, shown or not.
+        currentIndex: -1
         onCountChanged: layoutTimer.start()
-        cacheBuffer: 400
+        cacheBuffer: list.placed ? 400 : 0
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         onHeightChanged: {

@@ -305,7 +305,7 @@ Rectangle {
                         }
                         TapHandler {
                             acceptedButtons: Qt.RightButton
-                            onTapped: contextMenu.popup()
+                            onTapped: root.openContextMenu()
                         }
                     }
                 }
@@ -427,33 +427,53 @@ Rectangle {
             width: parent.width
             clip: true
             readonly property bool open: root.emojiKeyboard.showEmojiKeyboard && (!root.narrow || !field.activeFocus)
+            property bool opened: false
+            onOpenChanged: if (open) opened = true
             height: open ? root.emojiKeyboard.keyboardHeight : 0
             visible: height > 0
             Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
-            EmojiPicker {
-                id: picker
+            // Made when the panel first opens, then kept with its category
+            // and search (from its file: Qt 6.4's Loader refuses a bound
+            // inline component).
+            Loader {
+                id: pickerSlot
                 width: parent.width
                 height: root.emojiKeyboard.keyboardHeight
-                searchEnabled: true
-                onEmojiPicked: (name, unicode) => {
-                    root.applyUserEdit(field.selectionStart, field.selectionEnd,
-                                       rules.paste(field.text, field.selectionStart, field.selectionEnd, unicode))
-                    field.forceActiveFocus()
+                active: emojiPanel.open || emojiPanel.opened
+                source: "../emoji/EmojiPicker.qml"
+                onLoaded: (pickerSlot.item as EmojiPicker).searchEnabled = true
+                Connections {
+                    target: pickerSlot.item as EmojiPicker
+                    function onEmojiPicked(name: string, unicode: string) {
+                        root.applyUserEdit(field.selectionStart, field.selectionEnd,
+                                           rules.paste(field.text, field.selectionStart, field.selectionEnd, unicode))
+                        field.forceActiveFocus()
+                    }
                 }
             }
         }
     }
 
-    MessageInputContextMenu {
-        id: contextMenu
-        onClosed: field.forceActiveFocus()
-        onCopyRequested: field.copy()
-        onCutRequested: field.cut()
-        onPasteRequested: field.paste()
-        onFormatRequested: marker => root.applyUserEdit(field.selectionStart, field.selectionEnd,
-            rules.format(field.text, field.selectionStart, field.selectionEnd, marker, marker))
-        onSpoilerRequested: root.applyUserEdit(field.selectionStart, field.selectionEnd,
-            rules.spoiler(field.text, field.selectionStart, field.selectionEnd))
+    // The field's menu, made on its first right click.
+    property MessageInputContextMenu contextMenu: null
+    function openContextMenu() {
+        if (root.contextMenu === null)
+            root.contextMenu = contextMenuComponent.createObject(root) as MessageInputContextMenu
+        if (root.contextMenu !== null)
+            root.contextMenu.popup()
+    }
+    Component {
+        id: contextMenuComponent
+        MessageInputContextMenu {
+            onClosed: field.forceActiveFocus()
+            onCopyRequested: field.copy()
+            onCutRequested: field.cut()
+            onPasteRequested: field.paste()
+            onFormatRequested: marker => root.applyUserEdit(field.selectionStart, field.selectionEnd,
+                rules.format(field.text, field.selectionStart, field.selectionEnd, marker, marker))
+            onSpoilerRequested: root.applyUserEdit(field.selectionStart, field.selectionEnd,
+                rules.spoiler(field.text, field.selectionStart, field.selectionEnd))
+        }
     }
 
     function handleKey(event: KeyEvent) {

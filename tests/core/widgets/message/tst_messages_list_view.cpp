@@ -42,6 +42,18 @@ QList<MessageEntity> conversation(int count, int readCount, qint64 firstId = 1)
 }
 
 
+// Notes the rows the views read, to tell the rows made from those skipped.
+class AskedRowsModel : public MessageListModel {
+public:
+    using MessageListModel::MessageListModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        asked.insert(index.row());
+        return MessageListModel::data(index, role);
+    }
+    mutable QSet<int> asked;
+};
+
 } // namespace
 
 // The message list and its rows in a window of the root view's engine,
@@ -167,6 +179,58 @@ private Q_SLOTS:
         QVERIFY(model->data(model->index(50), MessageListModel::ShowUnreadMarkerRole).toBool());
     }
 
+    // A list whose first rows arrive while it shows lands where a jump of
+    // the filled list lands (the first unread row at the bottom edge, held
+    // within the rows; the newest without one) and makes no row below its
+    // target on the way, but the one an empty list starts from.
+    void firstRowsArriveAtTheirTarget_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("readCount");
+        QTest::addColumn<qint64>("bottomId");
+        QTest::newRow("deep in the history") << 200 << 150 << qint64(151);
+        QTest::newRow("near the oldest: the oldest row at the top") << 200 << 3 << qint64(-1);
+        QTest::newRow("nothing unread") << 60 << 60 << qint64(60);
+    }
+
+    void firstRowsArriveAtTheirTarget()
+    {
+        QFETCH(int, count);
+        QFETCH(int, readCount);
+        QFETCH(qint64, bottomId);
+        auto* asking = new AskedRowsModel();
+        actions->setModel(asking);
+        model.reset(asking);
+        model->setMyUserId(me);
+        model->setLoader([]() -> QCoro::Task<void> { co_await QCoro::sleepFor(std::chrono::seconds(60)); });
+        QVERIFY(makeList());
+        waitFrame();
+
+        model->setMessages(conversation(count, readCount));
+        const int target = std::max(0, model->firstUnreadRow());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        waitFrame();
+        const QMap<qint64, double> rows = visibleRows();
+        // Between the newest row, where an empty list starts, and the rows
+        // kept beyond the bottom edge (400 px) no row was made.
+        for (int row : std::as_const(asking->asked))
+            QVERIFY2(row == 0 || row >= target - 20, qPrintable(QString::number(row)));
+
+        const qint64 targetId = model->data(model->index(target), MessageListModel::MessageIdRole).toLongLong();
+        QVERIFY(rows.contains(targetId));
+        if (bottomId > 0) {
+            QCOMPARE(rows.lastKey(), bottomId);
+        } else {
+            QCOMPARE(rows.firstKey(), qint64(1));
+            QCOMPARE(rows.first(), 1.0);
+        }
+        // A jump of the filled list moves it no further.
+        QQuickItem* list = view();
+        const double contentY = list->property("contentY").toDouble();
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, target), Q_ARG(int, 0));
+        QCOMPARE(list->property("contentY").toDouble(), contentY);
+    }
+
     // The unread marker, the topic separator and the day label stand above
     // the rows that ask for them, and only there.
     void separatorsShowAboveTheirRows()
@@ -245,6 +309,52 @@ private Q_SLOTS:
         model->setMessages(messages);
         QTRY_VERIFY(shownInRow(1, QStringLiteral("reactionChip_thumbs_up")));
         QTRY_VERIFY(!shownInRow(3, QStringLiteral("messageReactions")));
+    }
+
+    // A row's chips lie side by side, in the order reacted, and wrap only
+    // where the bubble's share of the row is used up.
+    void reactionChipsShareALineUntilTheRowShareIsFull_data()
+    {
+        QTest::addColumn<int>("chipCount");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("two chips") << 2 << false;
+        QTest::newRow("five chips") << 5 << false;
+        QTest::newRow("more than a line holds") << 30 << true;
+    }
+
+    void reactionChipsShareALineUntilTheRowShareIsFull()
+    {
+        QFETCH(int, chipCount);
+        QFETCH(bool, wraps);
+        QList<MessageEntity> messages{message(1, 1, true)};
+        for (int i = 0; i < chipCount; ++i) {
+            messages[0].reactions << ReactionEntity(QStringLiteral("emoji_%1").arg(i), QString::number(0x1f600 + i, 16),
+                                                    ReactionType::unicode, 1);
+        }
+        model->setMessages(messages);
+        QVERIFY(makeList());
+        QTRY_VERIFY(shownInRow(1, QStringLiteral("reactionChip_emoji_%1").arg(chipCount - 1)));
+        waitFrame();
+
+        QQuickItem* flow = shownInRow(1, QStringLiteral("messageReactions"));
+        QVERIFY(flow);
+        // The row's share of a 700 px list at this window width.
+        const double share = ShellHarness::findIn(view(), QStringLiteral("messageItem"))->property("contentWidth").toDouble();
+        QVERIFY(flow->width() <= share);
+        QSet<double> lines;
+        double previousRight = -1;
+        for (int i = 0; i < chipCount; ++i) {
+            QQuickItem* chip = shownInRow(1, QStringLiteral("reactionChip_emoji_%1").arg(i));
+            QVERIFY(chip);
+            QVERIFY2(chip->x() + chip->width() <= flow->width(), qPrintable(QString::number(i)));
+            // A chip starts a line only where the one before it left no room.
+            if (!lines.contains(chip->y()) && i > 0)
+                QVERIFY2(previousRight + 6 + chip->width() > flow->width(), qPrintable(QString::number(i)));
+            lines.insert(chip->y());
+            previousRight = chip->x() + chip->width();
+        }
+        QCOMPARE(lines.size() > 1, wraps);
+        h->window()->grabWindow().save(QStringLiteral("/tmp/messages_list_chips_%1.png").arg(chipCount));
     }
 
     void loadsMoreOnceAtTheTop()
