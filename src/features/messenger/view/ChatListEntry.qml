@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Halvory
 
@@ -9,7 +7,8 @@ import Halvory
 // builds that kind's item alone: a row the list reuses for another chat
 // keeps its item and sets only the values that differ, and no hidden item
 // of another kind lays out its texts again (in a busy organization a chat
-// lifted to the top takes a reused row many times a second).
+// lifted to the top takes a reused row many times a second). Each kind's
+// item is a file of its own that follows this row's values.
 Item {
     id: entry
     required property int index
@@ -48,65 +47,14 @@ Item {
     objectName: isChat ? "chatRow_" + index : (isTopic ? "topicRow_" + index : "showMoreRow_" + index)
     implicitHeight: content.implicitHeight
 
+    readonly property url kindSource: isChat ? Qt.resolvedUrl("ChatListChatRow.qml")
+                                             : (isTopic ? Qt.resolvedUrl("ChatListTopicRow.qml")
+                                                        : Qt.resolvedUrl("ChatListShowMoreRow.qml"))
+    onKindSourceChanged: content.setSource(kindSource, { entry: entry })
+    Component.onCompleted: content.setSource(kindSource, { entry: entry })
+
     Loader {
         id: content
         anchors.fill: parent
-        sourceComponent: entry.isChat ? chatItem : (entry.isTopic ? topicItem : showMore)
-    }
-
-    Component {
-        id: chatItem
-        ChatItem {
-            id: chat
-            index: entry.index
-            chatId: entry.chatId
-            title: entry.title
-            senderName: entry.senderName
-            preview: entry.preview
-            time: entry.time
-            unreadCount: entry.unreadCount
-            avatarUrl: entry.avatarUrl
-            chatColor: entry.chatColor
-            isChannel: entry.isChannel
-            isPinned: entry.isPinned
-            isMuted: entry.isMuted
-            isExpanded: entry.isExpanded
-            isPinning: entry.isPinning
-            draft: entry.draft
-            wideLayout: entry.wideLayout
-            selected: entry.chatId === entry.selectedChatId
-            isTopicsPaneOpen: entry.isTopicsPaneOpen
-            onTapped: entry.chatTapped(entry.chatId)
-            onArrowTapped: entry.rows.toggleExpanded(entry.chatId)
-            onMenuRequested: (x, y) => entry.chatMenuRequested(chat, x, y, entry.chatId)
-        }
-    }
-
-    Component {
-        id: topicItem
-        TopicItem {
-            id: topic
-            topicName: entry.topicName
-            senderName: entry.senderName
-            preview: entry.preview
-            unreadCount: entry.unreadCount
-            chatColor: entry.chatColor
-            greyBadge: entry.isMuted || entry.topicMuted
-            topicMuted: entry.topicMuted
-            placeholder: entry.kind === 2
-            // By name alone: every unfolded channel's topic of that name.
-            selected: entry.kind === 1 && entry.hasSelectedTopic && entry.topicName === entry.selectedTopic
-            wideLayout: entry.wideLayout
-            onTapped: entry.topicTapped(entry.chatId, entry.topicName)
-            onMenuRequested: (x, y) => entry.topicMenuRequested(topic, x, y, entry.chatId, entry.topicName)
-        }
-    }
-
-    Component {
-        id: showMore
-        ShowMoreTopicsRow {
-            showAllTopics: entry.showAllTopics
-            onToggled: entry.rows.toggleShowAllTopics(entry.chatId)
-        }
     }
 }
