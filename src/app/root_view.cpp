@@ -1,6 +1,7 @@
 #include "app/root_view.h"
 
 #include "app/app.h"
+#include "app/frame_pacer.h"
 #include "app/media_views_registration.h"
 #include "navigation/app_router.h"
 #include "app/root_view_registration.h"
@@ -62,6 +63,7 @@ RootView::RootView() = default;
 
 RootView::~RootView()
 {
+    m_framePacer.reset();
     m_steadyHeapRelease.reset();
     m_heapRelease.reset();
     // The engine's bindings read the app and the texts: it goes first.
@@ -90,6 +92,7 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     m_engine->load(mainQmlUrl());
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());
+    m_framePacer = std::make_unique<FramePacer>(window());
     m_heapRelease = std::make_unique<StartupHeapRelease>(window(), m_app->shell());
     // The session's own churn is given back once start-up has given back its
     // settled heap: sooner, the load's pages would be handed back mid-way.

@@ -7,6 +7,7 @@
 
 class App;
 class DependencyContainer;
+class FramePacer;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class StartupHeapRelease;
@@ -35,4 +36,5 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StartupHeapRelease> m_heapRelease;
     std::unique_ptr<SteadyHeapRelease> m_steadyHeapRelease;
+    std::unique_ptr<FramePacer> m_framePacer;
 };

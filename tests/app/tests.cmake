@@ -4,6 +4,7 @@ halvory_add_test(NAME tst_startup
     LABELS foundation PRIVATE_BUS)
 halvory_add_test(NAME tst_main_window SOURCES tst_main_window.cpp LABELS foundation shell SCREEN)
 halvory_add_test(NAME tst_halvory_app SOURCES tst_halvory_app.cpp shell_harness.h LABELS shell SCREEN)
+halvory_add_test(NAME tst_frame_pacer SOURCES tst_frame_pacer.cpp LABELS shell SCREEN)
 halvory_add_test(NAME tst_e2e_accounts SOURCES tst_e2e_accounts.cpp e2e_harness.h LABELS e2e accounts-ui SCREEN
                  TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_demo_process SOURCES tst_e2e_demo_process.cpp e2e_harness.h

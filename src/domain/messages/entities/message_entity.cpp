@@ -90,7 +90,10 @@ std::optional<QString> MessageEntity::callName() const
 
 QDateTime MessageEntity::messageDate() const
 {
-    return QDateTime::fromMSecsSinceEpoch(timestamp * 1000);
+    // In UTC: the chat list orders and compares these dates many times per
+    // event, and a local time asks the system's zone at each comparison.
+    // Shown times convert to local time where they are shown.
+    return QDateTime::fromMSecsSinceEpoch(timestamp * 1000, Qt::UTC);
 }
 
 QString MessageEntity::displayTitle() const

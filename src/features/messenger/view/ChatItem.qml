@@ -104,14 +104,18 @@ Rectangle {
                     font.pixelSize: 14
                     font.weight: row.wideLayout ? Font.Normal : Font.Medium
                 }
-                // Our ring: Material's pads itself away at this size.
-                ProgressRing {
-                    objectName: "chatPinning"
+                // Our ring: Material's pads itself away at this size. Made
+                // while a pin request runs only: its canvas is no small item.
+                Loader {
                     visible: row.isPinning
-                    value: -1
-                    lineWidth: 2
-                    implicitWidth: 14
-                    implicitHeight: 14
+                    active: row.isPinning
+                    sourceComponent: ProgressRing {
+                        objectName: "chatPinning"
+                        value: -1
+                        lineWidth: 2
+                        implicitWidth: 14
+                        implicitHeight: 14
+                    }
                 }
                 // Our own icons: the platform may have no emoji font.
                 Image {
@@ -127,7 +131,8 @@ Rectangle {
                 visible: row.isChannel && row.senderName.length > 0
                 Layout.maximumWidth: 200
                 textFormat: Text.PlainText
-                text: row.senderName
+                // A hidden label lays out no text.
+                text: row.isChannel ? row.senderName : ""
                 elide: Text.ElideRight
                 color: Theme.colors.primary
                 font.family: Theme.fontFamily
@@ -139,7 +144,7 @@ Rectangle {
                 Layout.preferredWidth: width
                 Layout.maximumWidth: content.width - 90
                 wideLayout: row.wideLayout
-                text: row.preview
+                text: row.draft.length === 0 ? row.preview : ""
             }
             Row {
                 objectName: "chatDraft"
@@ -194,7 +199,7 @@ Rectangle {
                     objectName: "chatTime"
                     visible: !(row.isChannel && row.wideLayout)
                     textFormat: Text.PlainText
-                    text: row.time
+                    text: row.isChannel && row.wideLayout ? "" : row.time
                     color: Theme.colors.secondaryText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12

@@ -3,7 +3,12 @@ import Halvory
 
 // One row of the flattened chat list: a chat, a topic of an unfolded
 // channel, a topic placeholder while the topics load, or the button that
-// shows more or fewer topics. The model tells which by `kind`.
+// shows more or fewer topics. The model tells which by `kind`, and the row
+// builds that kind's item alone: a row the list reuses for another chat
+// keeps its item and sets only the values that differ, and no hidden item
+// of another kind lays out its texts again (in a busy organization a chat
+// lifted to the top takes a reused row many times a second). Each kind's
+// item is a file of its own that follows this row's values.
 Item {
     id: entry
     required property int index
@@ -40,59 +45,16 @@ Item {
     readonly property bool isChat: kind === 0
     readonly property bool isTopic: kind === 1 || kind === 2
     objectName: isChat ? "chatRow_" + index : (isTopic ? "topicRow_" + index : "showMoreRow_" + index)
-    implicitHeight: isChat ? chatItem.implicitHeight : (isTopic ? topicItem.implicitHeight : showMore.implicitHeight)
+    implicitHeight: content.implicitHeight
 
-    ChatItem {
-        id: chatItem
-        visible: entry.isChat
-        anchors.fill: parent
-        index: entry.index
-        chatId: entry.chatId
-        title: entry.title
-        senderName: entry.senderName
-        preview: entry.preview
-        time: entry.time
-        unreadCount: entry.unreadCount
-        avatarUrl: entry.avatarUrl
-        chatColor: entry.chatColor
-        isChannel: entry.isChannel
-        isPinned: entry.isPinned
-        isMuted: entry.isMuted
-        isExpanded: entry.isExpanded
-        isPinning: entry.isPinning
-        draft: entry.draft
-        wideLayout: entry.wideLayout
-        selected: entry.chatId === entry.selectedChatId
-        isTopicsPaneOpen: entry.isTopicsPaneOpen
-        onTapped: entry.chatTapped(entry.chatId)
-        onArrowTapped: entry.rows.toggleExpanded(entry.chatId)
-        onMenuRequested: (x, y) => entry.chatMenuRequested(chatItem, x, y, entry.chatId)
-    }
+    readonly property url kindSource: isChat ? Qt.resolvedUrl("ChatListChatRow.qml")
+                                             : (isTopic ? Qt.resolvedUrl("ChatListTopicRow.qml")
+                                                        : Qt.resolvedUrl("ChatListShowMoreRow.qml"))
+    onKindSourceChanged: content.setSource(kindSource, { entry: entry })
+    Component.onCompleted: content.setSource(kindSource, { entry: entry })
 
-    TopicItem {
-        id: topicItem
-        visible: entry.isTopic
+    Loader {
+        id: content
         anchors.fill: parent
-        topicName: entry.topicName
-        senderName: entry.senderName
-        preview: entry.preview
-        unreadCount: entry.unreadCount
-        chatColor: entry.chatColor
-        greyBadge: entry.isMuted || entry.topicMuted
-        topicMuted: entry.topicMuted
-        placeholder: entry.kind === 2
-        // By name alone: every unfolded channel's topic of that name.
-        selected: entry.kind === 1 && entry.hasSelectedTopic && entry.topicName === entry.selectedTopic
-        wideLayout: entry.wideLayout
-        onTapped: entry.topicTapped(entry.chatId, entry.topicName)
-        onMenuRequested: (x, y) => entry.topicMenuRequested(topicItem, x, y, entry.chatId, entry.topicName)
-    }
-
-    ShowMoreTopicsRow {
-        id: showMore
-        visible: entry.kind === 3
-        anchors.fill: parent
-        showAllTopics: entry.showAllTopics
-        onToggled: entry.rows.toggleShowAllTopics(entry.chatId)
     }
 }
