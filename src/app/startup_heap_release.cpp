@@ -22,8 +22,12 @@ StartupHeapRelease::StartupHeapRelease(QQuickWindow* window, AppShellSession* sh
             QTimer::singleShot(0, this, &StartupHeapRelease::release);
         }, Qt::QueuedConnection);
     }
-    if (shell)
+    if (shell) {
         connect(shell, &AppShellSession::loadingChanged, this, &StartupHeapRelease::onShellLoadingChanged);
+        // A start prepared behind the splash has loaded before it is signed in:
+        // its start brings no load of its own, only the flag.
+        connect(shell, &AppShellSession::authorizedChanged, this, &StartupHeapRelease::onShellLoadingChanged);
+    }
 }
 
 void StartupHeapRelease::onShellLoadingChanged()

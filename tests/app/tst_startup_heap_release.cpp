@@ -66,6 +66,25 @@ private Q_SLOTS:
         QCOMPARE(release.releases(), 2);
     }
 
+    // Behind the splash the session loads before it starts; the start then
+    // only tells that it is signed in, with no load of its own.
+    void aPreparedStartIsReleasedOnceItsSessionStarts()
+    {
+        showWindow(false);
+        StartupHeapRelease release(m_window.get(), f->session.get(), HeapReleaseTimings{50, 60000});
+        m_window->update();
+        QTRY_COMPARE(release.releases(), 1);
+        f->auth.set(true, true, false);
+        f->session->prepare();
+        QTRY_VERIFY(!f->session->isLoading());
+        QTest::qWait(150);
+        QCOMPARE(release.releases(), 1);
+        f->session->start();
+        QVERIFY(f->session->isAuthorized());
+        QVERIFY(!f->session->isLoading());
+        QTRY_COMPARE(release.releases(), 2);
+    }
+
     void aWindowThatNeverRestsIsReleasedAfterTheLongestWait()
     {
         showWindow(true);
