@@ -300,11 +300,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((row = rowAt(0)) && row->property("messageId").toLongLong() == asked, slow);
         QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
         QVERIFY(bubble);
-        // The list may still be sliding to the newest message.
+        // The list may still be sliding to the newest message, or not yet
+        // have begun to: it has arrived once the message shows whole.
+        QTRY_VERIFY_WITH_TIMEOUT(newestShows(asked), slow);
         QVERIFY(QuickItems::waitUntilStill(bubble));
         const QPoint centre = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
         QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
-        QTRY_VERIFY(h->findShown(QStringLiteral("menuReply")));
+        const QPointer<QQuickItem> clicked(bubble);
+        const auto where = [&] {
+            const QRectF now = clicked ? clicked->mapRectToScene(clicked->boundingRect()) : QRectF();
+            return QStringLiteral("clicked at %1,%2; the bubble is now at %3,%4 %5x%6; a menu is %7")
+                .arg(centre.x()).arg(centre.y()).arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())
+                .arg(h->findShown(QStringLiteral("messageContextMenu")) ? QStringLiteral("open") : QStringLiteral("closed"));
+        };
+        QTRY_VERIFY2(h->findShown(QStringLiteral("menuReply")), qPrintable(where()));
         h->click(QStringLiteral("menuReply"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("waitingBanner")), slow);
         QQuickItem* field = focusedField();
