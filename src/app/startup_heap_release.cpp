@@ -17,7 +17,12 @@ StartupHeapRelease::StartupHeapRelease(QQuickWindow* window, AppShellSession* sh
     connect(&m_longest, &QTimer::timeout, this, &StartupHeapRelease::releaseSettled);
     if (window) {
         // Swapped on the render thread; the release runs on this one, after the frame.
+        // Two frames can be swapped before the first report is handled: the
+        // second report, already queued, is not one more first frame.
         m_firstFrame = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_firstFrameSeen)
+                return;
+            m_firstFrameSeen = true;
             disconnect(m_firstFrame);
             QTimer::singleShot(0, this, &StartupHeapRelease::release);
         }, Qt::QueuedConnection);

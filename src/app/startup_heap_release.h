@@ -42,6 +42,7 @@ private:
     QTimer m_longest;
     QMetaObject::Connection m_firstFrame;
     QMetaObject::Connection m_frames;
+    bool m_firstFrameSeen = false;
     bool m_signedInSeen = false;
     int m_releases = 0;
 };
