@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QList>
 #include <atomic>
+#include <memory>
 
 class QQuickWindow;
 
@@ -21,6 +23,7 @@ class QQuickWindow;
 class FramePacer : public QObject {
 public:
     explicit FramePacer(QQuickWindow* window, QObject* parent = nullptr);
+    ~FramePacer() override;
 
     // Held requests released so far (for tests).
     int releases() const { return m_releases; }
@@ -33,7 +36,8 @@ private:
 
     QPointer<QQuickWindow> m_window;
     // Set on the render thread from the start of a frame's drawing to its swap.
-    std::atomic<bool> m_drawing = false;
+    std::shared_ptr<std::atomic<bool>> m_drawing = std::make_shared<std::atomic<bool>>(false);
+    QList<QMetaObject::Connection> m_renderThreadReports;
     bool m_held = false;
     bool m_releasing = false;
     int m_releases = 0;

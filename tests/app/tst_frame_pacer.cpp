@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -47,6 +49,27 @@ struct Fixture {
 class TestFramePacer : public QObject {
     Q_OBJECT
 private slots:
+    // The render thread reports its frames whenever it likes: a pacer that
+    // goes meanwhile (the program closing) is not written to after it went.
+    // Seen by the address sanitizer.
+    void aPacerGoesWhileTheRenderThreadReports()
+    {
+        QQuickWindow window;
+        std::atomic<bool> stop = false;
+        std::thread renderThread([&] {
+            while (!stop) {
+                Q_EMIT window.beforeRendering();
+                Q_EMIT window.frameSwapped();
+            }
+        });
+        for (int i = 0; i < 300; ++i) {
+            auto pacer = std::make_unique<FramePacer>(&window);
+            QCoreApplication::processEvents();
+        }
+        stop = true;
+        renderThread.join();
+    }
+
     // Between frames a request goes through at once; one that comes while a
     // frame is drawn waits for its swap, and the requests made meanwhile
     // make one frame.
