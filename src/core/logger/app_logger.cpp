@@ -43,7 +43,7 @@ qsizetype AppLogger::sizeOf(const LogRecord& record)
 void AppLogger::log(LogRecord record)
 {
     if (!record.time.isValid())
-        record.time = QDateTime::currentDateTime();
+        record.time = QDateTime::currentDateTimeUtc();
     cutTexts(record);
     m_historyBytes += sizeOf(record);
     m_history.push_back(record);

@@ -16,7 +16,7 @@ struct LogRecord {
 
     Kind kind = Kind::Route;
     QString message;
-    QDateTime time;  // local clock, set when logged
+    QDateTime time;  // when logged (taken in UTC, shown in local time)
     // HTTP records only.
     QString method;
     std::optional<int> status;

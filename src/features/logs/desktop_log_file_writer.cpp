@@ -52,6 +52,22 @@ void DesktopLogFileWriter::append(const QString& text)
     QMetaObject::invokeMethod(appender, [appender, text] { appender->append(text); }, Qt::QueuedConnection);
 }
 
+void DesktopLogFileWriter::appendRecord(LogRecord record)
+{
+    if (!m_path)
+        return;
+    // A reply's body is laid out line by line: the worker does it, in turn
+    // with the texts appended before.
+    LogFileAppender* appender = m_appender;
+    QMetaObject::invokeMethod(
+        appender,
+        [appender, record = std::move(record)] {
+            if (const std::optional<QString> text = LogRecordText::format(record))
+                appender->append(*text);
+        },
+        Qt::QueuedConnection);
+}
+
 std::unique_ptr<LogFileWriter> createLogFileWriter()
 {
     return std::make_unique<DesktopLogFileWriter>();

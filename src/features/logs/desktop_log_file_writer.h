@@ -21,6 +21,7 @@ public:
 
     QCoro::Task<void> init() override;
     void append(const QString& text) override;
+    void appendRecord(LogRecord record) override;
     std::optional<QString> filePath() const override { return m_path; }
 
 private:

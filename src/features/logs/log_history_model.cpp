@@ -92,7 +92,7 @@ QVariant LogHistoryModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows[index.row()];
     switch (role) {
     case KindRole: return row.kind;
-    case TimeRole: return row.time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    case TimeRole: return row.time.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     case MessageRole: return row.message;
     }
     return {};

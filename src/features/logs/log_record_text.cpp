@@ -178,7 +178,7 @@ std::optional<QString> format(const LogRecord& record)
     const QString description = normalizeDescription(record.message);
     if (description.isEmpty())
         return std::nullopt;
-    QString text = *type + QLatin1String(" | ") + time(record.time.time()) + QLatin1String(" | ") + description;
+    QString text = *type + QLatin1String(" | ") + time(record.time.toLocalTime().time()) + QLatin1String(" | ") + description;
     if (const std::optional<QString> body = responseBody(record))
         text += QLatin1String("\nresponse: ") + *body;
     text += QLatin1Char('\n');

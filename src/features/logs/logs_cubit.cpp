@@ -43,6 +43,5 @@ QCoro::Task<std::optional<QString>> LogsCubit::getLogFilePath()
 
 void LogsCubit::handleLog(const LogRecord& record)
 {
-    if (const std::optional<QString> text = LogRecordText::format(record))
-        m_writer->append(*text);
+    m_writer->appendRecord(record);
 }
