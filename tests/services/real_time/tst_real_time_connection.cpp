@@ -255,12 +255,17 @@ private Q_SLOTS:
     {
         RealTimeTestRig rig;
         DevServer& server = rig.addServer();
+        DevServer& stillSignedIn = rig.addServer();
         runTask(rig.tokenStorage->deleteToken(server.url()));
         auto hub = rig.makeHub();
         runTask(hub->addConnection(1, server.url()));
         runTask(hub->ensureConnection(1, server.url()));
         QVERIFY(hub->connections().empty());
         QVERIFY(server.requestsTo(QStringLiteral("/api/v1/register")).isEmpty());
+        // Per organization: the other one, still signed in, connects.
+        runTask(hub->addConnection(2, stillSignedIn.url()));
+        QCOMPARE(hub->connections().size(), 1);
+        QTRY_VERIFY(!stillSignedIn.requestsTo(QStringLiteral("/api/v1/register")).isEmpty());
     }
 
     void twoOrganizationsDeliverOnceEach()
