@@ -1,11 +1,14 @@
 #include "support/quick_items.h"
 
 #include <QDeadlineTimer>
+#include <QStringList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace QuickItems {
 
@@ -101,6 +104,48 @@ void clickAfterHover(QQuickWindow* window, Qt::MouseButton button, QPoint sceneP
     nextFrame(window, QDeadlineTimer(1000));
     nextFrame(window, QDeadlineTimer(1000));
     QTest::mouseClick(window, button, {}, scenePoint);
+}
+
+namespace {
+
+// Children in the order they are drawn, the last on top.
+QList<QQuickItem*> paintOrder(QQuickItem* item)
+{
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    return children;
+}
+
+// An item and, when it has no name, the named items it lies in.
+QString describe(const QQuickItem* item)
+{
+    QString text = QStringLiteral("%1 '%2'").arg(QString::fromLatin1(item->metaObject()->className()), item->objectName());
+    for (const QQuickItem* up = item->parentItem(); up && item->objectName().isEmpty(); up = up->parentItem()) {
+        if (!up->objectName().isEmpty())
+            return text + QStringLiteral(" in '%1'").arg(up->objectName());
+    }
+    return text;
+}
+
+__attribute__((no_sanitize("vptr"))) void collectAt(QQuickItem* item, QPointF scenePoint, QStringList& found)
+{
+    if (!item || !item->isVisible())
+        return;
+    const QList<QQuickItem*> children = paintOrder(item);
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        collectAt(*it, scenePoint, found);
+    if (item->contains(item->mapFromScene(scenePoint)) && item->acceptedMouseButtons() != Qt::NoButton)
+        found.append(describe(item));
+}
+
+} // namespace
+
+QString describeItemsAt(QQuickWindow* window, QPoint scenePoint)
+{
+    QStringList found;
+    collectAt(window->contentItem(), scenePoint, found);
+    return found.join(QStringLiteral(" < "));
 }
 
 } // namespace QuickItems

@@ -31,4 +31,8 @@ bool waitUntilRowsStill(QQuickItem* row, int timeoutMs = 10000);
 // message's text) as a press that item takes, and never reaches the row.
 void clickAfterHover(QQuickWindow* window, Qt::MouseButton button, QPoint scenePoint);
 
+// The items under `scenePoint`, topmost first, each as its class and
+// objectName: what a press there could have landed on.
+QString describeItemsAt(QQuickWindow* window, QPoint scenePoint);
+
 } // namespace QuickItems

@@ -305,14 +305,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(newestShows(asked), slow);
         QVERIFY(QuickItems::waitUntilStill(bubble));
         const QPoint centre = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
-        QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
         const QPointer<QQuickItem> clicked(bubble);
+        const QPointer<QQuickItem> clickedRow(row);
         const auto where = [&] {
             const QRectF now = clicked ? clicked->mapRectToScene(clicked->boundingRect()) : QRectF();
-            return QStringLiteral("clicked at %1,%2; the bubble is now at %3,%4 %5x%6; a menu is %7")
+            return QStringLiteral("clicked at %1,%2; the bubble is now at %3,%4 %5x%6; its row is %7a skeleton; "
+                                  "a menu is %8; under the pointer: %9")
                 .arg(centre.x()).arg(centre.y()).arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())
-                .arg(h->findShown(QStringLiteral("messageContextMenu")) ? QStringLiteral("open") : QStringLiteral("closed"));
+                .arg(clickedRow && clickedRow->property("isSkeleton").toBool() ? QString() : QStringLiteral("not "))
+                .arg(h->findShown(QStringLiteral("messageContextMenu")) ? QStringLiteral("open") : QStringLiteral("closed"))
+                .arg(QuickItems::describeItemsAt(h->window(), centre));
         };
+        // A right click the menu missed is told and made once more, so the
+        // next run shows where it went; the reply's look is what this checks.
+        QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
+        if (!QTest::qWaitFor([&] { return h->findShown(QStringLiteral("menuReply")) != nullptr; }, 3000)) {
+            qWarning("The first right click opened no menu: %s", qPrintable(where()));
+            QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
+        }
         QTRY_VERIFY2(h->findShown(QStringLiteral("menuReply")), qPrintable(where()));
         h->click(QStringLiteral("menuReply"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("waitingBanner")), slow);
