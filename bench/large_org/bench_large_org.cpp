@@ -25,6 +25,10 @@
 // N ms", "memory large/demo: X", "event p99: N ms", "memory growth under
 // trickle: X %", "channel 10000 first rows: N ms" and last "ratio: X" (the
 // large organization's time to rows over the demo's).
+//
+// With HALVORY_BENCH_SLOW_EVENTS=<file>, the trickle's start lists there each
+// delivery of 1 ms or more: its start and length in ms, the event's type and
+// the receiver.
 
 #include "app/root_view.h"
 #include "core/config/app_constants.h"
@@ -50,11 +54,15 @@ constexpr int splashMs = AppTimings{}.splashDelayMs;
 constexpr int trickleIntervalMs = 50;
 constexpr auto busiestChannel = "general";
 constexpr auto trickleSecondsVariable = "HALVORY_BENCH_TRICKLE_SECONDS";
+// A file to list there the trickle's deliveries of 1 ms or more.
+constexpr auto slowDeliveriesVariable = "HALVORY_BENCH_SLOW_EVENTS";
 
 int runChild(int argc, char** argv, bool busy)
 {
     limitHeapArenas();  // as main does, before any thread
     TimedApplication app(argc, argv);
+    if (busy && qEnvironmentVariableIsSet(slowDeliveriesVariable))
+        app.keepSlowDeliveries(qEnvironmentVariable(slowDeliveriesVariable), 1000000);
     FirstRowsProbe::Options options;
     options.busy = busy;
     options.trickleSeconds = qEnvironmentVariableIntValue(trickleSecondsVariable);

@@ -1,5 +1,6 @@
 #include "timed_application.h"
 
+#include <QFile>
 #include <QThread>
 
 TimedApplication::TimedApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
@@ -8,6 +9,7 @@ void TimedApplication::startWindows(qint64 windowNs)
 {
     m_windowNs = windowNs;
     m_busy.clear();
+    m_slow.clear();
     m_clock.start();
     m_measuring = true;
 }
@@ -15,6 +17,7 @@ void TimedApplication::startWindows(qint64 windowNs)
 QList<qint64> TimedApplication::stopWindows()
 {
     m_measuring = false;
+    writeSlowDeliveries();
     const qsizetype windows = m_clock.nsecsElapsed() / m_windowNs;
     if (m_busy.size() < windows)
         m_busy.resize(windows, 0);
@@ -44,6 +47,32 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     const qsizetype window = start / m_windowNs;
     if (m_busy.size() <= window)
         m_busy.resize(window + 1, 0);
-    m_busy[window] += m_clock.nsecsElapsed() - start;
+    const qint64 length = m_clock.nsecsElapsed() - start;
+    m_busy[window] += length;
+    if (!m_slowPath.isEmpty() && length >= m_slowNs) {
+        QByteArray name = receiver->metaObject()->className();
+        if (!receiver->objectName().isEmpty())
+            name += " '" + receiver->objectName().toUtf8() + '\'';
+        m_slow.append({start, length, int(event->type()), name});
+    }
     return handled;
+}
+
+void TimedApplication::keepSlowDeliveries(const QString& path, qint64 thresholdNs)
+{
+    m_slowPath = path;
+    m_slowNs = thresholdNs;
+}
+
+void TimedApplication::writeSlowDeliveries() const
+{
+    if (m_slowPath.isEmpty())
+        return;
+    QFile file(m_slowPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const Slow& slow : m_slow) {
+        file.write(QByteArray::number(double(slow.startNs) / 1e6, 'f', 1) + ' ' + QByteArray::number(double(slow.lengthNs) / 1e6, 'f', 2)
+                   + ' ' + QByteArray::number(slow.type) + ' ' + slow.receiver + '\n');
+    }
 }

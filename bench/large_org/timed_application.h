@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QByteArray>
 #include <QList>
+#include <QString>
 
 // The application object of a measured child that also adds up how long the
 // UI thread spends handling events, in windows of a fixed length: with one
@@ -19,7 +21,22 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Deliveries that took at least `thresholdNs`, kept from startWindows on
+    // and written to `path` by stopWindows: which events make the slow windows.
+    void keepSlowDeliveries(const QString& path, qint64 thresholdNs);
+
 private:
+    struct Slow {
+        qint64 startNs;
+        qint64 lengthNs;
+        int type;
+        QByteArray receiver;
+    };
+    void writeSlowDeliveries() const;
+
+    QString m_slowPath;
+    qint64 m_slowNs = 0;
+    QList<Slow> m_slow;
     QElapsedTimer m_clock;
     qint64 m_windowNs = 0;
     bool m_measuring = false;

@@ -266,6 +266,8 @@ private Q_SLOTS:
         runTask(hub->addConnection(2, stillSignedIn.url()));
         QCOMPARE(hub->connections().size(), 1);
         QTRY_VERIFY(!stillSignedIn.requestsTo(QStringLiteral("/api/v1/register")).isEmpty());
+        // Closed here: a poll left running would fail in the next test.
+        runTask(hub->closeConnection(2));
     }
 
     void twoOrganizationsDeliverOnceEach()
@@ -295,7 +297,7 @@ private Q_SLOTS:
         auto t4 = run(hub->closeConnection(2), d4);
         auto t5 = run(hub->ensureAllConnections(), d5);
         QTRY_VERIFY_WITH_TIMEOUT(d1 && d2 && d3 && d4 && d5, 5000);
-        QVERIFY(hook.reports().isEmpty());
+        QVERIFY2(hook.reports().isEmpty(), qPrintable(hook.descriptions().join(QStringLiteral("; "))));
         QCOMPARE(hub->connections().size(), size_t(2));
         QCOMPARE(devserver::EventQueues::of(first).queues().size(), 1);
         QCOMPARE(devserver::EventQueues::of(second).queues().size(), 1);
