@@ -1,7 +1,20 @@
 #include "timed_application.h"
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QThread>
+
+namespace {
+
+// A reply by the path it asked for, any other object by its name.
+QString nameOf(QObject* receiver)
+{
+    if (auto* reply = qobject_cast<QNetworkReply*>(receiver))
+        return reply->url().path();
+    return receiver->objectName();
+}
+
+} // namespace
 
 TimedApplication::TimedApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
 
@@ -38,6 +51,10 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
         Depth nested(m_depth);
         return QGuiApplication::notify(receiver, event);
     }
+    // Named before delivery: a deferred delete frees the receiver within it.
+    const int type = int(event->type());
+    const char* className = receiver->metaObject()->className();
+    const QString objectName = m_slowPath.isEmpty() ? QString() : nameOf(receiver);
     const qint64 start = m_clock.nsecsElapsed();
     bool handled = false;
     {
@@ -50,10 +67,10 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     const qint64 length = m_clock.nsecsElapsed() - start;
     m_busy[window] += length;
     if (!m_slowPath.isEmpty() && length >= m_slowNs) {
-        QByteArray name = receiver->metaObject()->className();
-        if (!receiver->objectName().isEmpty())
-            name += " '" + receiver->objectName().toUtf8() + '\'';
-        m_slow.append({start, length, int(event->type()), name});
+        QByteArray name = className;
+        if (!objectName.isEmpty())
+            name += " '" + objectName.toUtf8() + '\'';
+        m_slow.append({start, length, type, name});
     }
     return handled;
 }

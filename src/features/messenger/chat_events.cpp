@@ -413,7 +413,7 @@ void ChatEvents::replaceLoaded(qsizetype row, const MessagePtr& message)
 // Messages moved to another topic or channel: the loaded ones take their
 // new place, the topics they left and reached show their newest loaded
 // message (a topic left empty goes), unread ids follow, and both channels'
-// topics are read again from the server for what is not loaded.
+// loaded topics are read again from the server for what is not loaded.
 bool ChatEvents::move(const UpdateMessageEventEntity& event)
 {
     const std::optional<qint64> fromChannel = event.streamId;
@@ -463,7 +463,12 @@ bool ChatEvents::move(const UpdateMessageEventEntity& event)
         if (toChatId)
             refreshTopics(*toChatId, reached);
     }
-    for (const std::optional<qint64>& channel : {fromChannel, toChannel}) {
+    // Only channels whose topics were loaded are read again: the others
+    // show none, and load theirs when they are unfolded.
+    for (const std::optional<qsizetype>& row : {fromRow, toRow}) {
+        if (!row || !m_state.chats[*row].topics)
+            continue;
+        const std::optional<qint64> channel = m_state.chats[*row].channelId;
         if (channel && !m_topicLoads.contains(*channel))
             m_topicLoads.append(*channel);
     }

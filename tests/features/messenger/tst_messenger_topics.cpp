@@ -209,6 +209,41 @@ private Q_SLOTS:
         QCOMPARE(previews(), shown);
     }
 
+    // A move reads again the topics of a channel that shows them; one whose
+    // topics were never loaded shows none, and loads them when unfolded.
+    void aMoveReloadsOnlyLoadedTopics()
+    {
+        MessengerServer& s = server();
+        const qint64 inGeneral = s.channelMessage(s.annId, s.generalId, QStringLiteral("alpha"), QStringLiteral("one"), 10);
+        const qint64 inRandom = s.channelMessage(s.annId, s.randomId, QStringLiteral("alpha"), QStringLiteral("two"), 11);
+        m_hub = bareHub();
+        m_cubit = m_env->makeCubit(m_hub);
+        loadMessages();
+        runTask(cubit().getChannelTopics(s.generalId));
+        QVERIFY(general().topics);
+        QVERIFY(!cubit().chatOfChannel(s.randomId)->topics);
+        s.server().clearRequestLog();
+        const auto move = [&](qint64 messageId, qint64 channelId) {
+            auto event = std::make_shared<UpdateMessageEventEntity>();
+            event->organizationId = 1;
+            event->messageId = messageId;
+            event->messageIds = {messageId};
+            event->streamId = channelId;
+            event->propagateMode = QStringLiteral("change_one");
+            event->origSubject = QStringLiteral("alpha");
+            event->subject = QStringLiteral("beta");
+            Q_EMIT m_hub->updateMessageEvent(event);
+        };
+        const auto topicLoads = [&](qint64 channelId) {
+            return s.server().requestsTo(QStringLiteral("/users/me/%1/topics").arg(channelId)).size();
+        };
+        move(inRandom, s.randomId);
+        move(inGeneral, s.generalId);
+        QTRY_COMPARE(topicLoads(s.generalId), 1);
+        QCOMPARE(topicLoads(s.randomId), 0);
+        QVERIFY(!cubit().chatOfChannel(s.randomId)->topics);
+    }
+
     void unreadPerSubject()
     {
         MessengerServer& s = server();
