@@ -59,9 +59,20 @@ Page {
         height: shell.height
         interactive: shell.started
         background: Rectangle { color: Theme.colors.surface }
-        AppMobileDrawer {
+        // Built when first opened: a closed drawer's organization rows would
+        // lay out every change of an unread count for nothing. From its file:
+        // a popup's content may not instantiate a bound inline component.
+        property bool used: false
+        onAboutToShow: used = true
+        Loader {
+            id: drawerContent
             anchors.fill: parent
-            onCloseRequested: drawer.close()
+            active: drawer.used
+            source: "AppMobileDrawer.qml"
+        }
+        Connections {
+            target: drawerContent.item
+            function onCloseRequested() { drawer.close() }
         }
     }
 
