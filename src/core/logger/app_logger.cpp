@@ -45,8 +45,14 @@ void AppLogger::log(LogRecord record)
     if (!record.time.isValid())
         record.time = QDateTime::currentDateTimeUtc();
     cutTexts(record);
-    m_historyBytes += sizeOf(record);
-    m_history.push_back(record);
+    // The history gives the log screen its lines: bodies and headers go
+    // only to whoever takes the record as it is logged (the log file).
+    LogRecord line = record;
+    line.headers.clear();
+    line.body.clear();
+    line.bodyIsJson = false;
+    m_historyBytes += sizeOf(line);
+    m_history.push_back(std::move(line));
     while (qsizetype(m_history.size()) > historyLimit || m_historyBytes > historyByteLimit) {
         m_historyBytes -= sizeOf(m_history.front());
         m_history.pop_front();

@@ -6,8 +6,8 @@
 #include <deque>
 
 // The process-wide logger: enabled, silent on the console, keeping the last
-// 1000 records within a few MiB (oldest dropped first) and announcing each
-// new one. Every text of a record is cut to a few KiB as it comes in, so the
+// 1000 records within a few MiB (oldest dropped first; kept without their
+// headers and bodies) and announcing each new one whole. Every text of a record is cut to a few KiB as it comes in, so the
 // history's memory and the log file's growth stay bounded whatever the
 // traffic. The HTTP clients and the router's observer add records; the log
 // file and log view read them.
@@ -37,6 +37,7 @@ public:
     // "\nArguments: <arguments>" when there are any.
     void logRoute(bool opened, const QString& routeName, const QString& arguments = {});
 
+    // The kept records, without headers and bodies.
     QList<LogRecord> history() const;
     qsizetype historySize() const { return qsizetype(m_history.size()); }
     qsizetype historyBytes() const { return m_historyBytes; }

@@ -83,10 +83,12 @@ private Q_SLOTS:
         auto logger = std::make_shared<AppLogger>();
         HttpClient client(HttpClientOptions{server.origin() + "/api/v1", {}, true});
         client.addInterceptor(std::make_shared<LoggerHttpInterceptor>(logger));
+        QList<LogRecord> logged;
+        connect(logger.get(), &AppLogger::recordAdded, this, [&logged](const LogRecord& record) { logged << record; });
         QCOMPARE(runTask(client.get(QStringLiteral("/messages"))).body, body);
 
-        QCOMPARE(logger->historySize(), 2);
-        const LogRecord reply = logger->history().constLast();
+        QCOMPARE(logged.size(), 2);
+        const LogRecord reply = logged.constLast();
         QCOMPARE(reply.kind, LogRecord::Kind::HttpResponse);
         // Not even the start of a secret the cut ends in.
         QVERIFY2(!reply.body.contains(QLatin1String("k3y")) && !reply.body.contains(QLatin1String("pa55"))

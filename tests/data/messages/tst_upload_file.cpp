@@ -315,6 +315,8 @@ private Q_SLOTS:
         runTask(storage->saveCsrfTokenCookie(m_chat->fixture.url(), session.csrfToken));
         auto logger = std::make_shared<AppLogger>();
         auto client = HttpClientFactory(logger, std::make_shared<LogoutHook>()).buildShared(preferences, storage);
+        QList<LogRecord> logged;
+        connect(logger.get(), &AppLogger::recordAdded, this, [&logged](const LogRecord& record) { logged << record; });
         store().locationForm = UploadStore::LocationForm::Relative;
         const QString path = patternFile(QStringLiteral("web.bin"), oneRequestLimit + 10);
         const Outcome outcome = upload(PickedFile::fromPath(path), {}, client);
@@ -324,8 +326,8 @@ private Q_SLOTS:
         const HttpResponse served = runTask(client->get(m_chat->fixture.url() + outcome.response->url));
         QCOMPARE(served.body.size(), oneRequestLimit + 10);
         // Upload bodies never reach the log.
-        QVERIFY(logger->historySize() > 0);
-        for (const LogRecord& record : logger->history())
+        QVERIFY(!logged.isEmpty());
+        for (const LogRecord& record : std::as_const(logged))
             QVERIFY2(record.body.size() < 1024, qPrintable(record.message));
     }
 

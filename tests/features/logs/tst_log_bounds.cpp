@@ -41,6 +41,8 @@ private Q_SLOTS:
         constexpr qint64 fileCap = 256 * 1024;
         auto logger = std::make_shared<AppLogger>();
         const QString huge(hugeChars, QLatin1Char('x'));
+        LogRecord newest;
+        connect(logger.get(), &AppLogger::recordAdded, this, [&newest](const LogRecord& record) { newest = record; });
         {
             LogsCubit cubit(logger, std::make_unique<DesktopLogFileWriter>(dir.path(), fileCap));
             QVERIFY(runTask(cubit.getLogFilePath()));
@@ -67,20 +69,23 @@ private Q_SLOTS:
         QVERIFY(!history.isEmpty());
         QVERIFY(history.size() <= AppLogger::historyLimit);
         qsizetype bytes = 0;
+        // The history keeps the lines of the log screen: no headers, no bodies.
         for (const LogRecord& kept : history) {
-            QVERIFY(kept.body.size() <= AppLogger::maxTextChars + noteChars);
+            QVERIFY(kept.body.isEmpty() && kept.headers.isEmpty());
             QVERIFY(kept.message.size() <= AppLogger::maxTextChars + noteChars);
             QVERIFY(kept.errorMessage.size() <= AppLogger::maxTextChars + noteChars);
-            for (const auto& [name, value] : kept.headers)
-                QVERIFY(value.size() <= AppLogger::maxHeaderBytes);
             bytes += AppLogger::sizeOf(kept);
         }
         QCOMPARE(logger->historyBytes(), bytes);
-        // The newest record is kept, and says how long its text was.
         QVERIFY(history.constLast().message.startsWith(QStringLiteral("https://h/api/v1/messages?page=%1").arg(records - 1)));
+        // The record as logged is cut, and says how long its text was.
+        QVERIFY(newest.body.size() <= AppLogger::maxTextChars + noteChars);
+        QVERIFY(newest.message.size() <= AppLogger::maxTextChars + noteChars);
+        QVERIFY(newest.errorMessage.size() <= AppLogger::maxTextChars + noteChars);
+        for (const auto& [name, value] : newest.headers)
+            QVERIFY(value.size() <= AppLogger::maxHeaderBytes);
         if (field != QLatin1String("header"))
-            QVERIFY((history.constLast().body + history.constLast().message + history.constLast().errorMessage)
-                        .contains(QStringLiteral("characters in all]")));
+            QVERIFY((newest.body + newest.message + newest.errorMessage).contains(QStringLiteral("characters in all]")));
 
         // The file and the one before it stay within the rotation's limit.
         const QFileInfo current(dir.filePath(QString::fromLatin1(DesktopLogFileWriter::fileName)));
