@@ -251,7 +251,9 @@ private Q_SLOTS:
         // The open conversation follows the topic to its new name.
         QTRY_COMPARE_WITH_TIMEOUT(channel->topicName(), QStringLiteral("✔ welcome"), slow);
         QTRY_COMPARE_WITH_TIMEOUT(channel->state().messages.size(), shown, slow);
-        // The row's topics: the new one with its last message, the old one gone.
+        messenger()->chatList()->toggleExpanded(double(general->chatId));
+        // The row unfolded: its topics load, the new one with its last
+        // message, the old one gone.
         const auto topicsOfGeneral = [&] {
             const std::optional<ChatEntity> row = channelChat(QStringLiteral("general"));
             return row && row->topics ? *row->topics : QList<TopicEntity>();
@@ -272,8 +274,6 @@ private Q_SLOTS:
                      qPrintable(topic.topicName));
             QVERIFY2(topic.lastMessageSenderName != QStringLiteral("Sender"), qPrintable(topic.topicName));
         }
-        // The chat row opened to its topics, to look at the moved one among them.
-        messenger()->chatList()->toggleExpanded(double(general->chatId));
         for (const bool dark : {false, true}) {
             runTask(LocaleSettings::instance().setLocale(dark ? AppLocale::ru : AppLocale::en));
             h->app()->themeCubit()->switchDarkMode(dark);
