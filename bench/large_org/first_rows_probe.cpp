@@ -101,6 +101,8 @@ void FirstRowsProbe::measureTrickle()
     m_app.startWindows(qint64(m_options.trickleIntervalMs) * 1000000);
     QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, startKib] {
         QList<qint64> windows = m_app.stopWindows();
+        QList<qint64> cpu = m_app.cpuWindows();
+        std::sort(cpu.begin(), cpu.end());
         disconnect(counting);
         const double endKib = program_bench::residentKib();
         std::sort(windows.begin(), windows.end());
@@ -112,6 +114,8 @@ void FirstRowsProbe::measureTrickle()
         program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '
                            + QByteArray::number(*frames) + ' ' + QByteArray::number(startKib, 'f', 0) + ' '
                            + QByteArray::number(endKib, 'f', 0));
+        const double cpuP99 = cpu.isEmpty() ? 0 : double(cpu.at(std::min(cpu.size() - 1, cpu.size() * 99 / 100))) / 1e6;
+        program_bench::say("cpu " + QByteArray::number(cpuP99, 'f', 3));
         openChannel();
     });
 }

@@ -4,7 +4,16 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <time.h>
+
 namespace {
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // A reply by the path it asked for, any other object by its name.
 QString nameOf(QObject* receiver)
@@ -22,6 +31,7 @@ void TimedApplication::startWindows(qint64 windowNs)
 {
     m_windowNs = windowNs;
     m_busy.clear();
+    m_cpu.clear();
     m_slow.clear();
     m_clock.start();
     m_measuring = true;
@@ -34,7 +44,9 @@ QList<qint64> TimedApplication::stopWindows()
     const qsizetype windows = m_clock.nsecsElapsed() / m_windowNs;
     if (m_busy.size() < windows)
         m_busy.resize(windows, 0);
-    return m_busy.mid(0, windows);
+    m_busy.resize(windows);
+    m_cpu.resize(windows, 0);
+    return m_busy;
 }
 
 bool TimedApplication::notify(QObject* receiver, QEvent* event)
@@ -56,6 +68,7 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     const char* className = receiver->metaObject()->className();
     const QString objectName = m_slowPath.isEmpty() ? QString() : nameOf(receiver);
     const qint64 start = m_clock.nsecsElapsed();
+    const qint64 cpuStart = threadCpuNs();
     bool handled = false;
     {
         Depth outer(m_depth);
@@ -66,6 +79,9 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
         m_busy.resize(window + 1, 0);
     const qint64 length = m_clock.nsecsElapsed() - start;
     m_busy[window] += length;
+    if (m_cpu.size() <= window)
+        m_cpu.resize(window + 1, 0);
+    m_cpu[window] += threadCpuNs() - cpuStart;
     if (!m_slowPath.isEmpty() && length >= m_slowNs) {
         QByteArray name = className;
         if (!objectName.isEmpty())

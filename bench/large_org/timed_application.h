@@ -18,6 +18,9 @@ public:
     void startWindows(qint64 windowNs);
     // The busy time of each window since startWindows, in nanoseconds.
     QList<qint64> stopWindows();
+    // The UI thread's own CPU time in each of those windows: the busy time
+    // less what it spent preempted or waiting on another thread.
+    QList<qint64> cpuWindows() const { return m_cpu.mid(0, m_busy.size()); }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -42,4 +45,5 @@ private:
     bool m_measuring = false;
     int m_depth = 0;
     QList<qint64> m_busy;
+    QList<qint64> m_cpu;
 };
