@@ -20,6 +20,15 @@ constexpr int settleSampleMs = 500;
 constexpr int settleSamples = 4;       // 2 s within a percent
 constexpr int settleLimitMs = 20000;   // then it counts as settled anyway
 
+// The 99th percentile of window times in nanoseconds, in milliseconds.
+double percentile99Ms(QList<qint64> windows)
+{
+    if (windows.isEmpty())
+        return 0;
+    std::sort(windows.begin(), windows.end());
+    return double(windows.at(std::min(windows.size() - 1, windows.size() * 99 / 100))) / 1e6;
+}
+
 bool shownAlongTheWay(QQuickItem* item)
 {
     return item->isVisible() && item->width() > 0 && item->height() > 0;
@@ -100,22 +109,19 @@ void FirstRowsProbe::measureTrickle()
     program_bench::say("ready");
     m_app.startWindows(qint64(m_options.trickleIntervalMs) * 1000000);
     QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, startKib] {
-        QList<qint64> windows = m_app.stopWindows();
-        QList<qint64> cpu = m_app.cpuWindows();
-        std::sort(cpu.begin(), cpu.end());
+        const QList<qint64> windows = m_app.stopWindows();
+        const QList<qint64> cpu = m_app.cpuWindows();
         disconnect(counting);
         const double endKib = program_bench::residentKib();
-        std::sort(windows.begin(), windows.end());
         double total = 0;
-        for (qint64 busy : std::as_const(windows))
+        for (qint64 busy : windows)
             total += double(busy);
         const double mean = windows.isEmpty() ? 0 : total / double(windows.size()) / 1e6;
-        const double p99 = windows.isEmpty() ? 0 : double(windows.at(std::min(windows.size() - 1, windows.size() * 99 / 100))) / 1e6;
+        const double p99 = percentile99Ms(windows);
         program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '
                            + QByteArray::number(*frames) + ' ' + QByteArray::number(startKib, 'f', 0) + ' '
                            + QByteArray::number(endKib, 'f', 0));
-        const double cpuP99 = cpu.isEmpty() ? 0 : double(cpu.at(std::min(cpu.size() - 1, cpu.size() * 99 / 100))) / 1e6;
-        program_bench::say("cpu " + QByteArray::number(cpuP99, 'f', 3));
+        program_bench::say("cpu " + QByteArray::number(percentile99Ms(cpu), 'f', 3));
         openChannel();
     });
 }

@@ -42,9 +42,7 @@ QList<qint64> TimedApplication::stopWindows()
     m_measuring = false;
     writeSlowDeliveries();
     const qsizetype windows = m_clock.nsecsElapsed() / m_windowNs;
-    if (m_busy.size() < windows)
-        m_busy.resize(windows, 0);
-    m_busy.resize(windows);
+    m_busy.resize(windows, 0);
     m_cpu.resize(windows, 0);
     return m_busy;
 }
@@ -105,7 +103,8 @@ void TimedApplication::writeSlowDeliveries() const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     for (const Slow& slow : m_slow) {
-        file.write(QByteArray::number(double(slow.startNs) / 1e6, 'f', 1) + ' ' + QByteArray::number(double(slow.lengthNs) / 1e6, 'f', 2)
-                   + ' ' + QByteArray::number(slow.type) + ' ' + slow.receiver + '\n');
+        file.write(QByteArray::number(double(slow.startNs) / 1e6, 'f', 1) + ' '
+                   + QByteArray::number(double(slow.lengthNs) / 1e6, 'f', 2) + ' ' + QByteArray::number(slow.type) + ' '
+                   + slow.receiver + '\n');
     }
 }

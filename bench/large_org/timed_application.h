@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -18,9 +18,10 @@ public:
     void startWindows(qint64 windowNs);
     // The busy time of each window since startWindows, in nanoseconds.
     QList<qint64> stopWindows();
-    // The UI thread's own CPU time in each of those windows: the busy time
-    // less what it spent preempted or waiting on another thread.
-    QList<qint64> cpuWindows() const { return m_cpu.mid(0, m_busy.size()); }
+    // The UI thread's own CPU time in each of those windows (after
+    // stopWindows): the busy time less what it spent preempted or waiting on
+    // another thread.
+    QList<qint64> cpuWindows() const { return m_cpu; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 

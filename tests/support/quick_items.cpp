@@ -1,11 +1,11 @@
 #include "support/quick_items.h"
 
 #include <QDeadlineTimer>
-#include <QStringList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>

@@ -7,10 +7,10 @@
 
 // The process-wide logger: enabled, silent on the console, keeping the last
 // 1000 records within a few MiB (oldest dropped first; kept without their
-// headers and bodies) and announcing each new one whole. Every text of a record is cut to a few KiB as it comes in, so the
-// history's memory and the log file's growth stay bounded whatever the
-// traffic. The HTTP clients and the router's observer add records; the log
-// file and log view read them.
+// headers and bodies) and announcing each new one whole. Every text of a
+// record is cut to a few KiB as it comes in, so the history's memory and the
+// log file's growth stay bounded whatever the traffic. The HTTP clients and
+// the router's observer add records; the log file and log view read them.
 class AppLogger : public QObject {
     Q_OBJECT
 public:
