@@ -27,8 +27,8 @@
 // large organization's time to rows over the demo's).
 //
 // With HALVORY_BENCH_SLOW_EVENTS=<file>, the trickle's start lists there each
-// delivery of 1 ms or more: its start and length in ms, the event's type and
-// the receiver.
+// delivery of 1 ms or more: its start, length and UI-thread CPU time in ms,
+// the event's type and the receiver.
 
 #include "app/root_view.h"
 #include "core/config/app_constants.h"

@@ -79,12 +79,13 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     m_busy[window] += length;
     if (m_cpu.size() <= window)
         m_cpu.resize(window + 1, 0);
-    m_cpu[window] += threadCpuNs() - cpuStart;
+    const qint64 cpu = threadCpuNs() - cpuStart;
+    m_cpu[window] += cpu;
     if (!m_slowPath.isEmpty() && length >= m_slowNs) {
         QByteArray name = className;
         if (!objectName.isEmpty())
             name += " '" + objectName.toUtf8() + '\'';
-        m_slow.append({start, length, type, name});
+        m_slow.append({start, length, cpu, type, name});
     }
     return handled;
 }
@@ -102,9 +103,16 @@ void TimedApplication::writeSlowDeliveries() const
     QFile file(m_slowPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
+    // Where the listed starts count from, on the monotonic clock: to match
+    // them with a profiler's samples taken on that clock.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 originNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - m_clock.nsecsElapsed();
+    file.write("# monotonic origin " + QByteArray::number(originNs) + " ns\n");
     for (const Slow& slow : m_slow) {
         file.write(QByteArray::number(double(slow.startNs) / 1e6, 'f', 1) + ' '
-                   + QByteArray::number(double(slow.lengthNs) / 1e6, 'f', 2) + ' ' + QByteArray::number(slow.type) + ' '
+                   + QByteArray::number(double(slow.lengthNs) / 1e6, 'f', 2) + ' '
+                   + QByteArray::number(double(slow.cpuNs) / 1e6, 'f', 2) + ' ' + QByteArray::number(slow.type) + ' '
                    + slow.receiver + '\n');
     }
 }

@@ -33,6 +33,7 @@ private:
     struct Slow {
         qint64 startNs;
         qint64 lengthNs;
+        qint64 cpuNs;
         int type;
         QByteArray receiver;
     };

@@ -282,7 +282,7 @@ OrganizationList* App::organizationList()
     const bool first = !m_lookedOrganizations;
     OrganizationList* list = lookup(m_organizations, m_lookedOrganizations);
     if (first && list) {
-        follow(list->stateNotifier(), &App::organizationsChanged);
+        m_selectedOrganizationId = currentOrganizationId();
         connect(list->stateNotifier(), &CubitBase::stateChanged, this, &App::showOrganizations);
         showOrganizations();
     }
@@ -365,14 +365,27 @@ OrganizationListModel* App::organizations()
 
 double App::selectedOrganizationId()
 {
-    OrganizationList* list = organizationList();
-    return list ? double(list->selectedOrganizationId().value_or(-1)) : -1;
+    organizationList();
+    return m_selectedOrganizationId;
 }
 
+double App::currentOrganizationId() const
+{
+    return m_organizations ? double(m_organizations->selectedOrganizationId().value_or(-1)) : -1;
+}
+
+// The organizations change with every unread count of a busy organization:
+// what follows the selection alone hears of it only when it changes.
 void App::showOrganizations()
 {
-    if (m_organizations)
-        m_organizationModel.show(m_organizations->organizations(), m_organizations->selectedOrganizationId());
+    if (!m_organizations)
+        return;
+    m_organizationModel.show(m_organizations->organizations(), m_organizations->selectedOrganizationId());
+    const double selected = currentOrganizationId();
+    if (selected != m_selectedOrganizationId) {
+        m_selectedOrganizationId = selected;
+        Q_EMIT selectedOrganizationIdChanged();
+    }
 }
 
 int App::screenSize(qreal width) const

@@ -137,7 +137,8 @@ class App : public QObject {
     // The app bar's and the drawer's organizations.
     Q_PROPERTY(OrganizationListModel* organizations READ organizations CONSTANT)
     // The selected organization's id (a QML number); -1 while none is.
-    Q_PROPERTY(double selectedOrganizationId READ selectedOrganizationId NOTIFY organizationsChanged)
+    // Notified when it changes, not with every unread count.
+    Q_PROPERTY(double selectedOrganizationId READ selectedOrganizationId NOTIFY selectedOrganizationIdChanged)
     Q_PROPERTY(int splashDelayMs READ splashDelayMs CONSTANT)
     Q_PROPERTY(int splashAnimationMs READ splashAnimationMs CONSTANT)
 public:
@@ -215,13 +216,14 @@ public:
 Q_SIGNALS:
     void authorizationChanged();
     void profileChanged();
-    void organizationsChanged();
+    void selectedOrganizationIdChanged();
 
 private:
     template <typename T>
     T* lookup(std::shared_ptr<T>& slot, bool& looked);
     void follow(class CubitBase* notifier, void (App::*signal)());
     void showOrganizations();
+    double currentOrganizationId() const;
 
     DependencyContainer& m_container;
     AppTimings m_timings;
@@ -280,6 +282,7 @@ private:
     bool m_lookedProfile = false;
     bool m_lookedDrafts = false;
     bool m_lookedOrganizations = false;
+    double m_selectedOrganizationId = -1;
     bool m_lookedMessenger = false;
     std::shared_ptr<InfoPanelCubit> m_infoPanelCubit;
     std::shared_ptr<MuteCubit> m_muteCubit;

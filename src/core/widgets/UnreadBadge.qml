@@ -27,5 +27,8 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Medium
+        // Digits need no shaping engine: a busy organization changes
+        // several counts with every message.
+        font.preferShaping: false
     }
 }

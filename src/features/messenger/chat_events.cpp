@@ -402,9 +402,11 @@ void ChatEvents::replaceLoaded(qsizetype row, const MessagePtr& message)
     m_state.messages[row] = message;
     if (!m_indexes.hasUnread(message->id))
         return;
-    for (MessagePtr& entry : m_state.unreadMessages) {
-        if (entry->id == message->id) {
-            entry = message;
+    // From the newest: edits and moves are mostly of recent messages, and a
+    // large organization lists tens of thousands unread.
+    for (qsizetype i = m_state.unreadMessages.size() - 1; i >= 0; --i) {
+        if (m_state.unreadMessages.at(i)->id == message->id) {
+            m_state.unreadMessages[i] = message;
             break;
         }
     }

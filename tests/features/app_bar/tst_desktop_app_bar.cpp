@@ -100,6 +100,8 @@ private Q_SLOTS:
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QCOMPARE(f->h->app()->selectedOrganizationId(), 2.0);
+        QSignalSpy selection(f->h->app(), &App::selectedOrganizationIdChanged);
 
         orgs->rows[1].unreadCount = 8;
         Q_EMIT orgs->stateChanged();
@@ -115,6 +117,13 @@ private Q_SLOTS:
         QCOMPARE(f->find("organizationItem_1"), items[0].data());
         QCOMPARE(f->find("organizationItem_2"), items[1].data());
         QCOMPARE(f->find("organizationItem_3"), items[2].data());
+        // What follows the selection alone hears nothing of a count, and
+        // once of a switch.
+        QCOMPARE(selection.size(), 0);
+        orgs->selected = 3;
+        Q_EMIT orgs->stateChanged();
+        QCOMPARE(selection.size(), 1);
+        QCOMPARE(f->h->app()->selectedOrganizationId(), 3.0);
     }
 
     // However narrow the wide layout gets, every organization, the add

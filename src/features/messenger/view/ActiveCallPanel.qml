@@ -56,8 +56,11 @@ Item {
         panel.call.updateDockRect(rect)
     }
 
+    // Every frame while a call shows, and the one after it ends; not each
+    // frame of a busy chat list with no call at all.
     Connections {
         target: panel.Window.window
+        enabled: panel.active || panel.reported
         function onAfterAnimating() { panel.reportDock() }
     }
 

@@ -66,7 +66,7 @@ Item {
     }
     Connections {
         target: App
-        function onOrganizationsChanged() {
+        function onSelectedOrganizationIdChanged() {
             if (host.current && App.selectedOrganizationId !== host.openedOrganizationId)
                 host.closeNow()
             if (host.topicDialog && App.selectedOrganizationId !== host.openedOrganizationId)

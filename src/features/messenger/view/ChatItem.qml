@@ -203,6 +203,8 @@ Rectangle {
                     color: Theme.colors.secondaryText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
+                    // A time needs no shaping engine.
+                    font.preferShaping: false
                 }
                 ToolButton {
                     objectName: "chatExpand"

@@ -62,7 +62,7 @@ Item {
     PopupPlacer { id: placer }
     Connections {
         target: App
-        function onOrganizationsChanged() {
+        function onSelectedOrganizationIdChanged() {
             if (host.current && App.selectedOrganizationId !== host.openedOrganizationId)
                 host.closeNow()
         }

@@ -22,7 +22,7 @@ ThemedDialog {
 
     Connections {
         target: App
-        function onOrganizationsChanged() {
+        function onSelectedOrganizationIdChanged() {
             if (dialog.visible && App.selectedOrganizationId !== dialog.openedOrganizationId)
                 dialog.close()
         }

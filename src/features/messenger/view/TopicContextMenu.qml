@@ -72,7 +72,7 @@ Item {
     }
     Connections {
         target: App
-        function onOrganizationsChanged() {
+        function onSelectedOrganizationIdChanged() {
             if (host.current && App.selectedOrganizationId !== host.openedOrganizationId)
                 host.closeNow()
         }
