@@ -129,6 +129,7 @@ struct Busy {
     double endKib = 0;
     double channelMs = 0;
     double cpuP99Ms = 0;
+    double cpuMeanMs = 0;
 };
 
 // The start with the trickle, which the server runs while the child measures.
@@ -172,8 +173,9 @@ std::optional<Busy> measureTrickle(const program_bench::Run& run, QProcess& serv
                      child.readAllStandardError().constData());
         return std::nullopt;
     }
+    const QList<double> cpu = figures(out, "cpu").value_or(QList<double>{0, 0});
     busy = {events->at(0), events->at(1), events->at(2), events->at(3), events->at(4), channel->value(0),
-            figures(out, "cpu").value_or(QList<double>{0}).value(0)};
+            cpu.value(0), cpu.value(1)};
     return busy;
 }
 
@@ -269,6 +271,7 @@ int main(int argc, char** argv)
     const double largeRows = large.rowsMs - splashMs;
     std::printf("event mean: %.2f ms\n", busy.meanMs);
     std::printf("frames under trickle: %.0f in %d s\n", busy.frames, trickleSeconds);
+    std::printf("event mean of the UI thread's own CPU time: %.2f ms\n", busy.cpuMeanMs);
     std::printf("event p99 of the UI thread's own CPU time: %.1f ms\n", busy.cpuP99Ms);
     std::printf("memory settled: demo %.1f MiB, large %.1f MiB; under trickle %.1f -> %.1f MiB\n",
                 demo.settledKib / 1024, large.settledKib / 1024, busy.startKib / 1024, busy.endKib / 1024);

@@ -121,7 +121,12 @@ void FirstRowsProbe::measureTrickle()
         program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '
                            + QByteArray::number(*frames) + ' ' + QByteArray::number(startKib, 'f', 0) + ' '
                            + QByteArray::number(endKib, 'f', 0));
-        program_bench::say("cpu " + QByteArray::number(percentile99Ms(cpu), 'f', 3));
+        double cpuTotal = 0;
+        for (qint64 busy : cpu)
+            cpuTotal += double(busy);
+        const double cpuMean = cpu.isEmpty() ? 0 : cpuTotal / double(cpu.size()) / 1e6;
+        program_bench::say("cpu " + QByteArray::number(percentile99Ms(cpu), 'f', 3) + ' '
+                           + QByteArray::number(cpuMean, 'f', 3));
         openChannel();
     });
 }

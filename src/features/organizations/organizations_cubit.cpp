@@ -18,6 +18,7 @@
 #include "services/real_time/multi_polling_service.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +71,23 @@ void OrganizationsCubit::emitWithUnread(OrganizationsState next)
     setState(std::move(next));
 }
 
+// One organization's unread set, changed in place. Copying the state would
+// copy the whole set with every message, and the set grows through a busy
+// day: the state is taken instead, and the organization's row lets go of
+// its share of the set first. Called only for a change that is real.
+void OrganizationsCubit::changeUnread(qint64 organizationId, const std::function<void(OrderedIdSet&)>& change)
+{
+    if (isClosed())
+        return;
+    OrganizationsState next = takeState();
+    for (OrganizationEntity& organization : next.organizations) {
+        if (organization.id == organizationId)
+            organization.unreadMessages = OrderedIdSet{};
+    }
+    change(next.unreadMessages[organizationId]);
+    emitWithUnread(std::move(next));
+}
+
 void OrganizationsCubit::onOrganizationsUpdated(const QList<OrganizationEntity>& organizations)
 {
     OrganizationsState next = state();
@@ -95,9 +113,10 @@ void OrganizationsCubit::onMessageEvent(const std::shared_ptr<const MessageEvent
         && current.selfUser->userId == event->message.senderId;
     if (own || !current.organization(event->organizationId))
         return;
-    OrganizationsState next = current;
-    next.unreadMessages[event->organizationId].insert(event->message.id);
-    emitWithUnread(std::move(next));
+    const auto it = current.unreadMessages.find(event->organizationId);
+    if (it != current.unreadMessages.end() && it->second.contains(event->message.id))
+        return;
+    changeUnread(event->organizationId, [&event](OrderedIdSet& unread) { unread.insert(event->message.id); });
 }
 
 void OrganizationsCubit::onMessageFlagsEvent(const std::shared_ptr<const UpdateMessageFlagsEventEntity>& event)
@@ -107,15 +126,19 @@ void OrganizationsCubit::onMessageFlagsEvent(const std::shared_ptr<const UpdateM
     const auto it = state().unreadMessages.find(event->organizationId);
     if (it == state().unreadMessages.end())
         return;
+    const OrderedIdSet& current = it->second;
+    const bool any = event->all ? !current.isEmpty()
+                                : std::any_of(event->messages.cbegin(), event->messages.cend(),
+                                              [&current](qint64 id) { return current.contains(id); });
+    if (!any)
+        return;
     // Message ids are per server: a read mark clears only its own organization.
-    OrderedIdSet unread = it->second;
-    if (event->all)
-        unread.clear();
-    for (qint64 id : event->messages)
-        unread.remove(id);
-    OrganizationsState next = state();
-    next.unreadMessages[event->organizationId] = std::move(unread);
-    emitWithUnread(std::move(next));
+    changeUnread(event->organizationId, [&event](OrderedIdSet& unread) {
+        if (event->all)
+            unread.clear();
+        for (qint64 id : event->messages)
+            unread.remove(id);
+    });
 }
 
 // A deleted message can never be read: it would stay counted for ever.
@@ -126,9 +149,7 @@ void OrganizationsCubit::onDeleteMessageEvent(const std::shared_ptr<const Delete
     const auto it = state().unreadMessages.find(event->organizationId);
     if (it == state().unreadMessages.end() || !it->second.contains(event->messageId))
         return;
-    OrganizationsState next = state();
-    next.unreadMessages[event->organizationId].remove(event->messageId);
-    emitWithUnread(std::move(next));
+    changeUnread(event->organizationId, [&event](OrderedIdSet& unread) { unread.remove(event->messageId); });
 }
 
 void OrganizationsCubit::onProfileStateChanged()

@@ -5,6 +5,7 @@
 #include "features/organizations/organizations_state.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <memory>
 
 class AddOrganizationUseCase;
@@ -80,6 +81,7 @@ private:
     void setSelected(qint64 id);
     // Emits the state with every row's unread set taken from the counts.
     void emitWithUnread(OrganizationsState next);
+    void changeUnread(qint64 organizationId, const std::function<void(OrderedIdSet&)>& change);
 
     OrganizationsCubitDependencies m_deps;
     std::unique_ptr<OrganizationsStream> m_organizationsStream;

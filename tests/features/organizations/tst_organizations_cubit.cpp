@@ -312,7 +312,11 @@ private Q_SLOTS:
         QSignalSpy changes(cubit.get(), &CubitBase::stateChanged);
         rig.message(99, 503, 7); // not a stored organization
         rig.flags(99, MessageFlag::read, UpdateMessageFlagsOp::add, {500});
+        rig.message(2, 502, 8); // an id seen twice counts once
+        rig.flags(2, MessageFlag::read, UpdateMessageFlagsOp::add, {777}); // names no unread message
+        rig.deleted(2, 777);
         QCOMPARE(changes.size(), 0);
+        QCOMPARE(cubit->state().organizations.at(1).unreadMessages, (OrderedIdSet{500, 502}));
 
         // A queue registration writes the table: fresh rows, counts kept.
         rig.repository->touch();
