@@ -120,11 +120,17 @@ QString url(const QUrl& original)
     if (!source.hasQuery())
         return source.toString(QUrl::FullyEncoded);
     QStringList pieces;
+    bool masked = false;
     for (const QString& piece : source.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
         const qsizetype eq = piece.indexOf(QLatin1Char('='));
         const QString key = QUrl::fromPercentEncoding(piece.left(eq).toLatin1());
-        pieces << (eq >= 0 && isSecretField(key) ? piece.left(eq + 1) + QLatin1String(mask) : piece);
+        const bool secret = eq >= 0 && isSecretField(key);
+        masked = masked || secret;
+        pieces << (secret ? piece.left(eq + 1) + QLatin1String(mask) : piece);
     }
+    // Most addresses (every event poll's) carry no secret: taken as they are.
+    if (!masked)
+        return source.toString(QUrl::FullyEncoded);
     QUrl copy = source;
     copy.setQuery(QString());
     return copy.toString(QUrl::FullyEncoded) + QLatin1Char('?') + pieces.join(QLatin1Char('&'));

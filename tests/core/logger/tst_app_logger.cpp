@@ -59,6 +59,11 @@ private Q_SLOTS:
                  QStringLiteral(R"(<input type="hidden" name="csrfmiddlewaretoken" value="***">)"));
         QCOMPARE(CredentialMasking::url(QUrl(QStringLiteral("https://x/login?desktop_flow_otp=abc&next=%2F"))),
                  QStringLiteral("https://x/login?desktop_flow_otp=***&next=%2F"));
+        // Without a secret the address stays as it was, less any user info.
+        QCOMPARE(CredentialMasking::url(QUrl(QStringLiteral("https://u:p@x/api/v1/events?queue_id=1%3Aa&last_event_id=-1"))),
+                 QStringLiteral("https://x/api/v1/events?queue_id=1%3Aa&last_event_id=-1"));
+        QCOMPARE(CredentialMasking::url(QUrl(QStringLiteral("https://u:p@x/api/v1/users/me?api_key=k"))),
+                 QStringLiteral("https://x/api/v1/users/me?api_key=***"));
     }
 
     // Texts with and without a secret's name, in any case and nesting: those
