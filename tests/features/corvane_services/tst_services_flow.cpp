@@ -131,7 +131,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(cardsLoaded(), slow);
         QVERIFY(!h->findShown(QStringLiteral("servicesError")));
         QVERIFY(cardStandsOut(card(0)));
-        QVERIFY(insetsMatch(card(0), card(1)));
+        // Once the page has settled: under load the first look came while
+        // its cards still moved (half a pixel off centre).
+        QTRY_VERIFY(insetsMatch(card(0), card(1)));
         const QFont label = Harness::findIn(card(0), QStringLiteral("serviceOpenButton"))->property("font").value<QFont>();
         QCOMPARE(label.capitalization(), QFont::MixedCase);
         h->shoot(QStringLiteral("services_400_") + look);
