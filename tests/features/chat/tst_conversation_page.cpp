@@ -259,8 +259,9 @@ private Q_SLOTS:
         else
             QTRY_COMPARE_WITH_TIMEOUT(finishedUploads(*chat()), kept, slow);
         if (!wholeChannel) {
-            QQuickItem* list = h->findShown(QStringLiteral("uploadList"));
-            QVERIFY(list);
+            // The list shows on a later frame than the holder's state.
+            QQuickItem* list = nullptr;
+            QTRY_VERIFY((list = h->findShown(QStringLiteral("uploadList"))) != nullptr);
             QTRY_COMPARE(list->property("count").toInt(), kept.size());
         }
     }
