@@ -29,6 +29,17 @@ double percentile99Ms(QList<qint64> windows)
     return double(windows.at(std::min(windows.size() - 1, windows.size() * 99 / 100))) / 1e6;
 }
 
+// The mean of window times in nanoseconds, in milliseconds.
+double meanMs(const QList<qint64>& windows)
+{
+    if (windows.isEmpty())
+        return 0;
+    double total = 0;
+    for (qint64 busy : windows)
+        total += double(busy);
+    return total / double(windows.size()) / 1e6;
+}
+
 bool shownAlongTheWay(QQuickItem* item)
 {
     return item->isVisible() && item->width() > 0 && item->height() > 0;
@@ -113,20 +124,13 @@ void FirstRowsProbe::measureTrickle()
         const QList<qint64> cpu = m_app.cpuWindows();
         disconnect(counting);
         const double endKib = program_bench::residentKib();
-        double total = 0;
-        for (qint64 busy : windows)
-            total += double(busy);
-        const double mean = windows.isEmpty() ? 0 : total / double(windows.size()) / 1e6;
+        const double mean = meanMs(windows);
         const double p99 = percentile99Ms(windows);
         program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '
                            + QByteArray::number(*frames) + ' ' + QByteArray::number(startKib, 'f', 0) + ' '
                            + QByteArray::number(endKib, 'f', 0));
-        double cpuTotal = 0;
-        for (qint64 busy : cpu)
-            cpuTotal += double(busy);
-        const double cpuMean = cpu.isEmpty() ? 0 : cpuTotal / double(cpu.size()) / 1e6;
         program_bench::say("cpu " + QByteArray::number(percentile99Ms(cpu), 'f', 3) + ' '
-                           + QByteArray::number(cpuMean, 'f', 3));
+                           + QByteArray::number(meanMs(cpu), 'f', 3));
         openChannel();
     });
 }

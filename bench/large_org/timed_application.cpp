@@ -8,11 +8,16 @@
 
 namespace {
 
-qint64 threadCpuNs()
+qint64 clockNs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 threadCpuNs()
+{
+    return clockNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // A reply by the path it asked for, any other object by its name.
@@ -105,9 +110,7 @@ void TimedApplication::writeSlowDeliveries() const
         return;
     // Where the listed starts count from, on the monotonic clock: to match
     // them with a profiler's samples taken on that clock.
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const qint64 originNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - m_clock.nsecsElapsed();
+    const qint64 originNs = clockNs(CLOCK_MONOTONIC) - m_clock.nsecsElapsed();
     file.write("# monotonic origin " + QByteArray::number(originNs) + " ns\n");
     for (const Slow& slow : m_slow) {
         file.write(QByteArray::number(double(slow.startNs) / 1e6, 'f', 1) + ' '
