@@ -136,7 +136,8 @@ private Q_SLOTS:
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
-        // Wide, then in the mobile frame.
+        // Wide, then in the mobile frame; each once the rows are laid out.
+        h->settle();
         checkRowLayout(*model);
         const QSize wide = h->window()->size();
         h->window()->resize(420, wide.height());

@@ -14,7 +14,7 @@ class PlainTextScan {
 public:
     using AllowList = QHash<QString, QString>;
 
-    // `files`: file name ("ChatItem.qml") -> its QML text.
+    // `files`: file name ("ChatListChatRow.qml") -> its QML text.
     PlainTextScan(const QHash<QString, QString>& files, AllowList allowed);
 
     // "File.qml:line: why", one per offending item, sorted.
