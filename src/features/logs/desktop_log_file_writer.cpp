@@ -5,6 +5,8 @@
 #include <QCoro/QCoroFuture>
 #include <QPromise>
 #include <QStandardPaths>
+#include <QTimer>
+#include <utility>
 
 DesktopLogFileWriter::DesktopLogFileWriter(QString directory, qint64 maxBytes)
 {
@@ -18,9 +20,16 @@ DesktopLogFileWriter::DesktopLogFileWriter(QString directory, qint64 maxBytes)
 
 DesktopLogFileWriter::~DesktopLogFileWriter()
 {
-    // Queued behind every append, so they all reach the file first.
+    // Everything appended reaches the file first.
     QThread* thread = &m_thread;
-    QMetaObject::invokeMethod(m_appender, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    LogFileAppender* appender = m_appender;
+    QMetaObject::invokeMethod(
+        m_appender,
+        [thread, appender, batch = m_batch] {
+            drain(appender, *batch);
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     m_thread.wait();
     delete m_appender;
 }
@@ -46,26 +55,58 @@ QCoro::Task<void> DesktopLogFileWriter::init()
 
 void DesktopLogFileWriter::append(const QString& text)
 {
-    if (!m_path)
-        return;
-    LogFileAppender* appender = m_appender;
-    QMetaObject::invokeMethod(appender, [appender, text] { appender->append(text); }, Qt::QueuedConnection);
+    if (m_path)
+        enqueue(text);
 }
 
 void DesktopLogFileWriter::appendRecord(LogRecord record)
 {
-    if (!m_path)
-        return;
     // A reply's body is laid out line by line: the worker does it, in turn
     // with the texts appended before.
+    if (m_path)
+        enqueue(std::move(record));
+}
+
+void DesktopLogFileWriter::enqueue(std::variant<QString, LogRecord> item)
+{
+    bool postDelayed = false;
+    bool postNow = false;
+    {
+        QMutexLocker lock(&m_batch->mutex);
+        m_batch->items.append(std::move(item));
+        postDelayed = !std::exchange(m_batch->delayedDrainPosted, true);
+        if (!postDelayed && m_batch->items.size() >= batchLimit)
+            postNow = !std::exchange(m_batch->drainPosted, true);
+    }
     LogFileAppender* appender = m_appender;
-    QMetaObject::invokeMethod(
-        appender,
-        [appender, record = std::move(record)] {
-            if (const std::optional<QString> text = LogRecordText::format(record))
-                appender->append(*text);
-        },
-        Qt::QueuedConnection);
+    if (postDelayed) {
+        QMetaObject::invokeMethod(
+            appender,
+            [appender, batch = m_batch] {
+                QTimer::singleShot(batchDelayMs, appender, [appender, batch] { drain(appender, *batch); });
+            },
+            Qt::QueuedConnection);
+    }
+    if (postNow)
+        QMetaObject::invokeMethod(appender, [appender, batch = m_batch] { drain(appender, *batch); }, Qt::QueuedConnection);
+}
+
+void DesktopLogFileWriter::drain(LogFileAppender* appender, Batch& batch)
+{
+    QList<std::variant<QString, LogRecord>> items;
+    {
+        QMutexLocker lock(&batch.mutex);
+        items.swap(batch.items);
+        batch.delayedDrainPosted = false;
+        batch.drainPosted = false;
+    }
+    for (const std::variant<QString, LogRecord>& item : std::as_const(items)) {
+        if (const auto* text = std::get_if<QString>(&item)) {
+            appender->append(*text);
+        } else if (const std::optional<QString> formatted = LogRecordText::format(std::get<LogRecord>(item))) {
+            appender->append(*formatted);
+        }
+    }
 }
 
 std::unique_ptr<LogFileWriter> createLogFileWriter()
