@@ -14,9 +14,11 @@
 // - resident memory once it holds still after that (within a percent over
 //   2 s, 20 s at most).
 // Then one more start against the large organization runs the trickle for S
-// seconds once memory has settled: the UI thread's busy time per trickle
-// interval (one server event each; mean and 99th percentile), the frames
-// drawn, the resident memory at the start and end of the stretch; and after
+// seconds once memory has settled: the UI thread's busy time per server
+// event (from one event poll's reply to the next: the reply, the holders'
+// and models' work, the frames that show it; mean and 99th percentile), and
+// per trickle interval as well, the frames drawn, the resident memory at the
+// start and end of the stretch; and after
 // it, the busiest channel ("general", 10,000 messages) is opened: the time to
 // the first frame that shows its message rows.
 //
@@ -28,7 +30,8 @@
 //
 // With HALVORY_BENCH_SLOW_EVENTS=<file>, the trickle's start lists there each
 // delivery of 1 ms or more: its start, length and UI-thread CPU time in ms,
-// the event's type and the receiver.
+// the event's type and the receiver, and a line of type -1 where each server
+// event's work starts.
 
 #include "app/root_view.h"
 #include "core/config/app_constants.h"
@@ -130,6 +133,12 @@ struct Busy {
     double channelMs = 0;
     double cpuP99Ms = 0;
     double cpuMeanMs = 0;
+    // Per server event: from one event poll's reply to the next.
+    double eventMeanMs = 0;
+    double eventP99Ms = 0;
+    double eventCpuMeanMs = 0;
+    double eventCpuP99Ms = 0;
+    double events = 0;
 };
 
 // The start with the trickle, which the server runs while the child measures.
@@ -174,8 +183,10 @@ std::optional<Busy> measureTrickle(const program_bench::Run& run, QProcess& serv
         return std::nullopt;
     }
     const QList<double> cpu = figures(out, "cpu").value_or(QList<double>{0, 0});
+    const QList<double> perEvent = figures(out, "perevent").value_or(QList<double>{0, 0, 0, 0, 0});
     busy = {events->at(0), events->at(1), events->at(2), events->at(3), events->at(4), channel->value(0),
-            cpu.value(0), cpu.value(1)};
+            cpu.value(0), cpu.value(1), perEvent.value(0), perEvent.value(1), perEvent.value(2), perEvent.value(3),
+            perEvent.value(4)};
     return busy;
 }
 
@@ -269,16 +280,19 @@ int main(int argc, char** argv)
 
     const double demoRows = demo.rowsMs - splashMs;
     const double largeRows = large.rowsMs - splashMs;
-    std::printf("event mean: %.2f ms\n", busy.meanMs);
-    std::printf("frames under trickle: %.0f in %d s\n", busy.frames, trickleSeconds);
-    std::printf("event mean of the UI thread's own CPU time: %.2f ms\n", busy.cpuMeanMs);
-    std::printf("event p99 of the UI thread's own CPU time: %.1f ms\n", busy.cpuP99Ms);
+    std::printf("events under trickle: %.0f poll replies, %.0f frames in %d s\n", busy.events, busy.frames,
+                trickleSeconds);
+    std::printf("event mean: %.2f ms\n", busy.eventMeanMs);
+    std::printf("event mean of the UI thread's own CPU time: %.2f ms\n", busy.eventCpuMeanMs);
+    std::printf("event p99 of the UI thread's own CPU time: %.1f ms\n", busy.eventCpuP99Ms);
+    std::printf("per %d ms window: mean %.2f ms, p99 %.1f ms; the UI thread's own CPU time: mean %.2f ms, p99 %.1f ms\n",
+                trickleIntervalMs, busy.meanMs, busy.p99Ms, busy.cpuMeanMs, busy.cpuP99Ms);
     std::printf("memory settled: demo %.1f MiB, large %.1f MiB; under trickle %.1f -> %.1f MiB\n",
                 demo.settledKib / 1024, large.settledKib / 1024, busy.startKib / 1024, busy.endKib / 1024);
     std::printf("demo first rows after splash: %.0f ms\n", demoRows);
     std::printf("large first rows after splash: %.0f ms\n", largeRows);
     std::printf("memory large/demo: %.2f\n", large.settledKib / demo.settledKib);
-    std::printf("event p99: %.1f ms\n", busy.p99Ms);
+    std::printf("event p99: %.1f ms\n", busy.eventP99Ms);
     std::printf("memory growth under trickle: %.1f %%\n", (busy.endKib - busy.startKib) / busy.startKib * 100);
     std::printf("channel 10000 first rows: %.0f ms\n", busy.channelMs);
     std::printf("ratio: %.2f\n", largeRows / demoRows);

@@ -131,6 +131,13 @@ void FirstRowsProbe::measureTrickle()
                            + QByteArray::number(endKib, 'f', 0));
         program_bench::say("cpu " + QByteArray::number(percentile99Ms(cpu), 'f', 3) + ' '
                            + QByteArray::number(meanMs(cpu), 'f', 3));
+        const QList<qint64> eventBusy = m_app.eventBusy();
+        const QList<qint64> eventCpu = m_app.eventCpu();
+        program_bench::say("perevent " + QByteArray::number(meanMs(eventBusy), 'f', 3) + ' '
+                           + QByteArray::number(percentile99Ms(eventBusy), 'f', 3) + ' '
+                           + QByteArray::number(meanMs(eventCpu), 'f', 3) + ' '
+                           + QByteArray::number(percentile99Ms(eventCpu), 'f', 3) + ' '
+                           + QByteArray::number(eventBusy.size()));
         openChannel();
     });
 }

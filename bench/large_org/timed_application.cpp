@@ -28,6 +28,13 @@ QString nameOf(QObject* receiver)
     return receiver->objectName();
 }
 
+// The reply of an event poll, the start of a new server event's work.
+QNetworkReply* eventPollReply(QObject* receiver)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(receiver);
+    return reply && reply->url().path().endsWith(QLatin1String("/api/v1/events")) ? reply : nullptr;
+}
+
 } // namespace
 
 TimedApplication::TimedApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
@@ -38,6 +45,11 @@ void TimedApplication::startWindows(qint64 windowNs)
     m_busy.clear();
     m_cpu.clear();
     m_slow.clear();
+    m_eventBusy.clear();
+    m_eventCpu.clear();
+    m_eventReply = nullptr;
+    m_polling = nullptr;
+    m_inEvent = false;
     m_clock.start();
     m_measuring = true;
 }
@@ -49,6 +61,10 @@ QList<qint64> TimedApplication::stopWindows()
     const qsizetype windows = m_clock.nsecsElapsed() / m_windowNs;
     m_busy.resize(windows, 0);
     m_cpu.resize(windows, 0);
+    if (m_inEvent) {
+        m_eventBusy.removeLast();
+        m_eventCpu.removeLast();
+    }
     return m_busy;
 }
 
@@ -71,6 +87,21 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     const char* className = receiver->metaObject()->className();
     const QString objectName = m_slowPath.isEmpty() ? QString() : nameOf(receiver);
     const qint64 start = m_clock.nsecsElapsed();
+    // A poll's reply is first sent its request's start; the next delivery
+    // to it brings the server's answer: that event's work starts there.
+    QNetworkReply* reply = eventPollReply(receiver);
+    if (reply && reply != m_eventReply && reply != m_polling) {
+        m_polling = reply;
+    } else if (reply && reply == m_polling) {
+        m_polling = nullptr;
+        m_eventReply = reply;
+        m_inEvent = true;
+        m_eventBusy.append(0);
+        m_eventCpu.append(0);
+        // The list marks where each server event's work starts.
+        if (!m_slowPath.isEmpty())
+            m_slow.append({start, 0, 0, -1, QByteArrayLiteral("event")});
+    }
     const qint64 cpuStart = threadCpuNs();
     bool handled = false;
     {
@@ -86,6 +117,10 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
         m_cpu.resize(window + 1, 0);
     const qint64 cpu = threadCpuNs() - cpuStart;
     m_cpu[window] += cpu;
+    if (m_inEvent) {
+        m_eventBusy.last() += length;
+        m_eventCpu.last() += cpu;
+    }
     if (!m_slowPath.isEmpty() && length >= m_slowNs) {
         QByteArray name = className;
         if (!objectName.isEmpty())

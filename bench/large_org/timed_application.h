@@ -4,13 +4,18 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QList>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QString>
 
 // The application object of a measured child that also adds up how long the
-// UI thread spends handling events, in windows of a fixed length: with one
-// server event arriving per window, a window's total is the UI-thread time
-// that event cost (its reply, the holders' work, the models' updates and the
-// scene's polish and sync for the frame that shows it).
+// UI thread spends handling events, two ways:
+// - per server event: from the delivery of one event poll's answer up to
+//   the next one's, all the UI thread did (the reply, the holders' work, the
+//   models' updates, the scene's polish and sync for the frames that show
+//   it, and whatever else ran meanwhile). A reply that carries two events
+//   counts as one, with both events' work;
+// - per window of a fixed length, whatever arrived in it.
 class TimedApplication : public QGuiApplication {
 public:
     TimedApplication(int& argc, char** argv);
@@ -22,6 +27,10 @@ public:
     // stopWindows): the busy time less what it spent preempted or waiting on
     // another thread.
     QList<qint64> cpuWindows() const { return m_cpu; }
+    // The busy and CPU time after each event poll's reply (after stopWindows;
+    // the one cut short by the stop left out).
+    QList<qint64> eventBusy() const { return m_eventBusy; }
+    QList<qint64> eventCpu() const { return m_eventCpu; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -48,4 +57,12 @@ private:
     int m_depth = 0;
     QList<qint64> m_busy;
     QList<qint64> m_cpu;
+    // The event poll reply whose work is being added up; null once freed, so
+    // a later reply at its address starts an event of its own.
+    QPointer<QNetworkReply> m_eventReply;
+    // The poll whose request has started and whose answer has not come yet.
+    QPointer<QNetworkReply> m_polling;
+    bool m_inEvent = false;
+    QList<qint64> m_eventBusy;
+    QList<qint64> m_eventCpu;
 };
