@@ -53,6 +53,7 @@
 #include "features/messages/messages_cubit.h"
 #include "features/messages/messages_select_cubit.h"
 #include "features/messenger/chat_list_model.h"
+#include "features/messenger/view/chat_list_row_values.h"
 #include "features/messenger/folder_list_model.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
@@ -801,6 +802,13 @@ struct FolderDeletionQmlType {
     Q_GADGET
     QML_FOREIGN(FolderDeletion)
     QML_NAMED_ELEMENT(FolderDeletion)
+};
+
+// The values of a chat list row, beneath its view.
+struct ChatListRowValuesQmlType {
+    Q_GADGET
+    QML_FOREIGN(ChatListRowValues)
+    QML_NAMED_ELEMENT(ChatListRowValues)
 };
 
 // Pictures drawn round without the compatibility graphical effects.

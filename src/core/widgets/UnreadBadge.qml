@@ -11,7 +11,10 @@ Rectangle {
     property int count: 0
     property bool muted: false
     property bool capped: true
-    readonly property string text: count < 1000 || !capped ? String(count) : "999+"
+    // The label's own text: a count changes with most server events, and a
+    // string property here would be one more string for the script engine
+    // to allocate (and collect) each time.
+    readonly property alias text: label.text
     visible: count >= 1
     implicitWidth: visible ? label.implicitWidth + 12 : 0
     implicitHeight: visible ? label.implicitHeight + 2 : 0
@@ -22,7 +25,7 @@ Rectangle {
         objectName: "unreadBadgeText"
         anchors.centerIn: parent
         textFormat: Text.PlainText
-        text: badge.text
+        text: badge.count < 1000 || !badge.capped ? String(badge.count) : "999+"
         color: "white"
         font.family: Theme.fontFamily
         font.pixelSize: 12

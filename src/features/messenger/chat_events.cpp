@@ -3,6 +3,7 @@
 #include "features/messenger/messenger_indexes.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -25,6 +26,25 @@ TopicEntity* topicNamed(ChatEntity& chat, const QString& name)
 bool isLater(const MessageEntity& a, const MessageEntity& b)
 {
     return a.timestamp != b.timestamp ? a.timestamp > b.timestamp : a.id > b.id;
+}
+
+// Where a binary search by id finds the message, if it is there: a list
+// out of id order somewhere may hide it from the search, never show a wrong one.
+std::optional<qsizetype> byIdOrder(const QList<MessagePtr>& messages, qint64 id)
+{
+    qsizetype low = 0;
+    qsizetype high = messages.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const qint64 at = messages[middle]->id;
+        if (at == id)
+            return middle;
+        if (at < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,33 +74,56 @@ void ChatEvents::unreadChanged(qint64 chatId)
 
 std::optional<qsizetype> ChatEvents::loadedMessageRow(qint64 messageId) const
 {
-    if (!m_indexes.hasMessage(messageId))
-        return std::nullopt;
-    const QList<MessagePtr>& messages = m_state.messages;
-    // Live messages sit at the end, so the newest are found first.
-    for (qsizetype row = messages.size() - 1; row >= 0; --row) {
-        if (messages[row]->id == messageId)
-            return row;
-    }
-    return std::nullopt;
+    return m_indexes.messageRow(messageId, m_state.messages);
 }
 
 std::vector<qsizetype> ChatEvents::loadedRows(const QSet<qint64>& ids) const
 {
-    qsizetype remaining = 0;
-    for (qint64 id : ids)
-        remaining += m_indexes.hasMessage(id) ? 1 : 0;
     std::vector<qsizetype> rows;
-    rows.reserve(std::size_t(remaining));
-    const QList<MessagePtr>& messages = m_state.messages;
-    // From the end, where live messages sit, until every loaded one is found.
-    for (qsizetype row = messages.size() - 1; row >= 0 && remaining > 0; --row) {
-        if (ids.contains(messages[row]->id)) {
-            rows.push_back(row);
-            --remaining;
+    rows.reserve(std::size_t(ids.size()));
+    for (qint64 id : ids) {
+        if (const std::optional<qsizetype> row = loadedMessageRow(id))
+            rows.push_back(*row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<qsizetype> ChatEvents::unreadRows(const QSet<qint64>& ids) const
+{
+    const QList<MessagePtr>& unread = m_state.unreadMessages;
+    qsizetype listed = 0;
+    for (qint64 id : ids)
+        listed += m_indexes.hasUnread(id) ? 1 : 0;
+    std::vector<qsizetype> rows;
+    rows.reserve(std::size_t(listed));
+    // A few ids: each is looked for where the list's order by id puts it
+    // (the unread load comes in that order and new messages join at the
+    // end), and only one out of that place costs a walk.
+    if (listed <= 8) {
+        for (qint64 id : ids) {
+            if (!m_indexes.hasUnread(id))
+                continue;
+            if (const std::optional<qsizetype> row = byIdOrder(unread, id)) {
+                rows.push_back(*row);
+                continue;
+            }
+            for (qsizetype i = unread.size() - 1; i >= 0; --i) {
+                if (unread[i]->id == id) {
+                    rows.push_back(i);
+                    break;
+                }
+            }
+        }
+    } else {
+        // Many: one walk, from the newest, until every listed one is found.
+        for (qsizetype i = unread.size() - 1; i >= 0 && qsizetype(rows.size()) < listed; --i) {
+            if (ids.contains(unread[i]->id))
+                rows.push_back(i);
         }
     }
-    std::reverse(rows.begin(), rows.end());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -91,7 +134,7 @@ bool ChatEvents::message(const MessageEntity& message, std::optional<qint64>& to
     const auto shared = std::make_shared<const MessageEntity>(message);
     const bool own = isOwn(message);
     m_state.messages.append(shared);
-    m_indexes.addMessage(message);
+    m_indexes.addMessage(message, m_state.messages.size() - 1);
     const bool unread = message.isUnread() && !own;
     if (unread && m_indexes.addUnread(message.id))
         m_state.unreadMessages.append(shared);
@@ -177,30 +220,19 @@ bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
 
     bool changed = false;
     QList<MessagePtr> changedMessages;
-    qsizetype remaining = 0;
+    // Every loaded message, or the rows of those the event names, newest
+    // row first.
+    std::vector<qsizetype> rows;
     if (event.all) {
-        remaining = m_state.messages.size();
+        rows.resize(std::size_t(m_state.messages.size()));
+        std::iota(rows.rbegin(), rows.rend(), qsizetype(0));
     } else {
-        for (qint64 id : std::as_const(affected))
-            remaining += m_indexes.hasMessage(id) ? 1 : 0;
+        rows = loadedRows(affected);
+        std::reverse(rows.begin(), rows.end());
     }
-    // An event names a message or a few: those are compared directly, which
-    // beats a set look-up per loaded message.
-    const std::vector<qint64> few =
-        affected.size() <= 8 ? std::vector<qint64>(affected.cbegin(), affected.cend()) : std::vector<qint64>();
-    const auto named = [&](qint64 id) {
-        if (event.all)
-            return true;
-        if (few.empty())
-            return affected.contains(id);
-        return std::find(few.cbegin(), few.cend(), id) != few.cend();
-    };
     // Read through a const view: the list is copied only when a flag changes.
     const QList<MessagePtr>& loaded = m_state.messages;
-    for (qsizetype row = loaded.size() - 1; row >= 0 && remaining > 0; --row) {
-        if (!named(loaded[row]->id))
-            continue;
-        --remaining;
+    for (const qsizetype row : rows) {
         QList<QString> flags = loaded[row]->flags.value_or(QList<QString>());
         if (add == flags.contains(text))
             continue;
@@ -223,16 +255,8 @@ bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
                 gone.insert(message->id);
             if (!event.all)
                 gone.unite(affected);
-            // The walk ends once every listed one is found: read marks are
-            // mostly for the newest, which sit at the end.
-            qsizetype listed = 0;
-            for (qint64 id : std::as_const(gone))
-                listed += m_indexes.hasUnread(id) ? 1 : 0;
-            for (qsizetype i = m_state.unreadMessages.size() - 1; i >= 0 && listed > 0; --i) {
-                const MessagePtr& entry = std::as_const(m_state.unreadMessages)[i];
-                if (!gone.contains(entry->id))
-                    continue;
-                --listed;
+            for (const qsizetype i : unreadRows(gone)) {
+                const MessagePtr entry = std::as_const(m_state.unreadMessages)[i];
                 setUnreadInChat(*entry, false);
                 m_indexes.removeUnread(entry->id);
                 m_state.unreadMessages.removeAt(i);

@@ -23,7 +23,7 @@ void MessengerIndexes::clear()
 {
     m_chatRows.clear();
     m_channelChats.clear();
-    m_messageIds.clear();
+    m_messageRows.clear();
     m_unreadIds.clear();
     m_mentionsUnread = 0;
 }
@@ -69,15 +69,35 @@ void MessengerIndexes::reindexRows(const QList<ChatEntity>& chats, qsizetype fir
     }
 }
 
-void MessengerIndexes::addMessage(const MessageEntity& message)
+std::optional<qsizetype> MessengerIndexes::messageRow(qint64 messageId, const QList<MessagePtr>& messages)
 {
-    m_messageIds.insert(message.id);
+    const auto listed = [&]() -> std::optional<qsizetype> {
+        const auto it = m_messageRows.constFind(messageId);
+        if (it == m_messageRows.constEnd())
+            return std::nullopt;
+        return *it;
+    };
+    std::optional<qsizetype> row = listed();
+    if (!row)
+        return std::nullopt;
+    if (*row < messages.size() && messages[*row]->id == messageId)
+        return row;
+    indexMessageRows(messages);
+    row = listed();
+    return row && *row < messages.size() && messages[*row]->id == messageId ? row : std::nullopt;
+}
+
+void MessengerIndexes::addMessage(const MessageEntity& message, qsizetype row)
+{
+    m_messageRows.insert(message.id, row);
     m_mentionsUnread += mentionWeight(message);
 }
 
 void MessengerIndexes::removeMessage(const MessageEntity& message)
 {
-    m_messageIds.remove(message.id);
+    // The rows after it shift: the next look-up that finds one stale
+    // indexes them anew.
+    m_messageRows.remove(message.id);
     m_mentionsUnread -= mentionWeight(message);
 }
 
@@ -107,13 +127,18 @@ void MessengerIndexes::indexChats(const QList<ChatEntity>& chats)
 
 void MessengerIndexes::indexMessages(const QList<MessagePtr>& messages)
 {
-    m_messageIds.clear();
-    m_messageIds.reserve(messages.size());
+    indexMessageRows(messages);
     m_mentionsUnread = 0;
-    for (const MessagePtr& message : messages) {
-        m_messageIds.insert(message->id);
+    for (const MessagePtr& message : messages)
         m_mentionsUnread += mentionWeight(*message);
-    }
+}
+
+void MessengerIndexes::indexMessageRows(const QList<MessagePtr>& messages)
+{
+    m_messageRows.clear();
+    m_messageRows.reserve(messages.size());
+    for (qsizetype row = 0; row < messages.size(); ++row)
+        m_messageRows.insert(messages[row]->id, row);
 }
 
 void MessengerIndexes::indexUnread(const QList<MessagePtr>& unread)

@@ -20,7 +20,10 @@ public:
 
     std::optional<qsizetype> chatRow(qint64 chatId) const;
     std::optional<qsizetype> channelRow(qint64 channelId) const;
-    bool hasMessage(qint64 messageId) const { return m_messageIds.contains(messageId); }
+    bool hasMessage(qint64 messageId) const { return m_messageRows.contains(messageId); }
+    // The row of a loaded message in `messages` (the state's list): one look-up,
+    // checked against the list; rows a removal shifted are indexed anew.
+    std::optional<qsizetype> messageRow(qint64 messageId, const QList<MessagePtr>& messages);
     bool hasUnread(qint64 messageId) const { return m_unreadIds.contains(messageId); }
     // MessengerState::mentionsUnreadCount of the indexed messages.
     int mentionsUnread() const { return m_mentionsUnread; }
@@ -32,7 +35,7 @@ public:
 
     // For an event that edits the lists in place and publishes the result
     // without a sync: each keeps one index in step with one list change.
-    void addMessage(const MessageEntity& message);
+    void addMessage(const MessageEntity& message, qsizetype row);
     void removeMessage(const MessageEntity& message);
     // A loaded message replaced by its changed copy (flags, content, place).
     void replaceMessage(const MessageEntity& old, const MessageEntity& next);
@@ -44,12 +47,15 @@ public:
 private:
     void indexChats(const QList<ChatEntity>& chats);
     void indexMessages(const QList<MessagePtr>& messages);
+    void indexMessageRows(const QList<MessagePtr>& messages);
     void indexUnread(const QList<MessagePtr>& unread);
 
     QHash<qint64, qsizetype> m_chatRows;
     // Channel id to chat id: stable while rows move.
     QHash<qint64, qint64> m_channelChats;
-    QSet<qint64> m_messageIds;
+    // Loaded message ids and their rows (the last row, should an id be listed
+    // twice); a row can be stale after a removal until looked up.
+    QHash<qint64, qsizetype> m_messageRows;
     QSet<qint64> m_unreadIds;
     int m_mentionsUnread = 0;
 };

@@ -231,6 +231,8 @@ class TstMessengerEvents : public QObject {
             Q_EMIT hub.messageEvent(newMessage(mb::channel(10, unjoined, mb::annId, 300, false)));
         else if (step == "read 2")
             Q_EMIT hub.messageFlagsEvent(flag(UpdateMessageFlagsOp::add, MessageFlag::read, {2}));
+        else if (step == "read 1")
+            Q_EMIT hub.messageFlagsEvent(flag(UpdateMessageFlagsOp::add, MessageFlag::read, {1}));
         else if (step == "read 90")
             Q_EMIT hub.messageFlagsEvent(flag(UpdateMessageFlagsOp::add, MessageFlag::read, {90}));
         else if (step == "read all")
@@ -347,6 +349,17 @@ private Q_SLOTS:
         QTest::newRow("marked unread") << QStringList{"unread 1"} << "1007:2[1,2,90] 2030:3[3] 1008:4[]m"
                                        << "1,2,3,90" << "1,2,3,90|3"
                                        << "news:2:Bob Stone:message 2[1,2,90] old:5:Ann Lee:message 5[]";
+        // Read marks find their entries wherever the lists hold them: after
+        // a deletion shifted the loaded rows, and out of id order in the
+        // unread list (a message marked unread joins its end).
+        QTest::newRow("read after a deletion shifted the rows")
+            << QStringList{"delete 5", "read 2"} << "1007:2[90] 2030:3[3] 1008:4[]m" << "3,90" << "3,90|3"
+            << "news:2:Bob Stone:message 2[90] old:5::[]";
+        QTest::newRow("marked unread, then read again") << QStringList{"unread 1", "read 1"} << start << "2,3,90"
+                                                        << folders << topics;
+        QTest::newRow("marked unread, then another read")
+            << QStringList{"unread 1", "read 2"} << "1007:2[1,90] 2030:3[3] 1008:4[]m" << "1,3,90" << "1,3,90|3"
+            << "news:2:Bob Stone:message 2[1,90] old:5:Ann Lee:message 5[]";
         QTest::newRow("starred: nothing but flags") << QStringList{"star 3"} << start << "2,3,90" << folders << topics;
         QTest::newRow("another organization's read") << QStringList{"read 2, other organization"} << start
                                                      << "2,3,90" << folders << topics;
@@ -531,6 +544,17 @@ private Q_SLOTS:
                                           [](const MessagePtr& m) { return m->id == 3; });
         QVERIFY((*starred)->flags->contains(QStringLiteral("starred")));
         QCOMPARE(m_holder->state().selectedChat->chatId, annChat);
+    }
+
+    void aReadMarkAfterADeletionFlagsTheLoadedMessage()
+    {
+        // The first loaded row goes, and every row after it moves up one.
+        send("delete 5");
+        send("read 2");
+        const QList<MessagePtr>& messages = m_holder->state().messages;
+        const auto read = std::find_if(messages.cbegin(), messages.cend(), [](const MessagePtr& m) { return m->id == 2; });
+        QVERIFY(read != messages.cend());
+        QVERIFY((*read)->flags->contains(QStringLiteral("read")));
     }
 
     void deletingTheNewestMovesTheAnchor()

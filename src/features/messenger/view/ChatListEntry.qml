@@ -8,29 +8,11 @@ import Halvory
 // keeps its item and sets only the values that differ, and no hidden item
 // of another kind lays out its texts again (in a busy organization a chat
 // lifted to the top takes a reused row many times a second). Each kind's
-// item is a file of its own that follows this row's values.
-Item {
+// item is a file of its own that follows this row's values, which the
+// model writes into the C++ item beneath: plain strings, no script engine
+// allocations, as a row is reused.
+ChatListRowValues {
     id: entry
-    required property int index
-    required property int kind
-    required property double chatId
-    required property string title
-    required property string senderName
-    required property string preview
-    required property string time
-    required property int unreadCount
-    required property string avatarUrl
-    required property string chatColor
-    required property string topicName
-    required property bool isChannel
-    required property bool isPinned
-    required property bool isMuted
-    required property bool topicMuted
-    required property bool isExpanded
-    required property bool showAllTopics
-    required property bool isPinning
-    required property string draft
-    required property ChatListModel rows
     property bool wideLayout: true
     property double selectedChatId: -1
     property string selectedTopic
@@ -44,7 +26,6 @@ Item {
     // ChatListRowKind: chat, topic, topicPlaceholder, showMore.
     readonly property bool isChat: kind === 0
     readonly property bool isTopic: kind === 1 || kind === 2
-    objectName: isChat ? "chatRow_" + index : (isTopic ? "topicRow_" + index : "showMoreRow_" + index)
     implicitHeight: content.implicitHeight
 
     readonly property url kindSource: isChat ? Qt.resolvedUrl("ChatListChatRow.qml")
