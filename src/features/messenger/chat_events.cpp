@@ -123,7 +123,6 @@ std::vector<qsizetype> ChatEvents::unreadRows(const QSet<qint64>& ids) const
         }
     }
     std::sort(rows.begin(), rows.end(), std::greater<>());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -424,16 +423,9 @@ void ChatEvents::replaceLoaded(qsizetype row, const MessagePtr& message)
 {
     m_indexes.replaceMessage(*m_state.messages[row], *message);
     m_state.messages[row] = message;
-    if (!m_indexes.hasUnread(message->id))
-        return;
-    // From the newest: edits and moves are mostly of recent messages, and a
-    // large organization lists tens of thousands unread.
-    for (qsizetype i = m_state.unreadMessages.size() - 1; i >= 0; --i) {
-        if (m_state.unreadMessages.at(i)->id == message->id) {
-            m_state.unreadMessages[i] = message;
-            break;
-        }
-    }
+    // A large organization lists tens of thousands unread.
+    for (const qsizetype i : unreadRows({message->id}))
+        m_state.unreadMessages[i] = message;
 }
 
 // Messages moved to another topic or channel: the loaded ones take their
