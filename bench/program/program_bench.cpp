@@ -9,6 +9,7 @@
 #include "core/errors/state_error.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/auth/auth_cubit.h"
+#include "services/token_storage/cached_secure_store.h"
 #include "secrets_file.h"
 #include "support/memory_secure_store.h"
 
@@ -128,8 +129,10 @@ int runProgram(QGuiApplication& app, const std::function<void(RootView&)>& shown
                 throw StateError(QStringLiteral("The benchmark's credentials could not be read"));
             auto store = std::make_shared<MemorySecureStore>();
             store->values = *secrets;
+            // Kept in memory over it as the program keeps the keyring's.
+            auto cached = std::make_shared<CachedSecureStore>(store);
             c.registerLazySingleton<SecureStore>(
-                [store](DependencyContainer&) { return std::shared_ptr<SecureStore>(store); });
+                [cached](DependencyContainer&) { return std::shared_ptr<SecureStore>(cached); });
         };
         context.showRootView = [&rootView, &container, &shown] {
             rootView.show(container);

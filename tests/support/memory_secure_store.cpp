@@ -19,6 +19,7 @@ QCoro::Task<void> yieldToEventLoop()
 
 QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
 {
+    reads << key;
     co_await yieldToEventLoop();
     if (failReads)
         throw StorageError(QStringLiteral("Cannot read credentials: test failure"));

@@ -17,6 +17,7 @@ public:
 
     QHash<QString, QString> values;
     QStringList writes;  // keys in the order written
+    QStringList reads;   // keys in the order asked for
     bool failReads = false;
     bool failWrites = false;
 };

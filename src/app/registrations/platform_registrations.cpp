@@ -8,6 +8,7 @@
 #include "core/logger/app_logger.h"
 #include "services/notifications/dbus_notification_facility.h"
 #include "services/real_time/per_organization_http_client_factory.h"
+#include "services/token_storage/cached_secure_store.h"
 #include "services/token_storage/keychain_secure_store.h"
 
 namespace {
@@ -22,7 +23,9 @@ QCoro::Task<void> signOut(DependencyContainer& container)
 
 void registerPlatform(DependencyContainer& c)
 {
-    c.registerLazySingleton<SecureStore>([](DependencyContainer&) { return std::make_shared<KeychainSecureStore>(); });
+    c.registerLazySingleton<SecureStore>([](DependencyContainer&) {
+        return std::make_shared<CachedSecureStore>(std::make_shared<KeychainSecureStore>());
+    });
     c.registerLazySingleton<DesktopNotificationFacility>(
         [](DependencyContainer&) { return std::make_shared<DbusNotificationFacility>(); });
     c.registerLazySingleton<LocalizationService>(

@@ -1,2 +1,3 @@
 halvory_add_test(NAME tst_secure_token_storage SOURCES tst_secure_token_storage.cpp LABELS http)
 halvory_add_test(NAME tst_keychain_unavailable SOURCES tst_keychain_unavailable.cpp LABELS http)
+halvory_add_test(NAME tst_cached_secure_store SOURCES tst_cached_secure_store.cpp LABELS http)
