@@ -15,9 +15,10 @@ namespace MessageParts {
 
 namespace {
 
-// The language's "d MMMM y" formatter in UTC, or null when ICU has none. Made
-// once per language and thread: building ICU's pattern generator and
-// formatter takes milliseconds, and a list asks for a date per message row.
+// The language's long date formatter (day, month name, year) in UTC, or null
+// when ICU has none. Made once per language and thread: building ICU's
+// pattern generator and formatter took a fifth of a millisecond each time,
+// and a list asks for a date per message row.
 icu::SimpleDateFormat* longDateFormat(const QString& languageCode)
 {
     thread_local std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formats;
