@@ -157,7 +157,8 @@ Item {
             visible: view.wideLayout
             Layout.fillHeight: true
             Layout.preferredWidth: 60
-            folders: view.holder.folderList
+            // Narrow, the app bar's tabs show the folders instead.
+            folders: view.wideLayout ? view.holder.folderList : null
             onFolderChosen: index => screen.selectFolder(index)
             onCreateFolderRequested: view.openCreateFolderDialog()
             onEditFolderRequested: index => view.openEditFolderDialog(index)

@@ -89,6 +89,18 @@ std::vector<qsizetype> ChatEvents::loadedRows(const QSet<qint64>& ids) const
     return rows;
 }
 
+QList<MessagePtr> ChatEvents::loadedIn(qint64 chatId) const
+{
+    const QSet<qint64>& ids = m_indexes.chatMessages(chatId);
+    QList<MessagePtr> messages;
+    messages.reserve(ids.size());
+    for (qint64 id : ids) {
+        if (const std::optional<qsizetype> row = loadedMessageRow(id))
+            messages.append(m_state.messages[*row]);
+    }
+    return messages;
+}
+
 std::vector<qsizetype> ChatEvents::unreadRows(const QSet<qint64>& ids) const
 {
     const QList<MessagePtr>& unread = m_state.unreadMessages;
@@ -371,8 +383,8 @@ bool ChatEvents::deletion(qint64 messageId, qint64& newestLoadedId)
 MessagePtr ChatEvents::latestOf(qint64 chatId, const QString* subject) const
 {
     MessagePtr latest;
-    for (const MessagePtr& message : std::as_const(m_state.messages)) {
-        if (message->recipientId != chatId || (subject && message->subject != *subject))
+    for (const MessagePtr& message : loadedIn(chatId)) {
+        if (subject && message->subject != *subject)
             continue;
         if (!latest || isLater(*message, *latest))
             latest = message;
@@ -472,7 +484,7 @@ bool ChatEvents::move(const UpdateMessageEventEntity& event)
     if (const std::optional<QString> subject = event.targetSubject())
         reached.insert(*subject);
     // A move within one channel refreshes its row once, over both topics:
-    // each refresh walks every loaded message.
+    // each refresh walks the channel's loaded messages.
     if (fromRow && toChatId == fromChatId) {
         refreshTopics(fromChatId, leftTopics.unite(reached));
     } else {
@@ -527,12 +539,10 @@ void ChatEvents::refreshTopics(qint64 chatId, const QSet<QString>& names)
     if (!row)
         return;
     ChatEntity& chat = m_state.chats[*row];
-    // One walk over the loaded messages for the row and all the named topics.
+    // One walk over the chat's loaded messages for the row and all the named topics.
     MessagePtr chatLatest;
     QHash<QString, MessagePtr> latestIn;
-    for (const MessagePtr& message : std::as_const(m_state.messages)) {
-        if (message->recipientId != chatId)
-            continue;
+    for (const MessagePtr& message : loadedIn(chatId)) {
         if (!chatLatest || isLater(*message, *chatLatest))
             chatLatest = message;
         if (!chat.topics || !names.contains(message->subject))

@@ -51,6 +51,8 @@ private:
     std::optional<qsizetype> loadedMessageRow(qint64 messageId) const;
     // The rows of the loaded messages among `ids`, in list order.
     std::vector<qsizetype> loadedRows(const QSet<qint64>& ids) const;
+    // The loaded messages of one chat, in no particular order.
+    QList<MessagePtr> loadedIn(qint64 chatId) const;
     // The rows of the unread list's entries among `ids`, last row first.
     std::vector<qsizetype> unreadRows(const QSet<qint64>& ids) const;
     bool isOwn(const MessageEntity& message) const;

@@ -24,6 +24,7 @@ void MessengerIndexes::clear()
     m_chatRows.clear();
     m_channelChats.clear();
     m_messageRows.clear();
+    m_chatMessages.clear();
     m_unreadIds.clear();
     m_mentionsUnread = 0;
 }
@@ -87,9 +88,17 @@ std::optional<qsizetype> MessengerIndexes::messageRow(qint64 messageId, const QL
     return row && *row < messages.size() && messages[*row]->id == messageId ? row : std::nullopt;
 }
 
+const QSet<qint64>& MessengerIndexes::chatMessages(qint64 chatId) const
+{
+    static const QSet<qint64> none;
+    const auto it = m_chatMessages.constFind(chatId);
+    return it == m_chatMessages.constEnd() ? none : *it;
+}
+
 void MessengerIndexes::addMessage(const MessageEntity& message, qsizetype row)
 {
     m_messageRows.insert(message.id, row);
+    addToChat(message);
     m_mentionsUnread += mentionWeight(message);
 }
 
@@ -98,12 +107,33 @@ void MessengerIndexes::removeMessage(const MessageEntity& message)
     // The rows after it shift: the next look-up that finds one stale
     // indexes them anew.
     m_messageRows.remove(message.id);
+    removeFromChat(message);
     m_mentionsUnread -= mentionWeight(message);
 }
 
 void MessengerIndexes::replaceMessage(const MessageEntity& old, const MessageEntity& next)
 {
+    // A move to another channel takes the message to that channel's chat.
+    if (old.recipientId != next.recipientId) {
+        removeFromChat(old);
+        addToChat(next);
+    }
     m_mentionsUnread += mentionWeight(next) - mentionWeight(old);
+}
+
+void MessengerIndexes::addToChat(const MessageEntity& message)
+{
+    m_chatMessages[message.recipientId].insert(message.id);
+}
+
+void MessengerIndexes::removeFromChat(const MessageEntity& message)
+{
+    const auto it = m_chatMessages.find(message.recipientId);
+    if (it == m_chatMessages.end())
+        return;
+    it->remove(message.id);
+    if (it->isEmpty())
+        m_chatMessages.erase(it);
 }
 
 bool MessengerIndexes::addUnread(qint64 messageId)
@@ -128,9 +158,12 @@ void MessengerIndexes::indexChats(const QList<ChatEntity>& chats)
 void MessengerIndexes::indexMessages(const QList<MessagePtr>& messages)
 {
     indexMessageRows(messages);
+    m_chatMessages.clear();
     m_mentionsUnread = 0;
-    for (const MessagePtr& message : messages)
+    for (const MessagePtr& message : messages) {
+        addToChat(*message);
         m_mentionsUnread += mentionWeight(*message);
+    }
 }
 
 void MessengerIndexes::indexMessageRows(const QList<MessagePtr>& messages)

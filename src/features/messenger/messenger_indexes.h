@@ -8,7 +8,8 @@
 
 // Look-ups beside the messenger state, so that folding a message into the
 // chat list is one hash look-up rather than a scan: chat rows by chat id and
-// by channel id, the loaded message ids and the ids in the unread list, and
+// by channel id, the loaded message ids (by chat too) and the ids in the
+// unread list, and
 // the count of loaded unread mentions, kept step by step so that no event
 // counts over every loaded message. sync() brings them in line with a state
 // about to be emitted.
@@ -21,6 +22,8 @@ public:
     std::optional<qsizetype> chatRow(qint64 chatId) const;
     std::optional<qsizetype> channelRow(qint64 channelId) const;
     bool hasMessage(qint64 messageId) const { return m_messageRows.contains(messageId); }
+    // The ids of a chat's loaded messages (its recipient id's).
+    const QSet<qint64>& chatMessages(qint64 chatId) const;
     // The row of a loaded message in `messages` (the state's list): one look-up,
     // checked against the list; rows a removal shifted are indexed anew.
     std::optional<qsizetype> messageRow(qint64 messageId, const QList<MessagePtr>& messages);
@@ -48,6 +51,8 @@ private:
     void indexChats(const QList<ChatEntity>& chats);
     void indexMessages(const QList<MessagePtr>& messages);
     void indexMessageRows(const QList<MessagePtr>& messages);
+    void addToChat(const MessageEntity& message);
+    void removeFromChat(const MessageEntity& message);
     void indexUnread(const QList<MessagePtr>& unread);
 
     QHash<qint64, qsizetype> m_chatRows;
@@ -56,6 +61,9 @@ private:
     // Loaded message ids and their rows (the last row, should an id be listed
     // twice); a row can be stale after a removal until looked up.
     QHash<qint64, qsizetype> m_messageRows;
+    // Chat id to the ids of its loaded messages: a chat's newest message or
+    // topic is found among its own, not among every loaded message.
+    QHash<qint64, QSet<qint64>> m_chatMessages;
     QSet<qint64> m_unreadIds;
     int m_mentionsUnread = 0;
 };

@@ -183,6 +183,17 @@ UpdateMessageEventPtr rename(const QString& from, const QString& to, QList<qint6
     return entity;
 }
 
+// Messages of general's "news" moved to another channel, keeping their topic.
+UpdateMessageEventPtr moveTo(qint64 streamId, QList<qint64> ids)
+{
+    UpdateMessageEventPtr entity = rename("news", "news", ids);
+    auto moved = std::const_pointer_cast<UpdateMessageEventEntity>(entity);
+    moved->propagateMode = QStringLiteral("change_one");
+    moved->subject.reset();
+    moved->newStreamId = streamId;
+    return entity;
+}
+
 SubscriptionEventPtr mute(qint64 streamId, bool muted)
 {
     auto entity = event<SubscriptionEventEntity>();
@@ -270,6 +281,8 @@ class TstMessengerEvents : public QObject {
             Q_EMIT hub.updateMessageEvent(rename("old", "news", {5}));
         else if (step == "move 90 to old")
             Q_EMIT hub.updateMessageEvent(rename("news", "old", {90}));
+        else if (step == "move 2 to random")
+            Q_EMIT hub.updateMessageEvent(moveTo(randomChannel, {2}));
         else if (step == "mute general")
             Q_EMIT hub.subscriptionEvent(mute(general, true));
         else if (step == "unmute random")
@@ -390,6 +403,14 @@ private Q_SLOTS:
         QTest::newRow("moved there and back")
             << QStringList{"move 2 to old", "move 90 to old", "move 5 to news"} << start << "2,3,90" << folders
             << "news:1:Ann Lee:message 1[] old:2:Bob Stone:message 2[2,90]";
+        // Moved to another channel: it counts there and leaves its channel,
+        // whose newest loaded message shows; a later deletion finds it there.
+        QTest::newRow("moved to another channel")
+            << QStringList{"move 2 to random"} << "1007:1[90] 2030:3[3] 1008:2[2]m" << "2,3,90" << folders
+            << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";
+        QTest::newRow("moved to another channel, then deleted")
+            << QStringList{"move 2 to random", "delete 2"} << "1007:1[90] 2030:3[3] 1008:4[]m" << "3,90" << "3,90|3"
+            << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";
         QTest::newRow("mute") << QStringList{"mute general"} << "1007:2[2,90]m 2030:3[3] 1008:4[]m" << "2,3,90"
                               << folders << topics;
         QTest::newRow("mute of a channel without a row") << QStringList{"mute unjoined"} << start << "2,3,90"

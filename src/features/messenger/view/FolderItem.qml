@@ -56,9 +56,11 @@ Item {
         anchors.topMargin: 6
         width: parent.width - 4
         spacing: 2
+        // The other layout's badge stays at 0: most server events change a
+        // count, and a hidden badge would lay its text out all the same.
         UnreadBadge {
             Layout.alignment: Qt.AlignHCenter
-            count: item.unreadCount
+            count: item.wideLayout ? item.unreadCount : 0
         }
         Image {
             Layout.alignment: Qt.AlignHCenter
@@ -98,7 +100,7 @@ Item {
         }
         UnreadBadge {
             anchors.verticalCenter: parent.verticalCenter
-            count: item.unreadCount
+            count: item.wideLayout ? 0 : item.unreadCount
         }
     }
     Rectangle {

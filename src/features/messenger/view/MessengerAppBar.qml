@@ -172,7 +172,9 @@ Column {
             orientation: ListView.Horizontal
             spacing: 8
             clip: true
-            model: bar.folders
+            // No tabs while the rail shows the folders: hidden ones would
+            // follow every count all the same.
+            model: bar.wideLayout ? null : bar.folders
             delegate: FolderItem {
                 wideLayout: false
                 onChosen: index => bar.screen.selectFolder(index)
