@@ -34,6 +34,10 @@ private Q_SLOTS:
         QTest::newRow("long first paragraph, second one cut")
             << QStringLiteral("<p>%1</p>\n<p>second</p>").arg(QString(300, QLatin1Char('a')))
             << QString(300, QLatin1Char('a'));
+        // No row shows 400 characters: a longer paragraph is not laid out whole.
+        QTest::newRow("paragraph past any row's width cut")
+            << QStringLiteral("<p>%1 <b>%2</b> tail</p>").arg(QString(390, QLatin1Char('a')), QString(20, QLatin1Char('b')))
+            << QString(390, QLatin1Char('a')) + QLatin1Char(' ') + QString(9, QLatin1Char('b'));
         QTest::newRow("blanks collapse") << QStringLiteral("<p>  one \n  two\t</p>") << QStringLiteral("one two");
         QTest::newRow("line break ends the line") << QStringLiteral("<p>one<br>\ntwo</p>") << QStringLiteral("one");
         QTest::newRow("png") << pngImage.arg(QStringLiteral("image/png")) << QStringLiteral("Image");

@@ -159,9 +159,13 @@ bool isBlock(GumboTag tag)
 }
 
 // Collects the first line: text with blanks collapsed, ended by the first
-// block end, line break or code line break once it holds something.
+// block end, line break or code line break once it holds something, or by
+// more characters than the widest row shows: each row lays its line out
+// whole before it elides it, and a long paragraph would cost that each time.
 class LineWriter {
 public:
+    static constexpr qsizetype maxCharacters = 400;
+
     explicit LineWriter(const QColor& mentionColor) : m_mentionColor(mentionColor.name(QColor::HexRgb)) {}
 
     bool done() const { return m_done; }
@@ -179,7 +183,7 @@ public:
             } else {
                 writeSpace();
                 m_out += escaped(c);
-                m_hasText = true;
+                wrote(1);
             }
         }
     }
@@ -189,14 +193,14 @@ public:
             return;
         writeSpace();
         m_out += text.toHtmlEscaped();
-        m_hasText = true;
+        wrote(text.size());
     }
     void emoji(const UnicodeEmojiDisplay& display)
     {
         writeSpace();
         m_out += emojiCharacter(display.emojiCode);
         m_emoji.append(display);
-        m_hasText = true;
+        wrote(1);
     }
     void mention(const QString& name)
     {
@@ -205,7 +209,7 @@ public:
             return;
         writeSpace();
         m_out += QStringLiteral("<font color=\"%1\"><b>%2</b></font>").arg(m_mentionColor, shown.toHtmlEscaped());
-        m_hasText = true;
+        wrote(shown.size());
     }
     void endLine() { m_done = m_done || m_hasText; }
 
@@ -222,16 +226,25 @@ private:
         default: return QString(c);
         }
     }
+    void wrote(qsizetype characters)
+    {
+        m_hasText = true;
+        m_characters += characters;
+        m_done = m_done || m_characters >= maxCharacters;
+    }
     void writeSpace()
     {
-        if (m_pendingSpace && m_hasText)
+        if (m_pendingSpace && m_hasText) {
             m_out += QLatin1Char(' ');
+            ++m_characters;
+        }
         m_pendingSpace = false;
     }
 
     QString m_mentionColor;
     QString m_out;
     QList<UnicodeEmojiDisplay> m_emoji;
+    qsizetype m_characters = 0;
     bool m_pendingSpace = false;
     bool m_hasText = false;
     bool m_done = false;
