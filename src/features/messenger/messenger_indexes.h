@@ -8,11 +8,10 @@
 
 // Look-ups beside the messenger state, so that folding a message into the
 // chat list is one hash look-up rather than a scan: chat rows by chat id and
-// by channel id, the loaded message ids (by chat too) and the ids in the
-// unread list, and
-// the count of loaded unread mentions, kept step by step so that no event
-// counts over every loaded message. sync() brings them in line with a state
-// about to be emitted.
+// by channel id, the loaded message ids (also by chat), the ids in the unread
+// list, and the count of loaded unread mentions, kept step by step so that no
+// event counts over every loaded message. sync() brings them in line with a
+// state about to be emitted.
 class MessengerIndexes {
 public:
     // Rebuilds what the new state's lists changed.
