@@ -33,9 +33,9 @@
 // the event's type and the receiver, and a line of type -1 where each server
 // event's work starts.
 
+#include "app/app_main.h"
 #include "app/root_view.h"
 #include "core/config/app_constants.h"
-#include "core/utils/heap_release.h"
 #include "first_rows_probe.h"
 #include "program_bench.h"
 #include "timed_application.h"
@@ -62,7 +62,7 @@ constexpr auto slowDeliveriesVariable = "HALVORY_BENCH_SLOW_EVENTS";
 
 int runChild(int argc, char** argv, bool busy)
 {
-    limitHeapArenas();  // as main does, before any thread
+    Main::prepareProcess();  // as main does
     TimedApplication app(argc, argv);
     if (busy && qEnvironmentVariableIsSet(slowDeliveriesVariable))
         app.keepSlowDeliveries(qEnvironmentVariable(slowDeliveriesVariable), 1000000);

@@ -37,9 +37,9 @@
 //   a ratio to the bare window's 1.5 s after its first frame. "memory ratio:"
 //   is the signed-in resident ratio.
 
+#include "app/app_main.h"
 #include "app/root_view.h"
 #include "core/config/app_constants.h"
-#include "core/utils/heap_release.h"
 #include "program_bench.h"
 #include "shell_watch.h"
 
@@ -124,7 +124,7 @@ int runBare(int argc, char** argv)
 
 int runApp(int argc, char** argv)
 {
-    limitHeapArenas();  // as main does, before any thread
+    Main::prepareProcess();  // as main does
     QGuiApplication app(argc, argv);
     return program_bench::runProgram(app, [&app](RootView& rootView) {
         reportFirstFrame(rootView.window(), [] { reportMemoryLater("first", false); });

@@ -8,7 +8,9 @@
 #include "core/errors/argument_error.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/heap_release.h"
 #include "core/utils/organization_link.h"
+#include "core/utils/web_engine_sandbox.h"
 #include "domain/organizations/usecases/get_all_organizations_use_case.h"
 #include "features/auth/auth_cubit.h"
 #include "features/notifications/notifications_cubit.h"
@@ -20,6 +22,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 namespace {
 
@@ -68,6 +71,20 @@ QCoro::Task<void> addStartOrganization(StartupContext& context)
 }
 
 } // namespace
+
+void Main::prepareProcess()
+{
+    limitHeapArenas();  // before any thread: a thread keeps the arena it was given
+    // The web engine of the call window is mapped by the first call, not at
+    // start-up; loaded that late it needs only OpenGL contexts shared from
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineSandbox::prepare();
+    // Videos draw through libmpv's OpenGL render API: the scene graph must be
+    // OpenGL's, chosen before the first window (an explicit backend wins).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
 
 QCoro::Task<void> Main::startApp(StartupContext& context)
 {

@@ -36,6 +36,9 @@ struct StartupContext {
 // The ordered start-up of the program.
 class Main {
 public:
+    // What the process sets before its application object exists. Benchmarks
+    // that start the program call it as main does.
+    static void prepareProcess();
     static QCoro::Task<void> startApp(StartupContext& context);
     // After the event loop has ended, before the container goes: one more run
     // of the loop, until every event queue is deleted or given up (bounded by

@@ -4,14 +4,11 @@
 #include "core/config/settings_preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/utils/debug_inspection.h"
-#include "core/utils/heap_release.h"
 #include "core/utils/spawn_guarded.h"
-#include "core/utils/web_engine_sandbox.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
@@ -20,18 +17,8 @@ Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
 int main(int argc, char* argv[])
 {
-    limitHeapArenas();
+    Main::prepareProcess();
     Flavor::setCurrent(Flavor::prod);
-
-    // The web engine of the call window is mapped by the first call, not at
-    // start-up; loaded that late it needs only OpenGL contexts shared from
-    // before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WebEngineSandbox::prepare();
-    // Videos draw through libmpv's OpenGL render API: the scene graph must be
-    // OpenGL's, chosen before the first window (an explicit backend wins).
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Halvory"));
     QGuiApplication::setApplicationVersion(QStringLiteral(HALVORY_VERSION));
