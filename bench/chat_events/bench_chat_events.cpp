@@ -33,6 +33,7 @@ struct BenchHolder : MessengerCubit {
     {
     }
     void put(const MessengerState& next) { publish(next); }
+    void putCounted(const MessengerState& next) { publishCounted(next); }
 };
 
 // Chats 1..chats: 70 % channels (the first tenth with loaded topics), then direct chats.
@@ -289,6 +290,80 @@ double run(const Shape& shape, double* sortTime)
     return mine.meanMs / 1e3;
 }
 
+// 20,000 unread messages over 600 chats, a fifth of them in one busy
+// channel with its topics loaded, and 40 folders.
+MessengerState busyChannelState()
+{
+    const Shape shape{600, 40};
+    QRandomGenerator random(5);
+    MessengerState state = startState(shape, random);
+    QList<MessagePtr> unread;
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 chatId = i % 5 == 0 ? 1 : 2 + i % (shape.chats - 1);
+        unread.append(std::make_shared<const MessageEntity>(
+            messageFor(100000 + i, chatId, shape, 1800000000 + i, true, i % 20)));
+    }
+    state.messages.append(unread);
+    // The unread sets as a fold of every message gives them.
+    MessengerState folding = state;
+    folding.chats.clear();
+    folding.unreadMessages.clear();
+    MessengerIndexes indexes;
+    indexes.sync(MessengerState::initial(), folding);
+    ChatFold fold({}, {}, indexes, folding.subscribedChannels, selfId);
+    fold.fold(folding.messages);
+    const QList<ChatEntity> chats = fold.takeChats();
+    for (ChatEntity& chat : state.chats) {
+        for (const ChatEntity& folded : chats) {
+            if (folded.chatId == chat.chatId)
+                chat.unreadMessages = folded.unreadMessages;
+        }
+        if (chat.topics) {
+            for (TopicEntity& topic : *chat.topics) {
+                for (const MessagePtr& message : std::as_const(unread)) {
+                    if (message->recipientId == chat.chatId && message->subject == topic.topicName)
+                        topic.unreadMessages.insert(message->id);
+                }
+            }
+        }
+    }
+    state.unreadMessages = fold.takeUnread();
+    return state;
+}
+
+// One read mark naming every unread message of the busy channel (a user
+// marking it read), through the holder: the median of five.
+void bulkRead()
+{
+    const MessengerState start = busyChannelState();
+    QList<qint64> channelUnread;
+    for (const MessagePtr& message : start.unreadMessages) {
+        if (message->recipientId == 1)
+            channelUnread.append(message->id);
+    }
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        auto hub = std::make_shared<MultiPollingService>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        BenchHolder holder(hub);
+        holder.putCounted(start);
+        auto e = std::make_shared<UpdateMessageFlagsEventEntity>();
+        e->organizationId = selected;
+        e->flag = MessageFlag::read;
+        e->op = UpdateMessageFlagsOp::add;
+        e->messages = channelUnread;
+        const auto begin = std::chrono::steady_clock::now();
+        Q_EMIT hub->messageFlagsEvent(e);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        const MessengerState& after = holder.state();
+        if (after.unreadMessages.size() != start.unreadMessages.size() - channelUnread.size()
+            || after.folders.constFirst().unreadMessages.size() != after.unreadMessages.size())
+            std::printf("the read mark left the unread list or the folders' counts at the wrong size\n");
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("a read mark of %lld of %lld unread messages: %.2f ms\n", static_cast<long long>(channelUnread.size()),
+                static_cast<long long>(start.unreadMessages.size()), times[times.size() / 2] * 1e3);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,6 +373,7 @@ int main(int argc, char** argv)
     run({2000, 20}, nullptr);
     double sort = 0;
     const double mean = run({10000, 50}, &sort);
+    bulkRead();
     std::printf("ratio: %.3f\n", mean / sort);
     return 0;
 }

@@ -1,5 +1,12 @@
 #include "core/utils/ordered_id_set.h"
 
+namespace {
+
+// Up to this many ids leave a large set one at a time.
+constexpr qsizetype removedOneByOne = 8;
+
+} // namespace
+
 OrderedIdSet::OrderedIdSet(std::initializer_list<qint64> ids)
 {
     for (qint64 id : ids)
@@ -31,6 +38,33 @@ bool OrderedIdSet::remove(qint64 id)
     if (m_order.isEmpty())
         clear();
     return true;
+}
+
+qsizetype OrderedIdSet::removeAll(const QSet<qint64>& ids)
+{
+    // Looked up from the smaller side, so ids that are not here cost no walk.
+    const bool fewIds = ids.size() < m_index.size();
+    qsizetype present = 0;
+    if (fewIds) {
+        for (qint64 id : ids)
+            present += m_index.contains(id) ? 1 : 0;
+    } else {
+        for (qint64 id : std::as_const(m_order))
+            present += ids.contains(id) ? 1 : 0;
+    }
+    if (present == 0)
+        return 0;
+    // A handful come out one by one: a search of the order each, cheaper
+    // than a hash look-up for every id the order holds.
+    if (fewIds && present <= removedOneByOne) {
+        for (qint64 id : ids)
+            remove(id);
+        return present;
+    }
+    m_order.removeIf([&](qint64 id) { return ids.contains(id) && m_index.remove(id); });
+    if (m_order.isEmpty())
+        clear();
+    return present;
 }
 
 void OrderedIdSet::clear()

@@ -22,6 +22,10 @@ public:
     bool insert(qint64 id);
     // True when the id was present.
     bool remove(qint64 id);
+    // Removes every one of the ids in one walk of the order (removing them
+    // one by one walks it once each); returns how many were present.
+    qsizetype removeAll(const QSet<qint64>& ids);
+    qsizetype removeAll(const OrderedIdSet& ids) { return removeAll(ids.m_index); }
     void clear();
     bool contains(qint64 id) const { return m_index.contains(id); }
     qsizetype size() const { return m_order.size(); }

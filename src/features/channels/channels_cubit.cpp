@@ -55,15 +55,15 @@ void ChannelsCubit::onMessageFlags(const UpdateMessageFlagsEventPtr& event)
 {
     if (event->op != UpdateMessageFlagsOp::add || event->flag != MessageFlag::read)
         return;
-    const QList<qint64>& ids = event->messages;
+    // Marking a busy channel read names thousands of ids: each list is
+    // walked once, not once per id.
+    const QSet<qint64> ids(event->messages.cbegin(), event->messages.cend());
     ChannelsState next = state();
     next.unreadMessages.removeIf([&ids](const MessageEntity& m) { return ids.contains(m.id); });
     for (ChannelEntity& channel : next.channels) {
-        for (qint64 id : ids) {
-            channel.unreadMessages.remove(id);
-            for (TopicEntity& topic : channel.topics)
-                topic.unreadMessages.remove(id);
-        }
+        channel.unreadMessages.removeAll(ids);
+        for (TopicEntity& topic : channel.topics)
+            topic.unreadMessages.removeAll(ids);
     }
     setState(std::move(next));
 }

@@ -3,10 +3,15 @@
 #include "features/messenger/messenger_indexes.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+// Up to this many entries leave the unread list one at a time, each moving
+// the list's tail.
+constexpr std::size_t removedOneByOne = 8;
 
 const QString readFlag = QStringLiteral("read");
 const QString starredFlag = QStringLiteral("starred");
@@ -266,15 +271,18 @@ bool ChatEvents::flags(const UpdateMessageFlagsEventEntity& event)
                 gone.insert(message->id);
             if (!event.all)
                 gone.unite(affected);
-            for (const qsizetype i : unreadRows(gone)) {
-                const MessagePtr entry = std::as_const(m_state.unreadMessages)[i];
-                setUnreadInChat(*entry, false);
+            // A chat read at once names thousands of entries: they leave
+            // together, each list walked once.
+            const std::vector<qsizetype> rows = unreadRows(gone);
+            QList<MessagePtr> read = changedMessages;
+            for (const qsizetype i : rows) {
+                const MessagePtr& entry = std::as_const(m_state.unreadMessages)[i];
                 m_indexes.removeUnread(entry->id);
-                m_state.unreadMessages.removeAt(i);
-                changed = true;
+                read.append(entry);
             }
-            for (const MessagePtr& message : std::as_const(changedMessages))
-                setUnreadInChat(*message, false);
+            setReadInChats(read);
+            removeUnreadRows(rows);
+            changed = changed || !rows.empty();
         } else {
             for (const MessagePtr& message : std::as_const(changedMessages)) {
                 if (m_indexes.addUnread(message->id))
@@ -308,6 +316,54 @@ void ChatEvents::setUnreadInChat(const MessageEntity& message, bool unread)
         unreadChanged(chat.chatId);
     else if (topicChanged)
         touch(chat.chatId);
+}
+
+void ChatEvents::setReadInChats(const QList<MessagePtr>& messages)
+{
+    // By chat row, then by topic name: the ids each set loses.
+    std::map<qsizetype, QHash<QString, QSet<qint64>>> byChat;
+    for (const MessagePtr& message : messages) {
+        if (const std::optional<qsizetype> row = m_indexes.chatRow(message->recipientId))
+            byChat[*row][message->subject].insert(message->id);
+    }
+    for (auto& [row, byTopic] : byChat) {
+        ChatEntity& chat = m_state.chats[row];
+        QSet<qint64> ids;
+        bool topicChanged = false;
+        for (auto topicIds = byTopic.cbegin(); topicIds != byTopic.cend(); ++topicIds) {
+            ids.unite(topicIds.value());
+            if (TopicEntity* topic = topicNamed(chat, topicIds.key()))
+                topicChanged = topic->unreadMessages.removeAll(topicIds.value()) > 0 || topicChanged;
+        }
+        if (chat.unreadMessages.removeAll(ids) > 0)
+            unreadChanged(chat.chatId);
+        else if (topicChanged)
+            touch(chat.chatId);
+    }
+}
+
+void ChatEvents::removeUnreadRows(const std::vector<qsizetype>& rows)
+{
+    QList<MessagePtr>& unread = m_state.unreadMessages;
+    if (rows.size() <= removedOneByOne) {
+        for (const qsizetype row : rows)
+            unread.removeAt(row);
+        return;
+    }
+    // Kept entries slide down over the removed ones, in order.
+    MessagePtr* entries = unread.data();
+    auto next = rows.crbegin();
+    qsizetype kept = 0;
+    for (qsizetype row = 0; row < unread.size(); ++row) {
+        if (next != rows.crend() && *next == row) {
+            ++next;
+            continue;
+        }
+        if (kept != row)
+            entries[kept] = std::move(entries[row]);
+        ++kept;
+    }
+    unread.resize(kept);
 }
 
 // ---- deletion

@@ -60,6 +60,11 @@ private:
     void unreadChanged(qint64 chatId);
     // Adds or removes one message's id in its chat's and topic's unread sets.
     void setUnreadInChat(const MessageEntity& message, bool unread);
+    // Takes the messages' ids out of their chats' and topics' unread sets,
+    // each set walked once whatever the number of ids.
+    void setReadInChats(const QList<MessagePtr>& messages);
+    // Takes the unread list's rows (last row first) out in one pass.
+    void removeUnreadRows(const std::vector<qsizetype>& rows);
     void removeUnreadEntry(qint64 messageId);
     void advanceChat(ChatEntity& chat, const MessageEntity& message, bool own, std::optional<qint64>& topicLoad);
     ChatEntity newChat(const MessageEntity& message, bool own) const;

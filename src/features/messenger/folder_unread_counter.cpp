@@ -101,13 +101,17 @@ void FolderUnreadCounter::add(Tally& tally, const OrderedIdSet& ids)
 
 void FolderUnreadCounter::remove(Tally& tally, const OrderedIdSet& ids)
 {
+    // The ids that leave go together: a chat read at once takes thousands
+    // of ids out of a folder holding tens of thousands.
+    QSet<qint64> gone;
     for (qint64 id : ids) {
         const auto count = tally.counts.find(id);
         if (count == tally.counts.end())
             continue;
         if (--*count == 0) {
             tally.counts.erase(count);
-            tally.ids.remove(id);
+            gone.insert(id);
         }
     }
+    tally.ids.removeAll(gone);
 }

@@ -1382,8 +1382,7 @@ void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& t
             }
         }
         OrderedIdSet unread = chat.unreadMessages;
-        for (qint64 id : cleared)
-            unread.remove(id);
+        unread.removeAll(cleared);
         chat.unreadMessages = unread;
     }
     next.unreadMessages.removeIf(leaves);

@@ -136,8 +136,8 @@ void OrganizationsCubit::onMessageFlagsEvent(const std::shared_ptr<const UpdateM
     changeUnread(event->organizationId, [&event](OrderedIdSet& unread) {
         if (event->all)
             unread.clear();
-        for (qint64 id : event->messages)
-            unread.remove(id);
+        else
+            unread.removeAll(QSet<qint64>(event->messages.cbegin(), event->messages.cend()));
     });
 }
 

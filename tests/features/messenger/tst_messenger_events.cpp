@@ -567,6 +567,43 @@ private Q_SLOTS:
         QCOMPARE(m_holder->state().selectedChat->chatId, annChat);
     }
 
+    // A chat read at once names more entries than leave the unread list one
+    // by one: they leave in one pass, the rest keep their order, and every
+    // chat, topic and folder loses exactly the ids read.
+    void manyReadAtOnceLeaveTogether()
+    {
+        for (qint64 id = 101; id <= 130; ++id) {
+            const MessagePtr message = id % 3 == 0
+                ? mb::direct(id, {mb::selfId, mb::annId}, mb::annId, 300 + id, false)
+                : mb::channel(id, general, mb::bobId, 300 + id, false, id % 3 == 1 ? "news" : "old");
+            Q_EMIT m_hub->messageEvent(newMessage(message));
+        }
+        QList<qint64> before;
+        for (const MessagePtr& message : m_holder->state().unreadMessages)
+            before.append(message->id);
+        QCOMPARE(before.size(), 33);
+        // All but every fifth of the new ones, and general's 2 and 90.
+        QList<qint64> read{2, 90};
+        for (qint64 id = 101; id <= 130; ++id) {
+            if (id % 5 != 0)
+                read.append(id);
+        }
+        Q_EMIT m_hub->messageFlagsEvent(flag(UpdateMessageFlagsOp::add, MessageFlag::read, read));
+
+        const MessengerState& state = m_holder->state();
+        QList<qint64> left;
+        for (const MessagePtr& message : state.unreadMessages)
+            left.append(message->id);
+        QList<qint64> expected = before;
+        expected.removeIf([&read](qint64 id) { return read.contains(id); });
+        QCOMPARE(left, expected);
+        QCOMPARE(left, (QList<qint64>{3, 105, 110, 115, 120, 125, 130}));
+        QCOMPARE(chatsText(state.chats), "1007:130[110,115,125,130] 2030:129[3,105,120] 1008:4[]m");
+        QCOMPARE(topicsText(state),
+                 "news:130:Bob Stone:message 130[115,130] old:128:Bob Stone:message 128[110,125]");
+        QCOMPARE(foldersText(state), "3,105,110,115,120,125,130|3,105,120");
+    }
+
     void aReadMarkAfterADeletionFlagsTheLoadedMessage()
     {
         // The first loaded row goes, and every row after it moves up one.
