@@ -25,7 +25,7 @@ QCoro::Task<void> loadImage(std::shared_ptr<AsyncImageJob> job, std::weak_ptr<Au
             bytes = co_await fetcher->fetchBytes(link);
         else
             bytes = co_await fetcher->fetchImage(link);
-        AsyncImageJob::finishWithBytes(job, bytes, QUrl(link).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        AsyncImageJob::finishWithBytesElsewhere(job, bytes, QUrl(link).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     } catch (const std::exception& error) {
         if (fullSize)
             DebugInspection::report(QStringLiteral("ImageFullScreen"), std::current_exception());

@@ -3,6 +3,7 @@
 #include "services/images/image_format_sniffer.h"
 
 #include <QQuickTextureFactory>
+#include <QThreadPool>
 
 namespace {
 
@@ -53,6 +54,13 @@ void AsyncImageJob::finishWithBytes(const std::shared_ptr<AsyncImageJob>& job, c
     if (job->requestedSize.isValid() && !job->requestedSize.isEmpty())
         image = image.scaled(job->requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     finish(job, std::move(image), {});
+}
+
+void AsyncImageJob::finishWithBytesElsewhere(std::shared_ptr<AsyncImageJob> job, QByteArray bytes, QString what)
+{
+    QThreadPool::globalInstance()->start([job = std::move(job), bytes = std::move(bytes), what = std::move(what)] {
+        finishWithBytes(job, bytes, what);
+    });
 }
 
 void AsyncImageJob::finish(const std::shared_ptr<AsyncImageJob>& job, QImage image, QString error)

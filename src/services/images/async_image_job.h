@@ -20,5 +20,8 @@ struct AsyncImageJob {
     static QQuickImageResponse* makeResponse(const std::shared_ptr<AsyncImageJob>& job);
     // Decodes `bytes` (scaled to the requested size) or reports why not.
     static void finishWithBytes(const std::shared_ptr<AsyncImageJob>& job, const QByteArray& bytes, const QString& what);
+    // The same on a pool thread: a fetch resumes on the UI thread, and a
+    // decode there delays whatever the window draws next.
+    static void finishWithBytesElsewhere(std::shared_ptr<AsyncImageJob> job, QByteArray bytes, QString what);
     static void finish(const std::shared_ptr<AsyncImageJob>& job, QImage image, QString error);
 };

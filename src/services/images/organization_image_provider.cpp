@@ -45,7 +45,7 @@ QCoro::Task<void> fetchImage(std::shared_ptr<AsyncImageJob> job, OrganizationIma
         options.path = url.toString(QUrl::FullyEncoded);
         options.receiveTimeout = imageTimeout;
         const HttpResponse response = co_await client->send(std::move(options));
-        AsyncImageJob::finishWithBytes(job, response.body, url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        AsyncImageJob::finishWithBytesElsewhere(job, response.body, url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     } catch (const std::exception& error) {
         AsyncImageJob::finish(job, {}, QString::fromUtf8(error.what()));
     }

@@ -87,6 +87,29 @@ private slots:
         QVERIFY(broken->image.isNull());
         QCOMPARE(broken->error, QStringLiteral("Not an image: junk"));
     }
+
+    // A fetched image decodes off the thread that fetched it, and its
+    // response still hears of it once, image in hand.
+    void decodingElsewhereLeavesTheCallersThreadFree()
+    {
+        auto job = std::make_shared<AsyncImageJob>();
+        std::unique_ptr<QQuickImageResponse> response(AsyncImageJob::makeResponse(job));
+        QAtomicPointer<QThread> finishedOn;
+        QAtomicInt finishes = 0;
+        QObject::connect(
+            response.get(), &QQuickImageResponse::finished, response.get(),
+            [&] {
+                finishedOn.storeRelease(QThread::currentThread());
+                finishes.fetchAndAddRelease(1);
+            },
+            Qt::DirectConnection);
+
+        AsyncImageJob::finishWithBytesElsewhere(job, encoded("png"), QStringLiteral("a png"));
+        QTRY_COMPARE(finishes.loadAcquire(), 1);
+        QVERIFY(finishedOn.loadAcquire() != QThread::currentThread());
+        QMutexLocker lock(&job->mutex);
+        QCOMPARE(job->image.size(), QSize(8, 6));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestImageFormatSniffer)
