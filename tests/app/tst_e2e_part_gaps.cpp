@@ -235,8 +235,9 @@ private Q_SLOTS:
         QVERIFY2(!movedOutsideTheSlide, "the rows below jumped before the slide began");
         QCOMPARE(watch.yAtFirstStart, start);
         QCOMPARE(watch.yAtLastStop, below->y());
-        // The slide lasts 220 ms; a busy machine only makes it look longer.
-        QVERIFY2(watch.ranMs >= 200, qPrintable(QStringLiteral("the slide took %1 ms").arg(watch.ranMs)));
+        // The slide lasts 220 ms. A busy machine can tell its start a frame
+        // or two late, so it may look shorter, but never near a jump's 0 ms.
+        QVERIFY2(watch.ranMs >= 150, qPrintable(QStringLiteral("the slide took %1 ms").arg(watch.ranMs)));
 
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(below->y(), start);

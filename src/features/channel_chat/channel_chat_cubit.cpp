@@ -78,9 +78,11 @@ void ChannelChatCubit::startGeneration()
 
 QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::optional<QString> topicName,
                                                    std::optional<qint64> myUserId,
-                                                   std::optional<qint64> unreadMessagesCount)
+                                                   std::optional<qint64> unreadMessagesCount,
+                                                   std::optional<QString> knownChannelName)
 {
     startGeneration();
+    m_knownChannelName = knownChannelName && !knownChannelName->isEmpty() ? knownChannelName : std::nullopt;
     openInCurrentOrganization();
     const quint64 generation = this->generation();
     ChannelChatState next = state();
@@ -99,6 +101,18 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     // narrow names it. The members are asked beside the first page (the
     // rows need nothing of them), and ranked by whichever lands second.
     applyTopic(topicName);
+    if (m_knownChannelName) {
+        // The page names the channel as the chat list does, so it need not
+        // wait a round trip for the channel's own reply.
+        const QString asked = *m_knownChannelName;
+        QCoro::Task<void> channel = loadChannelAndMembers(generation, channelId);
+        co_await loadFirstPage(generation, unreadMessagesCount);
+        co_await std::move(channel);
+        // Renamed meanwhile: that page was asked under another name.
+        if (self && isCurrent(generation) && state().channel && state().channel->name != asked)
+            co_await loadFirstPage(generation, unreadMessagesCount);
+        co_return;
+    }
     co_await loadChannel(generation, channelId);
     if (!self || !isCurrent(generation))
         co_return;
@@ -109,11 +123,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
 
 QCoro::Task<void> ChannelChatCubit::getChannel(qint64 channelId)
 {
-    const quint64 generation = this->generation();
-    QPointer<ChannelChatCubit> self(this);
-    co_await loadChannel(generation, channelId);
-    if (self && isCurrent(generation))
-        co_await loadMembers(generation);
+    co_await loadChannelAndMembers(generation(), channelId);
 }
 
 QCoro::Task<void> ChannelChatCubit::loadChannel(quint64 generation, qint64 channelId)
@@ -130,6 +140,14 @@ QCoro::Task<void> ChannelChatCubit::loadChannel(quint64 generation, qint64 chann
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
     }
+}
+
+QCoro::Task<void> ChannelChatCubit::loadChannelAndMembers(quint64 generation, qint64 channelId)
+{
+    QPointer<ChannelChatCubit> self(this);
+    co_await loadChannel(generation, channelId);
+    if (self && isCurrent(generation))
+        co_await loadMembers(generation);
 }
 
 QCoro::Task<void> ChannelChatCubit::loadMembers(quint64 generation)
@@ -171,9 +189,10 @@ void ChannelChatCubit::applyTopic(const std::optional<QString>& topicName)
 
 QList<MessageNarrowEntity> ChannelChatCubit::narrow() const
 {
-    if (!state().channel)
+    if (!state().channel && !m_knownChannelName)
         throw StateError(QStringLiteral("No channel is loaded"));
-    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::channel, state().channel->name}};
+    const QString name = state().channel ? state().channel->name : *m_knownChannelName;
+    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::channel, name}};
     if (state().topic)
         terms.append(MessageNarrowEntity{NarrowOperator::topic, state().topic->topicName});
     return terms;

@@ -60,10 +60,12 @@ public:
     ~ChannelChatCubit() override;
 
     // Opens a channel or topic: the topic, the channel, then its members and
-    // the first page side by side.
+    // the first page side by side. With the channel's name known (the chat
+    // list has it), the first page is asked beside the channel too.
     QCoro::Task<void> getInitialData(qint64 channelId, std::optional<QString> topicName,
                                      std::optional<qint64> myUserId = std::nullopt,
-                                     std::optional<qint64> unreadMessagesCount = std::nullopt);
+                                     std::optional<qint64> unreadMessagesCount = std::nullopt,
+                                     std::optional<QString> knownChannelName = std::nullopt);
     QCoro::Task<void> getChannel(qint64 channelId);
     // Names the open topic without asking the server (a new topic can be
     // opened and written to); starts a new conversation generation.
@@ -108,9 +110,11 @@ private:
     QCoro::Task<void> loadChannel(quint64 generation, qint64 channelId);
     // The open channel's members, ranked by the messages loaded by then.
     QCoro::Task<void> loadMembers(quint64 generation);
+    QCoro::Task<void> loadChannelAndMembers(quint64 generation, qint64 channelId);
     QCoro::Task<void> loadFirstPage(quint64 generation, std::optional<qint64> unreadCount);
     void applyTopic(const std::optional<QString>& topicName);
-    // The channel by name, then the open topic; throws without a channel.
+    // The channel by name, then the open topic; throws without a channel
+    // or a name known for it.
     QList<MessageNarrowEntity> narrow() const;
     bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
     void startGeneration();
@@ -118,4 +122,6 @@ private:
     void onOrganizationChanged();
 
     ChannelChatCubitDependencies m_deps;
+    // The opening channel's name as the caller knew it, until its own reply.
+    std::optional<QString> m_knownChannelName;
 };

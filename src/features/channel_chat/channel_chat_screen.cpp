@@ -109,13 +109,23 @@ void ChannelChatScreen::setHolderPending(bool pending)
         m_cubit->setIsMessagePending(pending);
 }
 
+std::optional<QString> ChannelChatScreen::knownChannelName() const
+{
+    if (!messenger())
+        return std::nullopt;
+    const std::optional<ChatEntity>& selected = messenger()->state().selectedChat;
+    if (!selected || selected->channelId != m_channelId)
+        return std::nullopt;
+    return selected->displayTitle;
+}
+
 QCoro::Task<void> ChannelChatScreen::firstLoad()
 {
     QPointer<ChannelChatCubit> cubit = m_cubit;
     if (!cubit)
         co_return;
     const std::optional<qint64> unread = m_unreadCount > 0 ? std::optional<qint64>(m_unreadCount) : std::nullopt;
-    co_await cubit->getInitialData(m_channelId, m_topicName, myUserId(), unread);
+    co_await cubit->getInitialData(m_channelId, m_topicName, myUserId(), unread, knownChannelName());
 }
 
 QCoro::Task<void> ChannelChatScreen::fetchUnread()

@@ -54,6 +54,9 @@ protected:
 private:
     QCoro::Task<void> reloadTopic(std::optional<qint64> unread);
     static std::optional<QString> topicOf(const QString& text);
+    // The channel's name as the chat list shows it, when it is the chat
+    // being opened.
+    std::optional<QString> knownChannelName() const;
 
     QPointer<ChannelChatCubit> m_cubit;
     qint64 m_chatId = -1;

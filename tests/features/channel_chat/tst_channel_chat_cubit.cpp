@@ -183,6 +183,42 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().messages.size(), 3);
     }
 
+    // With the channel's name known, the first page is asked while the
+    // channel's own reply is still out, and shows before it; a name the
+    // channel no longer has is asked again under the name it brings.
+    void aKnownNameAsksThePageBesideTheChannel_data()
+    {
+        QTest::addColumn<QString>("known");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("current name") << QStringLiteral("general") << 1;
+        QTest::newRow("renamed meanwhile") << QStringLiteral("old general") << 2;
+    }
+    void aKnownNameAsksThePageBesideTheChannel()
+    {
+        QFETCH(QString, known);
+        QFETCH(int, pages);
+        ConversationRig rig;
+        rig.postInGeneral(rig.bobId, QStringLiteral("t"), QStringLiteral("hello"));
+        auto cubit = rig.makeChannelChatCubit();
+        devserver::RequestHold& holds = rig.server().holds();
+        holds.holdNext(QStringLiteral("/streams/%1").arg(rig.generalId));
+        QCoro::Task<void> opening = cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, known);
+        QTRY_COMPARE(rig.historyRequests().size(), 1);
+        QCOMPARE(item(rig.historyRequests()[0], "narrow"),
+                 QStringLiteral("[{\"operator\":\"channel\",\"operand\":\"%1\"}]").arg(known));
+        QVERIFY(!cubit->state().channel);
+        if (pages == 1)
+            QTRY_COMPARE(cubit->state().messages.size(), 1);
+        holds.releaseAll();
+        runTask(std::move(opening));
+        QCOMPARE(rig.historyRequests().size(), pages);
+        QCOMPARE(item(rig.historyRequests().constLast(), "narrow"), QLatin1Char('[') + kGeneral + QLatin1Char(']'));
+        QCOMPARE(cubit->state().channel->name, QStringLiteral("general"));
+        QCOMPARE(cubit->state().messages.size(), 1);
+        QCOMPARE(cubit->state().channelMembers.size(), 4);
+        QVERIFY(!cubit->state().isMessagesPending);
+    }
+
     // Under an open topic, another topic's message is ignored; with the
     // whole channel open it joins; another channel or organization never does.
     void messageEvents_data()
