@@ -97,9 +97,9 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     setState(std::move(next));
 
     QPointer<ChannelChatCubit> self(this);
-    // The topic step asks nothing; only the channel is awaited: the page's
-    // narrow names it. The members are asked beside the first page (the
-    // rows need nothing of them), and ranked by whichever lands second.
+    // The topic step asks nothing. The members are asked beside the first
+    // page (the rows need nothing of them), and ranked by whichever lands
+    // second.
     applyTopic(topicName);
     if (m_knownChannelName) {
         // The page names the channel as the chat list does, so it need not
@@ -113,6 +113,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
             co_await loadFirstPage(generation, unreadMessagesCount);
         co_return;
     }
+    // Without a name the page waits for the channel: its narrow names it.
     co_await loadChannel(generation, channelId);
     if (!self || !isCurrent(generation))
         co_return;
