@@ -88,7 +88,7 @@ struct Holder {
     }
 };
 
-// Reads every changed or inserted row's roles, as the views would.
+// Reads every changed or inserted row's roles and body, as the views would.
 struct Listener {
     explicit Listener(MessageListModel& model) : model(model)
     {
@@ -113,6 +113,10 @@ struct Listener {
             for (int role : roles)
                 benchmark::DoNotOptimize(model.data(index, role));
         }
+        // The row's body, as its blocks are shown.
+        const qint64 id = qint64(model.data(index, MessageListModel::MessageIdRole).toDouble());
+        if (const MessageListRow* shown = model.rowOf(id))
+            benchmark::DoNotOptimize(shown->body->document());
         ++rowsRead;
     }
     MessageListModel& model;

@@ -59,12 +59,14 @@ void MessageBlocksModel::setMessageId(double id)
 void MessageBlocksModel::refresh()
 {
     const MessageListRow* row = m_source ? m_source->rowOf(m_messageId) : nullptr;
-    std::shared_ptr<const MessageDocument> document = row ? row->document : nullptr;
-    if (document == m_document)
+    std::shared_ptr<const LazyMessageDocument> body = row ? row->body : nullptr;
+    if (body == m_body)
         return;
     const int before = count();
     beginResetModel(); // a new body: the message was edited
-    m_document = std::move(document);
+    m_body = std::move(body);
+    // Shown from here on: the body is converted now, once.
+    m_document = m_body ? m_body->document() : nullptr;
     endResetModel();
     if (before != count())
         Q_EMIT countChanged();

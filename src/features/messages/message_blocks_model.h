@@ -6,7 +6,7 @@
 #include <QPointer>
 
 // The body blocks of one message of a message list (rich text, images,
-// videos, file tiles, spoilers), as converted once by the list.
+// videos, file tiles, spoilers), converted once per body when first shown.
 class MessageBlocksModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(MessageListModel* source READ source WRITE setSource NOTIFY sourceChanged)
@@ -51,5 +51,6 @@ private:
     QPointer<MessageListModel> m_source;
     QMetaObject::Connection m_connection;
     qint64 m_messageId = -1;
+    std::shared_ptr<const LazyMessageDocument> m_body;
     std::shared_ptr<const MessageDocument> m_document;
 };

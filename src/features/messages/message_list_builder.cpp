@@ -3,19 +3,37 @@
 #include <QDateTime>
 #include <vector>
 
-MessageListBuilder::MessageListBuilder(Converter converter) : m_converter(std::move(converter)) {}
+MessageListBuilder::MessageListBuilder(Converter converter)
+    : m_converter(std::make_shared<const Converter>(std::move(converter)))
+{
+}
 
 void MessageListBuilder::startConversation()
 {
     m_firstUnreadKnown = false;
     m_firstUnreadId.reset();
     m_documents.clear();
+    // The time zone may have changed since.
+    m_dayStart = m_dayEnd = 0;
 }
 
-int MessageListBuilder::localDayKey(qint64 timestamp)
+int MessageListBuilder::dayOf(qint64 timestamp)
 {
+    if (timestamp >= m_dayStart && timestamp < m_dayEnd)
+        return m_dayKey;
     const QDate date = QDateTime::fromSecsSinceEpoch(timestamp).toLocalTime().date();
-    return date.year() * 10000 + date.month() * 100 + date.day();
+    m_dayKey = date.year() * 10000 + date.month() * 100 + date.day();
+    // A day's span is taken from its local midnights, so a day of 23 or 25
+    // hours keeps its length.
+    const qint64 start = date.startOfDay().toSecsSinceEpoch();
+    const qint64 end = date.addDays(1).startOfDay().toSecsSinceEpoch();
+    if (start <= timestamp && timestamp < end) {
+        m_dayStart = start;
+        m_dayEnd = end;
+    } else {
+        m_dayStart = m_dayEnd = 0;
+    }
+    return m_dayKey;
 }
 
 std::optional<qsizetype> MessageListBuilder::findFirstUnreadIndex(const QList<MessageEntity>& newestFirst,
@@ -52,28 +70,32 @@ MessageUIOrder MessageListBuilder::orderBetween(qint64 sender, const MessageEnti
     return endsRun ? MessageUIOrder::last : MessageUIOrder::middle;
 }
 
-std::shared_ptr<const MessageDocument> MessageListBuilder::documentOf(const MessageEntity& message)
+std::shared_ptr<const LazyMessageDocument> MessageListBuilder::bodyOf(const MessageEntity& message)
 {
     auto found = m_documents.find(message.id);
     if (found != m_documents.end()) {
         const QString& cached = found->content;
         if ((cached.constData() == message.content.constData() && cached.size() == message.content.size())
             || cached == message.content)
-            return found->document;
+            return found->body;
     }
-    ++m_conversions;
-    auto document = std::make_shared<const MessageDocument>(m_converter(message.id, message.content));
-    m_documents.insert(message.id, {message.content, document});
-    return document;
+    auto body = std::make_shared<const LazyMessageDocument>(
+        [converter = m_converter, conversions = m_conversions, id = message.id, content = message.content,
+         baseUrl = m_baseUrl] {
+            ++*conversions;
+            return (*converter)(id, content, baseUrl);
+        });
+    m_documents.insert(message.id, {message.content, body});
+    return body;
 }
 
 MessageListRow MessageListBuilder::rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older)
 {
-    return rowAt(message, day, newer, older, documentOf(message));
+    return rowAt(message, day, newer, older, bodyOf(message));
 }
 
 MessageListRow MessageListBuilder::rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older,
-                                         std::shared_ptr<const MessageDocument> body) const
+                                         std::shared_ptr<const LazyMessageDocument> body) const
 {
     MessageListRow row;
     row.message = message;
@@ -88,7 +110,7 @@ MessageListRow MessageListBuilder::rowAt(const MessageEntity& message, int day, 
         row.showUnreadMarker = m_firstUnreadId == message.id;
         row.markerUnreadCount = row.showUnreadMarker ? m_unreadCount : 0;
     }
-    row.document = std::move(body);
+    row.body = std::move(body);
     return row;
 }
 
@@ -110,7 +132,7 @@ QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& olde
     days.reserve(std::size_t(newestFirst.size()));
     for (const MessageEntity& message : newestFirst) {
         m_unreadCount += message.isUnread() ? 1 : 0;
-        days.push_back(localDayKey(message.timestamp));
+        days.push_back(dayOf(message.timestamp));
     }
 
     QList<MessageListRow> rows;

@@ -10,8 +10,9 @@
 
 // Works out the message list's rows from the loaded messages (oldest first,
 // as the holders keep them): newest first, each with its place in a run, its
-// day and selection marks and the separator above it. Bodies are converted
-// only for new or edited messages. The first unread message is found once
+// day and selection marks and the separator above it. New or edited
+// messages get a new body, converted when a row first shows it, against the
+// organization the rows were made for. The first unread message is found once
 // per conversation and then kept by id, so its marker stays on it while
 // messages arrive.
 //
@@ -20,7 +21,7 @@
 // after telling the builder what left (forget) and how the unread count moved.
 class MessageListBuilder {
 public:
-    using Converter = std::function<MessageDocument(qint64 messageId, const QString& content)>;
+    using Converter = std::function<MessageDocument(qint64 messageId, const QString& content, const QString& baseUrl)>;
 
     explicit MessageListBuilder(Converter converter);
 
@@ -28,6 +29,8 @@ public:
     void setMyUserId(qint64 id) { m_myUserId = id; }
     qint64 myUserId() const { return m_myUserId; }
     void setSelectedIds(QSet<qint64> ids) { m_selectedIds = std::move(ids); }
+    // The organization's address the next rows' bodies link against.
+    void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
     const QSet<qint64>& selectedIds() const { return m_selectedIds; }
     // Forgets the first unread message: the next build finds it anew.
     void startConversation();
@@ -40,11 +43,11 @@ public:
         int day = 0;
     };
     // The row of `message` between its newer and older neighbours (absent at
-    // either end), with its body converted if it is new or edited.
+    // either end), with a new body if it is new or edited.
     MessageListRow rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older);
     // The same row with its body taken from `body` (a message known unedited).
     MessageListRow rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older,
-                         std::shared_ptr<const MessageDocument> body) const;
+                         std::shared_ptr<const LazyMessageDocument> body) const;
     // A message left the list: its body goes with it.
     void forget(qint64 messageId) { m_documents.remove(messageId); }
     // Whether a message of this id has a row (and so a body) now.
@@ -54,7 +57,7 @@ public:
 
     std::optional<qint64> firstUnreadId() const { return m_firstUnreadId; }
     // How many bodies were converted so far.
-    qint64 conversions() const { return m_conversions; }
+    qint64 conversions() const { return *m_conversions; }
     // No message id appeared twice in the last build.
     bool idsUnique() const { return m_idsUnique; }
 
@@ -64,23 +67,31 @@ public:
     static MessageUIOrder orderAt(const QList<MessageEntity>& newestFirst, qsizetype index);
     // The place in a run between the newer and older neighbours' senders.
     static MessageUIOrder orderBetween(qint64 sender, const MessageEntity* newer, const MessageEntity* older);
-    // year * 10000 + month * 100 + day of the local date.
-    static int localDayKey(qint64 timestamp);
+    // year * 10000 + month * 100 + day of the local date, worked out once per
+    // local day met: a page's messages fall on few days, and each conversion
+    // to local time asks the time zone.
+    int dayOf(qint64 timestamp);
 
 private:
-    std::shared_ptr<const MessageDocument> documentOf(const MessageEntity& message);
+    std::shared_ptr<const LazyMessageDocument> bodyOf(const MessageEntity& message);
 
-    Converter m_converter;
+    // Shared with the bodies made, which may outlive the builder.
+    std::shared_ptr<const Converter> m_converter;
+    QString m_baseUrl;
     qint64 m_myUserId = -1;
     QSet<qint64> m_selectedIds;
     bool m_firstUnreadKnown = false;
     std::optional<qint64> m_firstUnreadId;
     int m_unreadCount = 0;
     bool m_idsUnique = true;
-    struct CachedDocument {
+    struct CachedBody {
         QString content;
-        std::shared_ptr<const MessageDocument> document;
+        std::shared_ptr<const LazyMessageDocument> body;
     };
-    QHash<qint64, CachedDocument> m_documents;
-    qint64 m_conversions = 0;
+    QHash<qint64, CachedBody> m_documents;
+    std::shared_ptr<qint64> m_conversions = std::make_shared<qint64>(0);
+    // The local day last worked out: its key and its span in epoch seconds.
+    int m_dayKey = 0;
+    qint64 m_dayStart = 0;
+    qint64 m_dayEnd = 0;
 };

@@ -1,5 +1,6 @@
 #include "features/messages/message_list_model.h"
 
+#include "core/config/app_constants.h"
 #include "core/utils/spawn_guarded.h"
 #include "core/utils/time_text.h"
 #include "core/widgets/message/message_html_converter.h"
@@ -17,7 +18,9 @@ namespace {
 MessageListBuilder::Converter defaultConverter()
 {
     auto converter = std::make_shared<MessageHtmlConverter>();
-    return [converter](qint64 id, const QString& content) { return converter->convert(id, content); };
+    return [converter](qint64 id, const QString& content, const QString& baseUrl) {
+        return converter->convert(id, content, baseUrl);
+    };
 }
 
 QString conversationTitle(const MessageEntity& message)
@@ -98,7 +101,7 @@ QList<int> MessageListModel::changedRoles(const MessageListRow& before, const Me
         return {};
     QList<int> roles = DiffingListModel::changedRoles(before, after);
     // A new body under unchanged roles (another organization's rendering).
-    if (roles.isEmpty() && before.document != after.document)
+    if (roles.isEmpty() && before.body != after.body)
         roles.append(ContentRole);
     return roles;
 }
@@ -107,6 +110,7 @@ void MessageListModel::setMessages(const QList<MessageEntity>& oldestFirst)
 {
     const std::optional<qint64> newest = rows().isEmpty() ? std::nullopt : std::optional(rows().constFirst().message.id);
     const int generation = m_generation;
+    m_builder.setBaseUrl(AppConstants::baseUrl());
     if (!applyChange(oldestFirst)) {
         m_messages = oldestFirst;
         rebuild();
@@ -163,6 +167,7 @@ void MessageListModel::rebuild()
     if (!shares)
         m_builder.startConversation();
     const bool none = rows().isEmpty();
+    m_builder.setBaseUrl(AppConstants::baseUrl());
     setRows(m_builder.build(m_messages));
     m_rowByIdStale = true;
     m_descending = idsDescending(0, rows().size() - 1);
@@ -207,7 +212,7 @@ bool MessageListModel::applyChange(const QList<MessageEntity>& next)
     QHash<qsizetype, int> days;
     int unread = 0;
     for (qsizetype row = at; row < at + inserted; ++row) {
-        days.insert(row, MessageListBuilder::localDayKey(messageAt(row).timestamp));
+        days.insert(row, m_builder.dayOf(messageAt(row).timestamp));
         unread += messageAt(row).isUnread() ? 1 : 0;
     }
     for (qsizetype row = at; row < at + removed; ++row)
@@ -218,7 +223,7 @@ bool MessageListModel::applyChange(const QList<MessageEntity>& next)
         const MessageEntity& message = messageAt(row);
         const MessageEntity& before = shown[shownRowOf(row)].message;
         days.insert(row, message.timestamp == before.timestamp ? shown[shownRowOf(row)].day
-                                                               : MessageListBuilder::localDayKey(message.timestamp));
+                                                               : m_builder.dayOf(message.timestamp));
         unread += (message.isUnread() ? 1 : 0) - (before.isUnread() ? 1 : 0);
         affected.insert(affected.end(), {row - 1, row, row + 1});
     }
@@ -236,7 +241,7 @@ bool MessageListModel::applyChange(const QList<MessageEntity>& next)
         if (days.contains(row))
             return m_builder.rowAt(message, dayAt(row), neighbour(row - 1), neighbour(row + 1));
         return m_builder.rowAt(message, dayAt(row), neighbour(row - 1), neighbour(row + 1),
-                               shown[shownRowOf(row)].document);
+                               shown[shownRowOf(row)].body);
     };
 
     QList<MessageListRow> arrived;

@@ -23,6 +23,6 @@ bool MessageListRow::operator==(const MessageListRow& other) const
     return order == other.order && isNewDay == other.isNewDay && isMyMessage == other.isMyMessage
         && isSelected == other.isSelected && separatorNewDay == other.separatorNewDay
         && separatorNewTopic == other.separatorNewTopic && showUnreadMarker == other.showUnreadMarker
-        && markerUnreadCount == other.markerUnreadCount && document == other.document
+        && markerUnreadCount == other.markerUnreadCount && body == other.body
         && sameMessage(message, other.message);
 }

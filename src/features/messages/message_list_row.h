@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/message/message_document.h"
 #include "domain/messages/entities/message_entity.h"
+#include "features/messages/lazy_message_document.h"
 
 #include <memory>
 
@@ -23,9 +23,9 @@ struct MessageListRow {
     bool showUnreadMarker = false;
     // The number of unread loaded messages, on the marker's row only.
     int markerUnreadCount = 0;
-    // The body, converted once per content.
-    std::shared_ptr<const MessageDocument> document;
-    // The message's local day (MessageListBuilder::localDayKey), kept so an
+    // The body, converted once per content when a row first shows it.
+    std::shared_ptr<const LazyMessageDocument> body;
+    // The message's local day (MessageListBuilder::dayOf), kept so an
     // update works out only the days of the messages it touched.
     int day = 0;
 

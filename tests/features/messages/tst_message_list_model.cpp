@@ -38,7 +38,7 @@ QList<MessageEntity> fromSpec(const QString& spec)
 
 struct Fixture {
     int conversions = 0;
-    MessageListModel model{[this](qint64, const QString& content) {
+    MessageListModel model{[this](qint64, const QString& content, const QString&) {
                                ++conversions;
                                MessageDocument document;
                                MessageBlock block;
@@ -52,6 +52,12 @@ struct Fixture {
     Fixture() { model.setMyUserId(me); }
 
     QVariant at(int row, int role) const { return model.data(model.index(row), role); }
+    // What a view showing every row does: asks each row's body.
+    void showAll() const
+    {
+        for (int row = 0; row < model.rowCount(); ++row)
+            model.rowOf(qint64(at(row, MessageListModel::MessageIdRole).toDouble()))->body->document();
+    }
     // A role of every row, oldest first.
     QList<int> oldestFirst(int role) const
     {
@@ -254,6 +260,13 @@ private Q_SLOTS:
             << QByteArray("America/New_York") << "2026-03-10T23:59:00Z" << "2026-03-11T00:01:00Z" << false;
         QTest::newRow("UTC midnight in UTC") << QByteArray("UTC") << "2026-03-10T23:59:00Z"
                                              << "2026-03-11T00:01:00Z" << true;
+        // Days of 23 and 25 hours, where the clock changes.
+        QTest::newRow("the evening before a 23-hour day")
+            << QByteArray("Europe/Berlin") << "2026-03-28T22:30:00Z" << "2026-03-29T12:00:00Z" << true;
+        QTest::newRow("both ends of a 25-hour day")
+            << QByteArray("Europe/Berlin") << "2026-10-24T22:30:00Z" << "2026-10-25T22:30:00Z" << false;
+        QTest::newRow("the morning after a 25-hour day")
+            << QByteArray("Europe/Berlin") << "2026-10-25T22:30:00Z" << "2026-10-25T23:30:00Z" << true;
     }
 
     void separatesDaysInLocalTime()
@@ -332,6 +345,7 @@ private Q_SLOTS:
         for (MessageEntity& m : messages)
             m.id += 100; // room for older pages below
         f.model.setMessages(messages);
+        f.showAll();
         Mirror mirror(f.model);
         QSignalSpy resets(&f.model, &QAbstractItemModel::modelReset);
         QSignalSpy changes(&f.model, &QAbstractItemModel::dataChanged);
@@ -339,6 +353,7 @@ private Q_SLOTS:
 
         applyUpdate(messages, update);
         f.model.setMessages(messages);
+        f.showAll();
         QCOMPARE(resets.size(), 0);
         QCOMPARE(f.conversions - before, converted);
         // Rows beyond the touched ones and their neighbours are left alone.
@@ -380,6 +395,9 @@ private Q_SLOTS:
         for (qint64 id = 10; id < 20; ++id)
             messages << message(id, id % 2);
         f.model.setMessages(messages);
+        // Bodies wait until a row is shown.
+        QCOMPARE(f.conversions, 0);
+        f.showAll();
         QCOMPARE(f.conversions, 10);
         QSignalSpy resets(&f.model, &QAbstractItemModel::modelReset);
         QSignalSpy inserts(&f.model, &QAbstractItemModel::rowsInserted);
@@ -396,6 +414,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(changes.at(0).at(2).value<QList<int>>(), QList<int>{MessageListModel::MessageOrderRole});
+        f.showAll();
         QCOMPARE(f.conversions, 11);
 
         // An older page: inserted at the end (the top).
@@ -421,10 +440,12 @@ private Q_SLOTS:
 
         // An edit converts that body again, a deletion removes one row.
         changes.clear();
+        f.showAll();
         const int before = f.conversions;
         messages[6] = messages[6].copyWith(std::nullopt, QStringLiteral("<p>edited</p>"));
         messages.removeAt(7);
         f.model.setMessages(messages);
+        f.showAll();
         QCOMPARE(f.conversions, before + 1);
         QCOMPARE(removes.size(), 1);
         QCOMPARE(resets.size(), 0);

@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(bool, narrow);
         QFETCH(QString, outcome);
-        MessageListModel model([](qint64, const QString&) { return MessageDocument(); }, nullptr);
+        MessageListModel model([](qint64, const QString&, const QString&) { return MessageDocument(); }, nullptr);
         model.setMessages({message(5, content)});
         CallCubit call;
         MessageRowActions actions;
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void forwardsAndRepliesWithTheSelection()
     {
-        MessageListModel model([](qint64, const QString&) { return MessageDocument(); }, nullptr);
+        MessageListModel model([](qint64, const QString&, const QString&) { return MessageDocument(); }, nullptr);
         model.setMessages({message(5, QStringLiteral("<p>x</p>"))});
         MessagesSelectCubit selection;
         MessageRowActions actions;
@@ -102,7 +102,7 @@ private Q_SLOTS:
         m.reactions = {{QStringLiteral("thumbs_up"), QStringLiteral("1f44d"), ReactionType::unicode, 5},
                        {QStringLiteral("heart"), QStringLiteral("2764"), ReactionType::unicode, 7},
                        {QStringLiteral("thumbs_up"), QStringLiteral("1f44d"), ReactionType::unicode, 7}};
-        MessageListModel model([](qint64, const QString&) { return MessageDocument(); }, nullptr);
+        MessageListModel model([](qint64, const QString&, const QString&) { return MessageDocument(); }, nullptr);
         model.setMessages({m});
         ReactionChipsModel chips;
         chips.setSource(&model);
