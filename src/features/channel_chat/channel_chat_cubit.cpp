@@ -12,6 +12,7 @@
 #include "domain/messages/entities/send_message_request_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/send_message_use_case.h"
+#include "features/channel_chat/first_page_ahead.h"
 #include "features/chat/message_merging.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
@@ -51,9 +52,40 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
     followSharedEvents();
     track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
                   &ChannelChatCubit::onOrganizationChanged));
+    followEventsAhead();
 }
 
 ChannelChatCubit::~ChannelChatCubit() = default;
+
+void ChannelChatCubit::followEventsAhead()
+{
+    MultiPollingService* hub = m_deps.polling.get();
+    const auto note = [this](const auto& event) {
+        if (m_firstPageAhead && isSelectedOrganization(event->organizationId))
+            m_firstPageAhead->note(*event);
+    };
+    track(connect(hub, &MultiPollingService::messageEvent, this, note));
+    track(connect(hub, &MultiPollingService::messageFlagsEvent, this, note));
+    track(connect(hub, &MultiPollingService::reactionEvent, this, note));
+    track(connect(hub, &MultiPollingService::deleteMessageEvent, this, note));
+    track(connect(hub, &MultiPollingService::updateMessageEvent, this, note));
+}
+
+void ChannelChatCubit::askFirstPageAhead(double channelId, const QString& channelName, const QString& topicName,
+                                         int unreadMessagesCount)
+{
+    m_firstPageAhead.reset();
+    if (channelName.isEmpty())
+        return;
+    const std::optional<TopicEntity> topic =
+        topicName.isEmpty() ? std::nullopt : std::optional<TopicEntity>(TopicEntity::newTopic(topicName));
+    const std::optional<qint64> unread =
+        unreadMessagesCount > 0 ? std::optional<qint64>(unreadMessagesCount) : std::nullopt;
+    m_firstPageAhead = std::make_shared<FirstPageAhead>(
+        firstPageRequest(narrowOf(channelName, topic), unread), OrganizationRef::current(), qint64(channelId),
+        channelName, topicName.isEmpty() ? std::nullopt : std::optional<QString>(topicName));
+    FirstPageAhead::ask(m_firstPageAhead, m_deps.getMessages);
+}
 
 void ChannelChatCubit::copyWithCommon(const CommonChanges& changes)
 {
@@ -82,6 +114,8 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
                                                    std::optional<QString> knownChannelName)
 {
     startGeneration();
+    // A page asked ahead serves this opening or none.
+    std::shared_ptr<FirstPageAhead> ahead = std::exchange(m_firstPageAhead, nullptr);
     m_knownChannelName = knownChannelName && !knownChannelName->isEmpty() ? knownChannelName : std::nullopt;
     openInCurrentOrganization();
     const quint64 generation = this->generation();
@@ -106,7 +140,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
         // wait a round trip for the channel's own reply.
         const QString asked = *m_knownChannelName;
         QCoro::Task<void> channel = loadChannelAndMembers(generation, channelId);
-        co_await loadFirstPage(generation, unreadMessagesCount);
+        co_await loadFirstPage(generation, unreadMessagesCount, std::move(ahead));
         co_await std::move(channel);
         // Renamed meanwhile: that page was asked under another name.
         if (self && isCurrent(generation) && state().channel && state().channel->name != asked)
@@ -192,11 +226,22 @@ QList<MessageNarrowEntity> ChannelChatCubit::narrow() const
 {
     if (!state().channel && !m_knownChannelName)
         throw StateError(QStringLiteral("No channel is loaded"));
-    const QString name = state().channel ? state().channel->name : *m_knownChannelName;
-    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::channel, name}};
-    if (state().topic)
-        terms.append(MessageNarrowEntity{NarrowOperator::topic, state().topic->topicName});
+    return narrowOf(state().channel ? state().channel->name : *m_knownChannelName, state().topic);
+}
+
+QList<MessageNarrowEntity> ChannelChatCubit::narrowOf(const QString& channelName, const std::optional<TopicEntity>& topic)
+{
+    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::channel, channelName}};
+    if (topic)
+        terms.append(MessageNarrowEntity{NarrowOperator::topic, topic->topicName});
     return terms;
+}
+
+MessagesRequestEntity ChannelChatCubit::firstPageRequest(QList<MessageNarrowEntity> narrow,
+                                                         std::optional<qint64> unreadCount)
+{
+    return pageRequest(MessageAnchor::newest(), std::move(narrow), message_merging::firstPageSize(unreadCount, 10),
+                       true);
 }
 
 QList<MessageNarrowEntity> ChannelChatCubit::unreadNarrow() const
@@ -211,7 +256,8 @@ QCoro::Task<void> ChannelChatCubit::getChannelMessages(std::optional<qint64> unr
     co_await loadFirstPage(generation(), unreadCount);
 }
 
-QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optional<qint64> unreadCount)
+QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optional<qint64> unreadCount,
+                                                  std::shared_ptr<FirstPageAhead> ahead)
 {
     ChannelChatState pending = state();
     pending.isMessagesPending = true;
@@ -219,8 +265,13 @@ QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optio
     QPointer<ChannelChatCubit> self(this);
     try {
         auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply = co_await getMessages->call(
-            pageRequest(MessageAnchor::newest(), narrow(), message_merging::firstPageSize(unreadCount, 10), true));
+        const MessagesRequestEntity request = firstPageRequest(narrow(), unreadCount);
+        std::optional<MessagesResponseEntity> taken;
+        if (ahead && ahead->answers(request, conversationOrganization()))
+            taken = co_await FirstPageAhead::take(std::move(ahead));
+        if (!self || !isCurrent(generation))
+            co_return;
+        const MessagesResponseEntity reply = taken ? std::move(*taken) : co_await getMessages->call(request);
         if (!self || !isCurrent(generation))
             co_return;
         ChannelChatState next = state();
@@ -316,6 +367,7 @@ void ChannelChatCubit::onMessagesMoved(const UpdateMessageEventEntity& move)
 void ChannelChatCubit::onOrganizationChanged()
 {
     // Replies still on their way belong to the organization left behind.
+    m_firstPageAhead.reset();
     startGeneration();
     onOrganizationChangedCommon();
 }

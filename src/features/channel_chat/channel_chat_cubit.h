@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
+class FirstPageAhead;
 class GetChannelByIdUseCase;
 class GetChannelMembersUseCase;
 class GetMessagesUseCase;
@@ -66,6 +67,13 @@ public:
                                      std::optional<qint64> myUserId = std::nullopt,
                                      std::optional<qint64> unreadMessagesCount = std::nullopt,
                                      std::optional<QString> knownChannelName = std::nullopt);
+    // Asks the first page of a channel the chat list is about to open while
+    // its page is being built (what getInitialData with that name and
+    // unread count asks first): the opening takes the reply if it asks the
+    // same page in the same organization and nothing came since that the
+    // page may lack. topicName "" for the whole channel.
+    Q_INVOKABLE void askFirstPageAhead(double channelId, const QString& channelName, const QString& topicName,
+                                       int unreadMessagesCount);
     QCoro::Task<void> getChannel(qint64 channelId);
     // Names the open topic without asking the server (a new topic can be
     // opened and written to); starts a new conversation generation.
@@ -111,7 +119,13 @@ private:
     // The open channel's members, ranked by the messages loaded by then.
     QCoro::Task<void> loadMembers(quint64 generation);
     QCoro::Task<void> loadChannelAndMembers(quint64 generation, qint64 channelId);
-    QCoro::Task<void> loadFirstPage(quint64 generation, std::optional<qint64> unreadCount);
+    // With `ahead`, its reply stands in for asking when it answers the page.
+    QCoro::Task<void> loadFirstPage(quint64 generation, std::optional<qint64> unreadCount,
+                                    std::shared_ptr<FirstPageAhead> ahead = nullptr);
+    static MessagesRequestEntity firstPageRequest(QList<MessageNarrowEntity> narrow, std::optional<qint64> unreadCount);
+    static QList<MessageNarrowEntity> narrowOf(const QString& channelName, const std::optional<TopicEntity>& topic);
+    // Hands the page asked ahead the events that may make it stale.
+    void followEventsAhead();
     void applyTopic(const std::optional<QString>& topicName);
     // The channel by name, then the open topic; throws without a channel
     // or a name known for it.
@@ -124,4 +138,5 @@ private:
     ChannelChatCubitDependencies m_deps;
     // The opening channel's name as the caller knew it, until its own reply.
     std::optional<QString> m_knownChannelName;
+    std::shared_ptr<FirstPageAhead> m_firstPageAhead;
 };

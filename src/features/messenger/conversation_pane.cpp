@@ -21,7 +21,7 @@ void ConversationPane::setHolder(MessengerCubit* holder)
 
 ConversationPane::Shown ConversationPane::shown() const
 {
-    return {kind(), key(), chatId(), userIds(), channelId(), topicName(), unreadMessagesCount()};
+    return {kind(), key(), chatId(), userIds(), channelId(), topicName(), channelName(), unreadMessagesCount()};
 }
 
 void ConversationPane::follow()
@@ -97,6 +97,13 @@ QString ConversationPane::topicName() const
     if (kind() != Kind::channel)
         return {};
     return m_holder->state().selectedTopic.value_or(QString());
+}
+
+QString ConversationPane::channelName() const
+{
+    if (kind() != Kind::channel)
+        return {};
+    return m_holder->state().selectedChat->displayTitle;
 }
 
 int ConversationPane::unreadMessagesCount() const

@@ -21,6 +21,8 @@ class ConversationPane : public QObject {
     Q_PROPERTY(QVariantList userIds READ userIds NOTIFY changed)
     Q_PROPERTY(double channelId READ channelId NOTIFY changed)
     Q_PROPERTY(QString topicName READ topicName NOTIFY changed)
+    // The selected channel's name as the chat list shows it.
+    Q_PROPERTY(QString channelName READ channelName NOTIFY changed)
     Q_PROPERTY(int unreadMessagesCount READ unreadMessagesCount NOTIFY changed)
 public:
     enum class Kind { none, direct, channel };
@@ -37,6 +39,7 @@ public:
     QVariantList userIds() const;
     double channelId() const;
     QString topicName() const;
+    QString channelName() const;
     int unreadMessagesCount() const;
 
 Q_SIGNALS:
@@ -53,6 +56,7 @@ private:
         QVariantList userIds;
         double channelId = -1;
         QString topicName;
+        QString channelName;
         int unreadMessagesCount = 0;
 
         bool operator==(const Shown&) const = default;

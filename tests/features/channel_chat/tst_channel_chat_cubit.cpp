@@ -219,6 +219,53 @@ private Q_SLOTS:
         QVERIFY(!cubit->state().isMessagesPending);
     }
 
+    // A page asked ahead while the screen is built serves the opening that
+    // asks the same page, unless an event since may have changed it.
+    void aPageAskedAheadServesItsOpening_data()
+    {
+        QTest::addColumn<QString>("aheadName");
+        QTest::addColumn<int>("aheadUnread");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("pages");
+        const QString general = QStringLiteral("general");
+        QTest::newRow("the same page") << general << 0 << "" << 1;
+        QTest::newRow("another channel") << QStringLiteral("random") << 0 << "" << 2;
+        QTest::newRow("another page size") << general << 40 << "" << 2;
+        QTest::newRow("a message in the channel") << general << 0 << "message general" << 2;
+        QTest::newRow("a message elsewhere") << general << 0 << "message random" << 1;
+        QTest::newRow("another organization's message") << general << 0 << "message general 2" << 1;
+        QTest::newRow("a reaction on the page") << general << 0 << "reaction page" << 2;
+        QTest::newRow("a reaction elsewhere") << general << 0 << "reaction 9999" << 1;
+    }
+    void aPageAskedAheadServesItsOpening()
+    {
+        QFETCH(QString, aheadName);
+        QFETCH(int, aheadUnread);
+        QFETCH(QString, event);
+        QFETCH(int, pages);
+        ConversationRig rig;
+        const qint64 shown = rig.postInGeneral(rig.bobId, QStringLiteral("t"), QStringLiteral("hello"));
+        auto cubit = rig.makeChannelChatCubit();
+        cubit->askFirstPageAhead(double(rig.generalId), aheadName, QString(), aheadUnread);
+        QTRY_COMPARE(rig.historyRequests().size(), 1);
+        const QStringList words = event.split(u' ');
+        if (words[0] == QLatin1String("message")) {
+            const qint64 organization = words.value(2, QStringLiteral("1")).toLongLong();
+            Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, words[1], QStringLiteral("t")));
+        } else if (words[0] == QLatin1String("reaction")) {
+            const qint64 id = words[1] == QLatin1String("page") ? shown : words[1].toLongLong();
+            Q_EMIT rig.hub->reactionEvent(reaction(1, id, ReactionOp::add, rig.annId, QStringLiteral("smile")));
+        }
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, QStringLiteral("general")));
+        QCOMPARE(rig.historyRequests().size(), pages);
+        QCOMPARE(item(rig.historyRequests().constLast(), "narrow"), QLatin1Char('[') + kGeneral + QLatin1Char(']'));
+        QCOMPARE(idsOf(cubit->state().messages), QList<qint64>{shown});
+        QVERIFY(!cubit->state().isMessagesPending);
+        // Taken once: the next opening asks again.
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, QStringLiteral("general")));
+        QCOMPARE(rig.historyRequests().size(), pages + 1);
+    }
+
     // Under an open topic, another topic's message is ignored; with the
     // whole channel open it joins; another channel or organization never does.
     void messageEvents_data()

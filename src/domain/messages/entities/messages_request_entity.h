@@ -16,4 +16,6 @@ struct MessagesRequestEntity {
     bool clientGravatar = false;
     bool includeAnchor = true;
     std::optional<QList<qint64>> messageIds;
+
+    bool operator==(const MessagesRequestEntity&) const = default;
 };

@@ -59,6 +59,10 @@ Item {
         if (key === "")
             return
         if (pane.kind === ConversationPane.Kind.channel) {
+            // The page takes a few dozen milliseconds to build: its first
+            // page of messages is on its way meanwhile.
+            App.channelChatCubit.askFirstPageAhead(pane.channelId, pane.channelName, pane.topicName,
+                                                  pane.unreadMessagesCount)
             const channel = channelComponent.createObject(host, {
                 chatId: pane.chatId, channelId: pane.channelId, topicName: pane.topicName,
                 unreadMessagesCount: pane.unreadMessagesCount }) as ChannelChatView

@@ -1,0 +1,99 @@
+#include "features/channel_chat/first_page_ahead.h"
+
+#include "core/utils/spawn_guarded.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
+
+#include <QCoro/QCoroSignal>
+
+namespace {
+const QString kWhere = QStringLiteral("FirstPageAhead");
+}
+
+FirstPageAhead::FirstPageAhead(MessagesRequestEntity request, OrganizationRef organization, qint64 channelId,
+                               QString channelName, std::optional<QString> topic)
+    : m_request(std::move(request)), m_organization(std::move(organization)), m_channelId(channelId),
+      m_channelName(std::move(channelName)), m_topic(std::move(topic))
+{
+}
+
+void FirstPageAhead::note(const MessageEventEntity& event)
+{
+    const MessageEntity& message = event.message;
+    const bool inChannel = message.streamId == m_channelId
+        || (message.displayRecipient.isStream() && message.displayRecipient.streamName() == m_channelName);
+    if (inChannel && (!m_topic || message.subject == *m_topic))
+        m_stale = true;
+}
+
+void FirstPageAhead::note(const UpdateMessageFlagsEventEntity& event)
+{
+    if (event.all)
+        m_stale = true;
+    for (qint64 id : event.messages)
+        m_touched.insert(id);
+}
+
+void FirstPageAhead::note(const ReactionEventEntity& event)
+{
+    m_touched.insert(event.messageId);
+}
+
+void FirstPageAhead::note(const DeleteMessageEventEntity& event)
+{
+    if (event.streamId == m_channelId)
+        m_stale = true;
+    m_touched.insert(event.messageId);
+}
+
+void FirstPageAhead::note(const UpdateMessageEventEntity& event)
+{
+    // Moved in: the page lacks messages it should hold.
+    if (event.streamId == m_channelId || event.targetStreamId() == m_channelId)
+        m_stale = true;
+    m_touched.insert(event.messageId);
+    for (qint64 id : event.messageIds)
+        m_touched.insert(id);
+}
+
+bool FirstPageAhead::touchesReply() const
+{
+    if (m_touched.isEmpty() || !m_reply)
+        return false;
+    for (const MessageEntity& message : m_reply->messages) {
+        if (m_touched.contains(message.id))
+            return true;
+    }
+    return false;
+}
+
+void FirstPageAhead::ask(const std::shared_ptr<FirstPageAhead>& ahead, std::shared_ptr<GetMessagesUseCase> getMessages)
+{
+    spawnGuarded(run(ahead, std::move(getMessages)), kWhere);
+}
+
+QCoro::Task<void> FirstPageAhead::run(std::shared_ptr<FirstPageAhead> ahead,
+                                      std::shared_ptr<GetMessagesUseCase> getMessages)
+{
+    try {
+        ahead->m_reply = co_await getMessages->call(ahead->m_request);
+    } catch (...) {
+        // The opening asks again and meets the failure itself.
+        ahead->m_reply.reset();
+    }
+    ahead->m_done = true;
+    Q_EMIT ahead->finished();
+}
+
+bool FirstPageAhead::answers(const MessagesRequestEntity& request, const OrganizationRef& organization) const
+{
+    return !m_stale && request == m_request && organization == m_organization;
+}
+
+QCoro::Task<std::optional<MessagesResponseEntity>> FirstPageAhead::take(std::shared_ptr<FirstPageAhead> ahead)
+{
+    if (!ahead->m_done)
+        co_await qCoro(ahead.get(), &FirstPageAhead::finished);
+    if (ahead->m_stale || ahead->touchesReply())
+        co_return std::nullopt;
+    co_return std::exchange(ahead->m_reply, std::nullopt);
+}

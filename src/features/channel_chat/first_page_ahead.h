@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/config/organization_ref.h"
+#include "domain/messages/entities/messages_request_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
+#include "domain/real_time_events/entities/event_entities.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <QSet>
+
+class GetMessagesUseCase;
+
+// A channel's first page asked while the page that shows it is still being
+// built, so the two overlap: the opening that follows takes this reply when
+// it asks the same page in the same organization. A page is taken at most
+// once, and not at all when an event of its organization since it was asked
+// may have changed what it holds: a new message in its channel or topic, a
+// move into or out of the channel, or a flag, reaction, edit or deletion of
+// one of its messages.
+class FirstPageAhead : public QObject {
+    Q_OBJECT
+public:
+    FirstPageAhead(MessagesRequestEntity request, OrganizationRef organization, qint64 channelId,
+                   QString channelName, std::optional<QString> topic);
+
+    // Asks the page; the object stays alive until the reply or failure is in.
+    static void ask(const std::shared_ptr<FirstPageAhead>& ahead, std::shared_ptr<GetMessagesUseCase> getMessages);
+
+    // Whether an opening asking `request` in `organization` may take this page.
+    bool answers(const MessagesRequestEntity& request, const OrganizationRef& organization) const;
+    // An event of the page's organization, before the page is taken.
+    void note(const MessageEventEntity& event);
+    void note(const UpdateMessageFlagsEventEntity& event);
+    void note(const ReactionEventEntity& event);
+    void note(const DeleteMessageEventEntity& event);
+    void note(const UpdateMessageEventEntity& event);
+
+    // The reply once it is in; nullopt if the asking failed or the page went
+    // stale meanwhile (the opening asks again).
+    static QCoro::Task<std::optional<MessagesResponseEntity>> take(std::shared_ptr<FirstPageAhead> ahead);
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    static QCoro::Task<void> run(std::shared_ptr<FirstPageAhead> ahead,
+                                 std::shared_ptr<GetMessagesUseCase> getMessages);
+
+    // Whether a message touched since the asking is on the page.
+    bool touchesReply() const;
+
+    MessagesRequestEntity m_request;
+    OrganizationRef m_organization;
+    qint64 m_channelId = 0;
+    QString m_channelName;
+    std::optional<QString> m_topic;
+    bool m_done = false;
+    bool m_stale = false;
+    QSet<qint64> m_touched;
+    std::optional<MessagesResponseEntity> m_reply;
+};
