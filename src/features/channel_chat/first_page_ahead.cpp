@@ -4,6 +4,7 @@
 #include "domain/messages/usecases/get_messages_use_case.h"
 
 #include <QCoro/QCoroSignal>
+#include <algorithm>
 
 namespace {
 const QString kWhere = QStringLiteral("FirstPageAhead");
@@ -22,7 +23,7 @@ void FirstPageAhead::note(const MessageEventEntity& event)
     const bool inChannel = message.streamId == m_channelId
         || (message.displayRecipient.isStream() && message.displayRecipient.streamName() == m_channelName);
     if (inChannel && (!m_topic || message.subject == *m_topic))
-        m_stale = true;
+        m_arrived.append(message.copyWith(std::nullopt, std::nullopt, event.flags));
 }
 
 void FirstPageAhead::note(const UpdateMessageFlagsEventEntity& event)
@@ -59,11 +60,9 @@ bool FirstPageAhead::touchesReply() const
 {
     if (m_touched.isEmpty() || !m_reply)
         return false;
-    for (const MessageEntity& message : m_reply->messages) {
-        if (m_touched.contains(message.id))
-            return true;
-    }
-    return false;
+    const auto touched = [this](const MessageEntity& message) { return m_touched.contains(message.id); };
+    return std::any_of(m_reply->messages.cbegin(), m_reply->messages.cend(), touched)
+        || std::any_of(m_arrived.cbegin(), m_arrived.cend(), touched);
 }
 
 void FirstPageAhead::ask(const std::shared_ptr<FirstPageAhead>& ahead, std::shared_ptr<GetMessagesUseCase> getMessages)
@@ -86,14 +85,41 @@ QCoro::Task<void> FirstPageAhead::run(std::shared_ptr<FirstPageAhead> ahead,
 
 bool FirstPageAhead::answers(const MessagesRequestEntity& request, const OrganizationRef& organization) const
 {
-    return !m_stale && request == m_request && organization == m_organization;
+    if (m_stale || organization != m_organization)
+        return false;
+    if (request == m_request)
+        return true;
+    // Unread messages that arrived since ask for as many more: the page
+    // with them holds what that larger page would.
+    MessagesRequestEntity fewer = request;
+    fewer.numBefore = m_request.numBefore;
+    const qint64 asked = m_request.numBefore.value_or(0);
+    const qint64 wanted = request.numBefore.value_or(0);
+    return fewer == m_request && wanted > asked && wanted <= asked + m_arrived.size();
 }
 
 QCoro::Task<std::optional<MessagesResponseEntity>> FirstPageAhead::take(std::shared_ptr<FirstPageAhead> ahead)
 {
     if (!ahead->m_done)
         co_await qCoro(ahead.get(), &FirstPageAhead::finished);
-    if (ahead->m_stale || ahead->touchesReply())
+    if (ahead->m_stale || ahead->touchesReply() || !ahead->m_reply)
         co_return std::nullopt;
-    co_return std::exchange(ahead->m_reply, std::nullopt);
+    MessagesResponseEntity reply = *std::exchange(ahead->m_reply, std::nullopt);
+    // Arrivals the server already counted in are there once.
+    QSet<qint64> held;
+    for (const MessageEntity& message : reply.messages)
+        held.insert(message.id);
+    bool added = false;
+    for (const MessageEntity& message : ahead->m_arrived) {
+        if (!held.contains(message.id)) {
+            held.insert(message.id);
+            reply.messages.append(message);
+            added = true;
+        }
+    }
+    if (added) {
+        std::sort(reply.messages.begin(), reply.messages.end(),
+                  [](const MessageEntity& a, const MessageEntity& b) { return a.id < b.id; });
+    }
+    co_return reply;
 }

@@ -16,11 +16,12 @@ class GetMessagesUseCase;
 
 // A channel's first page asked while the page that shows it is still being
 // built, so the two overlap: the opening that follows takes this reply when
-// it asks the same page in the same organization. A page is taken at most
-// once, and not at all when an event of its organization since it was asked
-// may have changed what it holds: a new message in its channel or topic, a
-// move into or out of the channel, or a flag, reaction, edit or deletion of
-// one of its messages.
+// it asks the same page in the same organization. Messages that arrive in
+// the channel or topic meanwhile join the page (and the unread count they
+// raise may ask that many more). A page is taken at most once, and not at
+// all when an event of its organization since it was asked may have changed
+// what it holds: a move into or out of the channel, or a flag, reaction,
+// edit or deletion of one of its messages.
 class FirstPageAhead : public QObject {
     Q_OBJECT
 public:
@@ -61,5 +62,7 @@ private:
     bool m_done = false;
     bool m_stale = false;
     QSet<qint64> m_touched;
+    // New messages of the channel or topic since the asking, oldest first.
+    QList<MessageEntity> m_arrived;
     std::optional<MessagesResponseEntity> m_reply;
 };

@@ -220,49 +220,61 @@ private Q_SLOTS:
     }
 
     // A page asked ahead while the screen is built serves the opening that
-    // asks the same page, unless an event since may have changed it.
+    // asks the same page: messages arriving meanwhile join it, and an event
+    // that may have changed it makes the opening ask again.
     void aPageAskedAheadServesItsOpening_data()
     {
         QTest::addColumn<QString>("aheadName");
         QTest::addColumn<int>("aheadUnread");
-        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("openUnread");
+        QTest::addColumn<QString>("events");
         QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("arrived");
         const QString general = QStringLiteral("general");
-        QTest::newRow("the same page") << general << 0 << "" << 1;
-        QTest::newRow("another channel") << QStringLiteral("random") << 0 << "" << 2;
-        QTest::newRow("another page size") << general << 40 << "" << 2;
-        QTest::newRow("a message in the channel") << general << 0 << "message general" << 2;
-        QTest::newRow("a message elsewhere") << general << 0 << "message random" << 1;
-        QTest::newRow("another organization's message") << general << 0 << "message general 2" << 1;
-        QTest::newRow("a reaction on the page") << general << 0 << "reaction page" << 2;
-        QTest::newRow("a reaction elsewhere") << general << 0 << "reaction 9999" << 1;
+        QTest::newRow("the same page") << general << 0 << 0 << "" << 1 << false;
+        QTest::newRow("another channel") << QStringLiteral("random") << 0 << 0 << "" << 2 << false;
+        QTest::newRow("another page size") << general << 40 << 0 << "" << 2 << false;
+        QTest::newRow("a message in the channel joins") << general << 0 << 0 << "message general" << 1 << true;
+        QTest::newRow("one more unread asks one more") << general << 40 << 41 << "message general" << 1 << true;
+        QTest::newRow("two more unread than arrived") << general << 40 << 42 << "message general" << 2 << false;
+        QTest::newRow("a message elsewhere") << general << 0 << 0 << "message random" << 1 << false;
+        QTest::newRow("another organization's message") << general << 0 << 0 << "message general 2" << 1 << false;
+        QTest::newRow("a reaction on the page") << general << 0 << 0 << "reaction page" << 2 << false;
+        QTest::newRow("a reaction on an arrival") << general << 0 << 0 << "message general,reaction 8001" << 2 << false;
+        QTest::newRow("a reaction elsewhere") << general << 0 << 0 << "reaction 9999" << 1 << false;
     }
     void aPageAskedAheadServesItsOpening()
     {
         QFETCH(QString, aheadName);
         QFETCH(int, aheadUnread);
-        QFETCH(QString, event);
+        QFETCH(int, openUnread);
+        QFETCH(QString, events);
         QFETCH(int, pages);
+        QFETCH(bool, arrived);
         ConversationRig rig;
         const qint64 shown = rig.postInGeneral(rig.bobId, QStringLiteral("t"), QStringLiteral("hello"));
         auto cubit = rig.makeChannelChatCubit();
         cubit->askFirstPageAhead(double(rig.generalId), aheadName, QString(), aheadUnread);
         QTRY_COMPARE(rig.historyRequests().size(), 1);
-        const QStringList words = event.split(u' ');
-        if (words[0] == QLatin1String("message")) {
-            const qint64 organization = words.value(2, QStringLiteral("1")).toLongLong();
-            Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, words[1], QStringLiteral("t")));
-        } else if (words[0] == QLatin1String("reaction")) {
-            const qint64 id = words[1] == QLatin1String("page") ? shown : words[1].toLongLong();
-            Q_EMIT rig.hub->reactionEvent(reaction(1, id, ReactionOp::add, rig.annId, QStringLiteral("smile")));
+        for (const QString& event : events.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList words = event.split(u' ');
+            if (words[0] == QLatin1String("message")) {
+                const qint64 organization = words.value(2, QStringLiteral("1")).toLongLong();
+                Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, words[1], QStringLiteral("t")));
+            } else {
+                const qint64 id = words[1] == QLatin1String("page") ? shown : words[1].toLongLong();
+                Q_EMIT rig.hub->reactionEvent(reaction(1, id, ReactionOp::add, rig.annId, QStringLiteral("smile")));
+            }
         }
-        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, QStringLiteral("general")));
+        const std::optional<qint64> unread = openUnread > 0 ? std::optional<qint64>(openUnread) : std::nullopt;
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, unread, QStringLiteral("general")));
         QCOMPARE(rig.historyRequests().size(), pages);
         QCOMPARE(item(rig.historyRequests().constLast(), "narrow"), QLatin1Char('[') + kGeneral + QLatin1Char(']'));
-        QCOMPARE(idsOf(cubit->state().messages), QList<qint64>{shown});
+        const QList<qint64> expected = arrived ? QList<qint64>({shown, 8001}) : QList<qint64>({shown});
+        QCOMPARE(idsOf(cubit->state().messages), expected);
         QVERIFY(!cubit->state().isMessagesPending);
         // Taken once: the next opening asks again.
-        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, QStringLiteral("general")));
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, unread, QStringLiteral("general")));
         QCOMPARE(rig.historyRequests().size(), pages + 1);
     }
 
