@@ -6,11 +6,11 @@
 #include "domain/real_time_events/entities/event_entities.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
-#include <exception>
+#include <QSet>
 #include <memory>
 #include <optional>
-#include <QSet>
 
 class GetMessagesUseCase;
 

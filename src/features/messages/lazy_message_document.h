@@ -17,7 +17,6 @@ public:
 
     // Converted on the first call, the same document after.
     const std::shared_ptr<const MessageDocument>& document() const;
-    bool converted() const { return m_document != nullptr; }
 
 private:
     mutable Convert m_convert;

@@ -29,9 +29,9 @@ public:
     void setMyUserId(qint64 id) { m_myUserId = id; }
     qint64 myUserId() const { return m_myUserId; }
     void setSelectedIds(QSet<qint64> ids) { m_selectedIds = std::move(ids); }
+    const QSet<qint64>& selectedIds() const { return m_selectedIds; }
     // The organization's address the next rows' bodies link against.
     void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
-    const QSet<qint64>& selectedIds() const { return m_selectedIds; }
     // Forgets the first unread message: the next build finds it anew.
     void startConversation();
 
