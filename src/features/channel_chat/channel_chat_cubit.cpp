@@ -62,13 +62,32 @@ void ChannelChatCubit::followEventsAhead()
     MultiPollingService* hub = m_deps.polling.get();
     const auto note = [this](const auto& event) {
         if (m_firstPageAhead && isSelectedOrganization(event->organizationId))
-            m_firstPageAhead->note(*event);
+            m_firstPageAhead->note(event);
     };
     track(connect(hub, &MultiPollingService::messageEvent, this, note));
     track(connect(hub, &MultiPollingService::messageFlagsEvent, this, note));
     track(connect(hub, &MultiPollingService::reactionEvent, this, note));
     track(connect(hub, &MultiPollingService::deleteMessageEvent, this, note));
     track(connect(hub, &MultiPollingService::updateMessageEvent, this, note));
+}
+
+void ChannelChatCubit::replay(const QList<FirstPageAhead::LaterEvent>& events)
+{
+    for (const FirstPageAhead::LaterEvent& later : events) {
+        std::visit(
+            [this](const auto& event) {
+                using Event = std::decay_t<decltype(event)>;
+                if constexpr (std::is_same_v<Event, UpdateMessageFlagsEventPtr>)
+                    onMessageFlagsEvents(event);
+                else if constexpr (std::is_same_v<Event, ReactionEventPtr>)
+                    onReactionEvents(event);
+                else if constexpr (std::is_same_v<Event, DeleteMessageEventPtr>)
+                    onDeleteMessageEvents(event);
+                else
+                    onUpdateMessageEvents(event);
+            },
+            later);
+    }
 }
 
 void ChannelChatCubit::askFirstPageAhead(double channelId, const QString& channelName, const QString& topicName,
@@ -266,12 +285,12 @@ QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optio
     try {
         auto getMessages = m_deps.getMessages;
         const MessagesRequestEntity request = firstPageRequest(narrow(), unreadCount);
-        std::optional<MessagesResponseEntity> taken;
+        std::optional<FirstPageAhead::Taken> taken;
         if (ahead && ahead->answers(request, conversationOrganization()))
             taken = co_await FirstPageAhead::take(std::move(ahead));
         if (!self || !isCurrent(generation))
             co_return;
-        const MessagesResponseEntity reply = taken ? std::move(*taken) : co_await getMessages->call(request);
+        const MessagesResponseEntity reply = taken ? std::move(taken->reply) : co_await getMessages->call(request);
         if (!self || !isCurrent(generation))
             co_return;
         ChannelChatState next = state();
@@ -282,6 +301,9 @@ QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optio
         next.lastMessageId = reply.messages.isEmpty() ? std::nullopt
                                                       : std::optional<qint64>(reply.messages.constFirst().id);
         setState(std::move(next));
+        // What came while the page was asked ahead applies as it would have.
+        if (taken)
+            replay(taken->later);
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
     }

@@ -4,12 +4,12 @@
 #include "domain/messages/entities/message_narrow_entity.h"
 #include "features/channel_chat/channel_chat_state.h"
 #include "features/chat/chat_cubit_mixin.h"
+#include "features/channel_chat/first_page_ahead.h"
 #include "features/chat/conversation_pages.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
 
-class FirstPageAhead;
 class GetChannelByIdUseCase;
 class GetChannelMembersUseCase;
 class GetMessagesUseCase;
@@ -124,8 +124,10 @@ private:
                                     std::shared_ptr<FirstPageAhead> ahead = nullptr);
     static MessagesRequestEntity firstPageRequest(QList<MessageNarrowEntity> narrow, std::optional<qint64> unreadCount);
     static QList<MessageNarrowEntity> narrowOf(const QString& channelName, const std::optional<TopicEntity>& topic);
-    // Hands the page asked ahead the events that may make it stale.
+    // Hands the page asked ahead the events that come before it is taken.
     void followEventsAhead();
+    // Applies events kept with a page asked ahead, once it shows.
+    void replay(const QList<FirstPageAhead::LaterEvent>& events);
     void applyTopic(const std::optional<QString>& topicName);
     // The channel by name, then the open topic; throws without a channel
     // or a name known for it.

@@ -17,52 +17,38 @@ FirstPageAhead::FirstPageAhead(MessagesRequestEntity request, OrganizationRef or
 {
 }
 
-void FirstPageAhead::note(const MessageEventEntity& event)
+void FirstPageAhead::note(const MessageEventPtr& event)
 {
-    const MessageEntity& message = event.message;
+    const MessageEntity& message = event->message;
     const bool inChannel = message.streamId == m_channelId
         || (message.displayRecipient.isStream() && message.displayRecipient.streamName() == m_channelName);
     if (inChannel && (!m_topic || message.subject == *m_topic))
-        m_arrived.append(message.copyWith(std::nullopt, std::nullopt, event.flags));
+        m_arrived.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
 }
 
-void FirstPageAhead::note(const UpdateMessageFlagsEventEntity& event)
+void FirstPageAhead::note(const UpdateMessageFlagsEventPtr& event)
 {
-    if (event.all)
+    if (event->all)
         m_stale = true;
-    for (qint64 id : event.messages)
-        m_touched.insert(id);
+    m_later.append(event);
 }
 
-void FirstPageAhead::note(const ReactionEventEntity& event)
+void FirstPageAhead::note(const ReactionEventPtr& event)
 {
-    m_touched.insert(event.messageId);
+    m_later.append(event);
 }
 
-void FirstPageAhead::note(const DeleteMessageEventEntity& event)
+void FirstPageAhead::note(const DeleteMessageEventPtr& event)
 {
-    if (event.streamId == m_channelId)
+    m_later.append(event);
+}
+
+void FirstPageAhead::note(const UpdateMessageEventPtr& event)
+{
+    // Moved in, the page lacks messages; moved out, it holds strays.
+    if (event->isMove() && (event->streamId == m_channelId || event->targetStreamId() == m_channelId))
         m_stale = true;
-    m_touched.insert(event.messageId);
-}
-
-void FirstPageAhead::note(const UpdateMessageEventEntity& event)
-{
-    // Moved in: the page lacks messages it should hold.
-    if (event.streamId == m_channelId || event.targetStreamId() == m_channelId)
-        m_stale = true;
-    m_touched.insert(event.messageId);
-    for (qint64 id : event.messageIds)
-        m_touched.insert(id);
-}
-
-bool FirstPageAhead::touchesReply() const
-{
-    if (m_touched.isEmpty() || !m_reply)
-        return false;
-    const auto touched = [this](const MessageEntity& message) { return m_touched.contains(message.id); };
-    return std::any_of(m_reply->messages.cbegin(), m_reply->messages.cend(), touched)
-        || std::any_of(m_arrived.cbegin(), m_arrived.cend(), touched);
+    m_later.append(event);
 }
 
 void FirstPageAhead::ask(const std::shared_ptr<FirstPageAhead>& ahead, std::shared_ptr<GetMessagesUseCase> getMessages)
@@ -98,11 +84,11 @@ bool FirstPageAhead::answers(const MessagesRequestEntity& request, const Organiz
     return fewer == m_request && wanted > asked && wanted <= asked + m_arrived.size();
 }
 
-QCoro::Task<std::optional<MessagesResponseEntity>> FirstPageAhead::take(std::shared_ptr<FirstPageAhead> ahead)
+QCoro::Task<std::optional<FirstPageAhead::Taken>> FirstPageAhead::take(std::shared_ptr<FirstPageAhead> ahead)
 {
     if (!ahead->m_done)
         co_await qCoro(ahead.get(), &FirstPageAhead::finished);
-    if (ahead->m_stale || ahead->touchesReply() || !ahead->m_reply)
+    if (ahead->m_stale || !ahead->m_reply)
         co_return std::nullopt;
     MessagesResponseEntity reply = *std::exchange(ahead->m_reply, std::nullopt);
     // Arrivals the server already counted in are there once.
@@ -121,5 +107,5 @@ QCoro::Task<std::optional<MessagesResponseEntity>> FirstPageAhead::take(std::sha
         std::sort(reply.messages.begin(), reply.messages.end(),
                   [](const MessageEntity& a, const MessageEntity& b) { return a.id < b.id; });
     }
-    co_return reply;
+    co_return Taken{std::move(reply), std::exchange(ahead->m_later, {})};
 }

@@ -8,9 +8,9 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class GetMessagesUseCase;
 
@@ -18,10 +18,11 @@ class GetMessagesUseCase;
 // built, so the two overlap: the opening that follows takes this reply when
 // it asks the same page in the same organization. Messages that arrive in
 // the channel or topic meanwhile join the page (and the unread count they
-// raise may ask that many more). A page is taken at most once, and not at
-// all when an event of its organization since it was asked may have changed
-// what it holds: a move into or out of the channel, or a flag, reaction,
-// edit or deletion of one of its messages.
+// raise may ask that many more); flags, reactions, edits and deletions that
+// arrive meanwhile go with the page, to be applied once it shows, as they
+// would have been to an open conversation. A page is taken at most once,
+// and not at all after a move into or out of its channel or a mark of all
+// messages, which it cannot follow.
 class FirstPageAhead : public QObject {
     Q_OBJECT
 public:
@@ -34,15 +35,22 @@ public:
     // Whether an opening asking `request` in `organization` may take this page.
     bool answers(const MessagesRequestEntity& request, const OrganizationRef& organization) const;
     // An event of the page's organization, before the page is taken.
-    void note(const MessageEventEntity& event);
-    void note(const UpdateMessageFlagsEventEntity& event);
-    void note(const ReactionEventEntity& event);
-    void note(const DeleteMessageEventEntity& event);
-    void note(const UpdateMessageEventEntity& event);
+    void note(const MessageEventPtr& event);
+    void note(const UpdateMessageFlagsEventPtr& event);
+    void note(const ReactionEventPtr& event);
+    void note(const DeleteMessageEventPtr& event);
+    void note(const UpdateMessageEventPtr& event);
 
+    using LaterEvent = std::variant<UpdateMessageFlagsEventPtr, ReactionEventPtr, DeleteMessageEventPtr,
+                                    UpdateMessageEventPtr>;
+    struct Taken {
+        MessagesResponseEntity reply;
+        // What came meanwhile, in order, to apply over the page once it shows.
+        QList<LaterEvent> later;
+    };
     // The reply once it is in; nullopt if the asking failed or the page went
     // stale meanwhile (the opening asks again).
-    static QCoro::Task<std::optional<MessagesResponseEntity>> take(std::shared_ptr<FirstPageAhead> ahead);
+    static QCoro::Task<std::optional<Taken>> take(std::shared_ptr<FirstPageAhead> ahead);
 
 Q_SIGNALS:
     void finished();
@@ -51,9 +59,6 @@ private:
     static QCoro::Task<void> run(std::shared_ptr<FirstPageAhead> ahead,
                                  std::shared_ptr<GetMessagesUseCase> getMessages);
 
-    // Whether a message touched since the asking is on the page.
-    bool touchesReply() const;
-
     MessagesRequestEntity m_request;
     OrganizationRef m_organization;
     qint64 m_channelId = 0;
@@ -61,7 +66,7 @@ private:
     std::optional<QString> m_topic;
     bool m_done = false;
     bool m_stale = false;
-    QSet<qint64> m_touched;
+    QList<LaterEvent> m_later;
     // New messages of the channel or topic since the asking, oldest first.
     QList<MessageEntity> m_arrived;
     std::optional<MessagesResponseEntity> m_reply;

@@ -693,12 +693,17 @@ void ChatCubitMixin::onReactionEvents(const ReactionEventPtr& event)
         if (message.id != event->messageId)
             continue;
         QList<ReactionEntity> reactions = message.reactions;
+        const auto same = [&](const ReactionEntity& reaction) {
+            return reaction.userId == event->userId && reaction.emojiName == event->emojiName;
+        };
         if (event->op == ReactionOp::add) {
+            // A user's reaction counts once, even when its event comes again
+            // (over a page that already holds it).
+            if (std::any_of(reactions.cbegin(), reactions.cend(), same))
+                return;
             reactions.append(ReactionEntity(event->emojiName, event->emojiCode, event->reactionType, event->userId));
         } else {
-            reactions.removeIf([&](const ReactionEntity& reaction) {
-                return reaction.userId == event->userId && reaction.emojiName == event->emojiName;
-            });
+            reactions.removeIf(same);
         }
         message = message.copyWith(std::nullopt, std::nullopt, std::nullopt, reactions);
         CommonChanges changes;

@@ -220,8 +220,9 @@ private Q_SLOTS:
     }
 
     // A page asked ahead while the screen is built serves the opening that
-    // asks the same page: messages arriving meanwhile join it, and an event
-    // that may have changed it makes the opening ask again.
+    // asks the same page: messages arriving meanwhile join it, flags,
+    // reactions and edits apply over it, and a move into its channel makes
+    // the opening ask again.
     void aPageAskedAheadServesItsOpening_data()
     {
         QTest::addColumn<QString>("aheadName");
@@ -230,18 +231,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("events");
         QTest::addColumn<int>("pages");
         QTest::addColumn<bool>("arrived");
+        QTest::addColumn<int>("reactions");
         const QString general = QStringLiteral("general");
-        QTest::newRow("the same page") << general << 0 << 0 << "" << 1 << false;
-        QTest::newRow("another channel") << QStringLiteral("random") << 0 << 0 << "" << 2 << false;
-        QTest::newRow("another page size") << general << 40 << 0 << "" << 2 << false;
-        QTest::newRow("a message in the channel joins") << general << 0 << 0 << "message general" << 1 << true;
-        QTest::newRow("one more unread asks one more") << general << 40 << 41 << "message general" << 1 << true;
-        QTest::newRow("two more unread than arrived") << general << 40 << 42 << "message general" << 2 << false;
-        QTest::newRow("a message elsewhere") << general << 0 << 0 << "message random" << 1 << false;
-        QTest::newRow("another organization's message") << general << 0 << 0 << "message general 2" << 1 << false;
-        QTest::newRow("a reaction on the page") << general << 0 << 0 << "reaction page" << 2 << false;
-        QTest::newRow("a reaction on an arrival") << general << 0 << 0 << "message general,reaction 8001" << 2 << false;
-        QTest::newRow("a reaction elsewhere") << general << 0 << 0 << "reaction 9999" << 1 << false;
+        QTest::newRow("the same page") << general << 0 << 0 << "" << 1 << false << 0;
+        QTest::newRow("another channel") << QStringLiteral("random") << 0 << 0 << "" << 2 << false << 0;
+        QTest::newRow("another page size") << general << 40 << 0 << "" << 2 << false << 0;
+        QTest::newRow("a message in the channel joins") << general << 0 << 0 << "message general" << 1 << true << 0;
+        QTest::newRow("one more unread asks one more") << general << 40 << 41 << "message general" << 1 << true << 0;
+        QTest::newRow("two more unread than arrived") << general << 40 << 42 << "message general" << 2 << false << 0;
+        QTest::newRow("a message elsewhere") << general << 0 << 0 << "message random" << 1 << false << 0;
+        QTest::newRow("another organization's message") << general << 0 << 0 << "message general 2" << 1 << false << 0;
+        QTest::newRow("a reaction on the page applies once")
+            << general << 0 << 0 << "reaction page,reaction page" << 1 << false << 1;
+        QTest::newRow("a reaction on an arrival") << general << 0 << 0 << "message general,reaction 8001" << 1 << true << 1;
+        QTest::newRow("a reaction elsewhere") << general << 0 << 0 << "reaction 9999" << 1 << false << 0;
+        QTest::newRow("a move into the channel") << general << 0 << 0 << "move" << 2 << false << 0;
     }
     void aPageAskedAheadServesItsOpening()
     {
@@ -251,6 +255,7 @@ private Q_SLOTS:
         QFETCH(QString, events);
         QFETCH(int, pages);
         QFETCH(bool, arrived);
+        QFETCH(int, reactions);
         ConversationRig rig;
         const qint64 shown = rig.postInGeneral(rig.bobId, QStringLiteral("t"), QStringLiteral("hello"));
         auto cubit = rig.makeChannelChatCubit();
@@ -261,6 +266,8 @@ private Q_SLOTS:
             if (words[0] == QLatin1String("message")) {
                 const qint64 organization = words.value(2, QStringLiteral("1")).toLongLong();
                 Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, words[1], QStringLiteral("t")));
+            } else if (words[0] == QLatin1String("move")) {
+                Q_EMIT rig.hub->updateMessageEvent(move(1, {9001}, rig.generalId, QStringLiteral("a"), QStringLiteral("t")));
             } else {
                 const qint64 id = words[1] == QLatin1String("page") ? shown : words[1].toLongLong();
                 Q_EMIT rig.hub->reactionEvent(reaction(1, id, ReactionOp::add, rig.annId, QStringLiteral("smile")));
@@ -272,6 +279,10 @@ private Q_SLOTS:
         QCOMPARE(item(rig.historyRequests().constLast(), "narrow"), QLatin1Char('[') + kGeneral + QLatin1Char(']'));
         const QList<qint64> expected = arrived ? QList<qint64>({shown, 8001}) : QList<qint64>({shown});
         QCOMPARE(idsOf(cubit->state().messages), expected);
+        int shownReactions = 0;
+        for (const MessageEntity& message : cubit->state().messages)
+            shownReactions += int(message.reactions.size());
+        QCOMPARE(shownReactions, reactions);
         QVERIFY(!cubit->state().isMessagesPending);
         // Taken once: the next opening asks again.
         runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, unread, QStringLiteral("general")));
