@@ -96,13 +96,14 @@ void ChannelChatCubit::askFirstPageAhead(double channelId, const QString& channe
     m_firstPageAhead.reset();
     if (channelName.isEmpty())
         return;
-    const std::optional<TopicEntity> topic =
-        topicName.isEmpty() ? std::nullopt : std::optional<TopicEntity>(TopicEntity::newTopic(topicName));
+    const std::optional<QString> topic = topicName.isEmpty() ? std::nullopt : std::optional<QString>(topicName);
     const std::optional<qint64> unread =
         unreadMessagesCount > 0 ? std::optional<qint64>(unreadMessagesCount) : std::nullopt;
-    m_firstPageAhead = std::make_shared<FirstPageAhead>(
-        firstPageRequest(narrowOf(channelName, topic), unread), OrganizationRef::current(), qint64(channelId),
-        channelName, topicName.isEmpty() ? std::nullopt : std::optional<QString>(topicName));
+    const std::optional<TopicEntity> shownTopic =
+        topic ? std::optional<TopicEntity>(TopicEntity::newTopic(*topic)) : std::nullopt;
+    m_firstPageAhead = std::make_shared<FirstPageAhead>(firstPageRequest(narrowOf(channelName, shownTopic), unread),
+                                                        OrganizationRef::current(), qint64(channelId), channelName,
+                                                        topic);
     FirstPageAhead::ask(m_firstPageAhead, m_deps.getMessages);
 }
 

@@ -3,8 +3,8 @@
 #include "core/state/cubit.h"
 #include "domain/messages/entities/message_narrow_entity.h"
 #include "features/channel_chat/channel_chat_state.h"
-#include "features/chat/chat_cubit_mixin.h"
 #include "features/channel_chat/first_page_ahead.h"
+#include "features/chat/chat_cubit_mixin.h"
 #include "features/chat/conversation_pages.h"
 
 #include <QCoro/QCoroTask>

@@ -2,9 +2,9 @@
 
 #include "core/utils/spawn_guarded.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
+#include "features/chat/message_merging.h"
 
 #include <QCoro/QCoroSignal>
-#include <algorithm>
 
 namespace {
 const QString kWhere = QStringLiteral("FirstPageAhead");
@@ -92,20 +92,6 @@ QCoro::Task<std::optional<FirstPageAhead::Taken>> FirstPageAhead::take(std::shar
         co_return std::nullopt;
     MessagesResponseEntity reply = *std::exchange(ahead->m_reply, std::nullopt);
     // Arrivals the server already counted in are there once.
-    QSet<qint64> held;
-    for (const MessageEntity& message : reply.messages)
-        held.insert(message.id);
-    bool added = false;
-    for (const MessageEntity& message : ahead->m_arrived) {
-        if (!held.contains(message.id)) {
-            held.insert(message.id);
-            reply.messages.append(message);
-            added = true;
-        }
-    }
-    if (added) {
-        std::sort(reply.messages.begin(), reply.messages.end(),
-                  [](const MessageEntity& a, const MessageEntity& b) { return a.id < b.id; });
-    }
+    reply.messages = message_merging::mergeInIdOrder(reply.messages, ahead->m_arrived);
     co_return Taken{std::move(reply), std::exchange(ahead->m_later, {})};
 }

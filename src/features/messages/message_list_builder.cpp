@@ -12,7 +12,7 @@ void MessageListBuilder::startConversation()
 {
     m_firstUnreadKnown = false;
     m_firstUnreadId.reset();
-    m_documents.clear();
+    m_bodies.clear();
     // The time zone may have changed since.
     m_dayStart = m_dayEnd = 0;
 }
@@ -72,8 +72,8 @@ MessageUIOrder MessageListBuilder::orderBetween(qint64 sender, const MessageEnti
 
 std::shared_ptr<const LazyMessageDocument> MessageListBuilder::bodyOf(const MessageEntity& message)
 {
-    auto found = m_documents.find(message.id);
-    if (found != m_documents.end()) {
+    auto found = m_bodies.find(message.id);
+    if (found != m_bodies.end()) {
         const QString& cached = found->content;
         if ((cached.constData() == message.content.constData() && cached.size() == message.content.size())
             || cached == message.content)
@@ -85,7 +85,7 @@ std::shared_ptr<const LazyMessageDocument> MessageListBuilder::bodyOf(const Mess
             ++*conversions;
             return (*converter)(id, content, baseUrl);
         });
-    m_documents.insert(message.id, {message.content, body});
+    m_bodies.insert(message.id, {message.content, body});
     return body;
 }
 
@@ -148,9 +148,9 @@ QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& olde
     }
     m_idsUnique = present.size() == newestFirst.size();
     // Bodies of messages gone from the list are dropped with them.
-    if (m_documents.size() > present.size()) {
-        for (auto it = m_documents.begin(); it != m_documents.end();)
-            it = present.contains(it.key()) ? std::next(it) : m_documents.erase(it);
+    if (m_bodies.size() > present.size()) {
+        for (auto it = m_bodies.begin(); it != m_bodies.end();)
+            it = present.contains(it.key()) ? std::next(it) : m_bodies.erase(it);
     }
     return rows;
 }

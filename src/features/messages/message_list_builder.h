@@ -49,9 +49,9 @@ public:
     MessageListRow rowAt(const MessageEntity& message, int day, Neighbour newer, Neighbour older,
                          std::shared_ptr<const LazyMessageDocument> body) const;
     // A message left the list: its body goes with it.
-    void forget(qint64 messageId) { m_documents.remove(messageId); }
+    void forget(qint64 messageId) { m_bodies.remove(messageId); }
     // Whether a message of this id has a row (and so a body) now.
-    bool holds(qint64 messageId) const { return m_documents.contains(messageId); }
+    bool holds(qint64 messageId) const { return m_bodies.contains(messageId); }
     // Unread messages came or went without a build.
     void addUnread(int delta) { m_unreadCount += delta; }
 
@@ -88,7 +88,7 @@ private:
         QString content;
         std::shared_ptr<const LazyMessageDocument> body;
     };
-    QHash<qint64, CachedBody> m_documents;
+    QHash<qint64, CachedBody> m_bodies;
     std::shared_ptr<qint64> m_conversions = std::make_shared<qint64>(0);
     // The local day last worked out: its key and its span in epoch seconds.
     int m_dayKey = 0;

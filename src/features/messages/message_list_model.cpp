@@ -110,7 +110,6 @@ void MessageListModel::setMessages(const QList<MessageEntity>& oldestFirst)
 {
     const std::optional<qint64> newest = rows().isEmpty() ? std::nullopt : std::optional(rows().constFirst().message.id);
     const int generation = m_generation;
-    m_builder.setBaseUrl(AppConstants::baseUrl());
     if (!applyChange(oldestFirst)) {
         m_messages = oldestFirst;
         rebuild();
@@ -188,6 +187,7 @@ bool MessageListModel::applyChange(const QList<MessageEntity>& next)
     constexpr qsizetype fewTouched = 64;
     if (rows().isEmpty() || !m_builder.idsUnique())
         return false;
+    m_builder.setBaseUrl(AppConstants::baseUrl());
     const auto change = MessageListChange::between(m_messages, next, std::max(fewTouched, next.size() / 8));
     if (!change)
         return false;
