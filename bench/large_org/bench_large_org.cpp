@@ -18,7 +18,7 @@
 // event (from one event poll's reply to the next: the reply, the holders'
 // and models' work, the frames that show it; mean and 99th percentile), and
 // per trickle interval as well, the frames drawn, the resident memory at the
-// start and end of the stretch; and after
+// start and end of the stretch (and of it, the anonymous part); and after
 // it, the busiest channel ("general", 10,000 messages) is opened: the time to
 // the first frame that shows its message rows.
 //
@@ -139,6 +139,8 @@ struct Busy {
     double eventCpuMeanMs = 0;
     double eventCpuP99Ms = 0;
     double events = 0;
+    double startAnonymousKib = 0;
+    double endAnonymousKib = 0;
 };
 
 // The start with the trickle, which the server runs while the child measures.
@@ -187,6 +189,9 @@ std::optional<Busy> measureTrickle(const program_bench::Run& run, QProcess& serv
     busy = {events->at(0), events->at(1), events->at(2), events->at(3), events->at(4), channel->value(0),
             cpu.value(0), cpu.value(1), perEvent.value(0), perEvent.value(1), perEvent.value(2), perEvent.value(3),
             perEvent.value(4)};
+    const QList<double> anonymous = figures(out, "anonymous").value_or(QList<double>{0, 0});
+    busy.startAnonymousKib = anonymous.value(0);
+    busy.endAnonymousKib = anonymous.value(1);
     return busy;
 }
 
@@ -289,6 +294,11 @@ int main(int argc, char** argv)
                 trickleIntervalMs, busy.meanMs, busy.p99Ms, busy.cpuMeanMs, busy.cpuP99Ms);
     std::printf("memory settled: demo %.1f MiB, large %.1f MiB; under trickle %.1f -> %.1f MiB\n",
                 demo.settledKib / 1024, large.settledKib / 1024, busy.startKib / 1024, busy.endKib / 1024);
+    // What grew: the heap and the graphics driver's buffers, or pages of
+    // mapped files (code and fonts first used under the trickle).
+    std::printf("of which anonymous %.1f -> %.1f MiB, mapped files and shared %.1f -> %.1f MiB\n",
+                busy.startAnonymousKib / 1024, busy.endAnonymousKib / 1024,
+                (busy.startKib - busy.startAnonymousKib) / 1024, (busy.endKib - busy.endAnonymousKib) / 1024);
     std::printf("demo first rows after splash: %.0f ms\n", demoRows);
     std::printf("large first rows after splash: %.0f ms\n", largeRows);
     std::printf("memory large/demo: %.2f\n", large.settledKib / demo.settledKib);

@@ -67,26 +67,38 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-QByteArray memoryKib()
+namespace {
+
+// A field of this process's memory summary ("Rss", "Pss", "Anonymous") in
+// KiB, "-1" when unknown.
+QByteArray rollupField(const QByteArray& name)
 {
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
     if (!rollup.open(QIODevice::ReadOnly))
-        return "-1 -1";
-    QByteArray rss = "-1";
-    QByteArray pss = "-1";
+        return "-1";
     for (const QByteArray& line : rollup.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 2 && fields.at(0) == "Rss:")
-            rss = fields.at(1);
-        else if (fields.size() >= 2 && fields.at(0) == "Pss:")
-            pss = fields.at(1);
+        if (fields.size() >= 2 && fields.at(0) == name + ':')
+            return fields.at(1);
     }
-    return rss + ' ' + pss;
+    return "-1";
+}
+
+} // namespace
+
+QByteArray memoryKib()
+{
+    return rollupField("Rss") + ' ' + rollupField("Pss");
 }
 
 double residentKib()
 {
-    return memoryKib().split(' ').value(0).toDouble();
+    return rollupField("Rss").toDouble();
+}
+
+double anonymousKib()
+{
+    return rollupField("Anonymous").toDouble();
 }
 
 int runSignIn(int argc, char** argv)

@@ -29,6 +29,9 @@ void say(const QByteArray& line);
 QByteArray memoryKib();
 // The resident set of this process in KiB, -1 when unknown.
 double residentKib();
+// Its anonymous part (heap, stacks, driver buffers) in KiB, -1 when unknown;
+// the rest is mapped files (code, fonts) and shared memory.
+double anonymousKib();
 
 // The sign-in child: signs in to the server and organization the parent
 // named in the environment and stores the credentials; exits 0 on success.

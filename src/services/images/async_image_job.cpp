@@ -51,8 +51,13 @@ void AsyncImageJob::finishWithBytes(const std::shared_ptr<AsyncImageJob>& job, c
         finish(job, {}, QStringLiteral("Not an image: ") + what);
         return;
     }
-    if (job->requestedSize.isValid() && !job->requestedSize.isEmpty())
-        image = image.scaled(job->requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    // Covers the size asked for, and is only ever made smaller: a larger
+    // copy would hold more memory and show no more detail.
+    if (job->requestedSize.isValid() && !job->requestedSize.isEmpty()) {
+        const QSize covering = image.size().scaled(job->requestedSize, Qt::KeepAspectRatioByExpanding);
+        if (covering.width() < image.width())
+            image = image.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     finish(job, std::move(image), {});
 }
 

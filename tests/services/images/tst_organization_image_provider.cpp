@@ -91,10 +91,11 @@ private:
     }
 
     // Asks the provider for `url` and waits for its answer.
-    std::unique_ptr<QQuickImageResponse> fetch(OrganizationImageProvider& provider, const QString& url)
+    std::unique_ptr<QQuickImageResponse> fetch(OrganizationImageProvider& provider, const QString& url,
+                                               QSize requestedSize = {})
     {
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(
-            QString::fromUtf8(QUrl::toPercentEncoding(url)), QSize()));
+            QString::fromUtf8(QUrl::toPercentEncoding(url)), requestedSize));
         QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
         [&] { QVERIFY(finished.wait(5000)); }();
         return response;
@@ -153,6 +154,32 @@ private Q_SLOTS:
         QCOMPARE(imageOf(*otherReply).size(), QSize(8, 6));
         QVERIFY(other.lastHeader("Authorization").isEmpty());
         QVERIFY(other.lastHeader("Cookie").isEmpty());
+    }
+
+    // A view asks for the size it shows: a larger image is made smaller to
+    // cover it, a smaller one is kept as it is.
+    void decodesNoLargerThanAsked_data()
+    {
+        QTest::addColumn<QSize>("served");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("larger") << QSize(96, 96) << QSize(64, 64) << QSize(64, 64);
+        QTest::newRow("wider, covers") << QSize(240, 120) << QSize(64, 64) << QSize(128, 64);
+        QTest::newRow("smaller") << QSize(40, 40) << QSize(64, 64) << QSize(40, 40);
+        QTest::newRow("larger in one side") << QSize(96, 40) << QSize(64, 64) << QSize(96, 40);
+        QTest::newRow("no size asked") << QSize(96, 96) << QSize() << QSize(96, 96);
+    }
+
+    void decodesNoLargerThanAsked()
+    {
+        QFETCH(QSize, served);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, decoded);
+        ImageServer server;
+        server.body = pngBytes(served);
+        OrganizationImageProvider provider(sources({}));
+        auto reply = fetch(provider, server.origin() + QStringLiteral("/avatar/7"), requested);
+        QCOMPARE(imageOf(*reply).size(), decoded);
     }
 
     void failuresAreErrors_data()
