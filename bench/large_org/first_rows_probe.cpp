@@ -116,23 +116,21 @@ void FirstRowsProbe::measureTrickle()
     auto frames = std::make_shared<int>(0);
     const QMetaObject::Connection counting =
         connect(m_view.window(), &QQuickWindow::frameSwapped, this, [frames] { ++*frames; }, Qt::QueuedConnection);
-    const double startKib = program_bench::residentKib();
-    const double startAnonymousKib = program_bench::anonymousKib();
+    const program_bench::Memory start = program_bench::memory();
     program_bench::say("ready");
     m_app.startWindows(qint64(m_options.trickleIntervalMs) * 1000000);
-    QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, startKib, startAnonymousKib] {
+    QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, start] {
         const QList<qint64> windows = m_app.stopWindows();
         const QList<qint64> cpu = m_app.cpuWindows();
         disconnect(counting);
-        const double endKib = program_bench::residentKib();
-        const double endAnonymousKib = program_bench::anonymousKib();
+        const program_bench::Memory end = program_bench::memory();
         const double mean = meanMs(windows);
         const double p99 = percentile99Ms(windows);
         program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '
-                           + QByteArray::number(*frames) + ' ' + QByteArray::number(startKib, 'f', 0) + ' '
-                           + QByteArray::number(endKib, 'f', 0));
-        program_bench::say("anonymous " + QByteArray::number(startAnonymousKib, 'f', 0) + ' '
-                           + QByteArray::number(endAnonymousKib, 'f', 0));
+                           + QByteArray::number(*frames) + ' ' + QByteArray::number(start.residentKib, 'f', 0) + ' '
+                           + QByteArray::number(end.residentKib, 'f', 0));
+        program_bench::say("anonymous " + QByteArray::number(start.anonymousKib, 'f', 0) + ' '
+                           + QByteArray::number(end.anonymousKib, 'f', 0));
         program_bench::say("cpu " + QByteArray::number(percentile99Ms(cpu), 'f', 3) + ' '
                            + QByteArray::number(meanMs(cpu), 'f', 3));
         const QList<qint64> eventBusy = m_app.eventBusy();

@@ -67,38 +67,35 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-namespace {
-
-// A field of this process's memory summary ("Rss", "Pss", "Anonymous") in
-// KiB, "-1" when unknown.
-QByteArray rollupField(const QByteArray& name)
+Memory memory()
 {
+    Memory figures;
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
     if (!rollup.open(QIODevice::ReadOnly))
-        return "-1";
+        return figures;
     for (const QByteArray& line : rollup.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 2 && fields.at(0) == name + ':')
-            return fields.at(1);
+        if (fields.size() < 2)
+            continue;
+        if (fields.at(0) == "Rss:")
+            figures.residentKib = fields.at(1).toDouble();
+        else if (fields.at(0) == "Pss:")
+            figures.proportionalKib = fields.at(1).toDouble();
+        else if (fields.at(0) == "Anonymous:")
+            figures.anonymousKib = fields.at(1).toDouble();
     }
-    return "-1";
+    return figures;
 }
-
-} // namespace
 
 QByteArray memoryKib()
 {
-    return rollupField("Rss") + ' ' + rollupField("Pss");
+    const Memory figures = memory();
+    return QByteArray::number(figures.residentKib, 'f', 0) + ' ' + QByteArray::number(figures.proportionalKib, 'f', 0);
 }
 
 double residentKib()
 {
-    return rollupField("Rss").toDouble();
-}
-
-double anonymousKib()
-{
-    return rollupField("Anonymous").toDouble();
+    return memory().residentKib;
 }
 
 int runSignIn(int argc, char** argv)

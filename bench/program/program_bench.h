@@ -27,11 +27,17 @@ void nameApplication();
 void say(const QByteArray& line);
 // "<resident KiB> <proportional KiB>" of this process.
 QByteArray memoryKib();
+// This process's memory in KiB, read at one moment; -1 when unknown.
+struct Memory {
+    double residentKib = -1;
+    double proportionalKib = -1;
+    // The resident set's anonymous part (heap, stacks, driver buffers); the
+    // rest is mapped files (code, fonts) and shared memory.
+    double anonymousKib = -1;
+};
+Memory memory();
 // The resident set of this process in KiB, -1 when unknown.
 double residentKib();
-// Its anonymous part (heap, stacks, driver buffers) in KiB, -1 when unknown;
-// the rest is mapped files (code, fonts) and shared memory.
-double anonymousKib();
 
 // The sign-in child: signs in to the server and organization the parent
 // named in the environment and stores the credentials; exits 0 on success.
