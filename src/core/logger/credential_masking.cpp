@@ -12,14 +12,30 @@
 
 namespace CredentialMasking {
 
+namespace {
+
+const QLatin1StringView secretNames[] = {
+    QLatin1StringView("password"), QLatin1StringView("api_key"),  QLatin1StringView("csrfmiddlewaretoken"),
+    QLatin1StringView("otp"),      QLatin1StringView("desktop_flow_otp"), QLatin1StringView("token"),
+    QLatin1StringView("secret"),   QLatin1StringView("sessionid"), QLatin1StringView("csrftoken")};
+
+} // namespace
+
 bool isSecretField(const QString& name)
 {
-    static const QStringList secrets{QStringLiteral("password"), QStringLiteral("api_key"),
-                                     QStringLiteral("csrfmiddlewaretoken"), QStringLiteral("otp"),
-                                     QStringLiteral("desktop_flow_otp"), QStringLiteral("token"),
-                                     QStringLiteral("secret"), QStringLiteral("sessionid"),
-                                     QStringLiteral("csrftoken")};
-    return secrets.contains(name.toLower());
+    const QString lower = name.toLower();
+    return std::any_of(std::begin(secretNames), std::end(secretNames),
+                       [&](QLatin1StringView secret) { return lower == secret; });
+}
+
+bool mayNameSecret(QLatin1StringView text)
+{
+    // The names are ASCII: read as Latin-1, the bytes of a UTF-8 text find
+    // them wherever they are.
+    if (text.contains(QLatin1StringView("\\u"), Qt::CaseInsensitive))
+        return true;
+    return std::any_of(std::begin(secretNames), std::end(secretNames),
+                       [&](QLatin1StringView secret) { return text.contains(secret, Qt::CaseInsensitive); });
 }
 
 namespace {
@@ -119,6 +135,11 @@ QString url(const QUrl& original)
     source.setUserInfo(QString());
     if (!source.hasQuery())
         return source.toString(QUrl::FullyEncoded);
+    // Most addresses (every event poll's) name no secret: taken as they are,
+    // without taking the query apart.
+    const QByteArray decoded = QUrl::fromPercentEncoding(source.query(QUrl::FullyEncoded).toLatin1()).toUtf8();
+    if (!mayNameSecret(QLatin1StringView(decoded)))
+        return source.toString(QUrl::FullyEncoded);
     QStringList pieces;
     bool masked = false;
     for (const QString& piece : source.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
@@ -128,7 +149,6 @@ QString url(const QUrl& original)
         masked = masked || secret;
         pieces << (secret ? piece.left(eq + 1) + QLatin1String(mask) : piece);
     }
-    // Most addresses (every event poll's) carry no secret: taken as they are.
     if (!masked)
         return source.toString(QUrl::FullyEncoded);
     QUrl copy = source;

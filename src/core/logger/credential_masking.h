@@ -13,6 +13,10 @@ inline constexpr auto mask = "***";
 
 // Whether a query, form or JSON field of this name carries a secret.
 bool isSecretField(const QString& name);
+// Whether a text may name a secret field: holds one of those names in any
+// case, or a JSON escape that could spell one. A text that may not has
+// nothing to mask.
+bool mayNameSecret(QLatin1StringView text);
 // Authorization, X-CSRFToken: masked; Cookie and Set-Cookie: each value masked.
 QList<QPair<QByteArray, QByteArray>> headers(const QList<QPair<QByteArray, QByteArray>>& headers);
 // The URL without its user info, its secret query values masked.

@@ -78,6 +78,13 @@ void describeReplyBody(const QByteArray& body, const QByteArray& contentType, Lo
         record.bodyIsJson = false;
         return;
     }
+    if (looksLikeJson(body) && !CredentialMasking::mayNameSecret(QLatin1StringView(body))) {
+        // Nothing to mask: logged as it came, not parsed and written again
+        // (every event poll's reply comes this way).
+        record.body = QString::fromUtf8(body);
+        record.bodyIsJson = true;
+        return;
+    }
     if (auto json = CredentialMasking::jsonBody(body)) {
         record.body = *json;
         record.bodyIsJson = true;

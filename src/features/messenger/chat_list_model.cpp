@@ -111,17 +111,15 @@ QVariant ChatListModel::roleData(const ShownChat& row, int role) const
 
 QList<int> ChatListModel::changedRoles(const ShownChat& before, const ShownChat& after) const
 {
+    // Every role in order, without building the names' table for each row.
     QList<int> roles;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        const int role = it.key();
+    for (int role = ChatIdRole; role <= DraftRole; ++role) {
         const bool differs = role == PreviewRole
                                  ? before.messageId != after.messageId || before.previewHtml != after.previewHtml
                                  : roleData(before, role) != roleData(after, role);
         if (differs)
             roles.append(role);
     }
-    std::sort(roles.begin(), roles.end());
     return roles;
 }
 

@@ -90,6 +90,7 @@ public:
         IsExpandedRole,
         ShowAllTopicsRole,
         IsPinningRole,
+        // The last: changedRoles walks the roles up to it.
         DraftRole,
     };
     Q_ENUM(Role)

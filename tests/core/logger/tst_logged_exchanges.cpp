@@ -78,6 +78,44 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, type);
         QFETCH(bool, cut);
+        const LogRecord reply = loggedReply(body, type);
+        // Not even the start of a secret the cut ends in.
+        QVERIFY2(!reply.body.contains(QLatin1String("k3y")) && !reply.body.contains(QLatin1String("pa55"))
+                     && !reply.body.contains(QLatin1String("123456789")),
+                 qPrintable(reply.body.left(400)));
+        QVERIFY(reply.body.size() < LoggerHttpInterceptor::maxLoggedBodyChars + 64);
+        QCOMPARE(reply.body.contains(QLatin1String("[cut: ")), cut);
+    }
+
+    // A reply that names no secret is logged as it came, unparsed; one that
+    // names one in any case or spelling is masked.
+    void repliesKeepNoSecret_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no secret") << QByteArray(R"({ "result": "success", "events": [{"id": 1}] })")
+                                   << QStringLiteral(R"({ "result": "success", "events": [{"id": 1}] })");
+        QTest::newRow("name in capitals") << QByteArray(R"({"events":[{"API_KEY":"k3y-of-me"}]})")
+                                          << QStringLiteral(R"({"events":[{"API_KEY":"***"}]})");
+        QTest::newRow("escaped name") << QByteArray(R"({"p\u0061ssword":"pa55-of-me"})")
+                                      << QStringLiteral(R"({"password":"***"})");
+        QTest::newRow("name within a value") << QByteArray(R"({"msg":"api_key=k3y-of-me"})")
+                                             << QStringLiteral(R"({"msg":"api_key=***"})");
+    }
+
+    void repliesKeepNoSecret()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, logged);
+        const LogRecord reply = loggedReply(body, "application/json");
+        QCOMPARE(reply.body, logged);
+        QVERIFY(reply.bodyIsJson);
+    }
+
+private:
+    // The record of the reply to one exchange that answers `body`.
+    LogRecord loggedReply(const QByteArray& body, const QByteArray& type)
+    {
         ScriptedServer server;
         server.answer("/api/v1/messages", {200, {{"Content-Type", type}}, body, true});
         auto logger = std::make_shared<AppLogger>();
@@ -85,17 +123,12 @@ private Q_SLOTS:
         client.addInterceptor(std::make_shared<LoggerHttpInterceptor>(logger));
         QList<LogRecord> logged;
         connect(logger.get(), &AppLogger::recordAdded, this, [&logged](const LogRecord& record) { logged << record; });
-        QCOMPARE(runTask(client.get(QStringLiteral("/messages"))).body, body);
-
-        QCOMPARE(logged.size(), 2);
-        const LogRecord reply = logged.constLast();
-        QCOMPARE(reply.kind, LogRecord::Kind::HttpResponse);
-        // Not even the start of a secret the cut ends in.
-        QVERIFY2(!reply.body.contains(QLatin1String("k3y")) && !reply.body.contains(QLatin1String("pa55"))
-                     && !reply.body.contains(QLatin1String("123456789")),
-                 qPrintable(reply.body.left(400)));
-        QVERIFY(reply.body.size() < LoggerHttpInterceptor::maxLoggedBodyChars + 64);
-        QCOMPARE(reply.body.contains(QLatin1String("[cut: ")), cut);
+        [&] { QCOMPARE(runTask(client.get(QStringLiteral("/messages"))).body, body); }();
+        [&] { QCOMPARE(logged.size(), 2); }();
+        if (logged.size() != 2)
+            return {};
+        [&] { QCOMPARE(logged.constLast().kind, LogRecord::Kind::HttpResponse); }();
+        return logged.constLast();
     }
 };
 
