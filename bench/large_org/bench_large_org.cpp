@@ -141,6 +141,10 @@ struct Busy {
     double events = 0;
     double startAnonymousKib = 0;
     double endAnonymousKib = 0;
+    // How long an event's UI thread stood ready for a processor, on average;
+    // the events' p99 without that time.
+    double eventWaitedCpuMeanMs = 0;
+    double eventLessWaitsP99Ms = 0;
 };
 
 // The start with the trickle, which the server runs while the child measures.
@@ -189,6 +193,9 @@ std::optional<Busy> measureTrickle(const program_bench::Run& run, QProcess& serv
     busy = {events->at(0), events->at(1), events->at(2), events->at(3), events->at(4), channel->value(0),
             cpu.value(0), cpu.value(1), perEvent.value(0), perEvent.value(1), perEvent.value(2), perEvent.value(3),
             perEvent.value(4)};
+    const QList<double> waited = figures(out, "waitedcpu").value_or(QList<double>{0, 0});
+    busy.eventWaitedCpuMeanMs = waited.value(0);
+    busy.eventLessWaitsP99Ms = waited.value(1);
     const QList<double> anonymous = figures(out, "anonymous").value_or(QList<double>{0, 0});
     busy.startAnonymousKib = anonymous.value(0);
     busy.endAnonymousKib = anonymous.value(1);
@@ -290,6 +297,8 @@ int main(int argc, char** argv)
     std::printf("event mean: %.2f ms\n", busy.eventMeanMs);
     std::printf("event mean of the UI thread's own CPU time: %.2f ms\n", busy.eventCpuMeanMs);
     std::printf("event p99 of the UI thread's own CPU time: %.1f ms\n", busy.eventCpuP99Ms);
+    std::printf("event mean of the UI thread's waits for a processor: %.2f ms; event p99 without them: %.1f ms\n",
+                busy.eventWaitedCpuMeanMs, busy.eventLessWaitsP99Ms);
     std::printf("per %d ms window: mean %.2f ms, p99 %.1f ms; the UI thread's own CPU time: mean %.2f ms, p99 %.1f ms\n",
                 trickleIntervalMs, busy.meanMs, busy.p99Ms, busy.cpuMeanMs, busy.cpuP99Ms);
     std::printf("memory settled: demo %.1f MiB, large %.1f MiB; under trickle %.1f -> %.1f MiB\n",

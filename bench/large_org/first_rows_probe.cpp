@@ -140,6 +140,13 @@ void FirstRowsProbe::measureTrickle()
                            + QByteArray::number(meanMs(eventCpu), 'f', 3) + ' '
                            + QByteArray::number(percentile99Ms(eventCpu), 'f', 3) + ' '
                            + QByteArray::number(eventBusy.size()));
+        // The same, less the time the UI thread stood ready for a processor.
+        const QList<qint64> eventReady = m_app.eventReady();
+        QList<qint64> running;
+        for (qsizetype i = 0; i < eventBusy.size() && i < eventReady.size(); ++i)
+            running << eventBusy[i] - eventReady[i];
+        program_bench::say("waitedcpu " + QByteArray::number(meanMs(eventReady), 'f', 3) + ' '
+                           + QByteArray::number(percentile99Ms(running), 'f', 3));
         openChannel();
     });
 }

@@ -4,7 +4,11 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +22,20 @@ qint64 clockNs(clockid_t clock)
 qint64 threadCpuNs()
 {
     return clockNs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// How long the thread of this file has waited on a run queue in all, from
+// its scheduler figures: "<time run> <time waited> <slices>", in ns.
+qint64 runDelayNs(int schedstat)
+{
+    if (schedstat < 0)
+        return 0;
+    char text[96] = {};
+    const ssize_t read = pread(schedstat, text, sizeof text - 1, 0);
+    if (read <= 0)
+        return 0;
+    const char* waited = std::strchr(text, ' ');
+    return waited ? std::strtoll(waited + 1, nullptr, 10) : 0;
 }
 
 // A reply by the path it asked for, any other object by its name.
@@ -39,6 +57,12 @@ QNetworkReply* eventPollReply(QObject* receiver)
 
 TimedApplication::TimedApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
 
+TimedApplication::~TimedApplication()
+{
+    if (m_schedstat >= 0)
+        ::close(m_schedstat);
+}
+
 void TimedApplication::startWindows(qint64 windowNs)
 {
     m_windowNs = windowNs;
@@ -47,6 +71,9 @@ void TimedApplication::startWindows(qint64 windowNs)
     m_slow.clear();
     m_eventBusy.clear();
     m_eventCpu.clear();
+    m_eventReady.clear();
+    if (m_schedstat < 0)
+        m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     m_eventReply = nullptr;
     m_polling = nullptr;
     m_inEvent = false;
@@ -64,6 +91,7 @@ QList<qint64> TimedApplication::stopWindows()
     if (m_inEvent) {
         m_eventBusy.removeLast();
         m_eventCpu.removeLast();
+        m_eventReady.removeLast();
     }
     return m_busy;
 }
@@ -98,10 +126,12 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
         m_inEvent = true;
         m_eventBusy.append(0);
         m_eventCpu.append(0);
+        m_eventReady.append(0);
         // The list marks where each server event's work starts.
         if (!m_slowPath.isEmpty())
             m_slow.append({start, 0, 0, -1, QByteArrayLiteral("event")});
     }
+    const qint64 readyStart = m_inEvent ? runDelayNs(m_schedstat) : 0;
     const qint64 cpuStart = threadCpuNs();
     bool handled = false;
     {
@@ -120,6 +150,7 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     if (m_inEvent) {
         m_eventBusy.last() += length;
         m_eventCpu.last() += cpu;
+        m_eventReady.last() += runDelayNs(m_schedstat) - readyStart;
     }
     if (!m_slowPath.isEmpty() && length >= m_slowNs) {
         QByteArray name = className;

@@ -19,6 +19,7 @@
 class TimedApplication : public QGuiApplication {
 public:
     TimedApplication(int& argc, char** argv);
+    ~TimedApplication() override;
 
     void startWindows(qint64 windowNs);
     // The busy time of each window since startWindows, in nanoseconds.
@@ -31,6 +32,10 @@ public:
     // the one cut short by the stop left out).
     QList<qint64> eventBusy() const { return m_eventBusy; }
     QList<qint64> eventCpu() const { return m_eventCpu; }
+    // Of the busy time after each reply, how long the UI thread was ready to
+    // run but waited for a processor (another thread, say the render thread
+    // it has just woken, held the one it was on).
+    QList<qint64> eventReady() const { return m_eventReady; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -65,4 +70,7 @@ private:
     bool m_inEvent = false;
     QList<qint64> m_eventBusy;
     QList<qint64> m_eventCpu;
+    QList<qint64> m_eventReady;
+    // The UI thread's scheduler figures, opened by startWindows.
+    int m_schedstat = -1;
 };
