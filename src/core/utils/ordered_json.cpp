@@ -7,12 +7,61 @@
 
 namespace {
 
-// Escapes a string exactly as Qt's own writer does, by letting it write a
-// one-element array and taking the element back out.
+char hexDigit(char16_t value)
+{
+    return char(value < 10 ? '0' + value : 'a' + value - 10);
+}
+
+void writeUnicodeEscape(QByteArray& out, char16_t unit)
+{
+    const char escape[] = {'\\', 'u', hexDigit((unit >> 12) & 0xf), hexDigit((unit >> 8) & 0xf),
+                           hexDigit((unit >> 4) & 0xf), hexDigit(unit & 0xf)};
+    out.append(escape, sizeof escape);
+}
+
+// Escapes a string exactly as Qt's own writer does (stored texts and the
+// tests compare with its output): the quote, the backslash and control
+// characters escaped, the rest as UTF-8, and a surrogate without its pair
+// as a \u escape. Going through Qt's writer for each string built a
+// document per string, which dominated writing a message out.
 void writeString(QByteArray& out, const QString& text)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    out.append(wrapped.constData() + 1, wrapped.size() - 2);
+    out.append('"');
+    const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = unit + text.size();
+    while (unit != end) {
+        const char16_t c = *unit++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                out.append(char(c));
+                continue;
+            }
+            switch (c) {
+            case '"': out.append("\\\"", 2); break;
+            case '\\': out.append("\\\\", 2); break;
+            case '\b': out.append("\\b", 2); break;
+            case '\f': out.append("\\f", 2); break;
+            case '\n': out.append("\\n", 2); break;
+            case '\r': out.append("\\r", 2); break;
+            case '\t': out.append("\\t", 2); break;
+            default: writeUnicodeEscape(out, c); break;
+            }
+        } else if (c < 0x800) {
+            const char bytes[] = {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
+            out.append(bytes, sizeof bytes);
+        } else if (!QChar::isSurrogate(c)) {
+            const char bytes[] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+            out.append(bytes, sizeof bytes);
+        } else if (QChar::isHighSurrogate(c) && unit != end && QChar::isLowSurrogate(*unit)) {
+            const char32_t point = QChar::surrogateToUcs4(c, *unit++);
+            const char bytes[] = {char(0xf0 | (point >> 18)), char(0x80 | ((point >> 12) & 0x3f)),
+                                  char(0x80 | ((point >> 6) & 0x3f)), char(0x80 | (point & 0x3f))};
+            out.append(bytes, sizeof bytes);
+        } else {
+            writeUnicodeEscape(out, c);
+        }
+    }
+    out.append('"');
 }
 
 void writeDouble(QByteArray& out, double value)

@@ -4,6 +4,8 @@
 #include "core/utils/ordered_json.h"
 #include "support/task_helpers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 class TestJsonReader : public QObject {
@@ -119,6 +121,36 @@ private slots:
         OrderedJson object = OrderedJson::object({{"z", 1}, {"a", nullptr}, {"m", true}});
         object.insert("z", 2.5);
         QCOMPARE(object.toCompactJson(), QByteArray(R"({"z":2.5,"a":null,"m":true})"));
+    }
+
+    // Strings come out exactly as Qt's own writer puts them: stored texts
+    // written either way must compare equal.
+    void orderedWriterEscapesAsQt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("hello, world / 42");
+        QTest::newRow("quote and backslash") << QStringLiteral("say \"hi\" \\ bye");
+        QTest::newRow("named controls") << QStringLiteral("a\bb\fc\nd\re\tf");
+        QTest::newRow("other controls and delete") << QString::fromUtf16(u"\x01\x1f\x7f\x00x", 5);
+        QTest::newRow("two and three bytes") << QStringLiteral("é тема \u2028 \u20ac \uffff");
+        QTest::newRow("surrogate pair") << QString::fromUtf8("emoji 😀 and 𝄞");
+        const char16_t loneHigh[] = {u'a', 0xd83d, u'b'};
+        QTest::newRow("high surrogate alone") << QString::fromUtf16(loneHigh, 3);
+        const char16_t highAtEnd[] = {u'a', 0xd83d};
+        QTest::newRow("high surrogate at the end") << QString::fromUtf16(highAtEnd, 2);
+        const char16_t loneLow[] = {0xde00, u'z', 0xd83d, 0xd83d, 0xde00};
+        QTest::newRow("low surrogate alone, doubled high") << QString::fromUtf16(loneLow, 5);
+        QTest::newRow("empty") << QString();
+    }
+    void orderedWriterEscapesAsQt()
+    {
+        QFETCH(QString, text);
+        const QByteArray qt = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        OrderedJson ours = OrderedJson::array();
+        ours.append(text);
+        QCOMPARE(ours.toCompactJson(), qt);
+        QCOMPARE(OrderedJson::object({{text, 1}}).toCompactJson(),
+                 '{' + qt.mid(1, qt.size() - 2) + ":1}");
     }
 
     void orderedWriterCopiesAreIndependent()
