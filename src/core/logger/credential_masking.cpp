@@ -137,7 +137,7 @@ QString url(const QUrl& original)
         return source.toString(QUrl::FullyEncoded);
     // Most addresses (every event poll's) name no secret: taken as they are,
     // without taking the query apart.
-    const QByteArray decoded = QUrl::fromPercentEncoding(source.query(QUrl::FullyEncoded).toLatin1()).toUtf8();
+    const QByteArray decoded = QByteArray::fromPercentEncoding(source.query(QUrl::FullyEncoded).toLatin1());
     if (!mayNameSecret(QLatin1StringView(decoded)))
         return source.toString(QUrl::FullyEncoded);
     QStringList pieces;
