@@ -159,13 +159,22 @@ protected:
     virtual QList<int> changedRoles(const Row& before, const Row& after) const
     {
         QList<int> roles;
-        const QHash<int, QByteArray> names = roleNames();
-        for (auto it = names.cbegin(); it != names.cend(); ++it) {
-            if (roleData(before, it.key()) != roleData(after, it.key()))
-                roles.append(it.key());
+        for (const int role : namedRoles()) {
+            if (roleData(before, role) != roleData(after, role))
+                roles.append(role);
         }
-        std::sort(roles.begin(), roles.end());
         return roles;
+    }
+
+    // The named roles in order. A model's role names are fixed once it is
+    // built, so they are read once, not for every row of every update.
+    const QList<int>& namedRoles() const
+    {
+        if (m_namedRoles.isEmpty()) {
+            m_namedRoles = roleNames().keys();
+            std::sort(m_namedRoles.begin(), m_namedRoles.end());
+        }
+        return m_namedRoles;
     }
 
 private:
@@ -319,4 +328,5 @@ private:
 
     QList<Row> m_rows;
     QList<Key> m_keys;
+    mutable QList<int> m_namedRoles;
 };

@@ -73,16 +73,13 @@ QVariant TopicListModel::roleData(const ShownTopic& row, int role) const
 QList<int> TopicListModel::changedRoles(const ShownTopic& before, const ShownTopic& after) const
 {
     QList<int> roles;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        const int role = it.key();
+    for (const int role : namedRoles()) {
         const bool differs = role == PreviewRole
                                  ? before.maxId != after.maxId || before.previewHtml != after.previewHtml
                                  : roleData(before, role) != roleData(after, role);
         if (differs)
             roles.append(role);
     }
-    std::sort(roles.begin(), roles.end());
     return roles;
 }
 
