@@ -2,6 +2,7 @@
 // end, each start in a fresh process of this binary under the display.
 //
 //   bench_large_org [--runs N] [--trickle-seconds S] [--scale F]
+//                   [--renderer-apart]
 //   bench_large_org --child=prepare|rows|busy   (started by the run itself)
 //
 // For each organization the run starts the devserver program (the demo
@@ -31,7 +32,16 @@
 // With HALVORY_BENCH_SLOW_EVENTS=<file>, the trickle's start lists there each
 // delivery of 1 ms or more: its start, length and UI-thread CPU time in ms,
 // the event's type and the receiver, and a line of type -1 where each server
-// event's work starts.
+// event's work starts. With HALVORY_BENCH_EVENTS=<file> it lists each server
+// event's busy time, UI-thread CPU time and waits for a processor.
+//
+// --renderer-apart keeps the scene's drawing threads (the render thread and
+// a software rasterizer's threads) on half of the processors and every other
+// thread of the measured start on the other half, for the trickle: where the
+// drawing is done in software it otherwise competes with the UI thread for
+// its processor, which a graphics processor would spare it. The figures of
+// such a run answer what the UI thread costs apart from that competition;
+// the run says so in its output.
 
 #include "app/app_main.h"
 #include "app/root_view.h"
@@ -59,6 +69,9 @@ constexpr auto busiestChannel = "general";
 constexpr auto trickleSecondsVariable = "HALVORY_BENCH_TRICKLE_SECONDS";
 // A file to list there the trickle's deliveries of 1 ms or more.
 constexpr auto slowDeliveriesVariable = "HALVORY_BENCH_SLOW_EVENTS";
+// A file to list there the figures of each server event.
+constexpr auto eventsVariable = "HALVORY_BENCH_EVENTS";
+constexpr auto rendererApartVariable = "HALVORY_BENCH_RENDERER_APART";
 
 int runChild(int argc, char** argv, bool busy)
 {
@@ -71,6 +84,8 @@ int runChild(int argc, char** argv, bool busy)
     options.trickleSeconds = qEnvironmentVariableIntValue(trickleSecondsVariable);
     options.trickleIntervalMs = trickleIntervalMs;
     options.channel = QString::fromLatin1(busiestChannel);
+    options.rendererApart = qEnvironmentVariableIntValue(rendererApartVariable) != 0;
+    options.eventsPath = qEnvironmentVariable(eventsVariable);
     return program_bench::runProgram(app, [&app, options](RootView& view) { new FirstRowsProbe(view, app, options, &app); });
 }
 
@@ -145,6 +160,8 @@ struct Busy {
     // the events' p99 without that time.
     double eventWaitedCpuMeanMs = 0;
     double eventLessWaitsP99Ms = 0;
+    // With --renderer-apart: the drawing threads kept apart, -1 without.
+    int rendererThreads = -1;
 };
 
 // The start with the trickle, which the server runs while the child measures.
@@ -196,6 +213,8 @@ std::optional<Busy> measureTrickle(const program_bench::Run& run, QProcess& serv
     const QList<double> waited = figures(out, "waitedcpu").value_or(QList<double>{0, 0});
     busy.eventWaitedCpuMeanMs = waited.value(0);
     busy.eventLessWaitsP99Ms = waited.value(1);
+    if (const std::optional<QList<double>> renderer = figures(out, "renderer"))
+        busy.rendererThreads = int(renderer->value(0));
     const QList<double> anonymous = figures(out, "anonymous").value_or(QList<double>{0, 0});
     busy.startAnonymousKib = anonymous.value(0);
     busy.endAnonymousKib = anonymous.value(1);
@@ -272,6 +291,8 @@ int main(int argc, char** argv)
         else if (arguments.at(i) == QLatin1String("--scale"))
             scale = arguments.at(i + 1);
     }
+    if (arguments.contains(QLatin1String("--renderer-apart")))
+        qputenv(rendererApartVariable, "1");
     qputenv(trickleSecondsVariable, QByteArray::number(trickleSeconds));
 
     Organization demo{"demo", {QStringLiteral("--demo"), QStringLiteral("--no-trickle")}};
@@ -294,6 +315,8 @@ int main(int argc, char** argv)
     const double largeRows = large.rowsMs - splashMs;
     std::printf("events under trickle: %.0f poll replies, %.0f frames in %d s\n", busy.events, busy.frames,
                 trickleSeconds);
+    if (busy.rendererThreads >= 0)
+        std::printf("drawing threads on processors of their own under trickle: %d\n", busy.rendererThreads);
     std::printf("event mean: %.2f ms\n", busy.eventMeanMs);
     std::printf("event mean of the UI thread's own CPU time: %.2f ms\n", busy.eventCpuMeanMs);
     std::printf("event p99 of the UI thread's own CPU time: %.1f ms\n", busy.eventCpuP99Ms);

@@ -1,5 +1,9 @@
 #include "first_rows_probe.h"
 
+#include "renderer_placement.h"
+
+#include <QFile>
+
 #include "app/app.h"
 #include "app/root_view.h"
 #include "features/messenger/messenger_cubit.h"
@@ -117,6 +121,8 @@ void FirstRowsProbe::measureTrickle()
     const QMetaObject::Connection counting =
         connect(m_view.window(), &QQuickWindow::frameSwapped, this, [frames] { ++*frames; }, Qt::QueuedConnection);
     const program_bench::Memory start = program_bench::memory();
+    if (m_options.rendererApart)
+        program_bench::say("renderer " + QByteArray::number(renderer_placement::keepRendererApart()));
     program_bench::say("ready");
     m_app.startWindows(qint64(m_options.trickleIntervalMs) * 1000000);
     QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, start] {
@@ -145,10 +151,24 @@ void FirstRowsProbe::measureTrickle()
         QList<qint64> running;
         for (qsizetype i = 0; i < eventBusy.size() && i < eventReady.size(); ++i)
             running << eventBusy[i] - eventReady[i];
+        if (!m_options.eventsPath.isEmpty())
+            writeEvents(eventBusy, eventCpu, eventReady);
         program_bench::say("waitedcpu " + QByteArray::number(meanMs(eventReady), 'f', 3) + ' '
                            + QByteArray::number(percentile99Ms(running), 'f', 3));
         openChannel();
     });
+}
+
+void FirstRowsProbe::writeEvents(const QList<qint64>& busy, const QList<qint64>& cpu, const QList<qint64>& ready) const
+{
+    QFile file(m_options.eventsPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write("# per server event, ms: busy, UI thread's own CPU, waits for a processor\n");
+    for (qsizetype i = 0; i < busy.size() && i < cpu.size() && i < ready.size(); ++i) {
+        file.write(QByteArray::number(double(busy[i]) / 1e6, 'f', 3) + ' ' + QByteArray::number(double(cpu[i]) / 1e6, 'f', 3)
+                   + ' ' + QByteArray::number(double(ready[i]) / 1e6, 'f', 3) + '\n');
+    }
 }
 
 void FirstRowsProbe::openChannel()

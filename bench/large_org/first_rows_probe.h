@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -15,10 +16,11 @@ class TimedApplication;
 // as a line on standard output:
 // - "rows": the first frame that shows rows of the chat list;
 // - "settled <resident KiB>": once the resident set holds still after that;
-// - with the trickle ("busy"): "ready" when the trickle may start, then after
-//   the measured stretch "events <mean ms> <p99 ms> <frames> <resident KiB at
-//   start> <at end>", then "channel <ms>": the busiest channel opened, to the
-//   first frame that shows its message rows.
+// - with the trickle ("busy"): "ready" when the trickle may start (with the
+//   drawing threads kept apart, "renderer <threads bound>" before it), then
+//   after the measured stretch "events <mean ms> <p99 ms> <frames> <resident
+//   KiB at start> <at end>", then "channel <ms>": the busiest channel opened,
+//   to the first frame that shows its message rows.
 class FirstRowsProbe : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,10 @@ public:
         int trickleSeconds = 60;
         int trickleIntervalMs = 50;
         QString channel;  // the channel to open after the trickle
+        // The drawing threads on processors of their own for the trickle.
+        bool rendererApart = false;
+        // Where to list each server event's figures, if anywhere.
+        QString eventsPath;
     };
 
     FirstRowsProbe(RootView& view, TimedApplication& app, Options options, QObject* parent = nullptr);
@@ -42,6 +48,7 @@ private:
     void settle();
     void measureTrickle();
     void openChannel();
+    void writeEvents(const QList<qint64>& busy, const QList<qint64>& cpu, const QList<qint64>& ready) const;
 
     RootView& m_view;
     TimedApplication& m_app;
