@@ -165,10 +165,9 @@ void FirstRowsProbe::writeEvents(const QList<qint64>& busy, const QList<qint64>&
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write("# per server event, ms: busy, UI thread's own CPU, waits for a processor\n");
-    for (qsizetype i = 0; i < busy.size() && i < cpu.size() && i < ready.size(); ++i) {
-        file.write(QByteArray::number(double(busy[i]) / 1e6, 'f', 3) + ' ' + QByteArray::number(double(cpu[i]) / 1e6, 'f', 3)
-                   + ' ' + QByteArray::number(double(ready[i]) / 1e6, 'f', 3) + '\n');
-    }
+    const auto ms = [](qint64 ns) { return QByteArray::number(double(ns) / 1e6, 'f', 3); };
+    for (qsizetype i = 0; i < busy.size() && i < cpu.size() && i < ready.size(); ++i)
+        file.write(ms(busy[i]) + ' ' + ms(cpu[i]) + ' ' + ms(ready[i]) + '\n');
 }
 
 void FirstRowsProbe::openChannel()

@@ -54,7 +54,8 @@ private:
         screen->setCubit(chat.get());
         screen->setUserIds(userIds);
         screen->start();
-        QTest::qWaitFor([&] { return screen->loadFinished(); }, 10000);
+        if (!QTest::qWaitFor([&] { return screen->loadFinished(); }, 10000))
+            qWarning("the direct chat's screen did not finish loading");
         return screen;
     }
 
@@ -65,7 +66,8 @@ private:
         screen->setCubit(channel.get());
         screen->switchTo(double(rig->generalId), topic, 0);
         screen->start();
-        QTest::qWaitFor([&] { return screen->loadFinished() && channel->state().channel.has_value(); }, 10000);
+        if (!QTest::qWaitFor([&] { return screen->loadFinished() && channel->state().channel.has_value(); }, 10000))
+            qWarning("the channel's screen did not finish loading");
         return screen;
     }
 

@@ -19,11 +19,11 @@ using Item = EmojiPickerModel::Item;
 QList<Item> fixtureItems()
 {
     return {
-        {QStringLiteral("a"), QStringLiteral("grinning"), QStringLiteral("grinning face"), EmojiCategory::smileys},
-        {QStringLiteral("b"), QStringLiteral("+1"), QStringLiteral("thumbs up"), EmojiCategory::smileys},
-        {QStringLiteral("c"), QStringLiteral("coffee"), QStringLiteral("hot beverage"), EmojiCategory::foods},
+        {QStringLiteral("a"), QStringLiteral("grinning"), QStringLiteral("grinning face"), EmojiCategory::smileys, {}},
+        {QStringLiteral("b"), QStringLiteral("+1"), QStringLiteral("thumbs up"), EmojiCategory::smileys, {}},
+        {QStringLiteral("c"), QStringLiteral("coffee"), QStringLiteral("hot beverage"), EmojiCategory::foods, {}},
         {QStringLiteral("d"), QStringLiteral("flag-ac"), QStringLiteral("flag: Ascension Island"),
-         EmojiCategory::flags},
+         EmojiCategory::flags, {}},
     };
 }
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         QList<Item> items;
         for (int i = 0; i < 40; ++i)
-            items.append({QString::number(i), QStringLiteral("e%1").arg(i), QString(), EmojiCategory::symbols});
+            items.append({QString::number(i), QStringLiteral("e%1").arg(i), QString(), EmojiCategory::symbols, {}});
         EmojiPickerModel model(items, nullptr);
         model.setCategory(int(EmojiCategory::recent));
         for (int i = 0; i < 40; ++i)
