@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Halvory
 
 // A chat list row of the chat kind: avatar, title with the pinning spinner
@@ -16,7 +15,7 @@ Rectangle {
     required property ChatListEntry entry
     readonly property bool selected: entry.chatId === entry.selectedChatId
 
-    implicitHeight: Math.max(65, content.implicitHeight + 16)
+    implicitHeight: Math.max(65, Math.max(avatar.height, texts.implicitHeight, side.height) + 16)
     radius: 8
     color: selected || hover.hovered ? Theme.colors.selectedCardBackground : Theme.colors.cardBackground
 
@@ -52,162 +51,184 @@ Rectangle {
         onPressedChanged: if (pressed) row.entry.chatMenuRequested(row, point.position.x, point.position.y, row.entry.chatId)
     }
 
-    RowLayout {
-        id: content
-        anchors.fill: parent
+    // Anchors and positioners, not Layouts: a row the list reuses for
+    // another chat lays each text out once, in a width that does not wait
+    // for the text's own size (a Layout would size the text to its new
+    // length and so lay it out a second time).
+    UserAvatar {
+        id: avatar
+        anchors.left: parent.left
         anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        spacing: 10
+        anchors.verticalCenter: parent.verticalCenter
+        size: row.entry.wideLayout ? 30 : 40
+        imageUrl: row.entry.avatarUrl
+        fallbackColor: row.entry.chatColor.length > 0 ? row.entry.chatColor : Theme.colors.primaryContainer
+        fallbackIcon: "account_circle"
+    }
 
-        UserAvatar {
-            Layout.alignment: Qt.AlignVCenter
-            size: row.entry.wideLayout ? 30 : 40
-            imageUrl: row.entry.avatarUrl
-            fallbackColor: row.entry.chatColor.length > 0 ? row.entry.chatColor : Theme.colors.primaryContainer
-            fallbackIcon: "account_circle"
+    // Takes all the room between the avatar and the right column, so every
+    // row's text starts at the same place whatever its parts' widths.
+    Column {
+        id: texts
+        anchors.left: avatar.right
+        anchors.leftMargin: 10
+        anchors.right: side.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 1
+        // The preview's and the draft's width: the row's own less the right
+        // column's share.
+        readonly property real lineWidth: Math.min(row.entry.wideLayout ? 200 : 240, row.width - 106, width)
+
+        // The title, then the pinning spinner and the muted mark right behind
+        // its text.
+        Item {
+            width: texts.width
+            height: title.implicitHeight
+            Label {
+                id: title
+                objectName: "chatTitle"
+                width: Math.max(0, Math.min(185, parent.width - (pinning.active ? 18 : 0) - (muted.visible ? 18 : 0)))
+                textFormat: Text.PlainText
+                text: row.entry.title
+                elide: Text.ElideRight
+                color: Theme.colors.primaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: row.entry.wideLayout ? Font.Normal : Font.Medium
+            }
+            // Our ring: Material's pads itself away at this size. Made
+            // while a pin request runs only: its canvas is no small item.
+            Loader {
+                id: pinning
+                x: Math.ceil(title.contentWidth) + 4
+                anchors.verticalCenter: title.verticalCenter
+                visible: row.entry.isPinning
+                active: row.entry.isPinning
+                sourceComponent: ProgressRing {
+                    objectName: "chatPinning"
+                    value: -1
+                    lineWidth: 2
+                    implicitWidth: 14
+                    implicitHeight: 14
+                }
+            }
+            // Our own icons: the platform may have no emoji font.
+            Image {
+                id: muted
+                objectName: "chatMuted"
+                x: Math.ceil(title.contentWidth) + 4 + (pinning.active ? 18 : 0)
+                anchors.verticalCenter: title.verticalCenter
+                visible: row.entry.isMuted
+                sourceSize.width: 14
+                sourceSize.height: 14
+                source: App.icon("visibility_off", "#5C5855")
+            }
         }
-
-        // Takes all the room between the avatar and the right column, so every
-        // row's text starts at the same place whatever its parts' widths.
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.maximumWidth: Infinity
-            Layout.alignment: Qt.AlignVCenter
-            spacing: 1
-            RowLayout {
-                spacing: 4
-                Label {
-                    objectName: "chatTitle"
-                    Layout.maximumWidth: 185
-                    textFormat: Text.PlainText
-                    text: row.entry.title
-                    elide: Text.ElideRight
-                    color: Theme.colors.primaryText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: row.entry.wideLayout ? Font.Normal : Font.Medium
-                }
-                // Our ring: Material's pads itself away at this size. Made
-                // while a pin request runs only: its canvas is no small item.
-                Loader {
-                    visible: row.entry.isPinning
-                    active: row.entry.isPinning
-                    sourceComponent: ProgressRing {
-                        objectName: "chatPinning"
-                        value: -1
-                        lineWidth: 2
-                        implicitWidth: 14
-                        implicitHeight: 14
-                    }
-                }
-                // Our own icons: the platform may have no emoji font.
-                Image {
-                    objectName: "chatMuted"
-                    visible: row.entry.isMuted
-                    sourceSize.width: 14
-                    sourceSize.height: 14
-                    source: App.icon("visibility_off", "#5C5855")
-                }
+        Label {
+            objectName: "chatSender"
+            visible: row.entry.isChannel && row.entry.senderName.length > 0
+            width: Math.min(200, texts.width)
+            textFormat: Text.PlainText
+            // A hidden label lays out no text.
+            text: row.entry.isChannel ? row.entry.senderName : ""
+            elide: Text.ElideRight
+            color: Theme.colors.primary
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+        MessagePreview {
+            objectName: "chatPreview"
+            visible: row.entry.draft.length === 0
+            width: texts.lineWidth
+            wideLayout: row.entry.wideLayout
+            text: row.entry.draft.length === 0 ? row.entry.preview : ""
+        }
+        Row {
+            objectName: "chatDraft"
+            visible: row.entry.draft.length > 0
+            width: texts.lineWidth
+            height: 18
+            spacing: 4
+            Label {
+                id: draftMark
+                objectName: "chatDraftMark"
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: Texts.tr.drafts.mark
+                color: Theme.colors.error
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
             }
             Label {
-                objectName: "chatSender"
-                visible: row.entry.isChannel && row.entry.senderName.length > 0
-                Layout.maximumWidth: 200
+                objectName: "chatDraftText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, parent.width - draftMark.width - parent.spacing)
                 textFormat: Text.PlainText
-                // A hidden label lays out no text.
-                text: row.entry.isChannel ? row.entry.senderName : ""
+                text: row.entry.draft.split("\n")[0]
                 elide: Text.ElideRight
-                color: Theme.colors.primary
+                maximumLineCount: 1
+                color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
-            MessagePreview {
-                objectName: "chatPreview"
-                visible: row.entry.draft.length === 0
-                Layout.preferredWidth: width
-                Layout.maximumWidth: content.width - 90
-                wideLayout: row.entry.wideLayout
-                text: row.entry.draft.length === 0 ? row.entry.preview : ""
-            }
-            Row {
-                objectName: "chatDraft"
-                visible: row.entry.draft.length > 0
-                Layout.preferredWidth: row.entry.wideLayout ? 200 : 240
-                Layout.maximumWidth: content.width - 90
-                Layout.preferredHeight: 18
-                spacing: 4
-                Label {
-                    id: draftMark
-                    objectName: "chatDraftMark"
-                    anchors.verticalCenter: parent.verticalCenter
-                    textFormat: Text.PlainText
-                    text: Texts.tr.drafts.mark
-                    color: Theme.colors.error
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                }
-                Label {
-                    objectName: "chatDraftText"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, parent.width - draftMark.width - parent.spacing)
-                    textFormat: Text.PlainText
-                    text: row.entry.draft.split("\n")[0]
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: Theme.colors.secondaryText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                }
+                font.pixelSize: 13
             }
         }
+    }
 
-        // Not stretched as a nested layout is by default: the time and the
-        // count keep clear of the row's edges.
-        ColumnLayout {
-            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
-            Layout.fillHeight: false
-            Layout.preferredHeight: row.entry.isChannel ? 52 : 49
-            spacing: 0
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                spacing: 2
-                Image {
-                    objectName: "chatPinned"
-                    visible: row.entry.isPinned
-                    sourceSize.width: 14
-                    sourceSize.height: 14
-                    source: App.icon("pinned", Theme.colors.secondaryText)
-                }
-                Label {
-                    objectName: "chatTime"
-                    visible: !(row.entry.isChannel && row.entry.wideLayout)
-                    textFormat: Text.PlainText
-                    text: row.entry.isChannel && row.entry.wideLayout ? "" : row.entry.time
-                    color: Theme.colors.secondaryText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                    // A time needs no shaping engine.
-                    font.preferShaping: false
-                }
-                ToolButton {
-                    objectName: "chatExpand"
-                    visible: row.entry.isChannel && row.entry.wideLayout
-                    implicitWidth: 24
-                    implicitHeight: 24
-                    icon.source: App.icon("arrow_down", Theme.colors.primaryText)
-                    icon.width: 16
-                    icon.height: 16
-                    rotation: row.entry.isExpanded ? 180 : 0
-                    Behavior on rotation { NumberAnimation { duration: 200 } }
-                    onClicked: row.entry.rows.toggleExpanded(row.entry.chatId)
-                }
+    // The time (or a channel's fold arrow) above the unread count, kept clear
+    // of the row's edges.
+    Item {
+        id: side
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(marks.implicitWidth, badge.implicitWidth)
+        height: row.entry.isChannel ? 52 : 49
+        Row {
+            id: marks
+            anchors.right: parent.right
+            anchors.top: parent.top
+            spacing: 2
+            Image {
+                objectName: "chatPinned"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.entry.isPinned
+                sourceSize.width: 14
+                sourceSize.height: 14
+                source: App.icon("pinned", Theme.colors.secondaryText)
             }
-            Item { Layout.fillHeight: true }
-            UnreadBadge {
-                Layout.alignment: Qt.AlignRight
-                count: row.entry.unreadCount
-                muted: row.entry.isMuted
+            Label {
+                objectName: "chatTime"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !(row.entry.isChannel && row.entry.wideLayout)
+                textFormat: Text.PlainText
+                text: row.entry.isChannel && row.entry.wideLayout ? "" : row.entry.time
+                color: Theme.colors.secondaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                // A time needs no shaping engine.
+                font.preferShaping: false
             }
+            ToolButton {
+                objectName: "chatExpand"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.entry.isChannel && row.entry.wideLayout
+                implicitWidth: 24
+                implicitHeight: 24
+                icon.source: App.icon("arrow_down", Theme.colors.primaryText)
+                icon.width: 16
+                icon.height: 16
+                rotation: row.entry.isExpanded ? 180 : 0
+                Behavior on rotation { NumberAnimation { duration: 200 } }
+                onClicked: row.entry.rows.toggleExpanded(row.entry.chatId)
+            }
+        }
+        UnreadBadge {
+            id: badge
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            count: row.entry.unreadCount
+            muted: row.entry.isMuted
         }
     }
 }
