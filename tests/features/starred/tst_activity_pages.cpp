@@ -96,9 +96,9 @@ private Q_SLOTS:
     }
 
     // 20 skeleton rows while the first page is held, every fifth (the first
-    // included) drawn as own; then the list of the first 100; scrolling to
-    // the oldest row loads one older page, after which the oldest was
-    // reached and nothing more is asked.
+    // included) drawn as own; then the list of the first 100; the oldest
+    // row in view loads one older page, after which the oldest was reached
+    // and nothing more is asked.
     void skeletonsThenTheListAndOneOlderPage()
     {
         seedStarred(130);
@@ -126,13 +126,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->findShown("messagesList"), slow);
         QVERIFY(!f->findShown("activitySkeletons"));
         QTRY_COMPARE_WITH_TIMEOUT(rows(), 100, slow);
-        QCOMPARE(historyRequests(), 1);
+        // The list opens on the first unread message, here next to the
+        // oldest row: that row in view may ask for the older page before
+        // anyone scrolls.
+        const int firstRequests = historyRequests();
+        QVERIFY2(firstRequests == 1 || firstRequests == 2, qPrintable(QString::number(firstRequests)));
         f->shootAll(QStringLiteral("starred_page"));
 
         QMetaObject::invokeMethod(messagesView(), "positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(rows(), 130, slow);
         QTRY_VERIFY(!f->find("messagesList")->property("listModel").value<QObject*>()->property("loadingMore").toBool());
-        QCOMPARE(historyRequests(), 1);
+        QCOMPARE(firstRequests + historyRequests(), 2);
         QMetaObject::invokeMethod(messagesView(), "positionViewAtBeginning");
         QMetaObject::invokeMethod(messagesView(), "positionViewAtEnd");
         QTest::qWait(200);
