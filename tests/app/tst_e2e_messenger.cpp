@@ -136,7 +136,8 @@ private Q_SLOTS:
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);
-        // Wide, then in the mobile frame; each once the rows are laid out.
+        // Wide, then in the mobile frame, a middle and a large window; each
+        // once the rows are laid out.
         h->settle();
         checkRowLayout(*model);
         const QSize wide = h->window()->size();
@@ -145,6 +146,13 @@ private Q_SLOTS:
         h->settle();
         checkRowLayout(*model);
         h->shoot("messenger_list_mobile");
+        for (const int width : {800, 1600}) {
+            h->window()->resize(width, wide.height());
+            QTRY_VERIFY_WITH_TIMEOUT(h->window()->width() == width && h->findShown("chatRow_0"), slow);
+            h->settle();
+            checkRowLayout(*model);
+            h->shoot(QStringLiteral("messenger_list_%1").arg(width));
+        }
         h->window()->resize(wide);
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0") && h->findShown("scaffoldDesktopAppBar"), slow);
         if (QTest::currentTestFailed())
