@@ -43,6 +43,7 @@ ActivityListCubit::ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetM
       m_ownUserId(std::move(ownUserId)),
       m_organizationId(AppConstants::selectedOrganizationId())
 {
+    connect(this, &ActivityListCubit::stateChanged, this, &ActivityListCubit::noticeCount);
     if (m_polling && m_kind.live == ActivityListKind::Live::starredFlags)
         track(connect(m_polling.get(), &MultiPollingService::messageFlagsEvent, this,
                       &ActivityListCubit::onMessageFlagsEvent));
@@ -228,4 +229,12 @@ void ActivityListCubit::emitAlways(ActivityListState next)
     }
     if (!isClosed())
         Q_EMIT stateChanged();
+}
+
+void ActivityListCubit::noticeCount()
+{
+    if (count() == m_toldCount)
+        return;
+    m_toldCount = count();
+    Q_EMIT countChanged();
 }

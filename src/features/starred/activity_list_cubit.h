@@ -32,7 +32,10 @@ class ActivityListCubit : public Cubit<ActivityListState> {
     // asked for through it), and whether the first load has ended.
     Q_PROPERTY(MessageListModel* messageList READ messageList CONSTANT)
     Q_PROPERTY(bool firstLoadDone READ firstLoadDone NOTIFY firstLoadDoneChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
+    // Told only when the number changes: the list the page makes on the
+    // first rows asks for an older page at once, and a notice of that
+    // (unchanged) count would reach the page while it is still making it.
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     // The own user of the current organization; -1 when none is loaded.
     using OwnUserIdReader = std::function<qint64()>;
@@ -61,6 +64,7 @@ public:
 
 Q_SIGNALS:
     void firstLoadDoneChanged();
+    void countChanged();
 
 protected:
     // Both complete normally; failures reach the debug hook only.
@@ -77,6 +81,7 @@ private:
     void onMessageEvent(const MessageEventPtr& event);
     // Emits also when nothing changed: the starred list answers every flag event.
     void emitAlways(ActivityListState next);
+    void noticeCount();
 
     ActivityListKind m_kind;
     std::shared_ptr<GetMessagesUseCase> m_getMessages;
@@ -90,4 +95,5 @@ private:
     qint64 m_shownOwnUserId = -1;
     bool m_started = false;
     bool m_firstLoadDone = false;
+    int m_toldCount = 0;
 };
