@@ -418,7 +418,7 @@ private Q_SLOTS:
 
         router->pushNamed(QStringLiteral("/video-full-screen"), {}, QVariantMap{{QStringLiteral("fileUrl"), second}});
         QTRY_VERIFY(h->find(QStringLiteral("videoFullScreen")));
-        QTRY_COMPARE_WITH_TIMEOUT(player->status(), MpvPlayer::Status::Ready, 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(player->status() == MpvPlayer::Status::Ready, qPrintable(player->errorString()), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.3, 15000);
         QCOMPARE(h->container.get<MpvPlayer>().get(), player);
         QTRY_COMPARE(player->videoHeight(), 160);
