@@ -111,9 +111,8 @@ QVariant ChatListModel::roleData(const ShownChat& row, int role) const
 
 QList<int> ChatListModel::changedRoles(const ShownChat& before, const ShownChat& after) const
 {
-    // Every role in order, without building the names' table for each row.
     QList<int> roles;
-    for (int role = ChatIdRole; role <= DraftRole; ++role) {
+    for (const int role : namedRoles()) {
         const bool differs = role == PreviewRole
                                  ? before.messageId != after.messageId || before.previewHtml != after.previewHtml
                                  : roleData(before, role) != roleData(after, role);

@@ -90,7 +90,6 @@ public:
         IsExpandedRole,
         ShowAllTopicsRole,
         IsPinningRole,
-        // The last: changedRoles walks the roles up to it.
         DraftRole,
     };
     Q_ENUM(Role)
