@@ -114,7 +114,6 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     const int type = int(event->type());
     const char* className = receiver->metaObject()->className();
     const QString objectName = m_slowPath.isEmpty() ? QString() : nameOf(receiver);
-    const qint64 start = m_clock.nsecsElapsed();
     // A poll's reply is first sent its request's start; the next delivery
     // to it brings the server's answer: that event's work starts there.
     QNetworkReply* reply = eventPollReply(receiver);
@@ -129,9 +128,13 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
         m_eventReady.append(0);
         // The list marks where each server event's work starts.
         if (!m_slowPath.isEmpty())
-            m_slow.append({start, 0, 0, -1, QByteArrayLiteral("event")});
+            m_slow.append({m_clock.nsecsElapsed(), 0, 0, -1, QByteArrayLiteral("event")});
     }
+    // The clocks start after this object's own look at the receiver and at
+    // the scheduler's figures (a read of a kernel file, some microseconds),
+    // and stop before the second read: only the delivery itself is counted.
     const qint64 readyStart = m_inEvent ? runDelayNs(m_schedstat) : 0;
+    const qint64 start = m_clock.nsecsElapsed();
     const qint64 cpuStart = threadCpuNs();
     bool handled = false;
     {
