@@ -85,10 +85,13 @@ Rectangle {
         Item {
             width: texts.width
             height: title.implicitHeight
+            // One mark and the gap before it.
+            readonly property int markRoom: 18
             Label {
                 id: title
                 objectName: "chatTitle"
-                width: Math.max(0, Math.min(185, parent.width - (pinning.active ? 18 : 0) - (muted.visible ? 18 : 0)))
+                width: Math.max(0, Math.min(185, parent.width - (pinning.active ? parent.markRoom : 0)
+                                                 - (muted.visible ? parent.markRoom : 0)))
                 textFormat: Text.PlainText
                 text: row.entry.title
                 elide: Text.ElideRight
@@ -117,7 +120,7 @@ Rectangle {
             Image {
                 id: muted
                 objectName: "chatMuted"
-                x: Math.ceil(title.contentWidth) + 4 + (pinning.active ? 18 : 0)
+                x: pinning.x + (pinning.active ? parent.markRoom : 0)
                 anchors.verticalCenter: title.verticalCenter
                 visible: row.entry.isMuted
                 sourceSize.width: 14
