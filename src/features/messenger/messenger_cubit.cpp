@@ -1,6 +1,7 @@
 #include "features/messenger/messenger_cubit.h"
 
 #include "core/config/app_constants.h"
+#include "core/utils/debug_inspection.h"
 #include "core/utils/signal_or_end.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
@@ -27,6 +28,7 @@
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/chat_placement.h"
 #include "features/profile/profile_cubit.h"
+#include "i18n/failure_texts.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 
@@ -433,6 +435,36 @@ void MessengerCubit::adoptChatListLoad()
     m_chatListLoadGeneration = generation();
 }
 
+void MessengerCubit::retryChatList()
+{
+    if (!m_chatListFailed || m_chatListRetrying || !AppConstants::selectedOrganizationId())
+        return;
+    m_chatListOrganizationId = AppConstants::selectedOrganizationId();
+    m_chatListLoadGeneration = generation();
+    m_chatListRetrying = true;
+    auto run = [](QPointer<MessengerCubit> self, QCoro::Task<void> load) -> QCoro::Task<void> {
+        co_await std::move(load);
+        if (self)
+            self->m_chatListRetrying = false;
+    };
+    spawnGuarded(run(this, loadChatListTask()), QStringLiteral("chat list retry"));
+}
+
+void MessengerCubit::setChatListFailed(bool failed)
+{
+    if (m_chatListFailed == failed)
+        return;
+    m_chatListFailed = failed;
+    Q_EMIT chatListFailedChanged();
+}
+
+void MessengerCubit::reportFailure(const QString& where, const QString& textKey)
+{
+    DebugInspection::report(where, std::current_exception());
+    if (!textKey.isEmpty())
+        Q_EMIT failureShown(FailureTexts::text(textKey));
+}
+
 std::optional<PreparedLoad::Key> MessengerCubit::firstLoadKey() const
 {
     return PreparedLoad::currentKey(generation());
@@ -503,10 +535,15 @@ QCoro::Task<void> MessengerCubit::getInitialMessages()
             co_await std::move(*ownUser);
             ownUser.reset();
         }
-        // An empty first page stores nothing, not even the subscriptions.
-        if (!stillCurrent(self, generation) || reply.messages.isEmpty())
+        if (!stillCurrent(self, generation))
             co_return;
+        // An empty first page stores nothing, not even the subscriptions.
+        if (reply.messages.isEmpty()) {
+            setChatListFailed(false);
+            co_return;
+        }
         getUser();
+        setChatListFailed(false);
         m_anchors.oldestLoadedMessageId = reply.messages.first().id;
         m_anchors.newestLoadedMessageId = reply.messages.last().id;
         MessengerState next = state();
@@ -519,9 +556,13 @@ QCoro::Task<void> MessengerCubit::getInitialMessages()
             co_return;
         sortChats();
     } catch (...) {
-        // The state stays as it was before the failing step.
-        if (stillCurrent(self, generation))
+        // The state stays as it was before the failing step; the list says
+        // it could not load rather than showing an empty folder.
+        DebugInspection::report(QStringLiteral("MessengerCubit.firstPage"), std::current_exception());
+        if (stillCurrent(self, generation)) {
             m_anchors.firstPageFailed = true;
+            setChatListFailed(true);
+        }
     }
 }
 
@@ -558,6 +599,9 @@ QCoro::Task<void> MessengerCubit::getUnreadMessages()
         createChatsFromMessages(combined);
         sortChats();
     } catch (...) {
+        // Background: the next catch-up asks again.
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.unread"));
     }
 }
 
@@ -643,6 +687,8 @@ QCoro::Task<bool> MessengerCubit::loadOlderPage(quint64 generation)
         loadUnreadMessagesForFolders();
         co_return true;
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.olderPage"));
         if (stillCurrent(self, generation))
             endOlderPages();
         co_return false;
@@ -695,6 +741,9 @@ QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
         createChatsFromMessages(state().messages);
         sortChats();
     } catch (...) {
+        // The next return of the connection asks again.
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.catchUp"));
     }
 }
 
@@ -714,6 +763,8 @@ QCoro::Task<void> MessengerCubit::addChannelById(qint64 channelId)
         createChatsFromMessages(shared(reply.messages));
         sortChats();
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.addChannel"));
     }
 }
 
@@ -829,7 +880,11 @@ QCoro::Task<void> MessengerCubit::loadFolders()
         try {
             co_await refreshFolders(*organizationId, generation);
         } catch (...) {
-            // What was emitted stays.
+            // What was emitted stays. A rail with no folder at all says so
+            // (the reload every minute tries again).
+            if (self)
+                reportFailure(QStringLiteral("MessengerCubit.folders"),
+                              state().folders.isEmpty() ? QStringLiteral("folders") : QString());
         }
     }
     if (!self)
@@ -951,6 +1006,8 @@ QCoro::Task<void> MessengerCubit::addFolder(CreateFolderEntity folder)
             publish(std::move(next));
         }
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.addFolder"), QStringLiteral("saveFolder"));
     }
     if (self)
         setFolderSaving(false);
@@ -977,6 +1034,8 @@ QCoro::Task<void> MessengerCubit::updateFolder(UpdateFolderEntity folder)
             publish(std::move(next));
         }
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.updateFolder"), QStringLiteral("saveFolder"));
     }
     if (self)
         setFolderSaving(false);
@@ -1000,6 +1059,8 @@ QCoro::Task<void> MessengerCubit::deleteFolder(FolderEntity folder)
             spawnGuarded(selectFolder(0), QStringLiteral("folder selection"));
         }
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.deleteFolder"), QStringLiteral("deleteFolder"));
     }
     if (self)
         setFolderDeleting(false);
@@ -1030,6 +1091,8 @@ QCoro::Task<void> MessengerCubit::setFoldersForChat(QStringList folderUuids, qin
         publish(std::move(next));
         filterChatsByFolder();
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.setFoldersForChat"), QStringLiteral("chatFolders"));
     }
 }
 
@@ -1077,6 +1140,8 @@ QCoro::Task<bool> MessengerCubit::loadPinnedChats(quint64 generation)
         }
     } catch (...) {
         // The pins stay as they were until the next successful load.
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.pins"));
     }
     co_return stillCurrent(self, generation);
 }
@@ -1120,6 +1185,9 @@ QCoro::Task<void> MessengerCubit::changePin(qint64 chatId, bool pin)
         publish(std::move(next));
         sortChats();
     } catch (...) {
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.changePin"),
+                          pin ? QStringLiteral("pin") : QStringLiteral("unpin"));
     }
 }
 
@@ -1146,6 +1214,8 @@ QCoro::Task<void> MessengerCubit::reorderPinnedChats(QString folderUuid, QList<P
         sortChats();
     } catch (...) {
         // The server keeps the indexes sent so far.
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.reorderPins"), QStringLiteral("pinOrder"));
     }
 }
 
@@ -1200,6 +1270,7 @@ QCoro::Task<QHash<qint64, MessageEntity>> MessengerCubit::newestOfTopics(QList<q
             found.insert(message.id, message);
     } catch (...) {
         // The rows go without a preview.
+        DebugInspection::report(QStringLiteral("MessengerCubit.topicPreviews"), std::current_exception());
     }
     co_return found;
 }
@@ -1251,6 +1322,7 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         const std::optional<qsizetype> row = m_indexes.channelRow(channelId);
         if (!row)
             co_return;
+        m_topicsFailed.remove(channelId);
         // Taken, not copied: writing one row of a copy would copy every chat.
         MessengerState next = takeState();
         next.chats[*row].topics = topics;
@@ -1258,7 +1330,12 @@ QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generat
         m_topicsFollowed.insert(channelId);
         publishChatChanged(std::move(next), chatId);
     } catch (...) {
-        // The channel is free for a later load.
+        // The channel is free for a later load; its rows keep what they showed.
+        if (self) {
+            reportFailure(QStringLiteral("MessengerCubit.topics"), QStringLiteral("topics"));
+            if (isCurrent(generation))
+                m_topicsFailed.insert(channelId);
+        }
     }
 }
 
@@ -1345,7 +1422,10 @@ QCoro::Task<void> MessengerCubit::readAllMessages(qint64 chatId, std::optional<Q
         co_await markRead->callUntilNewest(std::move(first), UpdateMessagesFlagsNarrowUseCase::defaultMaxRounds,
                                            [self, generation] { return stillCurrent(self, generation); });
     } catch (...) {
-        // The counts are cleared all the same.
+        // The server still holds them unread: the counts stay, and say so.
+        if (self)
+            reportFailure(QStringLiteral("MessengerCubit.readAll"), QStringLiteral("readAll"));
+        co_return;
     }
     if (stillCurrent(self, generation))
         clearReadAll(chatId, topicName);
@@ -1447,10 +1527,12 @@ void MessengerCubit::resetState()
     nextGeneration();
     m_searchQuery.clear();
     m_anchors = Anchors{};
+    setChatListFailed(false);
     m_folderUnread = FolderUnreadCounter();
     m_topicList->showChannel(std::nullopt);
     m_displaced.clear();
     m_topicsFollowed.clear();
+    m_topicsFailed.clear();
     m_editedMessages.clear();
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {

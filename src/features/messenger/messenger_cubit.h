@@ -75,7 +75,10 @@ struct MessengerCubitDependencies {
 // searches them, keeps the pinned chats of the selected folder and the
 // right pane's selection.
 //
-// Loads never report a failure. An organization switch (resetState) starts a
+// A failed load or write reaches the debug inspection hook; one the user
+// waits on or asked for is also said: the chat list's first page through
+// `chatListFailed`, the rest through `failureShown` for the snack bar.
+// An organization switch (resetState) starts a
 // new generation: work begun for the previous organization drops its result
 // after its next wait and sends nothing more, so none of its messages, pins
 // or anchors reach the new organization's state or server.
@@ -85,6 +88,8 @@ class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, publi
     Q_PROPERTY(FolderListModel* folderList READ folderList CONSTANT)
     Q_PROPERTY(TopicListModel* topicList READ topicList CONSTANT)
     Q_PROPERTY(PinnedEditModel* pinnedEdit READ pinnedEdit CONSTANT)
+    // The chat list's first page failed and none has come since.
+    Q_PROPERTY(bool chatListFailed READ chatListFailed NOTIFY chatListFailedChanged)
 public:
     explicit MessengerCubit(MessengerCubitDependencies dependencies,
                             std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60),
@@ -109,6 +114,9 @@ public:
     // the selected organization and this state and did not fail, else
     // loaded now.
     QCoro::Task<void> firstLoad();
+    bool chatListFailed() const { return m_chatListFailed; }
+    // The failed chat list's "Try again": its loads once more, unless they run.
+    Q_INVOKABLE void retryChatList();
     // The organization whose chat list the holder last loaded or adopted.
     std::optional<qint64> chatListOrganizationId() const { return m_chatListOrganizationId; }
     ChatListModel* chatList() const { return m_chatList; }
@@ -168,6 +176,8 @@ public:
     QCoro::Task<void> loadTopics(qint64 channelId);
     QCoro::Task<void> readAllMessages(qint64 chatId, std::optional<QString> topicName = std::nullopt);
     bool isLoadingTopics(qint64 channelId) const { return m_loadingTopicsChannelIds.contains(channelId); }
+    // The channel's last topic load failed and none has come since.
+    bool topicsFailed(qint64 channelId) const { return m_topicsFailed.contains(channelId); }
     // The chat row of the channel; null when the list has none.
     const ChatEntity* chatOfChannel(qint64 channelId) const;
     TopicListModel* topicList() const { return m_topicList; }
@@ -211,6 +221,9 @@ protected:
 Q_SIGNALS:
     // A channel's topic load ended (a waiting second load goes on then).
     void topicLoadEnded(qint64 channelId);
+    void chatListFailedChanged();
+    // What failed, in the interface language, for the snack bar.
+    void failureShown(const QString& text);
 
 private:
     struct Anchors {
@@ -230,6 +243,10 @@ private:
     void beginBatch();
     void endBatch();
     bool isSelectedOrganization(qint64 organizationId) const;
+    // Inside a catch: hands the failure to the debug inspection hook and,
+    // with a text key, tells the user what failed.
+    void reportFailure(const QString& where, const QString& textKey = QString());
+    void setChatListFailed(bool failed);
     std::optional<qint64> selfUserId() const;
     // Sorting events place the changed chats (and those re-dated since) anew.
     void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);
@@ -316,6 +333,7 @@ private:
     // organization does not hold back the new one's.
     std::optional<quint64> m_foldersLoadGeneration;
     QSet<qint64> m_loadingTopicsChannelIds;
+    QSet<qint64> m_topicsFailed;
     // Channels whose topic rows followed every event since their last whole
     // load, and the messages whose content was edited since the list loaded:
     // what a topic load may keep of the rows (see TopicPreviews).
@@ -337,4 +355,6 @@ private:
     // The generation whose chat list load runs.
     std::optional<quint64> m_chatListLoadGeneration;
     PreparedLoad m_preparedFirstLoad;
+    bool m_chatListFailed = false;
+    bool m_chatListRetrying = false;
 };

@@ -78,8 +78,12 @@ void MessengerScreen::setHolder(MessengerCubit* holder)
     disconnect(m_following);
     m_holder = holder;
     m_loads.setHolder(holder);
-    if (holder)
+    disconnect(m_followingTopics);
+    if (holder) {
         m_following = connect(holder, &CubitBase::stateChanged, this, &MessengerScreen::follow);
+        // A failed topic load changes no state of the holder's.
+        m_followingTopics = connect(holder, &MessengerCubit::topicLoadEnded, this, &MessengerScreen::follow);
+    }
     m_hadSelection = hasSelection();
     m_shown = shown();
     Q_EMIT holderChanged();
@@ -104,7 +108,7 @@ void MessengerScreen::follow()
 MessengerScreen::Shown MessengerScreen::shown() const
 {
     return Shown{selectedChatId(),      hasSelection(),          selectedTopic(),     hasSelectedTopic(),
-                 selectedChatTitle(),   selectedIsChannel(),     selectedChannelId(), selectedTopicsLoaded(),
+                 selectedChatTitle(),   selectedIsChannel(),     selectedChannelId(), selectedTopicsLoaded(), selectedTopicsFailed(),
                  selectedFolderIndex(), selectedFolderTitle(),   isLoading(),         mentionsUnreadCount(),
                  selfUserId(),          mySelfChatId(),          openedSection()};
 }
@@ -137,6 +141,18 @@ QString MessengerScreen::selectedChatTitle() const
 bool MessengerScreen::selectedIsChannel() const
 {
     return hasSelection() && m_holder->state().selectedChat->channelId.has_value();
+}
+
+bool MessengerScreen::selectedTopicsFailed() const
+{
+    return selectedIsChannel() && !selectedTopicsLoaded()
+        && m_holder->topicsFailed(*m_holder->state().selectedChat->channelId);
+}
+
+void MessengerScreen::retryTopics()
+{
+    if (selectedTopicsFailed())
+        spawnGuarded(m_holder->loadTopics(*m_holder->state().selectedChat->channelId), QStringLiteral("topics retry"));
 }
 
 bool MessengerScreen::selectedTopicsLoaded() const

@@ -48,6 +48,8 @@ class MessengerScreen : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool selectedIsChannel READ selectedIsChannel NOTIFY stateChanged)
     Q_PROPERTY(double selectedChannelId READ selectedChannelId NOTIFY stateChanged)
     Q_PROPERTY(bool selectedTopicsLoaded READ selectedTopicsLoaded NOTIFY stateChanged)
+    // The selected channel's topics could not load (the pane says so).
+    Q_PROPERTY(bool selectedTopicsFailed READ selectedTopicsFailed NOTIFY stateChanged)
     Q_PROPERTY(int selectedFolderIndex READ selectedFolderIndex NOTIFY stateChanged)
     Q_PROPERTY(QString selectedFolderTitle READ selectedFolderTitle NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
@@ -87,6 +89,9 @@ public:
     QString selectedChatTitle() const;
     bool selectedIsChannel() const;
     bool selectedTopicsLoaded() const;
+    bool selectedTopicsFailed() const;
+    // The failed topics' "Try again".
+    Q_INVOKABLE void retryTopics();
     double selectedChannelId() const;
     // The members of a direct or group chat, for opening its conversation.
     Q_INVOKABLE QVariantList chatUserIds(double chatId) const;
@@ -159,6 +164,7 @@ private:
         bool selectedIsChannel = false;
         double selectedChannelId = -1;
         bool selectedTopicsLoaded = false;
+        bool selectedTopicsFailed = false;
         int selectedFolderIndex = 0;
         QString selectedFolderTitle;
         bool isLoading = false;
@@ -176,6 +182,7 @@ private:
     bool m_completed = true;
     bool m_held = false;
     QMetaObject::Connection m_following;
+    QMetaObject::Connection m_followingTopics;
     bool m_topicsPaneOpen = false;
     bool m_pinnedOrderEditing = false;
     bool m_savingPinnedOrder = false;

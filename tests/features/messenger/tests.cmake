@@ -15,11 +15,11 @@ halvory_add_test(NAME tst_messenger_order SOURCES tst_messenger_order.cpp messen
     LABELS messenger-store)
 halvory_add_test(NAME tst_chat_list_model SOURCES tst_chat_list_model.cpp LABELS messenger-store daily-use)
 halvory_add_test(NAME tst_messenger_folders SOURCES tst_messenger_folders.cpp messenger_test_env.cpp messenger_test_env.h
-    LABELS messenger-folders)
+    LABELS messenger-folders failures)
 halvory_add_test(NAME tst_messenger_topics
     SOURCES tst_messenger_topics.cpp messenger_test_env.cpp messenger_test_env.h
             ../../services/real_time/real_time_test_rig.cpp
-    LABELS messenger-folders daily-use)
+    LABELS messenger-folders daily-use failures)
 halvory_add_test(NAME tst_folder_unread_counter SOURCES tst_folder_unread_counter.cpp LABELS messenger-folders)
 halvory_add_test(NAME tst_folder_topic_models SOURCES tst_folder_topic_models.cpp LABELS messenger-folders)
 halvory_add_test(NAME tst_messenger_events SOURCES tst_messenger_events.cpp message_builders.h LABELS messenger-events daily-use)

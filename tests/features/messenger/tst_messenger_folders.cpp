@@ -2,6 +2,9 @@
 #include "core/config/app_constants.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
 #include "domain/all_chats/entities/update_folder_entity.h"
+#include "domain/all_chats/entities/pinned_chat_entity.h"
+#include "features/messenger/pinned_chat_order_update.h"
+#include "support/debug_hook_recorder.h"
 #include "support/task_helpers.h"
 
 #include <QJsonDocument>
@@ -338,6 +341,64 @@ private Q_SLOTS:
         QVERIFY(!cubit().state().filteredChatIds->contains(m_chats[0]));
         verifyCounts();
         QCOMPARE(runTask(cubit().getFolderIdsForChat(m_chats[0])), QStringList());
+    }
+
+    // A write the user asked for, or the topics a tap waits on, that the
+    // server refuses reaches the debug hook and is said once, in words of
+    // what failed; nothing in the list pretends it went through.
+    void failuresAreSaid_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("new folder") << QStringLiteral("addFolder") << QStringLiteral("Could not save the folder");
+        QTest::newRow("edited folder") << QStringLiteral("updateFolder") << QStringLiteral("Could not save the folder");
+        QTest::newRow("deleted folder") << QStringLiteral("deleteFolder") << QStringLiteral("Could not delete the folder");
+        QTest::newRow("chat's folders") << QStringLiteral("setFolders") << QStringLiteral("Could not change the chat's folders");
+        QTest::newRow("pin") << QStringLiteral("pin") << QStringLiteral("Could not pin the chat");
+        QTest::newRow("unpin") << QStringLiteral("unpin") << QStringLiteral("Could not unpin the chat");
+        QTest::newRow("pin order") << QStringLiteral("reorder") << QStringLiteral("Could not save the order of the pinned chats");
+        QTest::newRow("topics") << QStringLiteral("topics") << QStringLiteral("Could not load the topics");
+    }
+    void failuresAreSaid()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, said);
+        const QString work = loadAllAndWork();
+        pin(work, m_chats[0], 0);
+        pin(work, m_chats[2], 1);
+        runTask(cubit().selectFolder(1));
+        QCOMPARE(cubit().state().pinnedChats.size(), 2);
+        const QList<FolderEntity> foldersBefore = cubit().state().folders;
+        const QList<PinnedChatEntity> pinsBefore = cubit().state().pinnedChats;
+        QSignalSpy told(&cubit(), &MessengerCubit::failureShown);
+        DebugHookRecorder hook;
+        server().server().failNext(QStringLiteral("*"), 1, 500);
+
+        if (action == QLatin1String("addFolder"))
+            runTask(cubit().addFolder(CreateFolderEntity{QStringLiteral("New"), QColor(Qt::red), FolderSystemType::created}));
+        else if (action == QLatin1String("updateFolder"))
+            runTask(cubit().updateFolder(UpdateFolderEntity{work, QStringLiteral("Job"), QColor(Qt::blue)}));
+        else if (action == QLatin1String("deleteFolder"))
+            runTask(cubit().deleteFolder(folderNamed(QStringLiteral("Work"))));
+        else if (action == QLatin1String("setFolders"))
+            runTask(cubit().setFoldersForChat({}, m_chats[0]));
+        else if (action == QLatin1String("pin"))
+            runTask(cubit().pinChat(m_chats[1]));
+        else if (action == QLatin1String("unpin"))
+            runTask(cubit().unpinChat(m_chats[0]));
+        else if (action == QLatin1String("reorder"))
+            runTask(cubit().reorderPinnedChats(work, {PinnedChatOrderUpdate{pinsBefore[1].id, 0},
+                                                      PinnedChatOrderUpdate{pinsBefore[0].id, 1}}));
+        else
+            runTask(cubit().getChannelTopics(server().generalId));
+
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toString(), said);
+        QVERIFY(!hook.reports().isEmpty());
+        QCOMPARE(titles(cubit().state().folders), titles(foldersBefore));
+        QCOMPARE(folderNamed(QStringLiteral("Work")).folderItems, foldersBefore[1].folderItems);
+        QCOMPARE(cubit().state().pinnedChats.size(), pinsBefore.size());
+        QVERIFY(!cubit().state().isFolderSaving && !cubit().state().isFolderDeleting);
     }
 
     // The folder ids of a chat pass their failure on.

@@ -433,7 +433,9 @@ private Q_SLOTS:
         QTest::newRow("failing first request") << QStringLiteral("failure") << 1;
     }
     // Null processed ids, a last processed id that does not advance and a
-    // failure end the windows; the counts are cleared in every case.
+    // failure end the windows. The counts clear when the server took the
+    // mark; after a failure they stay (the server still holds the messages
+    // unread) and the snack bar says it.
     void readAllEnds()
     {
         QFETCH(QString, reply);
@@ -460,10 +462,15 @@ private Q_SLOTS:
             s.server().failNext(path, 5, 200, window);
         }
         s.server().clearRequestLog();
+        QSignalSpy told(&cubit(), &MessengerCubit::failureShown);
         runTask(cubit().readAllMessages(general().chatId));
         QCOMPARE(readAllRequests().size(), requests);
-        QVERIFY(general().unreadMessages.isEmpty());
-        QVERIFY(cubit().state().unreadMessages.isEmpty());
+        const bool failed = reply == QLatin1String("failure");
+        QCOMPARE(general().unreadMessages.contains(message), failed);
+        QCOMPARE(cubit().state().unreadMessages.isEmpty(), !failed);
+        QCOMPARE(told.size(), failed ? 1 : 0);
+        if (failed)
+            QCOMPARE(told.first().first().toString(), QStringLiteral("Could not mark the messages as read"));
     }
 };
 
