@@ -2,6 +2,7 @@
 
 #include "core/config/app_constants.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/server_text.h"
 #include "core/utils/spawn_guarded.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -53,7 +54,8 @@ QCoro::Task<void> LocalNotificationsService::init()
 QCoro::Task<void> LocalNotificationsService::showNotification(MessageEntity message, qint64 organizationId)
 {
     const NotificationKey key{organizationId, message.id};
-    QString title = message.displayTitle();
+    // A group's title joins every member's name: it stays one line's worth.
+    QString title = server_text::fullName(message.displayTitle());
     QString payload = NotificationPayload{message, organizationId}.toJsonString();
     QString body = LocaleSettings::instance().currentTranslations()->text(QStringLiteral("newMessage"));
     auto facility = m_facility;

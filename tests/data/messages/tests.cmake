@@ -1,3 +1,4 @@
 halvory_add_test(NAME tst_message_records SOURCES tst_message_records.cpp LABELS messages)
 halvory_add_test(NAME tst_messages_use_cases SOURCES tst_messages_use_cases.cpp chat_server_fixture.cpp LABELS messages)
 halvory_add_test(NAME tst_upload_file SOURCES tst_upload_file.cpp chat_server_fixture.cpp LABELS upload)
+halvory_add_test(NAME tst_server_text_limits SOURCES tst_server_text_limits.cpp LABELS messages failures)

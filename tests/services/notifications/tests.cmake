@@ -9,3 +9,5 @@ halvory_add_test(NAME tst_dbus_notification_facility
 halvory_add_test(NAME tst_sound_effect_player SOURCES tst_sound_effect_player.cpp LABELS notifications)
 halvory_add_test(NAME tst_notification_language
     SOURCES tst_notification_language.cpp notification_fakes.cpp notification_fakes.h LABELS daily-use)
+halvory_add_test(NAME tst_notification_title
+    SOURCES tst_notification_title.cpp notification_fakes.cpp notification_fakes.h LABELS notifications failures)

@@ -1,12 +1,13 @@
 #include "data/channels/dto/stream_dto.h"
 
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 
 StreamDto StreamDto::fromJson(const JsonReader& reader)
 {
     StreamDto dto;
     dto.streamId = WireNumber::require(reader, QStringLiteral("stream_id"));
-    dto.name = reader.requireString(QStringLiteral("name"));
+    dto.name = server_text::channelName(reader.requireString(QStringLiteral("name")));
     dto.subscriberCount = WireNumber::require(reader, QStringLiteral("subscriber_count"));
     return dto;
 }

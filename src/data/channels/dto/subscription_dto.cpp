@@ -1,11 +1,12 @@
 #include "data/channels/dto/subscription_dto.h"
 
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 
 SubscriptionDto SubscriptionDto::fromJson(const JsonReader& reader)
 {
     SubscriptionDto dto;
-    dto.name = reader.requireString(QStringLiteral("name"));
+    dto.name = server_text::channelName(reader.requireString(QStringLiteral("name")));
     if (reader.has(QStringLiteral("subscribers")) && !reader.object().value(QStringLiteral("subscribers")).isNull())
         dto.subscribers = WireNumber::requireList(reader, QStringLiteral("subscribers"));
     dto.streamId = WireNumber::require(reader, QStringLiteral("stream_id"));

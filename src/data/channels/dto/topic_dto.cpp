@@ -1,12 +1,13 @@
 #include "data/channels/dto/topic_dto.h"
 
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 
 TopicDto TopicDto::fromJson(const JsonReader& reader)
 {
     TopicDto dto;
     dto.maxId = WireNumber::require(reader, QStringLiteral("max_id"));
-    dto.name = reader.requireString(QStringLiteral("name"));
+    dto.name = server_text::topic(reader.requireString(QStringLiteral("name")));
     return dto;
 }
 

@@ -3,13 +3,14 @@
 #include "core/errors/argument_error.h"
 #include "core/errors/wire_format_error.h"
 #include "core/utils/debug_inspection.h"
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 
 UserTopicDto UserTopicDto::fromJson(const JsonReader& reader)
 {
     UserTopicDto dto;
     dto.streamId = WireNumber::require(reader, QStringLiteral("stream_id"));
-    dto.topicName = reader.requireString(QStringLiteral("topic_name"));
+    dto.topicName = server_text::topic(reader.requireString(QStringLiteral("topic_name")));
     dto.visibilityPolicy = reader.requireEnum<TopicVisibilityPolicy>(QStringLiteral("visibility_policy"));
     return dto;
 }
@@ -25,7 +26,7 @@ QList<UserTopicDto> UserTopicDto::listFromRegistration(const QJsonArray& array)
         const JsonReader reader(array.at(i).toObject(), path);
         UserTopicDto dto;
         dto.streamId = WireNumber::require(reader, QStringLiteral("stream_id"));
-        dto.topicName = reader.requireString(QStringLiteral("topic_name"));
+        dto.topicName = server_text::topic(reader.requireString(QStringLiteral("topic_name")));
         try {
             dto.visibilityPolicy = reader.requireEnum<TopicVisibilityPolicy>(QStringLiteral("visibility_policy"));
         } catch (const ArgumentError&) {

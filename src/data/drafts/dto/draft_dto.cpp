@@ -1,5 +1,6 @@
 #include "data/drafts/dto/draft_dto.h"
 
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 
 DraftDto DraftDto::fromJson(const JsonReader& reader)
@@ -8,7 +9,7 @@ DraftDto DraftDto::fromJson(const JsonReader& reader)
     dto.id = WireNumber::optional(reader, QStringLiteral("id"));
     dto.type = reader.requireEnum<DraftType>(QStringLiteral("type"));
     dto.to = WireNumber::requireList(reader, QStringLiteral("to"));
-    dto.topic = reader.requireString(QStringLiteral("topic"));
+    dto.topic = server_text::topic(reader.requireString(QStringLiteral("topic")));
     dto.content = reader.requireString(QStringLiteral("content"));
     WireNumber::optional(reader, QStringLiteral("timestamp"));  // checked, not kept
     return dto;

@@ -1,6 +1,7 @@
 #include "data/messages/dto/message_dto.h"
 
 #include "core/errors/wire_format_error.h"
+#include "core/utils/server_text.h"
 #include "data/messages/dto/recipient_dto.h"
 #include "data/messages/dto/wire_number.h"
 #include "domain/messages/entities/message_entity.h"
@@ -12,7 +13,7 @@ DisplayRecipient readDisplayRecipient(const JsonReader& reader)
     const QString key = QStringLiteral("display_recipient");
     const QJsonValue value = reader.object().value(key);
     if (value.isString())
-        return StreamDisplayRecipient{value.toString()};
+        return StreamDisplayRecipient{server_text::channelName(value.toString())};
     if (value.isArray()) {
         const QList<RecipientDto> recipients = reader.requireObjectList<RecipientDto>(
             key, [](const JsonReader& element) { return RecipientDto::fromJson(element); });
@@ -37,12 +38,12 @@ MessageDto MessageDto::fromJson(const JsonReader& reader)
     dto.avatarUrl = reader.optionalString(QStringLiteral("avatar_url"));
     dto.content = reader.requireString(QStringLiteral("content"));
     dto.senderId = WireNumber::require(reader, QStringLiteral("sender_id"));
-    dto.senderFullName = reader.requireString(QStringLiteral("sender_full_name"));
+    dto.senderFullName = server_text::fullName(reader.requireString(QStringLiteral("sender_full_name")));
     dto.displayRecipient = readDisplayRecipient(reader);
     dto.type = reader.requireEnum<MessageType>(QStringLiteral("type"));
     dto.flags = reader.optionalStringList(QStringLiteral("flags"));
     dto.streamId = WireNumber::optional(reader, QStringLiteral("stream_id"));
-    dto.subject = reader.requireString(QStringLiteral("subject"));
+    dto.subject = server_text::topic(reader.requireString(QStringLiteral("subject")));
     dto.timestamp = WireNumber::require(reader, QStringLiteral("timestamp"));
     dto.reactions = reader.requireObjectList<ReactionDto>(
         QStringLiteral("reactions"), [](const JsonReader& element) { return ReactionDto::fromJson(element); });

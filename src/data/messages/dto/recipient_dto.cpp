@@ -1,6 +1,7 @@
 #include "data/messages/dto/recipient_dto.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/server_text.h"
 
 RecipientDto RecipientDto::fromJson(const JsonReader& reader)
 {
@@ -11,6 +12,8 @@ RecipientDto RecipientDto::fromJson(const JsonReader& reader)
         dto.userId = reader.requireInt(QStringLiteral("user_id"));
     dto.email = reader.requireString(QStringLiteral("email"));
     dto.fullName = reader.optionalString(QStringLiteral("full_name"));
+    if (dto.fullName)
+        dto.fullName = server_text::fullName(*dto.fullName);
     return dto;
 }
 

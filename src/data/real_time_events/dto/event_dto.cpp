@@ -3,14 +3,20 @@
 #include "core/enums/message_type.h"
 #include "core/enums/typing_message_type.h"
 #include "core/utils/json_reader.h"
-#include "data/messages/dto/message_dto.h"
+#include "core/utils/server_text.h"
 #include "data/channels/dto/subscription_dto.h"
+#include "data/messages/dto/message_dto.h"
 #include "data/messages/dto/wire_number.h"
 #include "data/users/dto/presence_dto.h"
 
 #include <QDebug>
 
 namespace {
+
+std::optional<QString> cutTopic(const std::optional<QString>& topic)
+{
+    return topic ? std::optional<QString>(server_text::topic(*topic)) : std::nullopt;
+}
 
 const QString kId = QStringLiteral("id");
 const QString kType = QStringLiteral("type");
@@ -97,7 +103,7 @@ EventPtr readDelete(const JsonReader& reader)
     event->messageId = WireNumber::require(reader, QStringLiteral("message_id"));
     reader.requireEnum<MessageType>(QStringLiteral("message_type"));
     event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id"));
-    event->topic = reader.optionalString(QStringLiteral("topic"));
+    event->topic = cutTopic(reader.optionalString(QStringLiteral("topic")));
     return event;
 }
 
@@ -121,8 +127,8 @@ EventPtr readUpdate(const JsonReader& reader)
     event->streamId = WireNumber::optional(reader, QStringLiteral("stream_id"));
     event->newStreamId = WireNumber::optional(reader, QStringLiteral("new_stream_id"));
     event->propagateMode = reader.optionalString(QStringLiteral("propagate_mode"));
-    event->origSubject = reader.optionalString(QStringLiteral("orig_subject"));
-    event->subject = reader.optionalString(QStringLiteral("subject"));
+    event->origSubject = cutTopic(reader.optionalString(QStringLiteral("orig_subject")));
+    event->subject = cutTopic(reader.optionalString(QStringLiteral("subject")));
     return event;
 }
 
@@ -142,7 +148,7 @@ EventPtr readSubscription(const JsonReader& reader)
             reader.requireObjectList<SubscriptionEntity>(subscriptions, [](const JsonReader& element) {
                 SubscriptionEntity ended;
                 ended.streamId = WireNumber::require(element, QStringLiteral("stream_id"));
-                ended.name = element.requireString(QStringLiteral("name"));
+                ended.name = server_text::channelName(element.requireString(QStringLiteral("name")));
                 return ended;
             });
         break;
@@ -164,7 +170,7 @@ EventPtr readUserTopic(const JsonReader& reader)
 {
     auto event = start<UserTopicEventEntity>(reader, EventType::userTopic);
     event->streamId = WireNumber::require(reader, QStringLiteral("stream_id"));
-    event->topicName = reader.requireString(QStringLiteral("topic_name"));
+    event->topicName = server_text::topic(reader.requireString(QStringLiteral("topic_name")));
     event->visibilityPolicy = reader.requireEnum<TopicVisibilityPolicy>(QStringLiteral("visibility_policy"));
     return event;
 }

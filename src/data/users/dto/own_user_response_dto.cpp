@@ -1,6 +1,7 @@
 #include "data/users/dto/own_user_response_dto.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 #include "data/users/dto/user_dto.h"
 
@@ -12,7 +13,7 @@ OwnUserResponseDto OwnUserResponseDto::fromJson(const QJsonObject& json)
     dto.msg = reader.requireString(QStringLiteral("msg"));
     dto.userId = WireNumber::require(reader, QStringLiteral("user_id"));
     dto.isBot = reader.requireBool(QStringLiteral("is_bot"));
-    dto.fullName = reader.requireString(QStringLiteral("full_name"));
+    dto.fullName = server_text::fullName(reader.requireString(QStringLiteral("full_name")));
     dto.timezone = reader.requireString(QStringLiteral("timezone"));
     dto.avatarUrl = reader.optionalString(QStringLiteral("avatar_url"));
     dto.email = reader.requireString(QStringLiteral("email"));

@@ -1,6 +1,7 @@
 #include "data/users/dto/user_dto.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/server_text.h"
 #include "data/messages/dto/wire_number.h"
 
 UserDto UserDto::fromJson(const JsonReader& reader)
@@ -14,7 +15,7 @@ UserDto UserDto::fromJson(const JsonReader& reader)
     dto.isGuest = reader.requireBool(QStringLiteral("is_guest"));
     dto.role = userRoleFromCode(WireNumber::require(reader, QStringLiteral("role")));
     dto.isBot = reader.requireBool(QStringLiteral("is_bot"));
-    dto.fullName = reader.requireString(QStringLiteral("full_name"));
+    dto.fullName = server_text::fullName(reader.requireString(QStringLiteral("full_name")));
     dto.timezone = reader.requireString(QStringLiteral("timezone"));
     dto.isActive = reader.requireBool(QStringLiteral("is_active"));
     dto.dateJoined = reader.requireString(QStringLiteral("date_joined"));
