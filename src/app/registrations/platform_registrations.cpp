@@ -1,11 +1,12 @@
 #include "app/registrations/platform_registrations.h"
 
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/request_stall_watch.h"
 #include "core/http_interceptors/logout_hook.h"
+#include "core/logger/app_logger.h"
 #include "core/utils/url_launcher.h"
 #include "features/auth/auth_cubit.h"
 #include "services/localization/localization_service.h"
-#include "core/logger/app_logger.h"
 #include "services/notifications/dbus_notification_facility.h"
 #include "services/real_time/per_organization_http_client_factory.h"
 #include "services/token_storage/cached_secure_store.h"
@@ -30,8 +31,11 @@ void registerPlatform(DependencyContainer& c)
         [](DependencyContainer&) { return std::make_shared<DbusNotificationFacility>(); });
     c.registerLazySingleton<LocalizationService>(
         [](DependencyContainer&) { return std::make_shared<LocalizationService>(); });
-    c.registerLazySingleton<PerOrganizationHttpClientFactory>(
-        [](DependencyContainer& c) { return std::make_shared<PerOrganizationHttpClientFactory>(c.get<AppLogger>()); });
+    c.registerLazySingleton<PerOrganizationHttpClientFactory>([](DependencyContainer& c) {
+        auto factory = std::make_shared<PerOrganizationHttpClientFactory>(c.get<AppLogger>());
+        factory->setStallWatch(c.get<RequestStallWatch>());
+        return factory;
+    });
     // The shared client's 401/403/419 handling signs out through the
     // authorization holder, looked up only when it happens: the holder itself
     // is built over that client.

@@ -7,6 +7,7 @@
 #include "core/http_interceptors/base_url_interceptor.h"
 #include "core/http_interceptors/csrf_cookie_interceptor.h"
 #include "core/http_interceptors/enum_interceptor.h"
+#include "core/http_interceptors/request_stall_interceptor.h"
 #include "core/http_interceptors/session_id_interceptor.h"
 #include "core/http_interceptors/token_interceptor.h"
 #include "core/logger/logger_http_interceptor.h"
@@ -32,6 +33,8 @@ std::shared_ptr<HttpClient> HttpClientFactory::build(const QString& baseUrl,
     client->addInterceptor(std::make_shared<CsrfCookieInterceptor>(tokenStorage));
     client->addInterceptor(std::make_shared<EnumInterceptor>());
     client->addInterceptor(std::make_shared<LoggerHttpInterceptor>(m_logger));
+    if (m_stallWatch)
+        client->addInterceptor(std::make_shared<RequestStallInterceptor>(m_stallWatch));
     return client;
 }
 

@@ -8,6 +8,7 @@ class AppLogger;
 class HttpClient;
 class LogoutHook;
 class PreferencesStore;
+class RequestStallWatch;
 class TokenStorage;
 
 // Builds the shared client of the current organization: base URL + "/api/v1"
@@ -29,9 +30,12 @@ public:
     // The container's shared client: build() with the stored "baseUrl" (normalized, "" when blank).
     std::shared_ptr<HttpClient> buildShared(std::shared_ptr<PreferencesStore> preferences,
                                             std::shared_ptr<TokenStorage> tokenStorage) const;
+    // Clients built from now on tell it of their time-outs and answers.
+    void setStallWatch(std::shared_ptr<RequestStallWatch> watch) { m_stallWatch = std::move(watch); }
 
 private:
     std::shared_ptr<AppLogger> m_logger;
     std::shared_ptr<LogoutHook> m_logoutHook;
     std::chrono::milliseconds m_receiveTimeout;
+    std::shared_ptr<RequestStallWatch> m_stallWatch;
 };

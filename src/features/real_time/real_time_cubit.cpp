@@ -1,5 +1,7 @@
 #include "features/real_time/real_time_cubit.h"
 
+#include "core/config/app_constants.h"
+#include "core/http_adapters/request_stall_watch.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "services/real_time/multi_polling_service.h"
@@ -17,6 +19,20 @@ RealTimeCubit::RealTimeCubit(std::shared_ptr<MultiPollingService> hub, std::chro
 {
     track(connect(m_hub.get(), &MultiPollingService::connectionStatus, this,
                   &RealTimeCubit::onConnectionStatusChanged));
+}
+
+void RealTimeCubit::followStalls(std::shared_ptr<RequestStallWatch> watch)
+{
+    m_stalls = std::move(watch);
+    if (!m_stalls)
+        return;
+    const auto follow = [this] {
+        RealTimeState next = state();
+        next.stalledBaseUrl = m_stalls->isStalled(AppConstants::baseUrl()) ? AppConstants::baseUrl() : QString();
+        setState(std::move(next));
+    };
+    track(connect(m_stalls.get(), &RequestStallWatch::changed, this, follow));
+    track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this, follow));
 }
 
 QCoro::Task<void> RealTimeCubit::init()

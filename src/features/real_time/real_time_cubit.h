@@ -9,6 +9,7 @@
 #include <memory>
 
 class MultiPollingService;
+class RequestStallWatch;
 
 // Starts the connections of every signed-in organization, keeps each one's
 // latest status and repairs them: an `inactive` status or an explicit request
@@ -24,6 +25,9 @@ public:
     // Failures are swallowed (the statuses tell what failed).
     QCoro::Task<void> init() override;
     QCoro::Task<void> ensureConnection() override;
+    // A server leaving requests unanswered reads as `connecting` until it
+    // answers again.
+    void followStalls(std::shared_ptr<RequestStallWatch> watch);
 
 private:
     void onConnectionStatusChanged(const ConnectionEntity& status);
@@ -31,4 +35,5 @@ private:
     std::shared_ptr<MultiPollingService> m_hub;
     std::chrono::milliseconds m_recheckDelay;
     bool m_recheckRequested = false;
+    std::shared_ptr<RequestStallWatch> m_stalls;
 };

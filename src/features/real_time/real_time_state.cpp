@@ -8,5 +8,10 @@ ConnectionStatus RealTimeState::connectionStatus() const
     if (!selected)
         return ConnectionStatus::inactive;
     const auto found = connections.find(*selected);
-    return found == connections.end() ? ConnectionStatus::inactive : found->second.status;
+    if (found == connections.end())
+        return ConnectionStatus::inactive;
+    if (found->second.status == ConnectionStatus::active && !stalledBaseUrl.isEmpty()
+        && stalledBaseUrl == AppConstants::baseUrl())
+        return ConnectionStatus::connecting;
+    return found->second.status;
 }

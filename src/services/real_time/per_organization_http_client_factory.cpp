@@ -6,6 +6,7 @@
 #include "core/http_interceptors/real_time/org_csrf_cookie_interceptor.h"
 #include "core/http_interceptors/real_time/org_session_id_interceptor.h"
 #include "core/http_interceptors/real_time/org_token_interceptor.h"
+#include "core/http_interceptors/request_stall_interceptor.h"
 #include "core/logger/logger_http_interceptor.h"
 
 #include <QUrl>
@@ -37,5 +38,7 @@ std::shared_ptr<HttpClient> PerOrganizationHttpClientFactory::build(const QStrin
     client->addInterceptor(std::make_shared<OrgSessionIdInterceptor>(tokenStorage, organizationBaseUrl));
     client->addInterceptor(std::make_shared<OrgCsrfCookieInterceptor>(tokenStorage, organizationBaseUrl));
     client->addInterceptor(std::make_shared<LoggerHttpInterceptor>(m_logger));
+    if (m_stallWatch)
+        client->addInterceptor(std::make_shared<RequestStallInterceptor>(m_stallWatch));
     return client;
 }

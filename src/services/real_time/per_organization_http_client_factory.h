@@ -6,6 +6,7 @@
 
 class AppLogger;
 class HttpClient;
+class RequestStallWatch;
 class TokenStorage;
 
 // Builds one organization's own client for its event queue: the
@@ -24,8 +25,11 @@ public:
                                       std::shared_ptr<TokenStorage> tokenStorage) const;
 
     static QString composeBaseUrl(const QString& organizationBaseUrl);
+    // Clients built from now on tell it of their time-outs and answers.
+    void setStallWatch(std::shared_ptr<RequestStallWatch> watch) { m_stallWatch = std::move(watch); }
 
 private:
     std::shared_ptr<AppLogger> m_logger;
     std::chrono::milliseconds m_receiveTimeout;
+    std::shared_ptr<RequestStallWatch> m_stallWatch;
 };

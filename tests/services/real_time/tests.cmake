@@ -1,2 +1,2 @@
 halvory_add_test(NAME tst_real_time_connection SOURCES tst_real_time_connection.cpp real_time_test_rig.cpp real_time_test_rig.h LABELS realtime)
-halvory_add_test(NAME tst_real_time_cubit SOURCES tst_real_time_cubit.cpp real_time_test_rig.cpp real_time_test_rig.h LABELS realtime)
+halvory_add_test(NAME tst_real_time_cubit SOURCES tst_real_time_cubit.cpp real_time_test_rig.cpp real_time_test_rig.h LABELS realtime failures)

@@ -1,6 +1,9 @@
 #include "real_time_test_rig.h"
 
 #include "core/config/app_constants.h"
+#include "core/http_adapters/http_client.h"
+#include "core/http_adapters/request_stall_watch.h"
+#include "core/http_interceptors/request_stall_interceptor.h"
 #include "features/real_time/real_time_cubit.h"
 #include "support/task_helpers.h"
 
@@ -63,6 +66,44 @@ private Q_SLOTS:
         QTest::qWait(250);
         QCOMPARE(organizations->passes, 2);  // a quiet pass schedules nothing
         QCOMPARE(cubit.state().connections.size(), size_t(2));
+    }
+
+    // A live queue whose server leaves another request unanswered past its
+    // time-out reads as connecting, until that server answers anything.
+    void unansweredRequestReadsAsConnecting()
+    {
+        RealTimeTestRig rig;
+        DevServer& server = rig.addServer();
+        std::shared_ptr<MultiPollingService> hub = rig.makeHub();
+        RealTimeCubit cubit(hub);
+        auto stalls = std::make_shared<RequestStallWatch>();
+        cubit.followStalls(stalls);
+        HttpClient client(HttpClientOptions{.baseUrl = server.url() + QStringLiteral("/api/v1"),
+                                            .receiveTimeout = std::chrono::milliseconds(200)});
+        client.addInterceptor(std::make_shared<RequestStallInterceptor>(stalls));
+        AppConstants::setBaseUrl(server.url());
+        AppConstants::setSelectedOrganizationId(1);
+        Q_EMIT hub->connectionStatus(ConnectionEntity{1, ConnectionStatus::active});
+        QCOMPARE(cubit.state().connectionStatus(), ConnectionStatus::active);
+
+        server.holds().holdNext(QStringLiteral("/server_settings"));
+        QVERIFY(!thrownMessage([&] { runTask(client.get(QStringLiteral("/server_settings"))); }).isNull());
+        QCOMPARE(cubit.state().connectionStatus(), ConnectionStatus::connecting);
+        // Another organization's server is not this one.
+        AppConstants::setBaseUrl(QStringLiteral("http://elsewhere.test"));
+        AppConstants::setSelectedOrganizationId(2);
+        AppConstants::setSelectedOrganizationId(1);
+        QCOMPARE(cubit.state().connectionStatus(), ConnectionStatus::active);
+        AppConstants::setBaseUrl(server.url());
+        AppConstants::setSelectedOrganizationId(2);
+        AppConstants::setSelectedOrganizationId(1);
+        QCOMPARE(cubit.state().connectionStatus(), ConnectionStatus::connecting);
+
+        server.holds().releaseAll();
+        runTask(client.get(QStringLiteral("/server_settings")));
+        QCOMPARE(cubit.state().connectionStatus(), ConnectionStatus::active);
+        AppConstants::setSelectedOrganizationId(std::nullopt);
+        AppConstants::setBaseUrl(QString());
     }
 
     void statusOfTheSelectedOrganizationOnly()
