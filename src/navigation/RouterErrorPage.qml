@@ -22,7 +22,7 @@ Page {
         ThemedButton {
             objectName: "routerErrorHome"
             Layout.alignment: Qt.AlignHCenter
-            text: "Home"
+            text: Texts.tr.routerError.home
             onClicked: App.router.go("/")
         }
     }

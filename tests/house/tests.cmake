@@ -6,3 +6,7 @@ target_compile_definitions(tst_include_table PRIVATE HALVORY_SOURCE_DIR="${CMAKE
 halvory_add_test(NAME tst_plain_text_labels SOURCES tst_plain_text_labels.cpp plain_text_scan.cpp plain_text_scan.h
                  LABELS house security)
 target_compile_definitions(tst_plain_text_labels PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Every word on screen comes from the text tables.
+halvory_add_test(NAME tst_literal_texts SOURCES tst_literal_texts.cpp literal_text_scan.cpp literal_text_scan.h
+                 LABELS house)
+target_compile_definitions(tst_literal_texts PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

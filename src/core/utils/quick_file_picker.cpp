@@ -1,7 +1,13 @@
 #include "core/utils/quick_file_picker.h"
 
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+
 #include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
@@ -33,6 +39,15 @@ QuickFilePicker::QuickFilePicker(QQmlEngine& engine, QWindow* parentWindow)
 {
 }
 
+namespace {
+
+const TranslationSection& pickerTexts()
+{
+    return LocaleSettings::instance().currentTranslations()->section(QStringLiteral("filePicker"));
+}
+
+} // namespace
+
 QStringList QuickFilePicker::nameFilters(const FilePickRequest& request)
 {
     if (request.extensions.isEmpty())
@@ -40,7 +55,19 @@ QStringList QuickFilePicker::nameFilters(const FilePickRequest& request)
     QStringList patterns;
     for (const QString& extension : request.extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    return {QStringLiteral("Files (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
+    return {pickerTexts().text(QStringLiteral("files")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+            + QLatin1Char(')')};
+}
+
+QString QuickFilePicker::startFolder(const FilePickRequest& request) const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    // Pictures for images, else the home folder: never the program's own
+    // working folder.
+    const auto place = request.extensions.isEmpty() ? QStandardPaths::HomeLocation : QStandardPaths::PicturesLocation;
+    const QString folder = QStandardPaths::writableLocation(place);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 QCoro::Task<std::optional<QList<PickedFile>>> QuickFilePicker::pickFiles(FilePickRequest request)
@@ -55,6 +82,9 @@ QCoro::Task<std::optional<QList<PickedFile>>> QuickFilePicker::pickFiles(FilePic
     // FileDialog.OpenFile is 0, OpenFiles 1.
     dialog->setProperty("fileMode", request.allowMultiple ? 1 : 0);
     dialog->setProperty("nameFilters", nameFilters(request));
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(startFolder(request)));
+    dialog->setProperty("acceptLabel", pickerTexts().text(QStringLiteral("open")));
+    dialog->setProperty("rejectLabel", pickerTexts().text(QStringLiteral("cancel")));
     // A dialog drawn by Qt (no native one) needs a window to appear in.
     QWindow* parent = m_parentWindow ? m_parentWindow.data() : QGuiApplication::focusWindow();
     if (parent)
@@ -82,6 +112,9 @@ QCoro::Task<std::optional<QList<PickedFile>>> QuickFilePicker::pickFiles(FilePic
         if (url.isLocalFile())
             picked.append(PickedFile::fromPath(url.toLocalFile()));
     }
+    // The next pick starts where this one ended.
+    if (!picked.isEmpty())
+        m_lastFolder = QFileInfo(picked.constFirst().path.value_or(QString())).absolutePath();
     co_return std::optional<QList<PickedFile>>(std::move(picked));
 }
 

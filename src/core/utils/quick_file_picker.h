@@ -20,8 +20,12 @@ public:
 
     // The "Name (*.a *.b)" filter the dialog gets for a request; empty for any file.
     static QStringList nameFilters(const FilePickRequest& request);
+    // Where the dialog opens: the folder of the last pick, else the
+    // pictures folder for images and the home folder for other files.
+    QString startFolder(const FilePickRequest& request) const;
 
 private:
     QQmlEngine& m_engine;
     QPointer<QWindow> m_parentWindow;
+    QString m_lastFolder;
 };

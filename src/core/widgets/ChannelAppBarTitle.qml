@@ -29,7 +29,7 @@ Column {
     Label {
         objectName: "memberLine"
         textFormat: Text.PlainText
-        text: title.memberCount + (Texts.languageCode === "ru" ? " участников" : " members")
+        text: Texts.plural(Texts.tr.channelMembers, title.memberCount)
         color: Theme.colors.tertiaryText
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -22,7 +22,7 @@ ConversationPage {
     showTopic: App.channelChatCubit.topicName === ""
     skeletonVisible: !channelScreen.loadFinished || App.channelChatCubit.isMessagesPending
     channelStyle: true
-    errorText: "Some error..."
+    errorText: Texts.tr.error
 
     ChannelChatScreen {
         id: channelScreen

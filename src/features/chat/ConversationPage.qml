@@ -21,7 +21,7 @@ FocusScope {
     property bool showTopic: true
     property bool skeletonVisible: !screen.loadFinished
     property bool channelStyle: false
-    property string errorText: "Error"
+    property string errorText: Texts.tr.error
     // The route showing this screen as a page of its own; "" in the pane.
     property string routeName: ""
     // A conversation on a page of its own has the narrow form (and its back

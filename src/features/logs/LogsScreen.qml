@@ -40,7 +40,7 @@ Page {
             }
             Label {
                 Layout.fillWidth: true
-                text: "Logs"
+                text: Texts.tr.logsPage.title
                 font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.weight: Font.Medium

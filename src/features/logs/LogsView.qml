@@ -34,7 +34,7 @@ Page {
             anchors.rightMargin: 8
             Label {
                 Layout.fillWidth: true
-                text: "Logs"
+                text: Texts.tr.logsPage.title
                 font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.weight: Font.Medium
@@ -43,7 +43,7 @@ Page {
             Button {
                 objectName: "getConnectionsButton"
                 flat: true
-                text: "Get connections"
+                text: Texts.tr.logsPage.getConnections
                 font.family: Theme.fontFamily
                 onClicked: view.logs.getConnections()
             }
@@ -52,7 +52,7 @@ Page {
                 icon.source: App.icon("share", Theme.colors.onBackground)
                 icon.color: "transparent"
                 ToolTip.visible: hovered
-                ToolTip.text: "Поделиться"
+                ToolTip.text: Texts.tr.logsPage.share
                 onClicked: view.logs.requestShare()
             }
             ToolButton {
@@ -60,7 +60,7 @@ Page {
                 icon.source: App.icon("download", Theme.colors.onBackground)
                 icon.color: "transparent"
                 ToolTip.visible: hovered
-                ToolTip.text: "Скачать"
+                ToolTip.text: Texts.tr.logsPage.save
                 onClicked: view.logs.save()
             }
         }
@@ -97,21 +97,21 @@ Page {
                     font.family: Theme.fontFamily
                     color: Theme.colors.primaryText
                 }
-                Line { text: "Base url: " + card.baseUrl }
-                Line { text: "org id: " + card.organizationId }
-                Line { text: "lastEventId: " + card.lastEventId }
-                Line { text: "queueId: " + card.queueId }
-                Line { objectName: "cardIsActive"; text: "isActive: " + card.isActive }
+                Line { text: Texts.tr.logsPage.baseUrl + card.baseUrl }
+                Line { text: Texts.tr.logsPage.organizationId + card.organizationId }
+                Line { text: Texts.tr.logsPage.lastEventId + card.lastEventId }
+                Line { text: Texts.tr.logsPage.queueId + card.queueId }
+                Line { objectName: "cardIsActive"; text: Texts.tr.logsPage.isActive + card.isActive }
                 RowLayout {
                     spacing: 8
                     ThemedButton {
                         objectName: "disconnectButton"
-                        text: "Disconnect"
+                        text: Texts.tr.logsPage.disconnect
                         onClicked: view.logs.disconnect(card.organizationId)
                     }
                     ThemedButton {
                         objectName: "deleteButton"
-                        text: "Delete"
+                        text: Texts.tr.logsPage.delete
                         onClicked: view.logs.deleteConnection(card.organizationId)
                     }
                 }
@@ -136,7 +136,7 @@ Page {
             Label {
                 Layout.topMargin: 16
                 Layout.leftMargin: 16
-                text: "Поделиться логами"
+                text: Texts.tr.logsPage.shareLogs
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.Medium
@@ -160,13 +160,13 @@ Page {
                 ThemedButton {
                     objectName: "shareSheetShare"
                     icon.source: App.icon("share", Theme.colors.elevatedButtonForeground)
-                    text: "Поделиться"
+                    text: Texts.tr.logsPage.share
                     onClicked: view.logs.share(sheet.path)
                 }
                 Button {
                     objectName: "shareSheetClose"
                     flat: true
-                    text: "Закрыть"
+                    text: Texts.tr.logsPage.close
                     font.family: Theme.fontFamily
                     onClicked: sheet.close()
                 }

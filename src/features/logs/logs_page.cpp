@@ -4,6 +4,8 @@
 #include "core/logger/app_logger.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 #include "services/share/share_service.h"
@@ -15,12 +17,12 @@
 
 namespace {
 
-const QString noLogFile = QStringLiteral("Файл логов недоступен");
-const QString logFileMissing = QStringLiteral("Файл логов не найден");
-const QString noDownloads = QStringLiteral("Не удалось найти системную папку загрузок");
-const QString saved = QStringLiteral("Логи сохранены: ");
-const QString saveFailed = QStringLiteral("Не удалось сохранить лог-файл");
-const QString shareFailed = QStringLiteral("Не удалось отправить файл логов");
+// The page's notices, read from the current text table when they are said.
+QString notice(const char* key, const QHash<QString, QString>& args = {})
+{
+    return LocaleSettings::instance().currentTranslations()->section(QStringLiteral("logsPage")).text(
+        QString::fromLatin1(key), args);
+}
 
 } // namespace
 
@@ -108,11 +110,11 @@ QCoro::Task<std::optional<QString>> LogsPage::findLogFile()
     if (!self || page != m_page)
         co_return std::nullopt;
     if (!path) {
-        Q_EMIT message(noLogFile);
+        Q_EMIT message(notice("noLogFile"));
         co_return std::nullopt;
     }
     if (!QFileInfo(*path).isFile()) {
-        Q_EMIT message(logFileMissing);
+        Q_EMIT message(notice("logFileMissing"));
         co_return std::nullopt;
     }
     co_return std::optional<QString>(*path);
@@ -127,7 +129,7 @@ QCoro::Task<void> LogsPage::saveCopy()
         copyToDownloads(*logFile);
     } catch (...) {
         DebugInspection::report(QStringLiteral("LogsPage.save"), std::current_exception());
-        Q_EMIT message(saveFailed);
+        Q_EMIT message(notice("saveFailed"));
     }
 }
 
@@ -135,7 +137,7 @@ void LogsPage::copyToDownloads(const QString& logFile)
 {
     const std::optional<QString> folder = m_deps.downloads.resolve();
     if (!folder) {
-        Q_EMIT message(noDownloads);
+        Q_EMIT message(notice("noDownloads"));
         return;
     }
     const QString target = QDir(*folder).filePath(QString::fromLatin1(copyName));
@@ -144,7 +146,7 @@ void LogsPage::copyToDownloads(const QString& logFile)
         throw AppError(QStringLiteral("Cannot replace ") + target);
     if (!QFile::copy(logFile, target))
         throw AppError(QStringLiteral("Cannot copy the log file to ") + target);
-    Q_EMIT message(saved + QDir::toNativeSeparators(target));
+    Q_EMIT message(notice("saved", {{QStringLiteral("path"), QDir::toNativeSeparators(target)}}));
 }
 
 QCoro::Task<void> LogsPage::prepareShare()
@@ -165,7 +167,7 @@ QCoro::Task<void> LogsPage::shareFile(QString path)
     } catch (...) {
         DebugInspection::report(QStringLiteral("LogsPage.share"), std::current_exception());
         if (self)
-            Q_EMIT message(shareFailed);
+            Q_EMIT message(notice("shareFailed"));
     }
     if (self)
         Q_EMIT shareFinished();

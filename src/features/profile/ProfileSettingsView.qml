@@ -21,8 +21,8 @@ Page {
     signal chatSortingRequested()
 
     readonly property var sounds: [
-        { value: "audio/pop.wav", label: "Pop" },
-        { value: "audio/whoop.wav", label: "Whoop" }
+        { value: "audio/pop.wav", label: Texts.tr.sounds.pop },
+        { value: "audio/whoop.wav", label: Texts.tr.sounds.whoop }
     ]
 
     background: Rectangle { color: view.wide ? Theme.colors.surface : Theme.colors.scaffoldBackground }
@@ -189,7 +189,7 @@ Page {
                 objectName: "entryLogs"
                 Layout.fillWidth: true
                 iconName: "description"
-                title: "Logs"
+                title: Texts.tr.logsPage.title
                 onClicked: App.router.push("/logs-screen")
             }
             SettingsEntry {

@@ -16,6 +16,8 @@ ItemDelegate {
     property bool tinted: false
     property alias trailing: trailingSlot.data
     signal iconTapped()
+    // The row's width inside its padding, less its icon.
+    readonly property real availedWidth: Math.max(0, entry.availableWidth - 40)
 
     horizontalPadding: 16
     background: Rectangle {
@@ -34,8 +36,17 @@ ItemDelegate {
         }
         ColumnLayout {
             Layout.fillWidth: true
+            // Room for the title's longest word: a control beside it takes
+            // the rest, and a word is never broken in two.
+            Layout.minimumWidth: Math.min(longestWord.advanceWidth + 1, entry.availedWidth)
             spacing: 2
+            TextMetrics {
+                id: longestWord
+                font: titleLabel.font
+                text: entry.title.split(/\s+/).reduce((a, b) => b.length > a.length ? b : a, "")
+            }
             Label {
+                id: titleLabel
                 objectName: entry.objectName + "_title"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
@@ -43,8 +54,8 @@ ItemDelegate {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 color: entry.tint
-                // A narrow panel wraps the title rather than cutting it.
-                wrapMode: Text.Wrap
+                // A narrow panel wraps the title between words rather than cutting it.
+                wrapMode: Text.WordWrap
             }
             Label {
                 objectName: entry.objectName + "_subtitle"
@@ -55,7 +66,7 @@ ItemDelegate {
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 color: Theme.colors.secondaryText
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
         }
         Item {

@@ -16,7 +16,7 @@ Page {
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: ThemedAppBar {
-        title: "Theme Settings"
+        title: Texts.tr.themeSettingsPage.title
         leading: RouteBackArrow {}
     }
 
@@ -41,7 +41,7 @@ Page {
             width: parent.width
             spacing: 0
 
-            Heading { text: "Theme" }
+            Heading { text: Texts.tr.themeSettingsPage.theme }
 
             ItemDelegate {
                 id: modeRow
@@ -60,7 +60,7 @@ Page {
                         objectName: "darkModeTitle"
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
-                        text: modeRow.dark ? "Dark mode" : "Light mode"
+                        text: modeRow.dark ? Texts.tr.themeSettingsPage.darkMode : Texts.tr.themeSettingsPage.lightMode
                         font.family: Theme.fontFamily
                         font.pixelSize: 16
                         color: Theme.colors.onSurface
@@ -81,7 +81,7 @@ Page {
 
             ThemedDivider { Layout.fillWidth: true }
 
-            Heading { text: "Palette" }
+            Heading { text: Texts.tr.themeSettingsPage.palette }
 
             Repeater {
                 model: view.themeCubit ? view.themeCubit.paletteRows : []

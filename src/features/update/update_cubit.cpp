@@ -244,7 +244,7 @@ QCoro::Task<void> UpdateCubit::installBundle(VersionEntryEntity entry)
 {
     const std::optional<PlatformEntity> platform = bundlePlatform(entry);
     const QString refusal = !platform || platform->url.isEmpty() ? update_errors::missingDownloadUrl()
-                          : !platform->sha256                   ? QStringLiteral("The selected version has no checksum.")
+                          : !platform->sha256                   ? update_errors::noChecksum()
                                                                 : QString();
     if (!refusal.isEmpty()) {
         UpdateStateChange missing;
@@ -341,7 +341,7 @@ QCoro::Task<void> UpdateCubit::downloadBundle(const QString& url, const QString&
 void UpdateCubit::verifyBundle(const PlatformEntity& platform, const QString& archive) const
 {
     if (!platform.sha256 || fileSha256(archive) != *platform.sha256)
-        throw AppError(QStringLiteral("Bundle checksum mismatch."));
+        throw AppError(update_errors::checksumMismatch());
 }
 
 QString UpdateCubit::resolveInstallDirectory() const

@@ -25,6 +25,16 @@ QString missingDownloadUrl()
     return QStringLiteral("Download URL is missing for the selected version.");
 }
 
+QString noChecksum()
+{
+    return QStringLiteral("The selected version has no checksum.");
+}
+
+QString checksumMismatch()
+{
+    return QStringLiteral("Bundle checksum mismatch.");
+}
+
 QString restartFailed(const QString& detail)
 {
     return restartPrefix + detail;
@@ -40,6 +50,10 @@ QString shownInstallError(const TranslationSection& updateView, const QString& e
         return updateView.text(QStringLiteral("unsecuredUpdate"));
     if (error == update_errors::missingDownloadUrl())
         return updateView.text(QStringLiteral("missingDownloadUrl"));
+    if (error == update_errors::noChecksum())
+        return updateView.text(QStringLiteral("noChecksum"));
+    if (error == update_errors::checksumMismatch())
+        return updateView.text(QStringLiteral("checksumMismatch"));
     if (error.startsWith(restartPrefix))
         return withError(updateView, QStringLiteral("restartFailed"), error.mid(restartPrefix.size()));
     return withError(updateView, QStringLiteral("installFailed"), error);

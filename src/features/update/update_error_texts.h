@@ -10,6 +10,8 @@ namespace update_errors {
 
 QString unsecured();
 QString missingDownloadUrl();
+QString noChecksum();
+QString checksumMismatch();
 // A failed restart, with the system's words.
 QString restartFailed(const QString& detail);
 

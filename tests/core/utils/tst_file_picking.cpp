@@ -2,9 +2,13 @@
 #include "core/utils/dropped_files.h"
 #include "core/utils/file_picking.h"
 #include "core/utils/quick_file_picker.h"
+#include "i18n/locale_settings.h"
 #include "support/task_helpers.h"
 
+#include <QDir>
 #include <QMimeData>
+#include <QQmlEngine>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,10 +169,28 @@ private Q_SLOTS:
         QCOMPARE(device->readAll(), QByteArray("abc"));
     }
 
+    // The filter's name follows the interface language.
     void dialogFilters()
     {
         QCOMPARE(QuickFilePicker::nameFilters({true, {"png", "jpg"}}), QStringList{"Files (*.png *.jpg)"});
         QCOMPARE(QuickFilePicker::nameFilters({true, {}}), QStringList());
+        runTask(LocaleSettings::instance().setLocale(AppLocale::ru));
+        const QStringList russian = QuickFilePicker::nameFilters({true, {"png"}});
+        runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+        QCOMPARE(russian, QStringList{QStringLiteral("Файлы (*.png)")});
+    }
+
+    // The dialog opens in the pictures folder for images and in the home
+    // folder for other files, never in the program's working folder.
+    void dialogStartsInTheUsersFolders()
+    {
+        QQmlEngine engine;
+        QuickFilePicker picker(engine);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString images = picker.startFolder({true, {"png"}});
+        QVERIFY(images == pictures || images == QDir::homePath());
+        QCOMPARE(picker.startFolder({true, {}}), QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+        QVERIFY(picker.startFolder({true, {}}) != QDir::currentPath() || QDir::currentPath() == QDir::homePath());
     }
 
     void openPickedFileMissing()

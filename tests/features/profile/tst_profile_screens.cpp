@@ -223,6 +223,19 @@ private Q_SLOTS:
         QVERIFY(show("ProfileView", 1280));
         QTRY_VERIFY(shown("entrySound"));
         QCOMPARE(text("entryLanguage_title"), QStringLiteral("Language"));
+        // Each language is offered in its own words, whatever the current one.
+        const auto languages = [this] {
+            QStringList names;
+            QObject* choice = f->find("languageChoice");
+            for (int i = 0; i < choice->property("count").toInt(); ++i) {
+                QString name;
+                QMetaObject::invokeMethod(choice, "textAt", Q_RETURN_ARG(QString, name), Q_ARG(int, i));
+                names << name;
+            }
+            return names;
+        };
+        const QStringList ownNames{QStringLiteral("English"), QStringLiteral("Русский")};
+        QCOMPARE(languages(), ownNames);
         f->h->app()->profilePreferences()->setLanguage(QStringLiteral("ru"));
         QTRY_COMPARE(text("entryLanguage_title"), QStringLiteral("Язык"));
         QCOMPARE(text("profileTitle"), QStringLiteral("Профиль"));
@@ -232,6 +245,7 @@ private Q_SLOTS:
         QCOMPARE(text("entryLogs_title"), QStringLiteral("Logs"));
         QCOMPARE(f->find("soundChoice")->property("currentText").toString(), QStringLiteral("Pop"));
         QCOMPARE(f->find("languageChoice")->property("currentText").toString(), QStringLiteral("Русский"));
+        QCOMPARE(languages(), ownNames);
         runTask(LocaleSettings::instance().setLocale(AppLocale::en));
     }
 

@@ -250,7 +250,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 4
             visible: root.searchEnabled
-            placeholderText: "Search"
+            placeholderText: Texts.tr.search
             font.family: Theme.fontFamily
             onTextChanged: grid.positionViewAtBeginning()
         }

@@ -105,7 +105,7 @@ Rectangle {
         icon.color: "#FFFFFF"
         ToolTip.visible: hovered
         // English only.
-        ToolTip.text: "Back"
+        ToolTip.text: Texts.tr.media.back
         onClicked: MediaViews.closeFullscreenVideo()
     }
 
@@ -129,7 +129,7 @@ Rectangle {
         Text {
             id: errorText
             anchors.centerIn: parent
-            text: "Failed to load video"
+            text: Texts.tr.media.videoFailed
             color: Theme.colors.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 14

@@ -85,7 +85,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 // English only.
-                text: "Failed to load video"
+                text: Texts.tr.media.videoFailed
                 color: "#E53935"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

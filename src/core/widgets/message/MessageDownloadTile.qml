@@ -9,7 +9,7 @@ Rectangle {
     id: tile
     objectName: "downloadTile"
     property string href: ""
-    property string label: "File"
+    property string label: ""
     property DownloadFilesCubit cubit: App.downloadFilesCubit
     readonly property string green: "#26C038"
     // Re-read whenever the holder's state changes (its revision is the

@@ -39,7 +39,8 @@ TapEffectIcon {
         required property string icon
         required property string label
         signal tapped()
-        width: 204
+        // The width the whole label takes beside its icon.
+        readonly property real naturalWidth: actionLabel.x + actionLabel.implicitWidth + 12
         height: 42
         radius: 12
         color: area.containsMouse ? Qt.alpha(Theme.colors.onSurface, 0.06) : Theme.colors.surface
@@ -52,6 +53,7 @@ TapEffectIcon {
             sourceSize.height: 20
         }
         Text {
+            id: actionLabel
             anchors.left: actionIcon.right
             anchors.leftMargin: 10
             anchors.right: parent.right
@@ -82,17 +84,25 @@ TapEffectIcon {
             scaleOrigin: Qt.point(0, 1)
             onClosed: overlay.destroy()
             Column {
-                width: 220
+                id: actions
+                // As wide as the longer label needs (the Russian ones are
+                // long), never narrower than the usual 204.
+                readonly property real rowWidth: Math.max(204, pickFile.naturalWidth, pickImage.naturalWidth)
+                width: rowWidth + 16
                 height: 100
                 padding: 8
                 spacing: 4
                 AttachmentAction {
+                    id: pickFile
+                    width: actions.rowWidth
                     objectName: "attachPickFile"
                     icon: "draft"
                     label: Texts.tr.attachmentButton.pickFile
                     onTapped: { button.uploadFile(); overlay.destroy() }
                 }
                 AttachmentAction {
+                    id: pickImage
+                    width: actions.rowWidth
                     objectName: "attachPickImage"
                     icon: "image"
                     label: Texts.tr.attachmentButton.pickImage
