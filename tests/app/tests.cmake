@@ -81,3 +81,9 @@ halvory_add_test(NAME tst_e2e_seen_and_presence
 set_tests_properties(tst_e2e_seen_and_presence PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_large_org SOURCES tst_e2e_large_org.cpp e2e_harness.h LABELS e2e large-org SCREEN
                  TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_reading_and_aiming
+                 SOURCES tst_e2e_reading_and_aiming.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp
+                         signed_in_app_fixture.h
+                 LABELS screens SCREEN TIMEOUT 600)
+# Read marks and the pointer's hover need the active window on the shared display.
+set_tests_properties(tst_e2e_reading_and_aiming PROPERTIES RUN_SERIAL TRUE)

@@ -17,6 +17,7 @@
 #include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
+#include "core/utils/markup_plain_text.h"
 #include "features/drafts/drafts_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/profile/profile_cubit.h"
@@ -28,17 +29,30 @@ namespace {
 
 // A chat row marks its chat's draft: a channel's of any topic but the open
 // one, a direct or group chat's by its members (with or without the own user).
-void showDraftsIn(ChatListModel* rows, DraftsCubit* drafts)
+// The own user arrives after the drafts at start: the rows look again then,
+// or a direct chat's draft stored without the own id would stay unmarked.
+void showDraftsIn(ChatListModel* rows, DraftsCubit* drafts, ProfileCubit* profile)
 {
     QPointer<DraftsCubit> source(drafts);
     rows->setDraftSource([source]() -> ChatListModel::DraftLookup {
         if (!source)
             return {};
         return [index = source->draftIndex()](const ChatEntity& chat, const std::optional<QString>& openTopic) {
-            return index.textFor(chat, openTopic);
+            // Shown as the user reads it, not as the server's markup.
+            return markupPlainText(index.textFor(chat, openTopic));
         };
     });
     QObject::connect(drafts, &CubitBase::stateChanged, rows, &ChatListModel::refreshDrafts);
+    if (profile) {
+        QObject::connect(profile, &CubitBase::stateChanged, rows, [rows, profile, known = std::make_shared<qint64>(-1)] {
+            const std::optional<UserEntity>& user = profile->state().user;
+            const qint64 id = user ? user->userId : -1;
+            if (id != *known) {
+                *known = id;
+                rows->refreshDrafts();
+            }
+        });
+    }
 }
 
 } // namespace
@@ -67,7 +81,7 @@ void registerMessenger(DependencyContainer& c)
         };
         auto messenger = std::make_shared<MessengerCubit>(std::move(deps));
         if (c.isRegistered<DraftsCubit>())
-            showDraftsIn(messenger->chatList(), c.get<DraftsCubit>().get());
+            showDraftsIn(messenger->chatList(), c.get<DraftsCubit>().get(), c.get<ProfileCubit>().get());
         return messenger;
     });
     c.registerLazySingleton<ChatSelection>(

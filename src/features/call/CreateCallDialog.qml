@@ -4,9 +4,11 @@ import QtQuick.Controls.Material
 import Halvory
 
 // Asks for a call name and turns it into a meeting link on the
-// organization's meeting server. "Create" closes with the link and opens the
-// call (the window on wide layouts, the "/call" page on narrow ones); Enter
-// closes with the link without opening it. The name is checked on submit only.
+// organization's meeting server. "Create", and Enter in the name field alike,
+// close with the link and open the call (the window on wide layouts, the
+// "/call" page on narrow ones): a link posted without its caller in the call
+// would leave the colleagues who join waiting. The name is checked on submit
+// only.
 ThemedDialog {
     id: dialog
     objectName: "createCallDialog"
@@ -69,7 +71,7 @@ ThemedDialog {
             placeholderText: Texts.tr.call.createCallDialog.callName
             font.family: Theme.fontFamily
             EnterKey.type: Qt.EnterKeyDone
-            onAccepted: dialog.submit(false)
+            onAccepted: dialog.submit(true)
         }
         Label {
             objectName: "callNameError"

@@ -24,18 +24,21 @@ void ChannelChatScreen::setChatIdValue(double id)
 {
     m_chatId = qint64(id);
     Q_EMIT inputsChanged();
+    refreshChatUnread();
 }
 
 void ChannelChatScreen::setChannelIdValue(double id)
 {
     m_channelId = qint64(id);
     Q_EMIT inputsChanged();
+    refreshChatUnread();
 }
 
 void ChannelChatScreen::setTopicNameValue(const QString& topic)
 {
     m_topicName = topicOf(topic);
     Q_EMIT inputsChanged();
+    refreshChatUnread();
 }
 
 std::optional<QString> ChannelChatScreen::topicOf(const QString& text)
@@ -50,6 +53,8 @@ void ChannelChatScreen::switchTo(double channelId, const QString& topicName, int
         m_topicName = topicOf(topicName);
         m_unreadCount = unreadMessagesCount;
         Q_EMIT inputsChanged();
+        refreshChatUnread();
+    refreshChatUnread();
         return;
     }
     const std::optional<QString> topic = topicOf(topicName);
@@ -72,14 +77,18 @@ void ChannelChatScreen::switchTo(double channelId, const QString& topicName, int
     if (sameChannel) {
         m_unreadCount = unreadMessagesCount;
         Q_EMIT inputsChanged();
+        refreshChatUnread();
+    refreshChatUnread();
         if (m_cubit) {
             m_cubit->getChannelTopics(m_channelId, m_topicName);
-            spawnGuarded(reloadTopic(m_unreadCount), kWhere);
+            spawnGuarded(reloadTopic(firstPageUnread(m_unreadCount)), kWhere);
         }
     } else {
         m_channelId = qint64(channelId);
         m_unreadCount = 0;
         Q_EMIT inputsChanged();
+        refreshChatUnread();
+    refreshChatUnread();
         nextConversation();
         runFirstLoad();
     }
@@ -124,8 +133,8 @@ QCoro::Task<void> ChannelChatScreen::firstLoad()
     QPointer<ChannelChatCubit> cubit = m_cubit;
     if (!cubit)
         co_return;
-    const std::optional<qint64> unread = m_unreadCount > 0 ? std::optional<qint64>(m_unreadCount) : std::nullopt;
-    co_await cubit->getInitialData(m_channelId, m_topicName, myUserId(), unread, knownChannelName());
+    co_await cubit->getInitialData(m_channelId, m_topicName, myUserId(), firstPageUnread(m_unreadCount),
+                                   knownChannelName());
 }
 
 QCoro::Task<void> ChannelChatScreen::fetchUnread()

@@ -49,6 +49,11 @@ protected:
     std::optional<DraftEntity> lookupDraft() const override;
     DraftEntity draftOf(const QString& text) const override;
     void readAll() override;
+    std::optional<qint64> listedChatId() const override
+    {
+        return m_chatId >= 0 ? std::optional<qint64>(m_chatId) : std::nullopt;
+    }
+    std::optional<QString> listedTopic() const override { return m_topicName; }
     void clearHolderUploadError() override;
 
 private:

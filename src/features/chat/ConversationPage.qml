@@ -69,6 +69,7 @@ FocusScope {
         conversation: page.holder
         selection: App.messagesSelectCubit
         myUserId: page.screen.myUserId
+        knownUnreadCount: page.screen.chatUnreadCount
     }
     MessageRowActions {
         id: rowActions
@@ -177,6 +178,7 @@ FocusScope {
                 showTopic: page.showTopic
                 isSelectMode: page.selectMode
                 onScrolledToBottom: page.screen.scrolledToBottom()
+                onReadToBottom: page.screen.readToBottom()
             }
             // Narrow: a touch on the messages puts the field's focus away and
             // closes the emoji panel, giving its height back to the list.
@@ -282,7 +284,7 @@ FocusScope {
                         emojiKeyboard: App.emojiKeyboardCubit
                         messagesSelect: App.messagesSelectCubit
                         isEditMode: page.screen.isEditMode
-                        editingMessageContent: page.screen.editingContent
+                        editingMessageContent: page.screen.editingPreview
                         isDropOver: page.screen.isDropOver
                         mentionPopup: mentionPopup
                         canSend: conversation.isUploading, conversation.sendAllowed(text, page.selection.selectedCount)

@@ -19,6 +19,7 @@ void ChatScreen::setChatIdValue(double id)
 {
     m_chatId = id >= 0 ? std::optional<qint64>(qint64(id)) : std::nullopt;
     Q_EMIT inputsChanged();
+    refreshChatUnread();
 }
 
 QVariantList ChatScreen::userIdsValue() const
@@ -57,8 +58,7 @@ QCoro::Task<void> ChatScreen::firstLoad()
 {
     if (!m_cubit)
         co_return;
-    const std::optional<qint64> unread = m_unreadCount > 0 ? std::optional<qint64>(m_unreadCount) : std::nullopt;
-    co_await m_cubit->getInitialData(myUserId(), unread, m_userIds);
+    co_await m_cubit->getInitialData(myUserId(), firstPageUnread(m_unreadCount), m_userIds);
 }
 
 QCoro::Task<void> ChatScreen::fetchUnread()

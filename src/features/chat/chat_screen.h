@@ -42,6 +42,7 @@ protected:
     std::optional<DraftEntity> lookupDraft() const override;
     DraftEntity draftOf(const QString& text) const override;
     void readAll() override;
+    std::optional<qint64> listedChatId() const override { return m_chatId; }
     void clearHolderUploadError() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "features/chat/conversation_screen.h"
 
+#include "core/utils/markup_plain_text.h"
+
 #include "core/config/organization_switch.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/http_exception.h"
@@ -96,7 +98,35 @@ void ConversationScreen::setDrafts(DraftsCubit* cubit)
 void ConversationScreen::setMessenger(MessengerCubit* cubit)
 {
     m_messenger = cubit;
+    QObject::disconnect(m_messengerFollow);
+    if (cubit)
+        m_messengerFollow = connect(cubit, &MessengerCubit::stateChanged, this, &ConversationScreen::refreshChatUnread);
     Q_EMIT holdersChanged();
+    refreshChatUnread();
+}
+
+void ConversationScreen::refreshChatUnread()
+{
+    const std::optional<qint64> chatId = listedChatId();
+    const int count = m_messenger && chatId ? int(m_messenger->unreadCountOf(*chatId, listedTopic())) : 0;
+    if (count == 0)
+        m_readAllAskedAt = -1;
+    if (count == m_chatUnread)
+        return;
+    m_chatUnread = count;
+    Q_EMIT chatUnreadCountChanged();
+}
+
+QString ConversationScreen::editingPreview() const
+{
+    return markupPlainText(m_editingContent);
+}
+
+std::optional<qint64> ConversationScreen::firstPageUnread(int given) const
+{
+    if (given > 0)
+        return given;
+    return m_chatUnread > 0 ? std::optional<qint64>(m_chatUnread) : std::nullopt;
 }
 
 void ConversationScreen::setMyUserIdValue(double id)
@@ -204,6 +234,9 @@ QCoro::Task<void> ConversationScreen::sendTask(QList<MessageEntity> waiting, QSt
         co_await sendContent(ConversationSend::content(waiting, text));
         if (self && self->m_select)
             self->m_select->clearForwardMessages();
+        // Who answers has read what came before.
+        if (self)
+            self->readToBottom();
     } catch (const HttpException& error) {
         refused = true;
         refusal = serverMessage(error);
@@ -469,6 +502,18 @@ void ConversationScreen::resume()
 
 void ConversationScreen::scrolledToBottom()
 {
+    readAll();
+}
+
+void ConversationScreen::readToBottom()
+{
+    refreshChatUnread();
+    // Only while the list still counts some, and once per count: reaching
+    // the end again (every scroll there reports it) while the first ask is
+    // on its way asks nothing more.
+    if (m_chatUnread <= 0 || m_chatUnread == m_readAllAskedAt)
+        return;
+    m_readAllAskedAt = m_chatUnread;
     readAll();
 }
 

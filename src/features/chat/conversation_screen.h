@@ -40,12 +40,17 @@ class ConversationScreen : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadStatusChanged)
     Q_PROPERTY(bool isEditMode READ isEditMode NOTIFY editChanged)
     Q_PROPERTY(QString editingContent READ editingContent NOTIFY editChanged)
+    // The edited message as one plain line, for the edit banner.
+    Q_PROPERTY(QString editingPreview READ editingPreview NOTIFY editChanged)
     Q_PROPERTY(bool isDropOver READ isDropOver WRITE setDropOver NOTIFY dropOverChanged)
     Q_PROPERTY(bool isDraftRestored READ isDraftRestored NOTIFY draftChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     // The holder's upload failure: both set, or the snack bar stays shut.
     Q_PROPERTY(QString uploadFileError READ uploadFileError NOTIFY holderStateChanged)
     Q_PROPERTY(QString uploadFileErrorName READ uploadFileErrorName NOTIFY holderStateChanged)
+    // The conversation's unread messages as the chat list counts them (also
+    // those not loaded); 0 for a conversation the list does not show.
+    Q_PROPERTY(int chatUnreadCount READ chatUnreadCount NOTIFY chatUnreadCountChanged)
 
 public:
     enum class LoadStatus { loading, loaded, failed };
@@ -73,6 +78,7 @@ public:
     bool loadFailed() const { return m_loadStatus == LoadStatus::failed; }
     bool isEditMode() const { return m_editingId.has_value(); }
     QString editingContent() const { return m_editingContent; }
+    QString editingPreview() const;
     bool isDropOver() const { return m_dropOver; }
     void setDropOver(bool over);
     bool isDraftRestored() const { return m_draftRestored; }
@@ -80,6 +86,7 @@ public:
     std::optional<DraftEntity> rememberedDraft() const { return m_draft; }
     QString uploadFileError() const;
     QString uploadFileErrorName() const;
+    int chatUnreadCount() const { return m_chatUnread; }
 
     // Runs the start-up once the view has set the screen's inputs.
     Q_INVOKABLE void start();
@@ -106,6 +113,9 @@ public:
     // A link from the call buttons goes straight to the holder.
     Q_INVOKABLE void sendCallLink(const QString& link);
     Q_INVOKABLE void scrolledToBottom();
+    // The newest message came into sight while the list is seen: the
+    // conversation has been read to its end, older unread messages with it.
+    Q_INVOKABLE void readToBottom();
     Q_INVOKABLE void clearUploadFileError();
     // Called by the pane or the router before the view goes: the draft
     // save starts while the holders still serve this conversation.
@@ -123,6 +133,7 @@ Q_SIGNALS:
     void draftChanged();
     void startedChanged();
     void holderStateChanged();
+    void chatUnreadCountChanged();
     // The composer text becomes `text`, the caret at its end, with focus.
     void composerTextRequested(const QString& text);
     // `text` goes in at the caret (replacing the selection).
@@ -149,6 +160,10 @@ protected:
     virtual std::optional<DraftEntity> lookupDraft() const = 0;
     virtual DraftEntity draftOf(const QString& text) const = 0;
     virtual void readAll() = 0;
+    // The chat row (and topic) whose unread messages this conversation
+    // shows; none for a conversation the list does not show.
+    virtual std::optional<qint64> listedChatId() const = 0;
+    virtual std::optional<QString> listedTopic() const { return std::nullopt; }
     virtual void clearHolderUploadError() = 0;
     // Subclasses call this when they get their holder.
     void followHolder(QObject* holder);
@@ -162,6 +177,11 @@ protected:
     // The composer is emptied and the view told.
     void clearComposer();
     void setLoadStatus(LoadStatus status);
+    // The chat list's unread count again, after the conversation changed.
+    void refreshChatUnread();
+    // The unread count the first page is sized for: the one the
+    // conversation was opened with, else the chat list's own.
+    std::optional<qint64> firstPageUnread(int given) const;
     // Drops results of work started for an earlier conversation.
     quint64 conversationGeneration() const { return m_generation; }
     void nextConversation() { ++m_generation; }
@@ -196,5 +216,9 @@ private:
     bool m_left = false;
     quint64 m_generation = 0;
     QMetaObject::Connection m_holderFollow;
+    QMetaObject::Connection m_messengerFollow;
+    int m_chatUnread = 0;
+    // The count the last read-all was asked at.
+    int m_readAllAskedAt = -1;
     OrganizationRef m_organization;
 };

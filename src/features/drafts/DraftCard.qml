@@ -12,6 +12,8 @@ Rectangle {
     required property string recipients
     required property string topic
     required property string content
+    // The content as the user reads it, markup taken out.
+    required property string preview
     required property bool isPending
     required property bool narrow
     signal openRequested()
@@ -34,7 +36,7 @@ Rectangle {
         Label {
             objectName: "draftContent"
             width: parent.width
-            text: card.content
+            text: card.preview
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: card.narrow ? 8 : 12

@@ -1,5 +1,6 @@
 #include "features/drafts/draft_list_model.h"
 
+#include "core/utils/markup_plain_text.h"
 #include "features/drafts/drafts_cubit.h"
 
 #include <QStringList>
@@ -14,7 +15,8 @@ DraftListModel::DraftListModel(const DraftsCubit* holder, QObject* parent)
 QHash<int, QByteArray> DraftListModel::roleNames() const
 {
     return {{DraftIdRole, "draftId"}, {IsPrivateRole, "isPrivate"}, {RecipientsRole, "recipients"},
-            {TopicRole, "topic"},     {ContentRole, "content"},     {IsPendingRole, "isPending"}};
+            {TopicRole, "topic"},     {ContentRole, "content"},     {IsPendingRole, "isPending"},
+            {PreviewRole, "preview"}};
 }
 
 void DraftListModel::follow()
@@ -28,7 +30,7 @@ void DraftListModel::follow()
             ids << QString::number(id);
         const qint64 id = draft.id.value_or(-1);
         rows.append({id, draft.type == DraftType::private_, ids.join(QStringLiteral(", ")), draft.topic,
-                     draft.content, state.pendingDraftId == id});
+                     draft.content, state.pendingDraftId == id, markupPlainText(draft.content)});
     }
     setRows(rows);
 }
@@ -42,6 +44,7 @@ QVariant DraftListModel::roleData(const ShownDraft& row, int role) const
     case TopicRole: return row.topic;
     case ContentRole: return row.content;
     case IsPendingRole: return row.isPending;
+    case PreviewRole: return row.preview;
     }
     return {};
 }

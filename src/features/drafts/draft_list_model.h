@@ -14,6 +14,8 @@ struct ShownDraft {
     QString topic;
     QString content;
     bool isPending = false;
+    // The content as the user reads it, not as the server's markup.
+    QString preview;
 
     bool operator==(const ShownDraft&) const = default;
 };
@@ -23,7 +25,8 @@ struct ShownDraft {
 class DraftListModel : public DiffingListModel<ShownDraft> {
     Q_OBJECT
 public:
-    enum Role { DraftIdRole = Qt::UserRole + 1, IsPrivateRole, RecipientsRole, TopicRole, ContentRole, IsPendingRole };
+    enum Role { DraftIdRole = Qt::UserRole + 1, IsPrivateRole, RecipientsRole, TopicRole, ContentRole, IsPendingRole,
+                PreviewRole };
     Q_ENUM(Role)
 
     // Follows the holder's state from now on.

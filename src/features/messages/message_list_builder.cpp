@@ -12,6 +12,7 @@ void MessageListBuilder::startConversation()
 {
     m_firstUnreadKnown = false;
     m_firstUnreadId.reset();
+    m_firstUnreadAtEdge = false;
     m_bodies.clear();
     // The time zone may have changed since.
     m_dayStart = m_dayEnd = 0;
@@ -34,6 +35,31 @@ int MessageListBuilder::dayOf(qint64 timestamp)
         m_dayStart = m_dayEnd = 0;
     }
     return m_dayKey;
+}
+
+bool MessageListBuilder::refineFirstUnread(const QList<MessageEntity>& oldestFirst)
+{
+    if (!m_firstUnreadAtEdge || !m_firstUnreadId)
+        return false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < oldestFirst.size(); ++i) {
+        if (oldestFirst[i].id == *m_firstUnreadId) {
+            at = i;
+            break;
+        }
+    }
+    // Nothing older came yet (or the message went: the marker stays put).
+    if (at <= 0)
+        return false;
+    // The row itself may have been read meanwhile: what counts is the run of
+    // unread messages of others above it.
+    while (at > 0 && oldestFirst[at - 1].isUnread() && oldestFirst[at - 1].senderId != m_myUserId)
+        --at;
+    m_firstUnreadAtEdge = at == 0;
+    if (oldestFirst[at].id == *m_firstUnreadId)
+        return false;
+    m_firstUnreadId = oldestFirst[at].id;
+    return true;
 }
 
 std::optional<qsizetype> MessageListBuilder::findFirstUnreadIndex(const QList<MessageEntity>& newestFirst,
@@ -108,7 +134,7 @@ MessageListRow MessageListBuilder::rowAt(const MessageEntity& message, int day, 
         row.separatorNewDay = older.day != day;
         row.separatorNewTopic = older.message->subject != message.subject;
         row.showUnreadMarker = m_firstUnreadId == message.id;
-        row.markerUnreadCount = row.showUnreadMarker ? m_unreadCount : 0;
+        row.markerUnreadCount = row.showUnreadMarker ? markerCount() : 0;
     }
     row.body = std::move(body);
     return row;
@@ -123,8 +149,12 @@ QList<MessageListRow> MessageListBuilder::build(const QList<MessageEntity>& olde
 
     if (!m_firstUnreadKnown && !newestFirst.isEmpty()) {
         m_firstUnreadKnown = true;
-        if (const auto index = findFirstUnreadIndex(newestFirst, m_myUserId))
+        if (const auto index = findFirstUnreadIndex(newestFirst, m_myUserId)) {
             m_firstUnreadId = newestFirst[*index].id;
+            m_firstUnreadAtEdge = *index == newestFirst.size() - 1;
+        }
+    } else {
+        refineFirstUnread(oldestFirst);
     }
 
     m_unreadCount = 0;

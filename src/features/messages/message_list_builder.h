@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,10 @@
 // messages get a new body, converted when a row first shows it, against the
 // organization the rows were made for. The first unread message is found once
 // per conversation and then kept by id, so its marker stays on it while
-// messages arrive.
+// messages arrive; found on the oldest loaded row, it is only known to be the
+// first of those loaded, and moves up to older unread messages of others as
+// their pages come. The marker counts the conversation's unread messages:
+// the loaded ones, or what the chat list knows when that is more.
 //
 // build() works out every row; a model that knows which messages an update
 // touched asks for just those rows and their neighbours through rowAt(),
@@ -54,6 +58,15 @@ public:
     bool holds(qint64 messageId) const { return m_bodies.contains(messageId); }
     // Unread messages came or went without a build.
     void addUnread(int delta) { m_unreadCount += delta; }
+    // The conversation's unread count as the chat list knows it (also of
+    // messages not loaded); 0 when unknown.
+    void setKnownUnread(int count) { m_knownUnread = count; }
+    // The count the marker shows.
+    int markerCount() const { return std::max(m_unreadCount, m_knownUnread); }
+    // Moves a first unread message found on the oldest loaded row up to the
+    // oldest of the unread messages of others now loaded right above it;
+    // true when it moved.
+    bool refineFirstUnread(const QList<MessageEntity>& oldestFirst);
 
     std::optional<qint64> firstUnreadId() const { return m_firstUnreadId; }
     // How many bodies were converted so far.
@@ -82,7 +95,10 @@ private:
     QSet<qint64> m_selectedIds;
     bool m_firstUnreadKnown = false;
     std::optional<qint64> m_firstUnreadId;
+    // The first unread message was the oldest loaded one when last looked at.
+    bool m_firstUnreadAtEdge = false;
     int m_unreadCount = 0;
+    int m_knownUnread = 0;
     bool m_idsUnique = true;
     struct CachedBody {
         QString content;

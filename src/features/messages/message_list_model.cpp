@@ -113,11 +113,30 @@ void MessageListModel::setMessages(const QList<MessageEntity>& oldestFirst)
     if (!applyChange(oldestFirst)) {
         m_messages = oldestFirst;
         rebuild();
+    } else if (m_builder.refineFirstUnread(m_messages)) {
+        // An older page put unread messages above the marker: it moves up.
+        rebuild();
     }
     // A message came in below the newest one shown (not the first page, not
     // another conversation, not an older page above).
     if (newest && generation == m_generation && !rows().isEmpty() && rows().constFirst().message.id != *newest)
         Q_EMIT newestArrived(rows().constFirst().isMyMessage);
+}
+
+void MessageListModel::setKnownUnreadCount(int count)
+{
+    if (count == m_knownUnread)
+        return;
+    m_knownUnread = count;
+    m_builder.setKnownUnread(count);
+    Q_EMIT knownUnreadCountChanged();
+    if (m_firstUnreadRow < 0 || m_firstUnreadRow >= rows().size())
+        return;
+    MessageListRow marked = rows()[m_firstUnreadRow];
+    if (!marked.showUnreadMarker || marked.markerUnreadCount == m_builder.markerCount())
+        return;
+    marked.markerUnreadCount = m_builder.markerCount();
+    replaceRange(m_firstUnreadRow, 1, {marked});
 }
 
 void MessageListModel::setMyUserId(qint64 id)

@@ -23,6 +23,9 @@ class MessageListModel : public DiffingListModel<MessageListRow, qint64> {
     Q_PROPERTY(int firstUnreadRow READ firstUnreadRow NOTIFY firstUnreadRowChanged)
     // An older page is on its way: asked here or by the holder itself.
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
+    // The conversation's unread messages as the chat list counts them, also
+    // those not loaded: the unread marker shows this when it is more.
+    Q_PROPERTY(int knownUnreadCount READ knownUnreadCount WRITE setKnownUnreadCount NOTIFY knownUnreadCountChanged)
     // Counts the conversations shown: a new one is jumped to anew.
     Q_PROPERTY(int conversationGeneration READ conversationGeneration NOTIFY conversationGenerationChanged)
 public:
@@ -74,6 +77,8 @@ public:
     int firstUnreadRow() const;
     qint64 conversions() const { return m_builder.conversions(); }
     int conversationGeneration() const { return m_generation; }
+    int knownUnreadCount() const { return m_knownUnread; }
+    void setKnownUnreadCount(int count);
 
     // The row's message and body, for the row's views and actions.
     const MessageListRow* rowOf(qint64 messageId) const;
@@ -98,6 +103,7 @@ Q_SIGNALS:
     void firstUnreadRowChanged();
     void loadingMoreChanged();
     void conversationGenerationChanged();
+    void knownUnreadCountChanged();
     void loadMoreStarted();
     void readReported(double messageId);
     // Another message became the newest of the same conversation (one came
@@ -144,6 +150,7 @@ private:
     int m_firstUnreadRow = -1;
     bool m_loadGuard = false;
     int m_generation = 0;
+    int m_knownUnread = 0;
     bool m_holderLoading = false;
     std::function<QCoro::Task<void>()> m_loader;
 };

@@ -1,5 +1,7 @@
 #include "features/messages/messages_select_cubit.h"
 
+#include "core/utils/markup_plain_text.h"
+
 #include "core/config/app_constants.h"
 
 MessagesSelectCubit::MessagesSelectCubit(QObject* parent) : Cubit<MessagesSelectState>(MessagesSelectState{}, parent)
@@ -39,4 +41,15 @@ void MessagesSelectCubit::setForwardMessages(QList<MessageEntity> messages)
 void MessagesSelectCubit::clearForwardMessages()
 {
     setState(MessagesSelectState{{}, false});
+}
+
+QString MessagesSelectCubit::firstSenderName() const
+{
+    return state().selectedMessages.isEmpty() ? QString() : state().selectedMessages.constFirst().senderFullName;
+}
+
+QString MessagesSelectCubit::firstSnippet() const
+{
+    return state().selectedMessages.isEmpty() ? QString()
+                                              : markupPlainText(state().selectedMessages.constFirst().content);
 }

@@ -14,6 +14,10 @@ class MessagesSelectCubit : public Cubit<MessagesSelectState>, public SelectMode
     Q_OBJECT
     Q_PROPERTY(bool isSelectMode READ isSelectMode NOTIFY stateChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY stateChanged)
+    // The first waiting message's sender and its text as one plain line,
+    // for the composer's banner; "" without one.
+    Q_PROPERTY(QString firstSenderName READ firstSenderName NOTIFY stateChanged)
+    Q_PROPERTY(QString firstSnippet READ firstSnippet NOTIFY stateChanged)
 public:
     explicit MessagesSelectCubit(QObject* parent = nullptr);
     ~MessagesSelectCubit() override;
@@ -33,4 +37,6 @@ public:
 
     bool isSelectMode() const { return state().isSelectMode; }
     int selectedCount() const { return int(state().selectedMessages.size()); }
+    QString firstSenderName() const;
+    QString firstSnippet() const;
 };

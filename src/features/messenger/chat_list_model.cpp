@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,7 +184,39 @@ QList<ShownChat> ChatListModel::rowsOf(const ChatEntity& chat) const
 {
     QList<ShownChat> rows = chatRows(chat, m_rowStates.value(chat.chatId), m_topicRows);
     rows.first().draft = draftOf(chat);
+    if (m_orderHeld)
+        keepShownTopicOrder(chat.chatId, rows);
     return rows;
+}
+
+void ChatListModel::keepShownTopicOrder(qint64 chatId, QList<ShownChat>& rows) const
+{
+    qsizetype first = 0;
+    qsizetype block = 0;
+    while (block < m_blocks.size() && m_blocks[block].chatId != chatId)
+        first += m_blocks[block++].size;
+    if (block == m_blocks.size())
+        return;
+    QStringList shown;
+    for (qsizetype row = first; row < first + m_blocks[block].size; ++row) {
+        if (this->rows().at(row).kind == ChatListRowKind::topic)
+            shown.append(this->rows().at(row).topicName);
+    }
+    qsizetype start = 0;
+    while (start < rows.size() && rows[start].kind != ChatListRowKind::topic)
+        ++start;
+    qsizetype end = start;
+    while (end < rows.size() && rows[end].kind == ChatListRowKind::topic)
+        ++end;
+    if (shown.isEmpty() || end == start)
+        return;
+    // The topics shown keep their places; one that is new comes after them.
+    std::stable_sort(rows.begin() + start, rows.begin() + end, [&](const ShownChat& a, const ShownChat& b) {
+        const qsizetype ia = shown.indexOf(a.topicName);
+        const qsizetype ib = shown.indexOf(b.topicName);
+        return (ia < 0 ? shown.size() : ia) < (ib < 0 ? shown.size() : ib);
+    });
+    m_heldTopics.insert(chatId);
 }
 
 QString ChatListModel::draftOf(const ChatEntity& chat) const
@@ -293,9 +326,13 @@ void ChatListModel::setOrderHeld(bool held)
         return;
     m_orderHeld = held;
     Q_EMIT orderHeldChanged();
-    // What waited applies at once.
-    if (!held)
+    // What waited applies at once, the topics of unfolded channels with it.
+    if (!held) {
         follow();
+        const QSet<qint64> heldTopics = std::exchange(m_heldTopics, {});
+        for (qint64 chatId : heldTopics)
+            rebuildChat(chatId);
+    }
 }
 
 QString ChatListModel::chatTitle(double chatId) const

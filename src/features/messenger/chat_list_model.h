@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -173,6 +174,9 @@ private:
     void insertBlocks(const QList<ChatEntity>& chats, qsizetype first, qsizetype last);
     void setRowState(qint64 chatId, const ChatRowState& state);
     QList<ShownChat> rowsOf(const ChatEntity& chat) const;
+    // While the order is held, an unfolded channel's topic rows keep the
+    // order they are shown in (a message lifts its topic only afterwards).
+    void keepShownTopicOrder(qint64 chatId, QList<ShownChat>& rows) const;
     // The draft the chat's row shows: none for the open direct or group
     // chat, whose composer holds it.
     QString draftOf(const ChatEntity& chat) const;
@@ -186,6 +190,8 @@ private:
     bool m_topicRows = true;
     bool m_hadSelection = false;
     bool m_orderHeld = false;
+    // The chats whose topic rows were built in the held order.
+    mutable QSet<qint64> m_heldTopics;
     QColor m_mentionColor;
     mutable MessagePreview m_previews;
     DraftSource m_draftSource;

@@ -1431,6 +1431,28 @@ QCoro::Task<void> MessengerCubit::readAllMessages(qint64 chatId, std::optional<Q
         clearReadAll(chatId, topicName);
 }
 
+qsizetype MessengerCubit::unreadCountOf(qint64 chatId, const std::optional<QString>& topicName) const
+{
+    const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
+    if (!row)
+        return 0;
+    const ChatEntity& chat = state().chats[*row];
+    if (!topicName)
+        return chat.unreadMessages.size();
+    if (chat.topics) {
+        const qsizetype index = chat.topics->indexOf(TopicEntity::newTopic(*topicName));
+        if (index >= 0)
+            return (*chat.topics)[index].unreadMessages.size();
+    }
+    // Topics not loaded yet: the unread messages the list holds.
+    qsizetype count = 0;
+    for (const MessagePtr& message : state().unreadMessages) {
+        if (message->recipientId == chatId && message->subject == *topicName)
+            ++count;
+    }
+    return count;
+}
+
 void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& topicName)
 {
     const std::optional<qsizetype> row = m_indexes.chatRow(chatId);

@@ -202,6 +202,9 @@ public:
     // What the last emission changed in the chat rows.
     const ChatListChange& lastChatListChange() const { return m_lastChange; }
     bool hasChat(qint64 chatId) const { return m_indexes.chatRow(chatId).has_value(); }
+    // The unread messages the list counts for the chat, or for one of its
+    // topics; 0 for a chat it does not show.
+    qsizetype unreadCountOf(qint64 chatId, const std::optional<QString>& topicName = std::nullopt) const;
     // The state's mentionsUnreadCount, kept as the messages change.
     int mentionsUnreadCount() const { return m_indexes.mentionsUnread(); }
 

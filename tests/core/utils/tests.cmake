@@ -6,6 +6,7 @@ halvory_add_test(NAME tst_ordered_id_set SOURCES tst_ordered_id_set.cpp LABELS f
 halvory_add_test(NAME tst_text_helpers SOURCES tst_text_helpers.cpp LABELS messages)
 halvory_add_test(NAME tst_time_text SOURCES tst_time_text.cpp LABELS messages)
 halvory_add_test(NAME tst_links SOURCES tst_links.cpp LABELS messages)
+halvory_add_test(NAME tst_markup_plain_text SOURCES tst_markup_plain_text.cpp LABELS messages screens)
 halvory_add_test(NAME tst_file_picking SOURCES tst_file_picking.cpp LABELS messages)
 halvory_add_test(NAME tst_pending_button SOURCES tst_pending_button.cpp LABELS messages SCREEN)
 halvory_add_test(NAME tst_external_link_dialog SOURCES tst_external_link_dialog.cpp LABELS messages SCREEN)

@@ -10,6 +10,6 @@ halvory_add_test(NAME tst_create_call_dialog
 halvory_add_test(NAME tst_call_flow
                  SOURCES tst_call_flow.cpp ../../app/e2e_harness.h ../../app/signed_in_app_fixture.cpp
                          ../../app/signed_in_app_fixture.h
-                 LABELS pages-ui SCREEN TIMEOUT 600)
+                 LABELS pages-ui screens SCREEN TIMEOUT 600)
 # Typing the call's name needs the active window on the shared display.
 set_tests_properties(tst_call_flow PROPERTIES RUN_SERIAL TRUE)

@@ -148,6 +148,47 @@ private Q_SLOTS:
         app.backToMessenger();
     }
 
+    // Enter in the name field does what "Create" does: the link goes into
+    // the conversation and the caller's own call opens with it, in the
+    // window (wide) or on the "/call" page (narrow).
+    void enterStartsTheCall_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 420;
+    }
+    void enterStartsTheCall()
+    {
+        QFETCH(int, width);
+        if (width >= 1280) {
+            openDirectChat();
+        } else {
+            app.resize(width);
+            app.pushDirectChat(*app.directChatWith(colleague()));
+            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("videoCallButton")), slow);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 before = app.lastMessage()->id;
+        const QString room = QStringLiteral("enter") + QString::number(width);
+        openDialogAndType(room);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(h->window(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog());
+
+        const QString address = roomAddress(room, false);
+        QTRY_VERIFY_WITH_TIMEOUT(app.lastMessage()->id != before, slow);
+        QVERIFY2(app.lastMessage()->raw.contains(address), qPrintable(app.lastMessage()->raw));
+        if (width >= 1280) {
+            QTRY_VERIFY(call()->isCallActive());
+            QCOMPARE(call()->meetUrl(), address);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/call"), slow);
+        }
+        runningMeeting(address);
+    }
+
     // Wide: a blank name keeps the dialog with its error; Create sends the
     // link into the conversation and opens the floating window on the
     // meeting page, which runs floating, full screen and minimized.

@@ -95,39 +95,34 @@ private Q_SLOTS:
         f->shootAll(QStringLiteral("create_call_error"));
     }
 
-    // Enter closes with the link and opens nothing.
-    void enterClosesWithoutOpening()
-    {
-        QObject* dialog = open(1280, false);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Create video call"));
-        f->find("callNameField")->forceActiveFocus();
-        typeName(QStringLiteral(" Weekly  sync "));
-        f->h->shoot("create_call_dialog");
-        QTest::keyClick(f->h->window(), Qt::Key_Return);
-        QTRY_COMPARE(links, QStringList{base + QStringLiteral("/Weekly-sync#config.startWithVideoMuted=false")});
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QVERIFY(!cubit->isCallActive());
-        QCOMPARE(f->h->app()->router()->location().contains(QLatin1String("/call")), false);
-    }
-
+    // "Create" and Enter in the name field alike close with the link and
+    // open the call, by layout.
     void createOpensByLayout_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("window");
-        QTest::newRow("wide: the call window") << 1280 << true;
-        QTest::newRow("narrow: the call page") << 400 << false;
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("wide: the call window") << 1280 << true << false;
+        QTest::newRow("narrow: the call page") << 400 << false << false;
+        QTest::newRow("wide, by Enter") << 1280 << true << true;
+        QTest::newRow("narrow, by Enter") << 400 << false << true;
     }
 
     void createOpensByLayout()
     {
         QFETCH(int, width);
         QFETCH(bool, window);
+        QFETCH(bool, enter);
         const QString link = base + QStringLiteral("/Standup#config.startWithVideoMuted=true");
         QObject* dialog = open(width, true);
         QVERIFY(dialog);
+        if (enter)
+            f->find("callNameField")->forceActiveFocus();
         typeName(QStringLiteral("Standup"));
-        f->click("createCallCreate");
+        if (enter)
+            QTest::keyClick(f->h->window(), Qt::Key_Return);
+        else
+            f->click("createCallCreate");
         QTRY_COMPARE(links, QStringList{link});
         QCOMPARE(cubit->isCallActive(), window);
         if (window)

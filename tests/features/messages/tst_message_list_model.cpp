@@ -229,6 +229,40 @@ private Q_SLOTS:
         QCOMPARE(f.oldestFirst(MessageListModel::ShowUnreadMarkerRole), shown);
     }
 
+    // Found on the oldest loaded row, the first unread message is only the
+    // first of those loaded: an older page of unread messages moves the
+    // marker up to the oldest of them, and it then stays there. The count is
+    // the chat list's when that knows of more than are loaded.
+    void markerMovesUpWithOlderUnreadPages()
+    {
+        Fixture f;
+        const auto at = [](qint64 id, qint64 sender, bool read) {
+            return message(id, sender, read, 1700000000 + id * 60);
+        };
+        QList<MessageEntity> messages{at(10, 2, false), at(11, 2, false), at(12, 3, false)};
+        f.model.setMessages(messages);
+        // Nothing stands above the oldest loaded row.
+        QCOMPARE(f.at(f.model.firstUnreadRow(), MessageListModel::MessageIdRole).toLongLong(), qint64(10));
+        QCOMPARE(f.oldestFirst(MessageListModel::ShowUnreadMarkerRole), (QList<int>{0, 0, 0}));
+
+        // The user read the row it marks, then an older page came.
+        messages[0] = messages[0].copyWith(std::nullopt, std::nullopt, QList<QString>{QStringLiteral("read")});
+        f.model.setMessages(messages);
+        messages = QList<MessageEntity>{at(6, 2, true), at(7, 2, false), at(8, 9, false), at(9, 2, false)} + messages;
+        f.model.setMessages(messages);
+        // An own message ends the run: the line stands above message 9.
+        QCOMPARE(f.at(f.model.firstUnreadRow(), MessageListModel::MessageIdRole).toLongLong(), qint64(9));
+        QCOMPARE(f.oldestFirst(MessageListModel::ShowUnreadMarkerRole), (QList<int>{0, 0, 0, 1, 0, 0, 0}));
+        QCOMPARE(f.at(f.model.firstUnreadRow(), MessageListModel::MarkerUnreadCountRole).toInt(), 5);
+
+        f.model.setKnownUnreadCount(40);
+        QCOMPARE(f.at(f.model.firstUnreadRow(), MessageListModel::MarkerUnreadCountRole).toInt(), 40);
+        // Once it has a read or own message above it, it stays.
+        messages = QList<MessageEntity>{at(4, 2, false), at(5, 2, false)} + messages;
+        f.model.setMessages(messages);
+        QCOMPARE(f.at(f.model.firstUnreadRow(), MessageListModel::MessageIdRole).toLongLong(), qint64(9));
+    }
+
     void markerStaysOnItsMessage()
     {
         Fixture f;

@@ -28,6 +28,8 @@ Item {
     readonly property alias view: view
     property bool jumped: false
     signal scrolledToBottom()
+    // The newest row came into sight while the list is seen: read to the end.
+    signal readToBottom()
     // The readers dialog of a message; the list shows it unless told not to.
     signal readersRequested(double messageId)
     property bool opensReaders: true
@@ -71,6 +73,18 @@ Item {
         App.conversationOpener.openUserChat(layout, userId, App.pageHolders.ownUserId())
     }
 
+    // A deletion is asked for once before it is sent.
+    function confirmDelete(messageId: double) {
+        const dialog = deleteComponent.createObject(list.popupHost()) as DeleteMessageDialog
+        if (dialog === null)
+            return
+        dialog.confirmed.connect(() => list.actions.deleteMessage(messageId))
+        dialog.open()
+    }
+    Component {
+        id: deleteComponent
+        DeleteMessageDialog {}
+    }
     Component {
         id: readersComponent
         MessageReadersModal {}
@@ -95,7 +109,7 @@ Item {
         menu.copy.connect(() => list.actions.copy(messageId))
         menu.forward.connect(() => list.actions.forward(messageId, selected))
         menu.toggleStar.connect(() => list.actions.toggleStar(messageId, starred))
-        menu.deleteMessage.connect(() => list.actions.deleteMessage(messageId))
+        menu.deleteMessage.connect(() => list.confirmDelete(messageId))
         menu.select.connect(() => list.actions.select(messageId))
         menu.showReaders.connect(() => list.readersRequested(messageId))
         menu.emojiSelected.connect(name => list.actions.addReaction(messageId, name))
@@ -148,6 +162,13 @@ Item {
         return item.height > 0 ? Math.max(0, shown) / item.height : 0
     }
 
+    // Seen: more than half of it shows, or it fills more than half the
+    // list (a message taller than two screens never shows half of itself).
+    function seenRow(item: Item): bool {
+        const fraction = list.visibleFraction(item)
+        return fraction > 0.5 || fraction * item.height > view.height / 2
+    }
+
     // Reports and the day label, for every row on screen.
     function checkVisibleRows() {
         if (view.count === 0)
@@ -157,14 +178,18 @@ Item {
         const first = a < 0 || b < 0 ? 0 : Math.min(a, b)
         const last = a < 0 || b < 0 ? view.count - 1 : Math.max(a, b)
         let day = list.currentDayTimestamp
+        let newestSeen = false
         for (let i = first; i <= last; ++i) {
             const item = view.itemAtIndex(i) as MessageRowDelegate
-            if (item === null || list.visibleFraction(item) <= 0.5)
+            if (item === null || !list.seenRow(item))
                 continue
             day = item.timestamp
+            newestSeen = newestSeen || i === 0
             if (list.reportsRead && sight.seen && !item.isRead)
                 list.listModel.reportRead(item.messageId)
         }
+        if (newestSeen && list.reportsRead && sight.seen && list.jumped)
+            list.readToBottom()
         // Once per check: the label is worked out and laid out for one row.
         if (day !== list.currentDayTimestamp)
             list.currentDayTimestamp = day

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Halvory
 
 // A topic change between two messages: "# topic" between two dividers; a
-// tap opens that topic.
+// tap opens that topic. Direct messages (no topic) are named as such, never
+// as a bare "#".
 Item {
     id: separator
     objectName: "topicSeparator"
@@ -23,7 +24,7 @@ Item {
         onTapped: separator.tapped()
         Label {
             textFormat: Text.PlainText
-            text: "# " + separator.subject
+            text: separator.subject !== "" ? "# " + separator.subject : Texts.tr.inbox.directMessages
             font.family: Theme.fontFamily
             font.pixelSize: 12
             color: Theme.colors.primary

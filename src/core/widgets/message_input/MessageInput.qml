@@ -125,17 +125,29 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: closeWaiting.left
                 anchors.verticalCenter: parent.verticalCenter
+                // One message: whom the answer goes to; several: how many
+                // are quoted. Under it the first one's text.
                 Text {
-                    text: Texts.tr.general.forwardMessages
+                    objectName: "waitingTitle"
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    text: root.messagesSelect.selectedCount === 1
+                          ? Texts.arg(Texts.tr.replyBanner.replyTo, { name: root.messagesSelect.firstSenderName })
+                          : Texts.tr.replyBanner.quoting + " · "
+                            + Texts.plural(Texts.tr.general.messagesCount, root.messagesSelect.selectedCount)
                     color: Theme.colors.primary
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.Medium
                 }
                 Text {
-                    objectName: "waitingCount"
+                    objectName: "waitingSnippet"
+                    width: parent.width
                     textFormat: Text.PlainText
-                    text: Texts.plural(Texts.tr.general.messagesCount, root.messagesSelect.selectedCount)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    text: root.messagesSelect.firstSnippet
                     color: Theme.colors.secondaryText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

@@ -534,7 +534,14 @@ private Q_SLOTS:
         h->shoot(QStringLiteral("composer-typed-") + suffix);
         MessageEntity waiting;
         waiting.id = 1;
+        waiting.senderFullName = QStringLiteral("Анна Смирнова");
+        waiting.content = QStringLiteral("@**Demo User** the build is **red** :tada:");
         selection->setForwardMessages({waiting});
+        // A reply names whom it answers, with the quoted text as plain text.
+        QTRY_COMPARE(h->find(QStringLiteral("waitingTitle"))->property("text").toString(),
+                     russian ? QStringLiteral("Ответ: Анна Смирнова") : QStringLiteral("Reply to Анна Смирнова"));
+        QCOMPARE(h->find(QStringLiteral("waitingSnippet"))->property("text").toString(),
+                 QStringLiteral("@Demo User the build is red 🎉"));
         h->shoot(QStringLiteral("composer-waiting-1-") + suffix);
         QList<MessageEntity> five;
         for (int i = 1; i <= 5; ++i) {
@@ -542,8 +549,8 @@ private Q_SLOTS:
             five.append(waiting);
         }
         selection->setForwardMessages(five);
-        const QString expected = russian ? QStringLiteral("5 сообщений") : QStringLiteral("5 messages");
-        QTRY_COMPARE(h->find(QStringLiteral("waitingCount"))->property("text").toString(), expected);
+        const QString expected = russian ? QStringLiteral("Цитаты · 5 сообщений") : QStringLiteral("Quoting · 5 messages");
+        QTRY_COMPARE(h->find(QStringLiteral("waitingTitle"))->property("text").toString(), expected);
         h->shoot(QStringLiteral("composer-waiting-5-") + suffix);
         selection->clearForwardMessages();
         host->setProperty("editMode", true);
