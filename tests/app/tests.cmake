@@ -87,3 +87,5 @@ halvory_add_test(NAME tst_e2e_reading_and_aiming
                  LABELS screens SCREEN TIMEOUT 600)
 # Read marks and the pointer's hover need the active window on the shared display.
 set_tests_properties(tst_e2e_reading_and_aiming PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_e2e_organizations SOURCES tst_e2e_organizations.cpp e2e_harness.h
+                 LABELS e2e organizations SCREEN TIMEOUT 900)

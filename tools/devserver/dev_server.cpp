@@ -214,7 +214,12 @@ std::optional<DevServer::Fault> DevServer::randomFault()
 
 void DevServer::handle(Connection& connection, Request request)
 {
-    LoggedRequest logged{request.method, request.rawTarget, request.headers, request.body, request.arrivedAt};
+    LoggedRequest logged{credentialsOf(request), false, request.method, request.rawTarget, request.headers,
+                         request.body, request.arrivedAt};
+    {
+        Request routed = request;
+        logged.needsCredentials = m_router.match(routed).access == Access::User;
+    }
     if (m_keepLog)
         m_log.append(logged);
     Q_EMIT requestArrived(logged);
@@ -261,6 +266,26 @@ void DevServer::dispatch(const ExchangePtr& exchange)
         }
     }
     (*match.handler)(exchange);
+}
+
+DevServer::Credentials DevServer::credentialsOf(const Request& request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    QString sessionId = request.cookie(QStringLiteral("__Host-sessionid"));
+    if (sessionId.isEmpty())
+        sessionId = request.cookie(QStringLiteral("sessionid"));
+    if (authorization.isEmpty() && sessionId.isEmpty())
+        return Credentials::None;
+    bool own = true;
+    if (!authorization.isEmpty()) {
+        const QString decoded = QString::fromUtf8(QByteArray::fromBase64(authorization.mid(6).trimmed()));
+        const qsizetype colon = decoded.indexOf(QLatin1Char(':'));
+        const User* user = colon > 0 ? m_organization.userByEmail(decoded.left(colon)) : nullptr;
+        own = authorization.startsWith("Basic ") && user && user->apiKey == decoded.mid(colon + 1);
+    }
+    if (!sessionId.isEmpty())
+        own = own && m_organization.session(sessionId);
+    return own ? Credentials::Own : Credentials::Foreign;
 }
 
 // Basic auth under "/api/v1"; session cookie, plus the CSRF token for

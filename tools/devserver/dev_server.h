@@ -20,7 +20,15 @@ class QTcpServer;
 class DevServer : public QObject {
     Q_OBJECT
 public:
+    // What credentials a request carried, judged against this server's
+    // organization: none, its own (a known API key or session), or some it
+    // does not know (another organization's, or stale ones).
+    enum class Credentials { None, Own, Foreign };
+
     struct LoggedRequest {
+        Credentials credentials = Credentials::None;
+        // The route it reached asks for credentials.
+        bool needsCredentials = false;
         QByteArray method;
         QByteArray rawTarget;  // path and query exactly as received
         devserver::Headers headers;
@@ -99,6 +107,7 @@ private:
     void handle(devserver::Connection& connection, devserver::Request request);
     void dispatch(const devserver::ExchangePtr& exchange);
     std::optional<devserver::Response> authenticate(devserver::Exchange& exchange);
+    Credentials credentialsOf(const devserver::Request& request);
     std::optional<Fault> takeFault(const devserver::Request& request);
     std::optional<Fault> randomFault();
 

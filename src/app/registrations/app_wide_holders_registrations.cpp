@@ -2,6 +2,7 @@
 
 #include "app/registrations/organization_writers.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/http_adapters/http_client.h"
 #include "core/logger/app_logger.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
@@ -28,7 +29,7 @@ void registerAppWideHolders(DependencyContainer& c)
     c.registerLazySingleton<DraftsCubit>([](DependencyContainer& c) {
         auto drafts = std::make_shared<DraftsCubit>(c.get<CreateDraftsUseCase>(), c.get<GetDraftsUseCase>(),
                                                     c.get<DeleteDraftUseCase>(), c.get<EditDraftUseCase>());
-        drafts->setWritersFor(draftWritersFor(c.get<HttpClient>()));
+        drafts->setWritersFor(draftWritersFor(c.get<OrganizationContexts>()));
         drafts->setOwnUserId([&c]() -> std::optional<qint64> {
             const std::optional<UserEntity>& user = c.get<ProfileCubit>()->state().user;
             return user ? std::optional<qint64>(user->userId) : std::nullopt;

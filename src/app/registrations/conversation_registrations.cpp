@@ -2,6 +2,7 @@
 
 #include "app/registrations/organization_writers.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/http_adapters/http_client.h"
 #include "domain/channels/usecases/get_channel_by_id_use_case.h"
 #include "domain/channels/usecases/get_channel_members_use_case.h"
@@ -24,7 +25,7 @@ void registerConversations(DependencyContainer& c)
             c.get<MultiPollingService>(),      c.get<GetMessagesUseCase>(),     c.get<SendMessageUseCase>(),
             c.get<UpdateMessagesFlagsUseCase>(), c.get<GetUserByIdUseCase>(), c.get<GetUserPresenceUseCase>(),
             c.get<UploadFileUseCase>(),        c.get<UpdateMessageUseCase>(),   c.get<GetUsersUseCase>(),
-            conversationWritersFor(c.get<HttpClient>()),
+            conversationWritersFor(c.get<OrganizationContexts>()),
         };
         return std::make_shared<ChatCubit>(std::move(deps));
     });
@@ -33,7 +34,7 @@ void registerConversations(DependencyContainer& c)
             c.get<MultiPollingService>(),   c.get<GetMessagesUseCase>(),   c.get<UpdateMessagesFlagsUseCase>(),
             c.get<SendMessageUseCase>(),    c.get<GetChannelByIdUseCase>(), c.get<UploadFileUseCase>(),
             c.get<UpdateMessageUseCase>(),  c.get<GetUsersUseCase>(),      c.get<GetChannelMembersUseCase>(),
-            conversationWritersFor(c.get<HttpClient>()),
+            conversationWritersFor(c.get<OrganizationContexts>()),
         };
         return std::make_shared<ChannelChatCubit>(std::move(deps));
     });

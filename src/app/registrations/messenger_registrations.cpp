@@ -1,6 +1,8 @@
 #include "app/registrations/messenger_registrations.h"
 
+#include "app/registrations/organization_writers.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/shortcuts/chat_selection.h"
 #include "domain/all_chats/usecases/add_folder_use_case.h"
 #include "domain/all_chats/usecases/delete_folder_use_case.h"
@@ -78,6 +80,8 @@ void registerMessenger(DependencyContainer& c)
             c.get<GetSubscribedChannelsUseCase>(),
             c.get<GetAllFoldersItemsUseCase>(),
             c.get<UpdateMessagesFlagsNarrowUseCase>(),
+            [] { return OrganizationRef::current(); },
+            messengerReadersFor(c.get<OrganizationContexts>()),
         };
         auto messenger = std::make_shared<MessengerCubit>(std::move(deps));
         if (c.isRegistered<DraftsCubit>())

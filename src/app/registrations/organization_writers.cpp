@@ -1,28 +1,41 @@
 #include "app/registrations/organization_writers.h"
 
 #include "core/http_adapters/http_client.h"
-#include "core/http_adapters/organization_pin.h"
+#include "core/http_adapters/organization_contexts.h"
+#include "data/channels/datasources/channels_data_source_impl.h"
+#include "data/channels/repositories_impl/channels_repository_impl.h"
 #include "data/drafts/datasources/drafts_remote_data_source_impl.h"
 #include "data/drafts/repositories_impl/drafts_repository_impl.h"
 #include "data/messages/datasources/messages_data_source_impl.h"
 #include "data/messages/repositories_impl/messages_repository_impl.h"
 #include "data/users/datasources/users_remote_data_source_impl.h"
+#include "domain/channels/usecases/get_subscribed_channels_use_case.h"
+#include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/drafts/usecases/create_drafts_use_case.h"
 #include "domain/drafts/usecases/delete_draft_use_case.h"
 #include "domain/drafts/usecases/edit_draft_use_case.h"
 #include "domain/drafts/usecases/get_drafts_use_case.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/send_message_use_case.h"
 #include "domain/messages/usecases/update_message_use_case.h"
+#include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_use_case.h"
 #include "domain/messages/usecases/upload_file_use_case.h"
 
-ConversationWritersFor conversationWritersFor(std::shared_ptr<HttpClient> shared)
+namespace {
+
+std::shared_ptr<MessagesRepositoryImpl> messagesOf(const std::shared_ptr<HttpClient>& client)
 {
-    auto clients = std::make_shared<PinnedHttpClients>(std::move(shared));
-    return [clients](const OrganizationRef& organization) {
-        const std::shared_ptr<HttpClient> client = clients->clientFor(organization.baseUrl);
-        auto messages = std::make_shared<MessagesRepositoryImpl>(std::make_shared<MessagesDataSourceImpl>(client),
-                                                                 std::make_shared<UsersRemoteDataSourceImpl>(client));
+    return std::make_shared<MessagesRepositoryImpl>(std::make_shared<MessagesDataSourceImpl>(client),
+                                                    std::make_shared<UsersRemoteDataSourceImpl>(client));
+}
+
+} // namespace
+
+ConversationWritersFor conversationWritersFor(std::shared_ptr<OrganizationContexts> contexts)
+{
+    return [contexts](const OrganizationRef& organization) {
+        const auto messages = messagesOf(contexts->contextFor(organization).client);
         return ConversationWriters{std::make_shared<SendMessageUseCase>(messages),
                                    std::make_shared<UpdateMessageUseCase>(messages),
                                    std::make_shared<UpdateMessagesFlagsUseCase>(messages),
@@ -30,13 +43,35 @@ ConversationWritersFor conversationWritersFor(std::shared_ptr<HttpClient> shared
     };
 }
 
-DraftWritersFor draftWritersFor(std::shared_ptr<HttpClient> shared)
+DraftWritersFor draftWritersFor(std::shared_ptr<OrganizationContexts> contexts)
 {
-    auto clients = std::make_shared<PinnedHttpClients>(std::move(shared));
-    return [clients](const OrganizationRef& organization) {
-        const std::shared_ptr<HttpClient> client = clients->clientFor(organization.baseUrl);
+    return [contexts](const OrganizationRef& organization) {
+        const std::shared_ptr<HttpClient> client = contexts->contextFor(organization).client;
         auto drafts = std::make_shared<DraftsRepositoryImpl>(std::make_shared<DraftsRemoteDataSourceImpl>(client));
         return DraftWriters{std::make_shared<CreateDraftsUseCase>(drafts), std::make_shared<GetDraftsUseCase>(drafts),
                             std::make_shared<DeleteDraftUseCase>(drafts), std::make_shared<EditDraftUseCase>(drafts)};
     };
+}
+
+MessengerReadersFor messengerReadersFor(std::shared_ptr<OrganizationContexts> contexts)
+{
+    return [contexts](const OrganizationRef& organization) {
+        const std::shared_ptr<HttpClient> client = contexts->contextFor(organization).client;
+        const auto messages = messagesOf(client);
+        const auto channels = std::make_shared<ChannelsRepositoryImpl>(std::make_shared<ChannelsDataSourceImpl>(client));
+        return MessengerReaders{std::make_shared<GetMessagesUseCase>(messages),
+                                std::make_shared<GetSubscribedChannelsUseCase>(channels),
+                                std::make_shared<GetTopicsUseCase>(channels),
+                                std::make_shared<UpdateMessagesFlagsNarrowUseCase>(messages)};
+    };
+}
+
+ConversationWritersFor conversationWritersFor(std::shared_ptr<HttpClient> shared)
+{
+    return conversationWritersFor(std::make_shared<OrganizationContexts>(std::move(shared)));
+}
+
+DraftWritersFor draftWritersFor(std::shared_ptr<HttpClient> shared)
+{
+    return draftWritersFor(std::make_shared<OrganizationContexts>(std::move(shared)));
 }

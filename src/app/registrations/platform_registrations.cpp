@@ -1,6 +1,8 @@
 #include "app/registrations/platform_registrations.h"
 
+#include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/request_stall_watch.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "core/logger/app_logger.h"
@@ -42,6 +44,11 @@ void registerPlatform(DependencyContainer& c)
     c.registerLazySingleton<LogoutHook>([](DependencyContainer& c) {
         auto hook = std::make_shared<LogoutHook>();
         hook->setHandler([container = &c]() { return signOut(*container); });
+        // A refused credential of an organization not on screen signs nobody out.
+        hook->setScope([](const QString& organizationBaseUrl) {
+            return !organizationBaseUrl.isEmpty()
+                && normalizeBaseUrl(organizationBaseUrl) == normalizeBaseUrl(AppConstants::baseUrl());
+        });
         return hook;
     });
     c.registerLazySingleton<UrlLauncher>([](DependencyContainer&) { return std::make_shared<DesktopUrlLauncher>(); });

@@ -33,3 +33,15 @@ bool isSameOrigin(const QUrl& a, const QUrl& b)
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
+
+QString organizationUrl(const QString& organizationBaseUrl, const QString& url)
+{
+    const QString base = normalizeBaseUrl(organizationBaseUrl);
+    if (url.isEmpty() || base.isEmpty() || url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return url;
+    // Protocol-relative: the organization's own scheme.
+    if (url.startsWith(QLatin1String("//")))
+        return QUrl(base).scheme() + QLatin1Char(':') + url;
+    return url.startsWith(QLatin1Char('/')) ? base + url : base + QLatin1Char('/') + url;
+}

@@ -14,3 +14,9 @@ QString organizationPath(const QString& baseUrl);
 
 // Whether two URLs share scheme, host and effective port.
 bool isSameOrigin(const QUrl& a, const QUrl& b);
+
+// A server-relative URL of an organization ("/avatar/8") made absolute
+// against that organization's base URL, so it names its server wherever it
+// is shown later; an absolute http(s) URL, an empty one, or one without a
+// base stays as it is.
+QString organizationUrl(const QString& organizationBaseUrl, const QString& url);

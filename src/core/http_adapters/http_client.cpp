@@ -127,7 +127,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequestOptions options)
     try {
         response = co_await transmitHonouringRateLimit(options);
     } catch (HttpException& error) {
-        error.setRequest(sent);
+        // The hop that failed is named already (after a redirect it is not
+        // the request as first sent).
+        if (!error.request())
+            error.setRequest(sent);
         failure = error;
     }
     if (failure) {
@@ -175,6 +178,19 @@ QCoro::Task<void> HttpClient::waitOut(std::chrono::milliseconds wait, std::share
 }
 
 QCoro::Task<HttpResponse> HttpClient::transmit(std::shared_ptr<HttpRequestOptions> options)
+{
+    try {
+        co_return co_await followHops(options);
+    } catch (HttpException& error) {
+        // Named after the hop that failed: after a redirect, the request as
+        // it went there (to another origin without the credentials).
+        if (!error.request())
+            error.setRequest(std::make_shared<const HttpRequestOptions>(*options));
+        throw;
+    }
+}
+
+QCoro::Task<HttpResponse> HttpClient::followHops(std::shared_ptr<HttpRequestOptions> options)
 {
     QUrl url = options->url();
     for (int hop = 0;; ++hop) {

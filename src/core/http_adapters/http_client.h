@@ -65,6 +65,7 @@ public:
 
 private:
     QCoro::Task<HttpResponse> transmit(std::shared_ptr<HttpRequestOptions> options);
+    QCoro::Task<HttpResponse> followHops(std::shared_ptr<HttpRequestOptions> options);
     // One exchange with `url`, whatever its status.
     QCoro::Task<HttpResponse> exchange(std::shared_ptr<HttpRequestOptions> options, QUrl url);
     // Sends once, and once more after the server's wait when it answered 429.

@@ -4,6 +4,7 @@
 #include "core/config/preferences_store.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
+#include "core/http_adapters/organization_pin.h"
 #include "core/http_interceptors/base_url_interceptor.h"
 #include "core/http_interceptors/csrf_cookie_interceptor.h"
 #include "core/http_interceptors/enum_interceptor.h"
@@ -18,16 +19,15 @@ HttpClientFactory::HttpClientFactory(std::shared_ptr<AppLogger> logger, std::sha
 {
 }
 
-std::shared_ptr<HttpClient> HttpClientFactory::build(const QString& baseUrl,
-                                                     std::shared_ptr<PreferencesStore> preferences,
+std::shared_ptr<HttpClient> HttpClientFactory::build(OrganizationSource organization,
                                                      std::shared_ptr<TokenStorage> tokenStorage) const
 {
     HttpClientOptions options;
-    const QString base = normalizeBaseUrl(baseUrl);
-    options.baseUrl = base.isEmpty() ? QString::fromLatin1(placeholderBaseUrl) : base + QStringLiteral("/api/v1");
+    options.baseUrl = QString::fromLatin1(placeholderBaseUrl);
     options.receiveTimeout = m_receiveTimeout;
     auto client = std::make_shared<HttpClient>(options);
-    client->addInterceptor(std::make_shared<BaseUrlInterceptor>(std::move(preferences)));
+    client->addInterceptor(std::make_shared<OrganizationPinInterceptor>(std::move(organization)));
+    client->addInterceptor(std::make_shared<BaseUrlInterceptor>());
     client->addInterceptor(std::make_shared<TokenInterceptor>(tokenStorage, m_logoutHook));
     client->addInterceptor(std::make_shared<SessionIdInterceptor>(tokenStorage));
     client->addInterceptor(std::make_shared<CsrfCookieInterceptor>(tokenStorage));
@@ -41,7 +41,9 @@ std::shared_ptr<HttpClient> HttpClientFactory::build(const QString& baseUrl,
 std::shared_ptr<HttpClient> HttpClientFactory::buildShared(std::shared_ptr<PreferencesStore> preferences,
                                                            std::shared_ptr<TokenStorage> tokenStorage) const
 {
-    const QString stored =
-        normalizeBaseUrl(preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString()));
-    return build(stored, std::move(preferences), std::move(tokenStorage));
+    return build(
+        [preferences] {
+            return preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString());
+        },
+        std::move(tokenStorage));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class AppLogger;
@@ -11,10 +12,12 @@ class PreferencesStore;
 class RequestStallWatch;
 class TokenStorage;
 
-// Builds the shared client of the current organization: base URL + "/api/v1"
-// (a placeholder when none is stored), receive time-out 10 s, and the chain
+// Builds the shared client: receive time-out 10 s, and the chain
+// OrganizationPinInterceptor (the organization a request is for, named by
+// the source the composition hands in, asked once as the request is made),
 // BaseUrlInterceptor, TokenInterceptor, SessionIdInterceptor,
-// CsrfCookieInterceptor, EnumInterceptor, the logger's interceptor.
+// CsrfCookieInterceptor, EnumInterceptor, the logger's interceptor. Every
+// interceptor after the first works for the organization the request names.
 class HttpClientFactory {
 public:
     static constexpr std::chrono::milliseconds defaultReceiveTimeout{10'000};
@@ -25,9 +28,12 @@ public:
     HttpClientFactory(std::shared_ptr<AppLogger> logger, std::shared_ptr<LogoutHook> logoutHook,
                       std::chrono::milliseconds receiveTimeout = defaultReceiveTimeout);
 
-    std::shared_ptr<HttpClient> build(const QString& baseUrl, std::shared_ptr<PreferencesStore> preferences,
+    using OrganizationSource = std::function<QString()>;
+
+    std::shared_ptr<HttpClient> build(OrganizationSource organization,
                                       std::shared_ptr<TokenStorage> tokenStorage) const;
-    // The container's shared client: build() with the stored "baseUrl" (normalized, "" when blank).
+    // build() for the organization the stored preference "baseUrl" names
+    // when a request is made (fixtures that keep one organization there).
     std::shared_ptr<HttpClient> buildShared(std::shared_ptr<PreferencesStore> preferences,
                                             std::shared_ptr<TokenStorage> tokenStorage) const;
     // Clients built from now on tell it of their time-outs and answers.

@@ -4,31 +4,42 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class HttpClient;
 struct HttpRequestOptions;
 
-// A request may belong to one organization whatever is current when it
-// is sent: it carries that organization's base URL in an extra, and the
-// shared client's interceptors take their base and credentials from it.
+// Every request belongs to one organization from the moment it is made: it
+// carries that organization's base URL in an extra, and the interceptors take
+// its base and its credentials from that alone, whatever is current when it
+// is sent or when its reply comes back.
 namespace OrganizationPin {
 
 inline constexpr auto extraKey = "organizationBaseUrl";
 
-// The organization (its base URL) the request belongs to: the pinned one, else `current`.
-QString scopeOf(const HttpRequestOptions& options, const QString& current);
+// The organization (its normalized base URL) the request belongs to; "" when none.
+QString scopeOf(const HttpRequestOptions& options);
+// The base URL of the organization a request went to: the pinned one, else
+// (a client of one organization) its base without the API's own path.
+QString organizationOf(const HttpRequestOptions& options);
 
 } // namespace OrganizationPin
 
-// First in a pinned client's chain: names the organization on every request.
+// First in a client's chain: names the organization on every request that
+// does not name one yet. A pinned client names its own; the shared client
+// asks its source once, as the request is made (the first interceptor runs
+// before the request's first wait), so a switch later on changes nothing.
 class OrganizationPinInterceptor : public HttpInterceptor {
 public:
+    using Source = std::function<QString()>;
+
     explicit OrganizationPinInterceptor(QString organizationBaseUrl);
+    explicit OrganizationPinInterceptor(Source source);
     QCoro::Task<void> onRequest(HttpRequestOptions& options) override;
 
 private:
-    QString m_organizationBaseUrl;
+    Source m_source;
 };
 
 // One client per organization over the shared client's interceptors, each

@@ -1,16 +1,9 @@
 #include "core/http_interceptors/base_url_interceptor.h"
 
-#include "core/config/app_constants.h"
-#include "core/config/preferences_store.h"
 #include "core/errors/http_exception.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_adapters/organization_pin.h"
-
-BaseUrlInterceptor::BaseUrlInterceptor(std::shared_ptr<PreferencesStore> preferences)
-    : m_preferences(std::move(preferences))
-{
-}
 
 bool BaseUrlInterceptor::keepsOwnBase(const HttpRequestOptions& options)
 {
@@ -21,15 +14,14 @@ QCoro::Task<void> BaseUrlInterceptor::onRequest(HttpRequestOptions& options)
 {
     if (keepsOwnBase(options))
         co_return;
-    const QString stored = normalizeBaseUrl(OrganizationPin::scopeOf(options, 
-        m_preferences->getString(QString::fromLatin1(AppConstants::baseUrlKey)).value_or(QString())));
-    if (stored.isEmpty()) {
+    const QString organization = normalizeBaseUrl(OrganizationPin::scopeOf(options));
+    if (organization.isEmpty()) {
         HttpException error(HttpException::Type::Rejected, QString::fromLatin1(missingBaseUrlMessage),
                             options.url());
         error.setRequest(std::make_shared<const HttpRequestOptions>(options));
         throw error;
     }
-    const QString base = stored + QStringLiteral("/api/v1");
+    const QString base = organization + QStringLiteral("/api/v1");
     if (options.baseUrl != base)
         options.baseUrl = base;
 }

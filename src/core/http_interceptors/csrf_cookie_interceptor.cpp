@@ -1,6 +1,5 @@
 #include "core/http_interceptors/csrf_cookie_interceptor.h"
 
-#include "core/config/app_constants.h"
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_adapters/organization_pin.h"
 #include "core/http_interceptors/credential_headers.h"
@@ -16,7 +15,7 @@ CsrfCookieInterceptor::CsrfCookieInterceptor(std::shared_ptr<TokenStorage> token
 
 QCoro::Task<void> CsrfCookieInterceptor::onRequest(HttpRequestOptions& options)
 {
-    const QString scope = OrganizationPin::scopeOf(options, AppConstants::baseUrl());
+    const QString scope = OrganizationPin::scopeOf(options);
     try {
         std::optional<QString> cookie;
         if (CredentialHeaders::targetsScopeOrigin(options, scope)) {

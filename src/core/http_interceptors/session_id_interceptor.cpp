@@ -1,6 +1,5 @@
 #include "core/http_interceptors/session_id_interceptor.h"
 
-#include "core/config/app_constants.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_adapters/organization_pin.h"
@@ -18,7 +17,7 @@ SessionIdInterceptor::SessionIdInterceptor(std::shared_ptr<TokenStorage> tokenSt
 
 QCoro::Task<void> SessionIdInterceptor::onRequest(HttpRequestOptions& options)
 {
-    const QString scope = OrganizationPin::scopeOf(options, AppConstants::baseUrl());
+    const QString scope = OrganizationPin::scopeOf(options);
     try {
         std::optional<QString> cookie;
         if (CredentialHeaders::targetsScopeOrigin(options, scope)) {

@@ -1,6 +1,5 @@
 #include "core/http_interceptors/token_interceptor.h"
 
-#include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_request_options.h"
@@ -19,7 +18,7 @@ TokenInterceptor::TokenInterceptor(std::shared_ptr<TokenStorage> tokenStorage, s
 
 QCoro::Task<void> TokenInterceptor::onRequest(HttpRequestOptions& options)
 {
-    const QString scope = OrganizationPin::scopeOf(options, AppConstants::baseUrl());
+    const QString scope = OrganizationPin::scopeOf(options);
     try {
         if (!CredentialHeaders::targetsScopeOrigin(options, scope))
             co_return;
@@ -47,15 +46,17 @@ bool TokenInterceptor::carriedCredentials(const HttpRequestOptions& request)
 
 QCoro::Task<void> TokenInterceptor::onError(const HttpException& error)
 {
+    // Judged on the hop that met the refusal: after a redirect to another
+    // origin that hop carried no credential, and its 401 says nothing of ours.
     // Only a refused credential ends a session. An organization just added
     // answers 401 to what is asked of it before its sign-in; signing out then
     // would delete the credentials the sign-in is about to store.
     if (!m_logoutHook || !error.request() || !carriedCredentials(*error.request()))
         co_return;
     const HttpRequestOptions& request = *error.request();
-    // A refused credential of an organization that is not current signs nobody out.
-    const QString scope = OrganizationPin::scopeOf(request, AppConstants::baseUrl());
-    if (isSessionExpiry(error.status(), request.path)
-        && normalizeBaseUrl(scope) == normalizeBaseUrl(AppConstants::baseUrl()))
-        co_await m_logoutHook->trigger();
+    const QString scope = OrganizationPin::scopeOf(request);
+    if (scope.isEmpty() || !CredentialHeaders::targetsScopeOrigin(request, scope))
+        co_return;
+    if (isSessionExpiry(error.status(), request.path))
+        co_await m_logoutHook->trigger(normalizeBaseUrl(scope));
 }

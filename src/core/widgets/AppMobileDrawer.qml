@@ -93,10 +93,13 @@ Item {
         Item { Layout.fillHeight: true }
     }
 
-    // Closes the drawer once the selection has finished. Defined here, not
-    // in the row: a row may go while the selection runs.
+    // Closes the drawer at once and lets the selection run on: the next tap
+    // on the drawer button (a second switch straight after) opens it again
+    // rather than landing on a drawer still waiting for the first switch.
+    // Switches taken one after another apply in the order taken.
     function selectOrganization(id) {
-        App.selectOrganization(id, () => drawer.closeRequested())
+        drawer.closeRequested()
+        App.selectOrganization(id)
     }
 
     // Opens AddOrganizationDialog when it is part of the program; its

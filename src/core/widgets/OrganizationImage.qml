@@ -3,15 +3,16 @@ import Halvory
 
 // An organization's icon, stretched to the item's size. It loads through the
 // "organization" image provider, which sends credentials only to the
-// organization whose origin the URL is on. A server-relative path gets the
-// current base URL in front. Without a URL, or when loading fails, `failed`
-// is set and the placeholder shows (callers may show their own instead).
+// organization whose origin the URL is on. The organization's icon URL is
+// absolute already (made so against its own base URL); a relative one is
+// not guessed against whatever organization is current and counts as none.
+// Without a URL, or when loading fails, `failed` is set and the placeholder
+// shows (callers may show their own instead).
 Item {
     id: root
     property string imageUrl: ""
     property bool showPlaceholder: true
-    readonly property string resolvedUrl: imageUrl === "" ? ""
-        : (imageUrl.startsWith("http") ? imageUrl : AppConstants.baseUrl + imageUrl)
+    readonly property string resolvedUrl: imageUrl.startsWith("http") ? imageUrl : ""
     readonly property bool failed: resolvedUrl === "" || image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
 

@@ -1,17 +1,21 @@
 import QtQuick
 import Halvory
 
-// A round avatar: the image at `imageUrl` (a server-relative path gets the
-// current organization's base URL in front) over light grey, or the
-// fallback icon on the fallback colour when there is no image.
+// A round avatar: the image at `imageUrl` over light grey, or the fallback
+// icon on the fallback colour when there is no image. The data layer makes
+// avatar URLs absolute against their own organization when they arrive; a
+// server-relative path still gets `organizationBaseUrl` in front, and with
+// none it shows no picture rather than guess the server from what is on
+// screen now.
 Rectangle {
     id: avatar
     property string imageUrl: ""
+    property string organizationBaseUrl: ""
     property real size: 40
     property color fallbackColor: Theme.colors.primaryContainer
     property string fallbackIcon: "account_circle"
     readonly property string resolvedUrl: imageUrl === "" ? ""
-        : (imageUrl.startsWith("http") ? imageUrl : AppConstants.baseUrl + imageUrl)
+        : (imageUrl.startsWith("http") ? imageUrl : (organizationBaseUrl === "" ? "" : organizationBaseUrl + imageUrl))
     width: size
     height: size
     implicitWidth: size

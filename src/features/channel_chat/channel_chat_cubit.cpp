@@ -279,6 +279,10 @@ QCoro::Task<void> ChannelChatCubit::getChannelMessages(std::optional<qint64> unr
 QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optional<qint64> unreadCount,
                                                   std::shared_ptr<FirstPageAhead> ahead)
 {
+    // The channel's own load failed (and said so) and the chat list named
+    // none: there is no narrow to ask a page of.
+    if (!state().channel && !m_knownChannelName)
+        co_return;
     ChannelChatState pending = state();
     pending.isMessagesPending = true;
     setState(std::move(pending));

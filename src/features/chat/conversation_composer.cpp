@@ -120,6 +120,11 @@ int ConversationComposer::suggestionCount() const
 }
 bool ConversationComposer::isEdited() const { return mixin() && mixin()->common().isEdited; }
 
+QString ConversationComposer::organizationBaseUrl() const
+{
+    return m_mixin ? m_mixin->conversationOrganization().baseUrl : QString();
+}
+
 bool ConversationComposer::isUploading() const
 {
     if (!mixin())

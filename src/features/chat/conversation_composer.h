@@ -32,6 +32,9 @@ class ConversationComposer : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int suggestionCount READ suggestionCount NOTIFY stateChanged)
     Q_PROPERTY(bool isEdited READ isEdited NOTIFY stateChanged)
     Q_PROPERTY(bool isUploading READ isUploading NOTIFY stateChanged)
+    // The base URL of the organization the conversation was opened in: its
+    // attachments' server-relative links are on that server.
+    Q_PROPERTY(QString organizationBaseUrl READ organizationBaseUrl NOTIFY stateChanged)
 
 public:
     explicit ConversationComposer(QObject* parent = nullptr);
@@ -52,6 +55,7 @@ public:
     int suggestionCount() const;
     bool isEdited() const;
     bool isUploading() const;
+    QString organizationBaseUrl() const;
 
     // The pickers; pickFinished() follows once they and their uploads end.
     Q_INVOKABLE void uploadFiles();

@@ -185,7 +185,7 @@ void MessageListModel::rebuild()
     if (!shares)
         m_builder.startConversation();
     const bool none = rows().isEmpty();
-    m_builder.setBaseUrl(AppConstants::baseUrl());
+    m_builder.setBaseUrl(organizationBaseUrl());
     setRows(m_builder.build(m_messages));
     m_rowByIdStale = true;
     m_descending = idsDescending(0, rows().size() - 1);
@@ -206,7 +206,7 @@ bool MessageListModel::applyChange(const QList<MessageEntity>& next)
     constexpr qsizetype fewTouched = 64;
     if (rows().isEmpty() || !m_builder.idsUnique())
         return false;
-    m_builder.setBaseUrl(AppConstants::baseUrl());
+    m_builder.setBaseUrl(organizationBaseUrl());
     const auto change = MessageListChange::between(m_messages, next, std::max(fewTouched, next.size() / 8));
     if (!change)
         return false;
@@ -368,6 +368,13 @@ int MessageListModel::firstUnreadRow() const
     return m_firstUnreadRow;
 }
 
+QString MessageListModel::organizationBaseUrl() const
+{
+    // The messages' links and pictures are on the server of the
+    // conversation they came from, whatever organization is current now.
+    return m_organizationBaseUrl.isEmpty() ? AppConstants::baseUrl() : m_organizationBaseUrl;
+}
+
 void MessageListModel::setConversation(QObject* holder)
 {
     if (holder == m_conversation)
@@ -385,9 +392,11 @@ void MessageListModel::pullMessages()
     const bool before = loadingMore();
     if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data())) {
         m_holderLoading = chat->state().isLoadingMore;
+        m_organizationBaseUrl = chat->conversationOrganization().baseUrl;
         setMessages(chat->state().messages);
     } else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data())) {
         m_holderLoading = channel->state().isLoadingMore;
+        m_organizationBaseUrl = channel->conversationOrganization().baseUrl;
         setMessages(channel->state().messages);
     } else {
         m_holderLoading = false;

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void pullMessages();
 
 private:
+    QString organizationBaseUrl() const;
     void pullSelection();
     void rebuild();
     // Tells the views an update of the shapes a holder makes (see
@@ -139,6 +140,8 @@ private:
     MessageListBuilder m_builder;
     QList<MessageEntity> m_messages;
     QPointer<QObject> m_conversation;
+    // The base URL of the organization the conversation was opened in.
+    QString m_organizationBaseUrl;
     QPointer<MessagesSelectCubit> m_selection;
     QMetaObject::Connection m_conversationConnection;
     QMetaObject::Connection m_selectionConnection;

@@ -1,6 +1,5 @@
 #include "features/messenger/messenger_cubit.h"
 
-#include "core/config/app_constants.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/signal_or_end.h"
 #include "core/utils/spawn_guarded.h"
@@ -195,7 +194,7 @@ std::optional<UserEntity> MessengerCubit::profileUserOfSelectedOrganization() co
         return std::nullopt;
     // User ids are per server: a user loaded for another organization is not ours.
     const ProfileState& profile = m_deps.profile->state();
-    if (!profile.user || profile.organizationId != AppConstants::selectedOrganizationId())
+    if (!profile.user || profile.organizationId != selectedOrganization().id)
         return std::nullopt;
     return profile.user;
 }
@@ -247,8 +246,27 @@ void MessengerCubit::takeSelfUser(const UserEntity& user)
 
 bool MessengerCubit::isSelectedOrganization(qint64 organizationId) const
 {
-    const std::optional<qint64> selected = AppConstants::selectedOrganizationId();
+    const std::optional<qint64> selected = selectedOrganization().id;
     return selected && *selected == organizationId;
+}
+
+OrganizationRef MessengerCubit::selectedOrganization() const
+{
+    return m_deps.selectedOrganization ? m_deps.selectedOrganization() : OrganizationRef::current();
+}
+
+void MessengerCubit::followSelectedOrganization()
+{
+    m_organization = selectedOrganization();
+    if (!m_deps.readersFor || !m_organization.isSet())
+        return;
+    // Loads started from here on ask this organization's server, even when
+    // their next request leaves after a switch (they then drop its answer).
+    MessengerReaders readers = m_deps.readersFor(m_organization);
+    m_deps.getMessages = std::move(readers.getMessages);
+    m_deps.getSubscribedChannels = std::move(readers.getSubscribedChannels);
+    m_deps.getTopics = std::move(readers.getTopics);
+    m_deps.updateMessagesFlagsNarrow = std::move(readers.updateMessagesFlagsNarrow);
 }
 
 std::optional<qint64> MessengerCubit::selfUserId() const
@@ -412,7 +430,7 @@ void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
 
 void MessengerCubit::loadChatList()
 {
-    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    const std::optional<qint64> organizationId = selectedOrganization().id;
     if (!organizationId)
         return;
     const bool sameOrganization = organizationId == m_chatListOrganizationId;
@@ -424,6 +442,7 @@ void MessengerCubit::loadChatList()
         resetState();
         searchChats(QString());
     }
+    followSelectedOrganization();
     m_chatListOrganizationId = organizationId;
     m_chatListLoadGeneration = generation();
     spawnGuarded(loadChatListTask(), QStringLiteral("chat list load"));
@@ -431,15 +450,17 @@ void MessengerCubit::loadChatList()
 
 void MessengerCubit::adoptChatListLoad()
 {
-    m_chatListOrganizationId = AppConstants::selectedOrganizationId();
+    followSelectedOrganization();
+    m_chatListOrganizationId = m_organization.id;
     m_chatListLoadGeneration = generation();
 }
 
 void MessengerCubit::retryChatList()
 {
-    if (!m_chatListFailed || m_chatListRetrying || !AppConstants::selectedOrganizationId())
+    const std::optional<qint64> organizationId = selectedOrganization().id;
+    if (!m_chatListFailed || m_chatListRetrying || !organizationId)
         return;
-    m_chatListOrganizationId = AppConstants::selectedOrganizationId();
+    m_chatListOrganizationId = organizationId;
     m_chatListLoadGeneration = generation();
     m_chatListRetrying = true;
     auto run = [](QPointer<MessengerCubit> self, QCoro::Task<void> load) -> QCoro::Task<void> {
@@ -707,7 +728,7 @@ QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
     const quint64 generation = this->generation();
     QPointer<MessengerCubit> self(this);
     const MessengerCubitDependencies deps = m_deps;
-    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    const std::optional<qint64> organizationId = m_organization.isSet() ? m_organization.id : selectedOrganization().id;
     if (!force && organizationId && deps.hub) {
         const std::shared_ptr<RealTimeConnection> connection = deps.hub->connection(*organizationId);
         if (connection && connection->isActive())
@@ -876,7 +897,7 @@ QCoro::Task<void> MessengerCubit::loadFolders()
         co_return;
     m_foldersLoadGeneration = generation;
     QPointer<MessengerCubit> self(this);
-    if (const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId()) {
+    if (const std::optional<qint64> organizationId = selectedOrganization().id) {
         try {
             co_await refreshFolders(*organizationId, generation);
         } catch (...) {
@@ -1285,7 +1306,7 @@ TopicPreviews MessengerCubit::previewsOf(qint64 channelId) const
 QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generation)
 {
     QPointer<MessengerCubit> self(this);
-    const std::optional<qint64> organizationId = AppConstants::selectedOrganizationId();
+    const std::optional<qint64> organizationId = selectedOrganization().id;
     const std::shared_ptr<GetTopicsUseCase> getTopics = m_deps.getTopics;
     if (!getTopics)
         co_return;
@@ -1378,7 +1399,7 @@ void MessengerCubit::openChatTopics(double chatId)
 void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr& event)
 {
     m_topicVisibility.apply(event->organizationId, event->streamId, event->topicName, event->visibilityPolicy);
-    const std::optional<qint64> selected = AppConstants::selectedOrganizationId();
+    const std::optional<qint64> selected = selectedOrganization().id;
     if (!selected || *selected != event->organizationId)
         return;
     const std::optional<qsizetype> row = m_indexes.channelRow(event->streamId);
@@ -1547,6 +1568,7 @@ void MessengerCubit::resetState()
 {
     // Work begun for the previous organization sees a new generation and stops.
     nextGeneration();
+    followSelectedOrganization();
     m_searchQuery.clear();
     m_anchors = Anchors{};
     setChatListFailed(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/organization_ref.h"
 #include "core/shortcuts/chat_selection.h"
 #include "core/state/cubit.h"
 #include "core/utils/prepared_load.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class AddFolderUseCase;
@@ -49,6 +51,16 @@ struct MessagesRequestEntity;
 struct MessagesResponseEntity;
 struct UpdateFolderEntity;
 
+// What the holder reads of one organization (and its read-all), over that
+// organization's own client: a load keeps the organization it began for.
+struct MessengerReaders {
+    std::shared_ptr<GetMessagesUseCase> getMessages;
+    std::shared_ptr<GetSubscribedChannelsUseCase> getSubscribedChannels;
+    std::shared_ptr<GetTopicsUseCase> getTopics;
+    std::shared_ptr<UpdateMessagesFlagsNarrowUseCase> updateMessagesFlagsNarrow;
+};
+using MessengerReadersFor = std::function<MessengerReaders(const OrganizationRef&)>;
+
 // The collaborators of MessengerCubit, in the order it takes them.
 struct MessengerCubitDependencies {
     std::shared_ptr<AddFolderUseCase> addFolder;
@@ -68,6 +80,12 @@ struct MessengerCubitDependencies {
     std::shared_ptr<GetSubscribedChannelsUseCase> getSubscribedChannels;
     std::shared_ptr<GetAllFoldersItemsUseCase> getAllFoldersItems;
     std::shared_ptr<UpdateMessagesFlagsNarrowUseCase> updateMessagesFlagsNarrow;
+    // The organization the screens show (the composition's record of the
+    // selection); each load takes it when it starts. Absent: the
+    // process-wide values (fixtures).
+    std::function<OrganizationRef()> selectedOrganization = {};
+    // Absent: the reads above serve every organization (fixtures with one).
+    MessengerReadersFor readersFor = {};
 };
 
 // The app-wide holder of the messenger screen: it loads the selected
@@ -117,6 +135,9 @@ public:
     bool chatListFailed() const { return m_chatListFailed; }
     // The failed chat list's "Try again": its loads once more, unless they run.
     Q_INVOKABLE void retryChatList();
+    // The last first page asked for this generation failed (a refused key,
+    // no network): the list shows what came before it, nothing new.
+    bool firstPageFailed() const { return m_anchors.firstPageFailed; }
     // The organization whose chat list the holder last loaded or adopted.
     std::optional<qint64> chatListOrganizationId() const { return m_chatListOrganizationId; }
     ChatListModel* chatList() const { return m_chatList; }
@@ -250,6 +271,10 @@ private:
     // with a text key, tells the user what failed.
     void reportFailure(const QString& where, const QString& textKey = QString());
     void setChatListFailed(bool failed);
+    OrganizationRef selectedOrganization() const;
+    // The organization the next loads are for: the selected one, read now,
+    // with its own readers.
+    void followSelectedOrganization();
     std::optional<qint64> selfUserId() const;
     // Sorting events place the changed chats (and those re-dated since) anew.
     void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);
@@ -355,6 +380,8 @@ private:
     TopicListModel* m_topicList = nullptr;
     PinnedEditModel* m_pinnedEdit = nullptr;
     std::optional<qint64> m_chatListOrganizationId;
+    // The organization of the current generation's loads.
+    OrganizationRef m_organization;
     // The generation whose chat list load runs.
     std::optional<quint64> m_chatListLoadGeneration;
     PreparedLoad m_preparedFirstLoad;

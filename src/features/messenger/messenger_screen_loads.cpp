@@ -6,6 +6,9 @@
 #include "features/real_time/real_time_cubit.h"
 #include "features/settings/settings_cubit.h"
 
+#include <QCoroTimer>
+#include <algorithm>
+
 MessengerScreenLoads::MessengerScreenLoads(QObject* parent) : QObject(parent)
 {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -109,9 +112,19 @@ void MessengerScreenLoads::start()
 
 void MessengerScreenLoads::switchOrganization(qint64 left)
 {
-    if (const std::optional<ChatEntity>& open = m_holder->state().selectedChat)
-        m_openChats.insert(left, {open->chatId, m_holder->state().selectedTopic});
-    else
+    OpenChat kept;
+    if (const std::optional<ChatEntity>& open = m_holder->state().selectedChat) {
+        kept.chatId = open->chatId;
+        kept.topic = m_holder->state().selectedTopic;
+    }
+    const MessengerState& shown = m_holder->state();
+    if (shown.selectedFolderIndex > 0 && shown.selectedFolderIndex < shown.folders.size())
+        kept.folderUuid = shown.folders.at(shown.selectedFolderIndex).uuid;
+    // Left before its first load came back (a quick switch): what it kept
+    // from before was not shown yet, and stays for the next visit.
+    if (kept.chatId || kept.folderUuid)
+        m_openChats.insert(left, kept);
+    else if (!m_reopenPending)
         m_openChats.remove(left);
     m_holder->resetState();
     m_holder->searchChats(QString());
@@ -128,6 +141,7 @@ void MessengerScreenLoads::beginInitialData()
 {
     // A newer run (a switch during a load) is the one the progress waits for.
     const int run = ++m_loadRun;
+    m_reopenPending = true;
     setInitialLoading(true);
     spawnGuarded(initialData(run), QStringLiteral("messenger first load"));
 }
@@ -147,6 +161,11 @@ QCoro::Task<void> MessengerScreenLoads::initialData(int run)
         co_await std::move(*draftsLoad);
     if (!self || !self->isCurrentRun(run))
         co_return;
+    if (holder && holder->firstPageFailed()) {
+        self->setInitialLoading(false);
+        if (!co_await self->retryFirstLoad(run) || !self)
+            co_return;
+    }
     self->reopenChat();
     self->setInitialLoading(false);
     // The unread messages fold into the chats the first page built, also
@@ -157,18 +176,48 @@ QCoro::Task<void> MessengerScreenLoads::initialData(int run)
         co_await holder->lazyLoadAllMessages();
 }
 
+QCoro::Task<bool> MessengerScreenLoads::retryFirstLoad(int run)
+{
+    QPointer<MessengerScreenLoads> self(this);
+    QPointer<MessengerCubit> holder = m_holder;
+    std::chrono::milliseconds wait = m_retryFirst;
+    while (holder && holder->firstPageFailed()) {
+        co_await QCoro::sleepFor(wait);
+        if (!self || !self->isCurrentRun(run) || !holder)
+            co_return false;
+        wait = std::min(wait * 2, self->m_retryLongest);
+        co_await holder->firstLoad();
+        if (!self || !self->isCurrentRun(run))
+            co_return false;
+    }
+    co_return bool(holder);
+}
+
 void MessengerScreenLoads::reopenChat()
 {
+    m_reopenPending = false;
     const auto found = m_openChats.constFind(m_organizationId);
     if (found == m_openChats.cend())
         return;
     const OpenChat open = *found;
     m_openChats.erase(found);
+    if (!m_holder)
+        return;
+    // A folder chosen while the organization loaded stands.
+    if (open.folderUuid && m_holder->state().selectedFolderIndex == 0) {
+        const QList<FolderEntity>& folders = m_holder->state().folders;
+        for (int index = 0; index < folders.size(); ++index) {
+            if (folders.at(index).uuid == *open.folderUuid) {
+                spawnGuarded(m_holder->selectFolder(index), QStringLiteral("messenger switch: folder"));
+                break;
+            }
+        }
+    }
     // A chat chosen while the organization loaded stands.
-    if (!m_holder || m_holder->state().selectedChat)
+    if (!open.chatId || m_holder->state().selectedChat)
         return;
     for (const ChatEntity& chat : m_holder->state().chats) {
-        if (chat.chatId == open.chatId) {
+        if (chat.chatId == *open.chatId) {
             m_holder->selectChat(chat, open.topic);
             return;
         }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 class DraftsCubit;
@@ -23,8 +24,10 @@ class SettingsCubit;
 //   pages;
 // - another organization resets the holder, empties the search, runs that
 //   load again and beside it checks the connections and reloads the drafts;
-//   the chat open in the organization left is opened again on coming back
-//   to it, unless a chat was chosen meanwhile;
+//   the chat open in the organization left, and the folder it showed, are
+//   opened again on coming back to it, unless chosen anew meanwhile;
+// - a first load that failed is asked again, each wait longer, until it
+//   comes or another organization is shown;
 // - the application coming back to the foreground fetches what it missed;
 // - the organization's connection turning active again after an outage
 //   forces that catch-up (its events of the gap are lost), one at a time.
@@ -55,6 +58,14 @@ public:
     // Counts the catch-ups started; for checks of the one-at-a-time rule.
     int catchUpRuns() const { return m_catchUpRuns; }
 
+    // The waits before a failed first load is asked again: the first, then
+    // doubling up to the longest.
+    void setFirstLoadRetry(std::chrono::milliseconds first, std::chrono::milliseconds longest)
+    {
+        m_retryFirst = first;
+        m_retryLongest = longest;
+    }
+
     // The application state as the platform reports it.
     void applicationStateChanged(Qt::ApplicationState state);
 
@@ -71,6 +82,9 @@ private:
     void reopenChat();
     void beginInitialData();
     QCoro::Task<void> initialData(int run);
+    // Asks a failed first load again until it comes or the run is over;
+    // true when it came.
+    QCoro::Task<bool> retryFirstLoad(int run);
     void setInitialLoading(bool loading);
     void applySorting();
     void followConnection(bool mayCatchUp);
@@ -86,13 +100,17 @@ private:
     QMetaObject::Connection m_settingsFollowing;
     qint64 m_organizationId = -1;
     std::optional<qint64> m_loadedOrganizationId;
-    // The chat (and topic) open in each organization when it was left.
+    // The chat (and topic) open in each organization when it was left, and
+    // the folder it showed.
     struct OpenChat {
-        qint64 chatId = 0;
+        std::optional<qint64> chatId;
         std::optional<QString> topic;
+        std::optional<QString> folderUuid;
     };
     QHash<qint64, OpenChat> m_openChats;
     bool m_enabled = false;
+    // The shown organization's first load has not yet reopened its chat.
+    bool m_reopenPending = false;
     int m_loadRun = 0;
     bool m_initialLoading = false;
     bool m_connecting = false;
@@ -104,4 +122,6 @@ private:
     std::optional<bool> m_sortPersonal;
     std::optional<bool> m_sortUnmuted;
     Qt::ApplicationState m_applicationState = Qt::ApplicationActive;
+    std::chrono::milliseconds m_retryFirst{1000};
+    std::chrono::milliseconds m_retryLongest{20000};
 };

@@ -2,6 +2,7 @@
 
 #include "core/config/media_limits.h"
 #include "core/errors/http_exception.h"
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_interceptors/authorized_headers.h"
 #include "core/utils/origin_policy.h"
@@ -24,9 +25,24 @@ AuthorizedFetcher::AuthorizedFetcher(std::shared_ptr<TokenStorage> storage, std:
 
 AuthorizedFetcher::~AuthorizedFetcher() = default;
 
+QString AuthorizedFetcher::organizationOf(const QUrl& url) const
+{
+    if (m_organizations) {
+        for (const QString& baseUrl : m_organizations()) {
+            if (isSameOrigin(url, QUrl(baseUrl.trimmed())))
+                return baseUrl;
+        }
+    }
+    return m_baseUrl();
+}
+
 QCoro::Task<HttpHeaders> AuthorizedFetcher::organizationHeaders()
 {
-    const QString baseUrl = m_baseUrl();
+    co_return co_await headersOf(m_baseUrl());
+}
+
+QCoro::Task<HttpHeaders> AuthorizedFetcher::headersOf(QString baseUrl)
+{
     StoredCredentials credentials;
     if (m_storage && !baseUrl.isEmpty()) {
         credentials.token = co_await m_storage->getToken(baseUrl);
@@ -39,7 +55,7 @@ QCoro::Task<HttpHeaders> AuthorizedFetcher::organizationHeaders()
 
 QCoro::Task<AuthorizedFetcher::Result> AuthorizedFetcher::fetch(Request request)
 {
-    const QString baseUrl = m_baseUrl();
+    const QString baseUrl = organizationOf(request.url);
     std::optional<HttpHeaders> credentials;
     QUrl url = request.url;
     for (int hop = 0;; ++hop) {
@@ -50,7 +66,7 @@ QCoro::Task<AuthorizedFetcher::Result> AuthorizedFetcher::fetch(Request request)
         options.headers = request.headers;
         if (OriginPolicy::shouldUseAuthorizedClient(url, baseUrl)) {
             if (!credentials)
-                credentials = co_await organizationHeaders();
+                credentials = co_await headersOf(baseUrl);
             for (const auto& [name, value] : *credentials)
                 options.setHeader(name, value);
         } else {
@@ -125,7 +141,8 @@ QCoro::Task<AuthorizedFetcher::MediaSource> AuthorizedFetcher::resolveMedia(QStr
     const Result result = co_await fetch(
         {.url = url, .headers = {{"Range", "bytes=0-0"}}, .onData = [](const QByteArray&) {}, .onProgress = {}});
     MediaSource source{result.finalUrl, {}};
-    if (OriginPolicy::shouldUseAuthorizedClient(result.finalUrl, m_baseUrl()))
-        source.headers = co_await organizationHeaders();
+    const QString baseUrl = organizationOf(url);
+    if (OriginPolicy::shouldUseAuthorizedClient(result.finalUrl, baseUrl))
+        source.headers = co_await headersOf(baseUrl);
     co_return source;
 }

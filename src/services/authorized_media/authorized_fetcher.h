@@ -65,6 +65,10 @@ public:
 
     // The current organization's headers (no request is made).
     QCoro::Task<HttpHeaders> organizationHeaders();
+    // The base URLs of every signed-in organization: a link on one of their
+    // origins gets that organization's credentials, whichever is current
+    // (a picture of a conversation left open across a switch).
+    void setOrganizationBaseUrls(std::function<QStringList()> baseUrls) { m_organizations = std::move(baseUrls); }
 
     const LruByteCache& imageCache() const { return m_images; }
     // Whether the bytes of a message image are in the cache (a hit that a
@@ -73,9 +77,13 @@ public:
 
 private:
     QUrl resolveWebLink(const QString& link) const;
+    // The organization whose origin the link is on; else the current one.
+    QString organizationOf(const QUrl& url) const;
+    QCoro::Task<HttpHeaders> headersOf(QString baseUrl);
 
     std::shared_ptr<TokenStorage> m_storage;
     std::function<QString()> m_baseUrl;
+    std::function<QStringList()> m_organizations;
     std::unique_ptr<HttpClient> m_client;
     LruByteCache m_images{imageCacheSize};
 };

@@ -1,6 +1,7 @@
 #include "services/real_time/real_time_connection.h"
 
 #include "core/errors/http_exception.h"
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/http_adapters/rate_limit_wait.h"
 #include "core/utils/debug_inspection.h"
@@ -233,6 +234,12 @@ void RealTimeConnection::deliver(const EventsByQueueIdResponseEntity& batch)
 {
     for (const EventPtr& event : batch.events) {
         event->organizationId = m_organizationId;
+        // The sender's avatar names this organization's server from here on.
+        if (event->type == EventType::message) {
+            MessageEntity& message = std::static_pointer_cast<MessageEventEntity>(event)->message;
+            if (message.avatarUrl)
+                message.avatarUrl = organizationUrl(m_baseUrl, *message.avatarUrl);
+        }
         dispatch(event);
     }
 }

@@ -100,9 +100,14 @@ private slots:
         Wiring wiring;
         auto hook = wiring.container.get<LogoutHook>();
         QVERIFY(!wiring.container.isBuilt<AuthCubit>());
+        AppConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:9"));
 
-        runTask(hook->trigger());
+        // A refused credential of an organization not on screen signs nobody out.
+        runTask(hook->trigger(QStringLiteral("http://127.0.0.2:9")));
+        QVERIFY(!wiring.container.isBuilt<AuthCubit>());
+        runTask(hook->trigger(QStringLiteral("http://127.0.0.1:9/")));
 
+        AppConstants::setBaseUrl(QString());
         QVERIFY(wiring.container.isBuilt<AuthCubit>());
         QVERIFY(!wiring.container.get<AuthCubit>()->isAuthorized());
     }

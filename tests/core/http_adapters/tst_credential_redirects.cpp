@@ -143,6 +143,52 @@ private Q_SLOTS:
         for (const ScriptedServer::Received& arrived : elsewhere.received())
             QCOMPARE(leaksOf(arrived), QStringList());
     }
+
+    // A refusal signs out only when it refused a credential we sent: after a
+    // redirect to another origin the hop went without one, so that origin's
+    // 401 ends nothing; the organization's own 401 after a redirect within it does.
+    void onlyARefusedCredentialSignsOut_data()
+    {
+        QTest::addColumn<bool>("crossOrigin");
+        QTest::addColumn<int>("logouts");
+        QTest::newRow("401 from another origin") << true << 0;
+        QTest::newRow("401 from the organization itself") << false << 1;
+    }
+
+    void onlyARefusedCredentialSignsOut()
+    {
+        QFETCH(bool, crossOrigin);
+        QFETCH(int, logouts);
+        ScriptedServer organization;
+        ScriptedServer elsewhere;
+        const QString scope = organization.origin();
+        runTask(m_tokens->saveToken(scope, QString::fromLatin1(email), QString::fromLatin1(apiKey)));
+        const QByteArray refusal = R"({"result":"error","msg":"Invalid API key","code":"INVALID_API_KEY"})";
+        const ScriptedServer::Reply refused{401, {{"Content-Type", "application/json"}}, refusal, true};
+        const QString target = (crossOrigin ? elsewhere.origin() : scope) + QStringLiteral("/api/v1/moved");
+        organization.answer("/api/v1/messages", ScriptedServer::redirect(302, target));
+        organization.answer("/api/v1/moved", refused);
+        elsewhere.answer("/api/v1/moved", refused);
+
+        auto hook = std::make_shared<LogoutHook>();
+        int started = 0;
+        hook->setHandler([&started]() -> QCoro::Task<void> {
+            ++started;
+            co_return;
+        });
+        auto client = HttpClientFactory(std::make_shared<AppLogger>(), hook, 5000ms)
+                          .build([scope] { return scope; }, m_tokens);
+        std::optional<int> status;
+        try {
+            runTask(client->get(QStringLiteral("/messages")));
+        } catch (const HttpException& error) {
+            status = error.status();
+        }
+        QCOMPARE(status, std::optional<int>(401));
+        QCOMPARE(started, logouts);
+        for (const ScriptedServer::Received& arrived : elsewhere.received())
+            QCOMPARE(leaksOf(arrived), QStringList());
+    }
 };
 
 QTEST_MAIN(TstCredentialRedirects)

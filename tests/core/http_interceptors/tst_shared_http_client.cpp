@@ -251,6 +251,47 @@ private Q_SLOTS:
         QCOMPARE(m_logoutsFinished, logouts);
     }
 
+    // A switch while a request waits for its credentials: the request goes
+    // on as it was made, to its own organization with that organization's
+    // credentials, and the other organization hears nothing of it.
+    void aRequestKeepsItsOrganizationAcrossASwitch_data()
+    {
+        QTest::addColumn<QString>("credential");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("api key") << QStringLiteral("auth_token") << QByteArray("/api/v1/echo")
+                                 << QByteArray("Authorization")
+                                 << QByteArray("Basic " + QByteArray("first@x:KEY1").toBase64());
+        QTest::newRow("web session") << QStringLiteral("session_id") << QByteArray("/json/echo")
+                                     << QByteArray("Cookie")
+                                     << QByteArray("django_language=ru; __Host-sessionid=first@x:KEY1");
+    }
+    void aRequestKeepsItsOrganizationAcrossASwitch()
+    {
+        QFETCH(QString, credential);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, expected);
+        m_store->values.insert(SecureTokenStorage::buildKey(credential, url()), QStringLiteral("first@x:KEY1"));
+        m_store->values.insert(SecureTokenStorage::buildKey(credential, m_other->url()),
+                               QStringLiteral("second@x:KEY2"));
+
+        QCoro::Task<HttpResponse> request = m_client->get(QStringLiteral("/echo"));
+        // The other organization becomes current before the stored
+        // credentials are read (the store answers on a later turn).
+        m_preferences->setString(QStringLiteral("baseUrl"), m_other->url());
+        AppConstants::setBaseUrl(m_other->url());
+        const auto failure = httpFailure(std::move(request));
+        QVERIFY2(!failure, failure ? failure->what() : "");
+
+        QVERIFY(m_other->server->requestLog().isEmpty());
+        QCOMPARE(server().requestLog().size(), 1);
+        const DevServer::LoggedRequest& arrived = server().requestLog().first();
+        QCOMPARE(arrived.path(), path);
+        QCOMPARE(arrived.header(header), expected);
+    }
+
     void timeoutSignsNobodyOut()
     {
         // A short wait of its own: a busy machine can keep any reply of the

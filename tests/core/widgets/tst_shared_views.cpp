@@ -81,11 +81,16 @@ private Q_SLOTS:
         QCOMPARE(badge->property("color").value<QColor>(), QColor(0x5C, 0x58, 0x55));
     }
 
-    void avatarPutsTheBaseUrlBeforeRelativePaths()
+    // An avatar names its own server: a relative path gets its own
+    // organization's base URL, never whichever organization is current.
+    void avatarAsksOnlyItsOwnOrganization()
     {
-        AppConstants::setBaseUrl(QStringLiteral("https://chat.example.org"));
+        AppConstants::setBaseUrl(QStringLiteral("https://other.example.org"));
         QQuickItem* avatar = make("UserAvatar { imageUrl: \"/avatar/7.png\" }");
         QVERIFY(avatar);
+        QCOMPARE(avatar->property("resolvedUrl").toString(), QString());
+        QVERIFY(ShellHarness::findIn(avatar, "avatarFallback")->isVisible());
+        avatar->setProperty("organizationBaseUrl", QStringLiteral("https://chat.example.org"));
         QCOMPARE(avatar->property("resolvedUrl").toString(), QStringLiteral("https://chat.example.org/avatar/7.png"));
         avatar->setProperty("imageUrl", QStringLiteral("https://cdn.example.org/a.png"));
         QCOMPARE(avatar->property("resolvedUrl").toString(), QStringLiteral("https://cdn.example.org/a.png"));

@@ -1,5 +1,6 @@
 #include "../chat/conversation_rig.h"
 
+#include "support/debug_hook_recorder.h"
 #include "support/task_helpers.h"
 
 #include <QSignalSpy>
@@ -217,6 +218,28 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().messages.size(), 1);
         QCOMPARE(cubit->state().channelMembers.size(), 4);
         QVERIFY(!cubit->state().isMessagesPending);
+    }
+
+    // The channel's own load fails with no name to go on: the failure is the
+    // one said, and no page is asked under no name (once a "No channel is
+    // loaded" error on top of it).
+    void aFailedChannelAsksNoPage()
+    {
+        ConversationRig rig;
+        DebugHookRecorder hook;
+        auto cubit = rig.makeChannelChatCubit();
+        rig.server().failNext(QStringLiteral("/streams/%1").arg(rig.generalId), 1, 500);
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt));
+        QCOMPARE(rig.historyRequests().size(), 0);
+        QVERIFY(!cubit->state().channel);
+        QVERIFY(!cubit->state().isMessagesPending);
+        QCOMPARE(hook.reports().size(), 1);
+        QVERIFY2(!hook.descriptions().join(u'\n').contains(QStringLiteral("No channel is loaded")),
+                 qPrintable(hook.descriptions().join(u'\n')));
+        // A page asked later (a topic tapped) asks nothing either.
+        runTask(cubit->getChannelMessages(std::nullopt));
+        QCOMPARE(rig.historyRequests().size(), 0);
+        QCOMPARE(hook.reports().size(), 1);
     }
 
     // A page asked ahead while the screen is built serves the opening that

@@ -1,4 +1,6 @@
 #include "messenger_test_env.h"
+#include "app/registrations/organization_writers.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "support/task_helpers.h"
 
 #include <QtTest>
@@ -150,6 +152,35 @@ private Q_SLOTS:
         // The folder reload of A's run is not B's.
         QCOMPARE(state.folders.size(), 1);
         QVERIFY(state.folders.first().uuid != m_folderA);
+    }
+
+    // A load keeps to the organization it began for: its next request, made
+    // after another organization became current (before the screen followed),
+    // goes to its own server with its own credentials, and the organization
+    // now current hears nothing of it.
+    void aLoadAsksOnlyItsOwnServer()
+    {
+        MessengerCubitDependencies deps = m_env->dependencies();
+        deps.readersFor = messengerReadersFor(std::make_shared<OrganizationContexts>(m_env->http));
+        MessengerCubit holder(std::move(deps));
+        holder.adoptChatListLoad();
+        a().server().holds().holdNext(QStringLiteral("/messages"));
+        bool done = false;
+        QCoro::Task<void> work = flagWhenDone(holder.getInitialMessages(), done);
+        QTRY_COMPARE(a().server().holds().heldCount(), 1);
+
+        m_env->select(1);
+        const qsizetype requestsToB = b().server().requestLog().size();
+        a().server().holds().releaseAll();
+        QTRY_VERIFY(done);
+        QCOMPARE(b().server().requestLog().size(), requestsToB);
+        QCOMPARE(a().server().requestsTo(QStringLiteral("/users/me/subscriptions")).size(), 1);
+        QVERIFY(!holder.firstPageFailed());
+        for (const MessagePtr& message : holder.state().messages)
+            QCOMPARE(message->content, QStringLiteral("<p>from A</p>"));
+        QVERIFY(!holder.state().messages.isEmpty());
+        // The avatars name the server they came from.
+        QVERIFY(holder.state().messages.first()->avatarUrl.value_or(QString()).startsWith(a().url()));
     }
 };
 

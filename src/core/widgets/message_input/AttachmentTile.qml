@@ -19,6 +19,8 @@ Item {
     required property double total
     required property string previewSource
     required property string url
+    // The server of the conversation the attachment belongs to.
+    property string organizationBaseUrl: ""
     signal remove()
     signal cancel()
 
@@ -112,7 +114,7 @@ Item {
         cursorShape: tile.isImage ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (tile.isImage && !tile.isUploading && tile.url !== "")
-                App.router.pushNamed("/image-full-screen", {}, { imageUrl: AppConstants.baseUrl + tile.url })
+                App.router.pushNamed("/image-full-screen", {}, { imageUrl: tile.organizationBaseUrl + tile.url })
         }
     }
 

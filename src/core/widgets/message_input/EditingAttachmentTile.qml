@@ -11,6 +11,8 @@ Item {
     required property string name
     required property string extension
     required property string url
+    // The server of the conversation the attachment belongs to.
+    property string organizationBaseUrl: ""
     required property bool isImage
     signal deleteRequested()
 
@@ -34,7 +36,7 @@ Item {
         layer.effect: RoundedImage { radius: 11 }
         AuthorizedImage {
             anchors.fill: parent
-            imageUrl: tile.isImage ? AppConstants.baseUrl + tile.url : ""
+            imageUrl: tile.isImage && tile.organizationBaseUrl !== "" ? tile.organizationBaseUrl + tile.url : ""
             thumbnailUrl: imageUrl
             fit: Image.PreserveAspectCrop
         }

@@ -236,6 +236,7 @@ Rectangle {
                         model: root.conversation.editingAttachments
                         delegate: EditingAttachmentTile {
                             required property string key
+                            organizationBaseUrl: root.conversation.organizationBaseUrl
                             onDeleteRequested: root.conversation.removeEditingAttachment(key)
                         }
                     }
@@ -261,6 +262,7 @@ Rectangle {
                 clip: true
                 model: root.conversation.uploads
                 delegate: AttachmentTile {
+                    organizationBaseUrl: root.conversation.organizationBaseUrl
                     onRemove: root.conversation.removeUploadedFile(localId)
                     onCancel: root.conversation.cancelUpload(localId)
                 }

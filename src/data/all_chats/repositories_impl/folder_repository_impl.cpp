@@ -46,11 +46,14 @@ QCoro::Task<QList<FolderEntity>> FolderRepositoryImpl::getFolders(qint64 organiz
 
 QCoro::Task<FolderEntity> FolderRepositoryImpl::addFolder(CreateFolderEntity folder)
 {
+    // The organization the request goes to, as it is made: the mirror keeps
+    // the folder there even when another organization is current by the answer.
+    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
     CreateFolderDto request = toDto(folder);
     const FolderDto created = co_await m_remote->add(std::move(request));
     const FolderEntity entity = created.toEntity();
     try {
-        co_await m_local->add(entity, AppConstants::selectedOrganizationIdOrNone());
+        co_await m_local->add(entity, organizationId);
     } catch (...) {
         DebugInspection::report(QStringLiteral("FolderRepositoryImpl.addFolder: mirror"), std::current_exception());
     }
@@ -59,10 +62,11 @@ QCoro::Task<FolderEntity> FolderRepositoryImpl::addFolder(CreateFolderEntity fol
 
 QCoro::Task<FolderEntity> FolderRepositoryImpl::updateFolder(UpdateFolderEntity folder)
 {
+    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
     UpdateFolderDto request = toDto(folder);
     const FolderEntity changed = co_await m_remote->update(folder.uuid, std::move(request));
     try {
-        co_await m_local->add(changed, AppConstants::selectedOrganizationIdOrNone());
+        co_await m_local->add(changed, organizationId);
     } catch (...) {
         DebugInspection::report(QStringLiteral("FolderRepositoryImpl.updateFolder: mirror"), std::current_exception());
     }

@@ -15,6 +15,9 @@ PinnedChatsRepositoryImpl::PinnedChatsRepositoryImpl(std::shared_ptr<FolderItems
 
 QCoro::Task<QList<PinnedChatEntity>> PinnedChatsRepositoryImpl::getPinnedChats(QString folderUuid)
 {
+    // The organization the request goes to, as it is made: its pins are
+    // mirrored there even when another organization is current by the answer.
+    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
     const QList<FolderItemEntity> items = co_await m_items->getFolderItems(folderUuid);
     QList<PinnedChatEntity> pins;
     for (const FolderItemEntity& item : items) {
@@ -22,7 +25,7 @@ QCoro::Task<QList<PinnedChatEntity>> PinnedChatsRepositoryImpl::getPinnedChats(Q
             pins.append(*pin);
     }
     try {
-        co_await m_local->syncFolderPins(folderUuid, AppConstants::selectedOrganizationIdOrNone(), pins);
+        co_await m_local->syncFolderPins(folderUuid, organizationId, pins);
     } catch (...) {
         DebugInspection::report(QStringLiteral("PinnedChatsRepositoryImpl.getPinnedChats: mirror"),
                                 std::current_exception());

@@ -1,6 +1,20 @@
 #include "data/messages/api/messages_api_client.h"
 
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
+#include "core/http_adapters/organization_pin.h"
+
+namespace {
+
+// A sender's avatar names the server it came from from here on, whatever
+// organization is on screen when it is drawn.
+void resolveAvatar(MessageDto& message, const HttpResponse& response)
+{
+    if (message.avatarUrl)
+        message.avatarUrl = organizationUrl(OrganizationPin::organizationOf(response.request), *message.avatarUrl);
+}
+
+} // namespace
 
 MessagesApiClient::MessagesApiClient(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
 
@@ -12,14 +26,19 @@ QString MessagesApiClient::messagePath(qint64 messageId)
 QCoro::Task<MessagesResponseDto> MessagesApiClient::getMessages(HttpQuery query)
 {
     const HttpResponse response = co_await m_client->get(QStringLiteral("/messages"), std::move(query));
-    co_return MessagesResponseDto::fromJson(response.jsonObject());
+    MessagesResponseDto reply = MessagesResponseDto::fromJson(response.jsonObject());
+    for (MessageDto& message : reply.messages)
+        resolveAvatar(message, response);
+    co_return reply;
 }
 
 QCoro::Task<SingleMessageResponseDto> MessagesApiClient::getMessageById(qint64 messageId, bool applyMarkdown)
 {
     HttpQuery query{{QStringLiteral("apply_markdown"), applyMarkdown}};
     const HttpResponse response = co_await m_client->get(messagePath(messageId), std::move(query));
-    co_return SingleMessageResponseDto::fromJson(response.jsonObject());
+    SingleMessageResponseDto reply = SingleMessageResponseDto::fromJson(response.jsonObject());
+    resolveAvatar(reply.message, response);
+    co_return reply;
 }
 
 QCoro::Task<void> MessagesApiClient::sendMessage(QString type, QString to, QString content,

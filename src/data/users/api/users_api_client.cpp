@@ -1,6 +1,20 @@
 #include "data/users/api/users_api_client.h"
 
+#include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
+#include "core/http_adapters/organization_pin.h"
+
+namespace {
+
+// A user's avatar names the server it came from from here on, whatever
+// organization is on screen when it is drawn.
+void resolveAvatar(std::optional<QString>& avatarUrl, const HttpResponse& response)
+{
+    if (avatarUrl)
+        avatarUrl = organizationUrl(OrganizationPin::organizationOf(response.request), *avatarUrl);
+}
+
+} // namespace
 
 UsersApiClient::UsersApiClient(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
 
@@ -10,7 +24,10 @@ QCoro::Task<UsersResponseDto> UsersApiClient::getUsers(std::optional<QString> us
     if (userIds)
         query.append({QStringLiteral("user_ids"), *userIds});
     const HttpResponse response = co_await m_client->get(QStringLiteral("/users"), std::move(query));
-    co_return UsersResponseDto::fromJson(response.jsonObject());
+    UsersResponseDto reply = UsersResponseDto::fromJson(response.jsonObject());
+    for (UserDto& user : reply.members)
+        resolveAvatar(user.avatarUrl, response);
+    co_return reply;
 }
 
 QCoro::Task<UserByIdResponseDto> UsersApiClient::getUserById(qint64 userId)
@@ -18,13 +35,17 @@ QCoro::Task<UserByIdResponseDto> UsersApiClient::getUserById(qint64 userId)
     HttpQuery query{{QStringLiteral("include_custom_profile_fields"), true}};
     QString path = QStringLiteral("/users/") + QString::number(userId);
     const HttpResponse response = co_await m_client->get(std::move(path), std::move(query));
-    co_return UserByIdResponseDto::fromJson(response.jsonObject());
+    UserByIdResponseDto reply = UserByIdResponseDto::fromJson(response.jsonObject());
+    resolveAvatar(reply.user.avatarUrl, response);
+    co_return reply;
 }
 
 QCoro::Task<OwnUserResponseDto> UsersApiClient::getOwnUser()
 {
     const HttpResponse response = co_await m_client->get(QStringLiteral("/users/me"));
-    co_return OwnUserResponseDto::fromJson(response.jsonObject());
+    OwnUserResponseDto reply = OwnUserResponseDto::fromJson(response.jsonObject());
+    resolveAvatar(reply.avatarUrl, response);
+    co_return reply;
 }
 
 QCoro::Task<UserPresenceResponseDto> UsersApiClient::getUserPresence(qint64 userId)

@@ -1,0 +1,322 @@
+#include "app/e2e_harness.h"
+#include "features/messenger/messenger_cubit.h"
+#include "features/messenger/messenger_screen.h"
+#include "i18n/locale_settings.h"
+#include "navigation/holders/organization_list.h"
+
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
+
+using namespace e2e;
+
+namespace {
+
+constexpr int slow = 30000;  // sign-in, queue registration and first loads on a loaded machine
+
+// The channels a server's chat list holds for the demo user: those with a
+// message the user may see.
+QSet<QString> channelsOnServer(DevServer& server, qint64 userId)
+{
+    devserver::ChatStore& chat = server.organization().chat;
+    QSet<QString> names;
+    for (const devserver::ChatMessage& message : chat.messages()) {
+        if (!message.isStream || !devserver::ChatStore::isVisibleTo(message, userId))
+            continue;
+        if (const devserver::Channel* channel = chat.channel(message.streamId))
+            names.insert(channel->name);
+    }
+    return names;
+}
+
+QSet<QString> channelsShown(const MessengerCubit& holder)
+{
+    QSet<QString> names;
+    for (const ChatEntity& chat : holder.state().chats) {
+        if (chat.type == ChatType::channel)
+            names.insert(chat.displayTitle);
+    }
+    return names;
+}
+
+// What a server logged against the rule that credentials belong to one
+// organization: requests that needed credentials and came without, and
+// requests with credentials the server does not know (another
+// organization's). Each line names the request.
+QStringList credentialFaults(const DevServer& server)
+{
+    QStringList faults;
+    for (const DevServer::LoggedRequest& request : server.requestLog()) {
+        const QString line = QString::fromLatin1(request.method + ' ' + request.path());
+        if (request.credentials == DevServer::Credentials::Foreign)
+            faults << QStringLiteral("another organization's credentials: ") + line;
+        else if (request.needsCredentials && request.credentials == DevServer::Credentials::None)
+            faults << QStringLiteral("no credentials: ") + line;
+    }
+    return faults;
+}
+
+// The avatars a server was asked for that are not its users'.
+QStringList foreignAvatars(DevServer& server)
+{
+    QStringList foreign;
+    for (const DevServer::LoggedRequest& request : server.requestLog()) {
+        const QString path = QString::fromLatin1(request.path());
+        if (!path.startsWith(QLatin1String("/avatar/")))
+            continue;
+        if (!server.organization().userById(path.mid(8).toLongLong()))
+            foreign << path;
+    }
+    return foreign;
+}
+
+} // namespace
+
+// Two organizations in one program, switched quickly back and forth: each
+// keeps its own chat list, its requests go only to its own server with its
+// own credentials, and its pictures come only from its own server.
+class TstE2eOrganizations : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<Harness> h;
+    std::unique_ptr<DemoServer> first;
+    std::unique_ptr<DemoServer> second;
+    qint64 firstId = -1;
+    qint64 secondId = -1;
+
+    void signInTo(DemoServer& server)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+        h->signIn(QString::fromLatin1(demoEmail), QString::fromLatin1(demoPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(h->location(), QStringLiteral("/messenger"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown("scaffoldDesktopAppBar"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(server.realmName()) > 0, slow);
+    }
+
+    // Two demo organizations told apart by a channel each, and a colleague
+    // of the second one's own (an id the first server does not have) who
+    // writes to the demo user: the chat lists and the avatars show which
+    // server a row came from.
+    void makeServers()
+    {
+        first = std::make_unique<DemoServer>();
+        second = std::make_unique<DemoServer>();
+        second->server->organization().realmName = QStringLiteral("Second Demo");
+        const std::pair<DemoServer*, const char*> ownChannels[] = {{first.get(), "first-only"},
+                                                                   {second.get(), "second-only"}};
+        for (const auto& [server, name] : ownChannels) {
+            devserver::Organization& organization = server->server->organization();
+            const devserver::Channel& channel = organization.chat.addChannel(QString::fromLatin1(name));
+            organization.chat.addStreamMessage(organization, server->demo.colleagues().constFirst().id, channel.id,
+                                               QStringLiteral("hello"), QStringLiteral("Only here"));
+        }
+        devserver::Organization& other = second->server->organization();
+        qint64 ownId = 0;
+        while (ownId == 0 || first->server->organization().userById(ownId))
+            ownId = other.addUser(QStringLiteral("own%1@second.local").arg(other.users().size()),
+                                  QStringLiteral("Second Colleague"), QStringLiteral("pw")).id;
+        other.chat.addDirectMessage(other, ownId, {second->demo.demoUserId()}, QStringLiteral("From the second"));
+    }
+
+    // Signed in to the first, then to the second (added and made current);
+    // the servers' logs start afresh then unless `keepLogs`.
+    void signInToBoth(bool keepLogs = false)
+    {
+        makeServers();
+        h = std::make_unique<Harness>(*profile);
+        h->start(first->url());
+        signInTo(*first);
+        firstId = h->organizationId(first->realmName());
+        h->app()->addOrganization(second->url(), QJSValue());
+        QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second->realmName()) > 0, slow);
+        secondId = h->organizationId(second->realmName());
+        h->app()->selectOrganization(secondId);
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), second->url(), slow);
+        signInTo(*second);
+        waitShown(*second, secondId);
+        // From here on both are signed in: what each server is asked must
+        // carry that organization's own credentials.
+        if (!keepLogs) {
+            first->server->clearRequestLog();
+            second->server->clearRequestLog();
+        }
+    }
+
+    MessengerScreen* screen() const
+    {
+        QQuickItem* view = h->findShown(QStringLiteral("messengerView"));
+        return view ? view->findChild<MessengerScreen*>(QStringLiteral("messengerScreen")) : nullptr;
+    }
+
+    // The organization is the one on screen with its first load done, and
+    // its chat list holds its server's channels, no other's.
+    void waitShown(DevServer& server, qint64 organizationId, qint64 userId)
+    {
+        MessengerCubit* holder = h->app()->messengerCubit();
+        const QSet<QString> expected = channelsOnServer(server, userId);
+        QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizationList()->selectedOrganizationId() == organizationId
+                                     && screen() && !screen()->isInitialLoading()
+                                     && holder->chatListOrganizationId() == organizationId
+                                     && channelsShown(*holder) == expected,
+                                 slow);
+    }
+    void waitShown(DemoServer& server, qint64 organizationId)
+    {
+        waitShown(*server.server, organizationId, server.demo.demoUserId());
+    }
+
+    // The open chat's title in the messenger holder; empty with none open.
+    QString openChat() const
+    {
+        const std::optional<ChatEntity>& chat = h->app()->messengerCubit()->state().selectedChat;
+        return chat ? chat->displayTitle : QString();
+    }
+
+    void open(const QString& title)
+    {
+        MessengerCubit* holder = h->app()->messengerCubit();
+        for (const ChatEntity& chat : holder->state().chats) {
+            if (chat.displayTitle == title) {
+                holder->selectChat(chat);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no chat ") + title));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    void init()
+    {
+        LocaleSettings::instance().resetToDefaults();
+        profile = std::make_unique<Profile>();
+        QVERIFY(profile->dir.isValid());
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        QTest::qWait(300);
+        first.reset();
+        second.reset();
+        profile.reset();
+    }
+
+    // To the second organization and straight back, ten times, with the
+    // second one's first load done or still running: each time the first
+    // organization comes up with its own chat list, and neither server is
+    // asked anything without credentials or with the other's.
+    void quickSwitchesKeepEachOrganizationWhole_data()
+    {
+        QTest::addColumn<bool>("duringFirstLoad");
+        QTest::newRow("after the second one's first load") << false;
+        QTest::newRow("while the second one's first load runs") << true;
+    }
+    void quickSwitchesKeepEachOrganizationWhole()
+    {
+        QFETCH(bool, duringFirstLoad);
+        signInToBoth();
+        if (QTest::currentTestFailed())
+            return;
+        h->app()->selectOrganization(firstId);
+        waitShown(*first, firstId);
+        for (int round = 0; round < 10; ++round) {
+            if (duringFirstLoad) {
+                // The second one's first page stays unanswered until the
+                // user is back on the first organization.
+                second->server->holds().holdNext(QStringLiteral("/messages"));
+                h->app()->selectOrganization(secondId);
+                QTRY_VERIFY_WITH_TIMEOUT(second->server->holds().heldCount() > 0, slow);
+                h->app()->selectOrganization(firstId);
+                second->server->holds().releaseAll();
+            } else {
+                h->app()->selectOrganization(secondId);
+                h->app()->selectOrganization(firstId);
+            }
+            waitShown(*first, firstId);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "round" << round << "shows" << channelsShown(*h->app()->messengerCubit());
+                return;
+            }
+        }
+        waitShown(*first, firstId);
+        h->app()->selectOrganization(secondId);
+        waitShown(*second, secondId);
+        h->shoot(duringFirstLoad ? "organizations_switched_during_load" : "organizations_switched");
+
+        QVERIFY2(credentialFaults(*first->server).isEmpty(), qPrintable(credentialFaults(*first->server).join(u'\n')));
+        QVERIFY2(credentialFaults(*second->server).isEmpty(), qPrintable(credentialFaults(*second->server).join(u'\n')));
+        QVERIFY2(foreignAvatars(*first->server).isEmpty(), qPrintable(foreignAvatars(*first->server).join(u' ')));
+        QVERIFY2(foreignAvatars(*second->server).isEmpty(), qPrintable(foreignAvatars(*second->server).join(u' ')));
+    }
+
+    // Quick switches that leave an organization before its first load came
+    // back: each organization still comes back with the chat it had open.
+    void eachKeepsItsOpenChatAcrossQuickSwitches()
+    {
+        signInToBoth();
+        if (QTest::currentTestFailed())
+            return;
+        open(QStringLiteral("general"));
+        h->app()->selectOrganization(firstId);
+        waitShown(*first, firstId);
+        open(QStringLiteral("first-only"));
+        for (int round = 0; round < 3; ++round) {
+            second->server->holds().holdNext(QStringLiteral("/messages"));
+            h->app()->selectOrganization(secondId);
+            QTRY_VERIFY_WITH_TIMEOUT(second->server->holds().heldCount() > 0, slow);
+            h->app()->selectOrganization(firstId);
+            second->server->holds().releaseAll();
+            waitShown(*first, firstId);
+            QTRY_COMPARE_WITH_TIMEOUT(openChat(), QStringLiteral("first-only"), slow);
+        }
+        h->app()->selectOrganization(secondId);
+        waitShown(*second, secondId);
+        QTRY_COMPARE_WITH_TIMEOUT(openChat(), QStringLiteral("general"), slow);
+    }
+
+    // A first load that fails (here twice) is asked again until it comes:
+    // the organization is not left with an empty chat list.
+    void aFailedFirstLoadIsAskedAgain()
+    {
+        signInToBoth();
+        if (QTest::currentTestFailed())
+            return;
+        first->server->failNext(QStringLiteral("/messages"), 2, 500);
+        h->app()->selectOrganization(firstId);
+        waitShown(*first, firstId);
+        QVERIFY(!h->app()->messengerCubit()->firstPageFailed());
+    }
+
+    // Each organization's avatars are asked of its own server only, across
+    // switches: the second one's colleague (an id the first server lacks)
+    // is never asked of the first server, and both servers are asked for
+    // avatars at all.
+    void avatarsComeFromTheirOwnServer()
+    {
+        signInToBoth(true);
+        if (QTest::currentTestFailed())
+            return;
+        for (int round = 0; round < 3; ++round) {
+            h->app()->selectOrganization(firstId);
+            waitShown(*first, firstId);
+            h->app()->selectOrganization(secondId);
+            waitShown(*second, secondId);
+        }
+        h->settle();
+        const auto avatarsAsked = [](const DevServer& server) {
+            int asked = 0;
+            for (const DevServer::LoggedRequest& request : server.requestLog())
+                asked += request.path().startsWith("/avatar/") ? 1 : 0;
+            return asked;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(avatarsAsked(*first->server) > 0 && avatarsAsked(*second->server) > 0, slow);
+        QVERIFY2(foreignAvatars(*first->server).isEmpty(), qPrintable(foreignAvatars(*first->server).join(u' ')));
+        QVERIFY2(foreignAvatars(*second->server).isEmpty(), qPrintable(foreignAvatars(*second->server).join(u' ')));
+    }
+};
+
+QTEST_MAIN(TstE2eOrganizations)
+#include "tst_e2e_organizations.moc"
