@@ -324,22 +324,29 @@ void SoakRun::soak()
     const qint64 limitedId = h.organizationId(limited.realmName());
     QList<UploadedFileEntity> finishedUploads;
     int switches = 0;
-    QTimer switchTimer;
-    QObject::connect(&switchTimer, &QTimer::timeout, [&] {
-        if (finishedUploads.size() < 2) {
-            QList<UploadedFileEntity> done;
-            for (const ComposerUpload& upload : chat->state().uploadedFiles) {
-                if (const auto* finished = std::get_if<UploadedFileEntity>(&upload))
-                    done << *finished;
-            }
-            if (done.size() < 2)
-                return;
-            finishedUploads = done;
+    int quickSwitches = 0;
+    // A switch there and back runs: the next waits for its end.
+    bool switching = false;
+    const auto uploadsDone = [&] {
+        if (finishedUploads.size() >= 2)
+            return true;
+        QList<UploadedFileEntity> done;
+        for (const ComposerUpload& upload : chat->state().uploadedFiles) {
+            if (const auto* finished = std::get_if<UploadedFileEntity>(&upload))
+                done << *finished;
         }
-        ++switches;
+        if (done.size() < 2)
+            return false;
+        finishedUploads = done;
+        return true;
+    };
+    // To the other organization and back after `away`; the conversations
+    // are opened again once home.
+    const auto switchThereAndBack = [&](int away) {
+        switching = true;
         draftsReady = false;
         h.app()->selectOrganization(limitedId);
-        QTimer::singleShot(3000, this, [&] {
+        QTimer::singleShot(away, this, [&] {
             h.app()->selectOrganization(faultyId);
             QTimer::singleShot(1500, this, [&] {
                 spawnGuarded(chat->getInitialData(me, std::nullopt, {partner, me}), QStringLiteral("soak reopen"));
@@ -348,9 +355,29 @@ void SoakRun::soak()
                     co_await list->getDrafts();
                     *ready = true;
                 }(drafts, &draftsReady), QStringLiteral("soak reopen"));
+                switching = false;
             });
         });
+    };
+    QTimer switchTimer;
+    QObject::connect(&switchTimer, &QTimer::timeout, [&] {
+        if (switching || !uploadsDone())
+            return;
+        ++switches;
+        switchThereAndBack(3000);
     });
+    // Quick switches besides, one every 1 to 3 s: back after at most 1.5 s,
+    // often while the other organization's first load still runs.
+    QTimer quickSwitchTimer;
+    quickSwitchTimer.setSingleShot(true);
+    QObject::connect(&quickSwitchTimer, &QTimer::timeout, [&] {
+        if (!switching && uploadsDone()) {
+            ++quickSwitches;
+            switchThereAndBack(int(random.bounded(1500)));
+        }
+        quickSwitchTimer.start(int(1000 + random.bounded(2000)));
+    });
+    quickSwitchTimer.start(2000);
     switchTimer.start(15'000);
     int draftsKept = 0;  // texts a fault kept from the server for a while
     qsizetype unsavedBefore = 0;
@@ -433,6 +460,8 @@ void SoakRun::soak()
     trafficTimer.stop();
     draftTimer.stop();
     switchTimer.stop();
+    quickSwitchTimer.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!switching, slow);
     QTRY_COMPARE_WITH_TIMEOUT(qint64(h.app()->selectedOrganizationId()), faultyId, slow);
     restartTimer.stop();
     limitTimer.stop();
@@ -661,9 +690,9 @@ void SoakRun::soak()
         }
         return sum;
     }();
-    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written (%7 kept back by a fault and sent again), %8 organization switches")
+    say(QStringLiteral("traffic: %1 sent, %2 edited, %3 reactions, %4 read marks, %5 deleted, %6 drafts written (%7 kept back by a fault and sent again), %8 organization switches and %9 quick ones")
             .arg(total.sent).arg(total.edited).arg(total.reacted).arg(total.read).arg(total.deleted).arg(draftWrites)
-            .arg(draftsKept).arg(switches));
+            .arg(draftsKept).arg(switches).arg(quickSwitches));
     say(QStringLiteral("faults: %1 restarts, %2 answered 500, %3 cut off, %4 rate limits, %5 queue expiries, "
                        "%6 upload chunks cut mid-way")
             .arg(restarts).arg(faulty.server->randomFailures()).arg(faulty.server->randomDrops())
