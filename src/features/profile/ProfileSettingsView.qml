@@ -20,6 +20,14 @@ Page {
     signal versionChooserRequested()
     signal chatSortingRequested()
 
+    // The version chooser: beside the list when wide, as a page otherwise.
+    function openVersionChooser() {
+        if (view.wide)
+            view.versionChooserRequested()
+        else
+            App.router.push("/force-update")
+    }
+
     readonly property var sounds: [
         { value: "audio/pop.wav", label: Texts.tr.sounds.pop },
         { value: "audio/whoop.wav", label: Texts.tr.sounds.whoop }
@@ -114,8 +122,10 @@ Page {
                 tinted: true
                 iconName: "campaign"
                 tint: Theme.colors.primary
+                arrow: true
                 title: Texts.tr.updateView.newVersionAvailable
                 subtitle: Texts.tr.updateView.downloadNewVersion
+                onClicked: view.openVersionChooser()
             }
             SettingsEntry {
                 objectName: "entryBrowseBuilds"
@@ -127,12 +137,7 @@ Page {
                 iconName: "download"
                 title: Texts.tr.updateView.browseBuilds
                 subtitle: Texts.tr.updateView.browseBuildsDescription
-                onClicked: {
-                    if (view.wide)
-                        view.versionChooserRequested()
-                    else
-                        App.router.push("/force-update")
-                }
+                onClicked: view.openVersionChooser()
             }
             SettingsEntry {
                 objectName: "entrySound"

@@ -107,6 +107,13 @@ Page {
                 channel: view.channel
                 onChosen: (next) => view.channel = next
             }
+            // A list nobody signed is shown for what it is, never offered.
+            UpdateErrorBanner {
+                objectName: "updateUnsignedNotice"
+                Layout.fillWidth: true
+                visible: view.updates.hasAnyBuild && !view.updates.isUpdateSecured
+                text: Texts.tr.updateView.unsignedList
+            }
             UpdateErrorBanner {
                 Layout.fillWidth: true
                 text: view.updates.installError
@@ -121,6 +128,7 @@ Page {
                 model: view.shownBuilds
                 delegate: VersionRow {
                     width: builds.width
+                    secured: view.updates.isUpdateSecured
                     onTapped: (row) => view.askToInstall(view.channel === "stable", row)
                 }
                 Label {

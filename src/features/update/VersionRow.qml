@@ -12,9 +12,12 @@ ItemDelegate {
     required property string version
     required property string shortVersion
     required property bool isLatest
+    // Only a signed list recommends a build or installs one on a tap.
+    property bool secured: true
     signal tapped(int row)
 
     objectName: "versionRow_" + row.version
+    enabled: row.secured
     onClicked: row.tapped(row.index)
 
     contentItem: ColumnLayout {
@@ -46,7 +49,7 @@ ItemDelegate {
         }
         RowLayout {
             objectName: "versionRecommended"
-            visible: row.isLatest
+            visible: row.isLatest && row.secured
             spacing: 4
             Image {
                 sourceSize.width: 16; sourceSize.height: 16

@@ -203,7 +203,9 @@ QCoro::Task<void> UpdateCubit::checkUpdateNeed()
         UpdateStateChange done;
         done.versionConfigEntity = std::optional<VersionConfigEntity>(index);
         done.status = UpdateStatus::success;
-        done.isNewUpdateAvailable = newer;
+        // A list nobody signed recommends nothing: its "newer" build may be
+        // anyone's.
+        done.isNewUpdateAvailable = newer && secured;
         done.isUpdateRequired = required;
         done.currentVersion = running;
         done.actualVersion = index.latest.stable.version;

@@ -72,8 +72,9 @@ void TstUpdateCheck::versions_data()
     QTest::newRow("1.10.0 vs 1.9.9") << "1.10.0" << "1.9.9" << "1.0.0" << true << false << false;
     QTest::newRow("older than latest") << "1.3.9" << "1.4.0" << "1.0.0" << true << true << false;
     QTest::newRow("below minimum") << "0.9" << "1.4.0" << "1.0.0" << true << true << true;
-    // Unsecured: shown, never forcing (installs are refused then).
-    QTest::newRow("mismatch, high minimum") << "1.0.0" << "1.4.0" << "9.0.0" << false << true << false;
+    // Unsecured: listed, never offered as new and never forcing (installs
+    // are refused then).
+    QTest::newRow("mismatch, high minimum") << "1.0.0" << "1.4.0" << "9.0.0" << false << false << false;
 }
 
 void TstUpdateCheck::versions()

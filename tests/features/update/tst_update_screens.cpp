@@ -166,19 +166,77 @@ private Q_SLOTS:
         QTRY_VERIFY(f->findShown("versionRow_1.5.0"));
     }
 
-    void unsecuredTapShowsTheBanner()
+    // Only a signed list recommends its latest build and offers it on a
+    // tap; an unsigned one says so and installs nothing.
+    void onlyASignedListRecommends_data()
     {
-        u->publish(indexWith(u->bundleUrl(), true), checksumFileFor("other bytes"));
+        QTest::addColumn<bool>("signedList");
+        QTest::newRow("signed") << true;
+        QTest::newRow("unsigned") << false;
+    }
+
+    void onlyASignedListRecommends()
+    {
+        QFETCH(bool, signedList);
+        u->publish(indexWith(u->bundleUrl(), true), std::nullopt,
+                   signedList ? std::nullopt : std::optional<QByteArray>(QByteArray()));
         check();
-        QVERIFY(!u->cubit->state().isUpdateSecured);
+        QCOMPARE(u->cubit->state().isUpdateSecured, signedList);
         show();
-        tap("versionRow_1.5.0");
-        QTRY_VERIFY(shown("updateErrorBanner"));
-        QCOMPARE(f->find("updateErrorBanner")->property("text").toString(),
-                 QStringLiteral("Could not install unsecured update."));
-        QVERIFY(f->findShown("versionRow_1.5.0"));
+        QTRY_VERIFY(f->findShown("versionRow_1.5.0"));
+        QQuickItem* latest = f->find("versionRow_1.5.0");
+        QCOMPARE(ShellHarness::findIn(latest, QStringLiteral("versionRecommended"))->isVisible(), signedList);
+        QCOMPARE(shown("updateUnsignedNotice"), !signedList);
+        if (!signedList) {
+            QCOMPARE(text("updateUnsignedNotice"),
+                     QStringLiteral("This list of versions is not signed, so it cannot be trusted: nothing in it is "
+                                    "recommended or can be installed."));
+            f->shootAll("update_unsigned");
+        }
+        f->click("versionRow_1.5.0");
+        if (signedList) {
+            QTRY_VERIFY(f->findShown("installConfirmInstall"));
+        } else {
+            // Nothing asks, installs or explains a refusal: there was no
+            // offer (a tap's handlers run within the click).
+            QVERIFY(!f->findShown("installConfirmInstall"));
+            QVERIFY(!shown("updateErrorBanner"));
+            QCOMPARE(u->cubit->state().operationStatus, UpdateOperationStatus::idle);
+        }
         QVERIFY(u->host->starts.isEmpty());
-        f->shootAll("update_unsecured");
+    }
+
+    // The profile's new-version notice shows for a signed list only, and a
+    // tap on it opens the version chooser.
+    void newVersionNoticeOpensTheChooser_data() { onlyASignedListRecommends_data(); }
+
+    void newVersionNoticeOpensTheChooser()
+    {
+        QFETCH(bool, signedList);
+        u->publish(indexWith(u->bundleUrl(), true), std::nullopt,
+                   signedList ? std::nullopt : std::optional<QByteArray>(QByteArray()));
+        check();
+        QCOMPARE(u->cubit->isNewUpdateAvailable(), signedList);
+        UpdateCubit* cubit = u->cubit.get();
+        f = std::make_unique<ScreenFixture>([cubit](ShellHarness& h) {
+            h.provide<UpdateCubit>(std::shared_ptr<UpdateCubit>(cubit, [](UpdateCubit*) {}));
+        });
+        QQuickWindow* window = f->h->window();
+        window->resize(1280, window->height());
+        QTRY_COMPARE(window->width(), 1280);
+        QQuickItem* view = f->make("ProfileView", false, {}, false);
+        QVERIFY(view);
+        view->setSize(QSizeF(360, window->height()));
+        QTRY_VERIFY(shown("profileSettingsView"));
+        QCOMPARE(shown("entryNewVersion"), signedList);
+        if (!signedList)
+            return;
+        QQuickItem* navigator = f->find("profileNavigator");
+        QTRY_COMPARE(navigator->property("depth").toInt(), 1);
+        QTRY_VERIFY(!navigator->property("busy").toBool());
+        f->click("entryNewVersion");
+        QTRY_COMPARE(navigator->property("depth").toInt(), 2);
+        QTRY_VERIFY(shown("updateView"));
     }
 
     void downloadWithoutSizeIsIndeterminate()
