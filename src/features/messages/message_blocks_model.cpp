@@ -1,5 +1,7 @@
 #include "features/messages/message_blocks_model.h"
 
+#include <QUrl>
+
 MessageBlocksModel::MessageBlocksModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int MessageBlocksModel::rowCount(const QModelIndex& parent) const
@@ -22,6 +24,7 @@ QVariant MessageBlocksModel::data(const QModelIndex& index, int role) const
     case HrefRole: return block.href;
     case IsUploadRole: return block.isUpload;
     case QuoteHeaderRole: return block.quoteHeader;
+    case ForeignHostRole: return block.isForeign ? QUrl(block.thumbnailUrl).host() : QString();
     default: return {};
     }
 }
@@ -32,7 +35,7 @@ QHash<int, QByteArray> MessageBlocksModel::roleNames() const
             {ImageUrlRole, "imageUrl"},   {ThumbnailUrlRole, "thumbnailUrl"},
             {ImageWidthRole, "imageWidth"}, {ImageHeightRole, "imageHeight"},
             {HrefRole, "href"},           {IsUploadRole, "isUpload"},
-            {QuoteHeaderRole, "quoteHeader"}};
+            {QuoteHeaderRole, "quoteHeader"}, {ForeignHostRole, "foreignHost"}};
 }
 
 void MessageBlocksModel::setSource(MessageListModel* source)

@@ -23,6 +23,8 @@ public:
         HrefRole,
         IsUploadRole,
         QuoteHeaderRole,
+        // An image of another origin: its host ("" for every other block).
+        ForeignHostRole,
     };
     Q_ENUM(Role)
     // MessageBlock::Kind as QML compares it.

@@ -66,11 +66,15 @@ Column {
             required property int imageHeight
             required property string href
             required property string quoteHeader
+            required property string foreignHost
             // Sizes follow the body's width as bindings: a row is often
             // made before its list has its final width.
             Component.onCompleted: {
                 if (kind === MessageBlocksModel.RichText)
                     setSource("MessageTextBlock.qml", { html: block.text })
+                else if (kind === MessageBlocksModel.Image && block.foreignHost !== "")
+                    setSource("MessageForeignImage.qml", { imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl,
+                                                           host: block.foreignHost })
                 else if (kind === MessageBlocksModel.Image)
                     setSource("../media/AuthorizedImage.qml", { imageUrl: block.imageUrl, thumbnailUrl: block.thumbnailUrl })
                 else if (kind === MessageBlocksModel.Video)
@@ -91,6 +95,14 @@ Column {
                     image.imageHeight = Qt.binding(() => block.imageWidth > body.maxWidth && block.imageHeight > 0
                                                          ? block.imageHeight * body.maxWidth / block.imageWidth
                                                          : block.imageHeight)
+                    return
+                }
+                const foreign = block.item as MessageForeignImage
+                if (foreign !== null) {
+                    foreign.imageWidth = Qt.binding(() => Math.min(block.imageWidth, body.maxWidth))
+                    foreign.imageHeight = Qt.binding(() => block.imageWidth > body.maxWidth && block.imageHeight > 0
+                                                           ? block.imageHeight * body.maxWidth / block.imageWidth
+                                                           : block.imageHeight)
                     return
                 }
                 const spoiler = block.item as MessageSpoiler

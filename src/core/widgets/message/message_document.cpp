@@ -14,8 +14,9 @@ QString describe(const MessageBlock& block)
         return line;
     }
     case MessageBlock::Kind::Image: {
-        QString line = QStringLiteral("%1: %2").arg(block.isUpload ? QStringLiteral("image") : QStringLiteral("picture"),
-                                                     block.imageUrl);
+        QString line = QStringLiteral("%1%2: %3").arg(block.isForeign ? QStringLiteral("foreign ") : QString(),
+                                                       block.isUpload ? QStringLiteral("image") : QStringLiteral("picture"),
+                                                       block.imageUrl);
         if (block.thumbnailUrl != block.imageUrl)
             line += QStringLiteral(" thumb ") + block.thumbnailUrl;
         if (block.width)

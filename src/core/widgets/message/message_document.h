@@ -28,6 +28,10 @@ struct MessageBlock {
     // Image: uploads carry the server's size and content type; other
     // pictures of the message do not.
     bool isUpload = false;
+    // Image: a picture of another origin than the organization's. It is
+    // fetched only when the user asks: fetching it would tell that host
+    // when the message was read. Its host then names it.
+    bool isForeign = false;
     // Video, FileTile: the link as written in the message.
     QString href;
     // RichText, Quote: users whose mention chips open a card.

@@ -270,6 +270,7 @@ private:
         block.isUpload = true;
         block.imageUrl = *full;
         block.thumbnailUrl = buildImageUrl(source, m_baseUrl).value_or(*full);
+        block.isForeign = !isSameOrigin(QUrl(block.thumbnailUrl), QUrl(m_baseUrl));
         if (const std::optional<QSizeF> size = extractDimensionsFromUrl(source)) {
             block.width = int(size->width());
             block.height = int(size->height());
@@ -420,6 +421,7 @@ private:
         block.kind = MessageBlock::Kind::Image;
         block.imageUrl = url->toString(QUrl::FullyEncoded);
         block.thumbnailUrl = block.imageUrl;
+        block.isForeign = !isSameOrigin(*url, QUrl(m_baseUrl));
         addBlock(std::move(block));
         return true;
     }

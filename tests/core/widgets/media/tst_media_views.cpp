@@ -5,6 +5,7 @@
 #include "devserver/endpoints/media_fixtures.h"
 #include "devserver/endpoints/upload_store.h"
 #include "features/download_files/download_files_cubit.h"
+#include "features/messages/message_list_model.h"
 #include "i18n/locale_settings.h"
 #include "navigation/app_router.h"
 #include "services/authorized_media/authorized_fetcher.h"
@@ -245,6 +246,58 @@ private Q_SLOTS:
         shootBoth(QStringLiteral("media_images"));
         // Nothing is left in flight when the test ends.
         QTRY_COMPARE_WITH_TIMEOUT(phase(loading), QStringLiteral("shown"), 20000);
+    }
+
+    // A picture of another host in a message body shows as a tile naming
+    // the host; nothing reaches that host until the tile is tapped, and then
+    // the picture comes without credentials. The organization's own
+    // pictures load as they come.
+    void foreignPictureWaitsForATap()
+    {
+        start();
+        const QString away = QStringLiteral("/user_uploads/9/ab/away/tracker.png");
+        MediaFixtures::of(*b->server).publicFiles.insert(away, pngBytes({120, 80}, Qt::darkCyan));
+        const QString own = upload(QStringLiteral("own.png"), pngBytes({60, 40}, Qt::darkRed), "image/png");
+        MessageListModel model;
+        MessageEntity message;
+        message.id = 1;
+        message.senderId = 2;
+        message.senderFullName = QStringLiteral("Ann Lee");
+        message.timestamp = 1765000000;
+        message.content = QStringLiteral("<p>look</p><p><img src=\"%1\"></p><p><img src=\"%2\"></p>").arg(b->url() + away, own);
+        model.setMessages({message});
+        QQmlComponent component(h->root.engine());
+        component.setData("import QtQuick\nimport Halvory\nRectangle { width: 1200; height: 800; color: "
+                          "Theme.colors.scaffoldBackground\n required property MessageListModel model\n"
+                          "MessageBody { x: 20; y: 20; listModel: parent.model; messageId: 1; maxWidth: 400 } }",
+                          QUrl(QStringLiteral("qrc:/tst/Body.qml")));
+        auto* page = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+        QVERIFY2(page, qPrintable(component.errorString()));
+        page->setParentItem(h->window()->contentItem());
+        page->setZ(1000);
+        m_item.reset(page);
+
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY((tile = h->find(QStringLiteral("foreignImageTile"))) && tile->isVisible());
+        QCOMPARE(h->find(QStringLiteral("foreignImageHost"))->property("text").toString(),
+                 QStringLiteral("Picture from 127.0.0.1"));
+        // The organization's own picture has loaded by now; the host has heard nothing.
+        QTRY_COMPARE(a->server->requestsTo(own).size(), 1);
+        QSignalSpy frame(h->window(), &QQuickWindow::frameSwapped);
+        h->window()->update();
+        QVERIFY(frame.wait());
+        QVERIFY(b->server->requestsTo(away).isEmpty());
+        shootBoth(QStringLiteral("media_foreign_picture"));
+
+        h->click(tile);
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY((shown = ShellHarness::findIn(h->find(QStringLiteral("foreignImage")), QStringLiteral("authorizedImage"))));
+        QTRY_COMPARE(phase(shown), QStringLiteral("shown"));
+        const auto requests = b->server->requestsTo(away);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(!carriesCredentials(requests.constFirst()));
+        QVERIFY(!tile->isVisible());
     }
 
     void failedAndUndecodableImages()

@@ -95,9 +95,14 @@ private Q_SLOTS:
                R"(<semantics><mrow><mi>x</mi></mrow><annotation encoding="application/x-tex">x^2</annotation></semantics>)"
                R"(</math></span><span class="katex-html" aria-hidden="true"><span class="base">x2</span></span></span></p>)"
             << "text: <p><code>x^2</code></p>";
-        QTest::newRow("remote inline image is a picture without credentials")
+        // A picture of another origin waits for a click: fetching it would
+        // tell that host when the message was read.
+        QTest::newRow("remote inline image waits for a click")
             << R"(<div class="message_inline_image"><a href="https://ext.example.org/cat.jpg"><img src="https://ext.example.org/cat.jpg"></a></div>)"
-            << "picture: https://ext.example.org/cat.jpg";
+            << "foreign picture: https://ext.example.org/cat.jpg";
+        QTest::newRow("image of the organization's own origin loads as it comes")
+            << R"(<p><img src="/external_content/abc/def"></p>)"
+            << "picture: https://chat.example.com/external_content/abc/def";
         QTest::newRow("external and relative links kept for the router")
             << R"(<p><a href="https://ext.example.org/a?b=1&amp;c=2">x</a> <a href="#narrow/channel/1">y</a> <a href="mailto:a@b.c">m</a></p>)"
             << "text: <p><a href=\"https://ext.example.org/a?b=1&amp;c=2\">x</a> <a href=\"#narrow/channel/1\">y</a> "
@@ -135,7 +140,7 @@ private Q_SLOTS:
                                    "background", "object", "embed", "<img", "target", "alert", "steal"})
             QVERIFY2(!all.contains(QLatin1String(banned), Qt::CaseInsensitive), banned);
         QCOMPARE(all,
-                 "text: <p>hijsjs2localdata</p>\npicture: https://evil.example/track.png\n"
+                 "text: <p>hijsjs2localdata</p>\nforeign picture: https://evil.example/track.png\n"
                  "text: <p><a href=\"https://ok.example/\">ok</a></p>");
     }
 
