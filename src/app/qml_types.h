@@ -11,6 +11,7 @@
 #include "app/organization_list_model.h"
 #include "app/page_holders.h"
 #include "core/config/app_constants.h"
+#include "core/shortcuts/back_layer.h"
 #include "core/widgets/emoji/emoji_picker_model.h"
 #include "core/utils/web_engine_sandbox.h"
 #include "features/auth/auth_cubit.h"
@@ -823,6 +824,13 @@ struct SightCheckQmlType {
     Q_GADGET
     QML_FOREIGN(SightCheck)
     QML_NAMED_ELEMENT(SightCheck)
+};
+
+// Something the back keys close: the window's one dispatcher picks it.
+struct BackLayerQmlType {
+    Q_GADGET
+    QML_FOREIGN(BackLayer)
+    QML_NAMED_ELEMENT(BackLayer)
 };
 
 // A wait in wall-clock time, for waits that begin before the first frame.

@@ -8,6 +8,7 @@
 #include "app/startup_heap_release.h"
 #include "app/steady_heap_release.h"
 #include "core/config/app_constants.h"
+#include "core/shortcuts/back_dispatcher.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/errors/state_error.h"
 #include "core/utils/quick_file_picker.h"
@@ -93,6 +94,8 @@ void RootView::show(DependencyContainer& container, AppTimings timings)
     if (!window())
         throw StateError(QStringLiteral("The main window could not be loaded from ") + mainQmlUrl().toString());
     m_framePacer = std::make_unique<FramePacer>(window());
+    AppRouter* router = m_app->router();
+    m_back = std::make_unique<BackDispatcher>(window(), [router] { return router->pop(); });
     m_heapRelease = std::make_unique<StartupHeapRelease>(window(), m_app->shell());
     // The session's own churn is given back once start-up has given back its
     // settled heap: sooner, the load's pages would be handed back mid-way.

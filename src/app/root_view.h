@@ -6,6 +6,7 @@
 #include <memory>
 
 class App;
+class BackDispatcher;
 class DependencyContainer;
 class FramePacer;
 class QQmlApplicationEngine;
@@ -37,4 +38,5 @@ private:
     std::unique_ptr<StartupHeapRelease> m_heapRelease;
     std::unique_ptr<SteadyHeapRelease> m_steadyHeapRelease;
     std::unique_ptr<FramePacer> m_framePacer;
+    std::unique_ptr<BackDispatcher> m_back;
 };

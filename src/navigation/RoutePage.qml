@@ -4,10 +4,9 @@ import Halvory
 
 // One page of a navigator: builds the view its route names, by QML type,
 // and hands it the route's arguments. A type that is not part of the program
-// yet gives an empty page with a way back. A page above the first of its
-// navigator is left by Escape, Alt+Left and the mouse back button (the
-// window watches that one); keys come here only when nothing inside the
-// page took them.
+// yet gives an empty page with a way back. The window's back dispatcher
+// pops the top page once nothing on it is left to close; a page beneath
+// the top keeps its own closable things out of that choice.
 FocusScope {
     id: page
     property var entry: ({})
@@ -39,15 +38,9 @@ FocusScope {
         const stack = page.StackView.view as RouteStack
         return stack !== null && stack.branch >= 0 ? App.router.popBranch(stack.branch) : App.router.pop()
     }
-    function isBackKey(event: KeyEvent): bool {
-        return (event.key === Qt.Key_Escape && App.isPlainKey(event.modifiers))
-            || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier)
-            || event.key === Qt.Key_Back
-    }
-    Keys.onPressed: event => {
-        if (page.isBackKey(event))
-            event.accepted = page.goBack()
-    }
+    // Read by the back dispatcher: the page is the top of its navigator
+    // (or in none), not one being covered or leaving.
+    readonly property bool topOfStack: StackView.view === null || StackView.index === StackView.view.depth - 1
     // The page on top takes the keys unless something inside already has them.
     StackView.onActivated: if (!page.activeFocus) page.forceActiveFocus()
 

@@ -89,3 +89,8 @@ halvory_add_test(NAME tst_e2e_reading_and_aiming
 set_tests_properties(tst_e2e_reading_and_aiming PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_organizations SOURCES tst_e2e_organizations.cpp e2e_harness.h
                  LABELS e2e organizations SCREEN TIMEOUT 900)
+halvory_add_test(NAME tst_screens
+                 SOURCES tst_screens.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS screens SCREEN TIMEOUT 900)
+# Escape and the mouse's back button go to the active window on the shared display.
+set_tests_properties(tst_screens PROPERTIES RUN_SERIAL TRUE)

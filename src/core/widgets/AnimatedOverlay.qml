@@ -6,8 +6,10 @@ import Halvory
 // A full-window layer with a card that scales and fades in over 160 ms; a
 // tap or right-button press outside the card closes it after the reverse
 // animation (and still reaches what lies beneath), a tap inside does not.
-// While open it holds the keys: Escape closes it and nothing beneath sees
-// that Escape; the focus then goes back where it was.
+// While open it holds the keys, and it is the first thing the back keys
+// close; the focus then goes back where it was. The card stays inside the
+// window whatever its offsets ask: moved in from an edge, and its content
+// sized by `maxCardWidth` and `maxCardHeight`.
 Item {
     id: overlay
     anchors.fill: parent
@@ -16,6 +18,13 @@ Item {
     property real rightOffset: NaN
     property real bottomOffset: NaN
     property point scaleOrigin: Qt.point(0, 0)
+    readonly property real edgeMargin: 8
+    readonly property real maxCardWidth: Math.max(0, width - 2 * edgeMargin)
+    readonly property real maxCardHeight: Math.max(0, height - 2 * edgeMargin)
+    // A position on one axis moved in so that `size` fits inside `room`.
+    function inside(position: real, size: real, room: real): real {
+        return Math.max(edgeMargin, Math.min(position, room - size - edgeMargin))
+    }
     default property alias content: card.data
     property real progress: 0
     signal closed()
@@ -26,11 +35,10 @@ Item {
         forceActiveFocus()
         opening.start()
     }
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            overlay.close()
-        }
+    BackLayer {
+        rank: BackLayer.Rank.popup
+        active: overlay.visible && !closing.running
+        onBack: overlay.close()
     }
     function giveFocusBack() {
         const before = overlay.focusBefore
@@ -71,13 +79,21 @@ Item {
     Rectangle {
         id: card
         objectName: "overlayCard"
-        x: !isNaN(overlay.leftOffset) ? overlay.leftOffset : (!isNaN(overlay.rightOffset) ? overlay.width - overlay.rightOffset - width : 0)
-        y: !isNaN(overlay.topOffset) ? overlay.topOffset : (!isNaN(overlay.bottomOffset) ? overlay.height - overlay.bottomOffset - height : 0)
+        x: overlay.inside(!isNaN(overlay.leftOffset) ? overlay.leftOffset
+                              : (!isNaN(overlay.rightOffset) ? overlay.width - overlay.rightOffset - width : 0),
+                          width, overlay.width)
+        y: overlay.inside(!isNaN(overlay.topOffset) ? overlay.topOffset
+                              : (!isNaN(overlay.bottomOffset) ? overlay.height - overlay.bottomOffset - height : 0),
+                          height, overlay.height)
         width: childrenRect.width
         height: childrenRect.height
         radius: 8
         clip: true
         color: Theme.colors.surface
+        // A hairline keeps the card apart from a page of the same colour
+        // (the light theme's surfaces are all white).
+        border.width: 1
+        border.color: Theme.colors.divider
         opacity: 1 - Math.pow(1 - overlay.progress, 2)
         transform: Scale {
             origin.x: overlay.scaleOrigin.x * card.width

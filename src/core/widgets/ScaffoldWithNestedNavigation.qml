@@ -45,8 +45,10 @@ Page {
         function onDrawerRequested() { drawer.open() }
     }
 
+    // Signed out (a new organization's sign-in page) the branches lead
+    // nowhere: the bar goes with them.
     footer: AppBottomNavBar {
-        visible: shell.mobile
+        visible: shell.mobile && (App.shell.authorized || !App.shell.running)
         height: visible ? implicitHeight : 0
         currentIndex: shell.currentIndex
         onBranchSelected: index => shell.goBranch(index)

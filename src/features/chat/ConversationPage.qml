@@ -25,14 +25,18 @@ FocusScope {
     // The route showing this screen as a page of its own; "" in the pane.
     property string routeName: ""
     // A conversation on a page of its own has the narrow form (and its back
-    // arrow) at any width.
-    readonly property bool narrow: routeName !== "" || App.screenSize(width > 0 ? width : Window.width) > 2
+    // arrow) at any width; in the messenger's pane the window's class
+    // decides, not the pane's own width (the wide form has the information
+    // panel's button, the narrow one a back arrow with nothing to go back to).
+    readonly property bool narrow: routeName !== "" || App.screenSize(Window.window ? Window.width : width) > 2
     readonly property MessageInput composer: input
     readonly property MessagesSelectCubit selection: App.messagesSelectCubit
     readonly property bool selectMode: selection.isSelectMode
 
     focus: true
     Component.onCompleted: {
+        if (App.emojiKeyboardCubit)
+            App.emojiKeyboardCubit.setShowEmojiKeyboard(false)
         placeHeader()
         forceActiveFocus()
     }
@@ -43,20 +47,20 @@ FocusScope {
         page.header.parent = headerHolder
         page.header.anchors.fill = headerHolder
     }
-    // Escape ends selection mode first, then closes the emoji panel. On a
-    // page of its own (narrow) the conversation is then left like any pushed
-    // page; in the messenger's pane it closes the open chat. Shift or
-    // Control with Escape is no Escape.
-    Keys.onEscapePressed: event => {
-        event.accepted = App.isPlainKey(event.modifiers)
-        if (!event.accepted)
-            return
-        if (!page.selectMode && App.emojiKeyboardCubit.showEmojiKeyboard)
-            App.emojiKeyboardCubit.setShowEmojiKeyboard(false)
-        else if (page.routeName !== "" && !page.selectMode)
-            event.accepted = false
-        else
-            page.screen.escape()
+    // The back keys end selection mode first, then close the emoji panel.
+    // On a page of its own (narrow) the conversation is then left like any
+    // pushed page; in the messenger's pane the pane host closes the chat.
+    BackLayer {
+        objectName: "selectionBackLayer"
+        rank: BackLayer.Rank.selection
+        active: page.selectMode
+        onBack: page.screen.escape()
+    }
+    BackLayer {
+        objectName: "emojiBackLayer"
+        rank: BackLayer.Rank.emoji
+        active: App.emojiKeyboardCubit.showEmojiKeyboard
+        onBack: App.emojiKeyboardCubit.setShowEmojiKeyboard(false)
     }
 
     // Takes the focus off the composer while keeping it in the screen: the
@@ -309,5 +313,10 @@ FocusScope {
                 page.screen.resume()
         }
     }
-    Component.onDestruction: page.screen.aboutToLeave()
+    // The emoji panel belongs to the chat it was opened in, not the next one.
+    Component.onDestruction: {
+        if (App.emojiKeyboardCubit)
+            App.emojiKeyboardCubit.setShowEmojiKeyboard(false)
+        page.screen.aboutToLeave()
+    }
 }

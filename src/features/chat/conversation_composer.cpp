@@ -184,6 +184,12 @@ void ConversationComposer::followMention(const QString& text, int caret)
     spawnGuarded(mixin()->getMentionSuggestions(match->query), QStringLiteral("ConversationComposer.followMention"));
 }
 
+void ConversationComposer::closeMentionPopup()
+{
+    if (mixin())
+        mixin()->setShowMentionPopup(false);
+}
+
 bool ConversationComposer::sendAllowed(const QString& text, int waitingCount) const
 {
     const QList<ComposerUpload> uploads = mixin() ? mixin()->common().uploadedFiles : QList<ComposerUpload>();

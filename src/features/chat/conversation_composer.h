@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE void removeEditingAttachment(const QString& key);
     // Opens, feeds or closes the mention popup for the caret.
     Q_INVOKABLE void followMention(const QString& text, int caret);
+    // Hides the popup until the next "@" is typed.
+    Q_INVOKABLE void closeMentionPopup();
     // The submit rule for this text and count of messages waiting to be quoted.
     Q_INVOKABLE bool sendAllowed(const QString& text, int waitingCount) const;
     Q_INVOKABLE bool submitEditAllowed(const QString& text, int waitingCount) const;

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Halvory
 
 // The drafts page: the app-wide drafts as cards, or "No drafts". It loads
@@ -12,7 +13,9 @@ Page {
     objectName: "draftsPage"
     property DraftsCubit holder: App.draftsCubit
     property DraftOpener opener: App.pageHolders.draftOpener
-    readonly property int layoutClass: App.screenSize(width)
+    // The window's class, not the page's own width: in the messenger's pane
+    // the page is narrow while the layout is wide.
+    readonly property int layoutClass: App.screenSize(Window.window ? Window.width : width)
     readonly property bool narrow: layoutClass > 2
     // The route showing the page; "" in the messenger's pane.
     property string routeName: ""

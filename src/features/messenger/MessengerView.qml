@@ -117,6 +117,27 @@ Item {
     }
     // ---- end of the menus and dialogs
 
+    // What the back keys close here, topmost first: the information panel
+    // (the wide layout's), the narrow topics pane, then the search.
+    BackLayer {
+        objectName: "infoPanelBackLayer"
+        rank: BackLayer.Rank.panel
+        active: view.wideLayout && infoPanelSlot.open
+        onBack: App.infoPanelCubit.setInfoPanelState(InfoPanelStatus.Status.closed)
+    }
+    BackLayer {
+        objectName: "topicsPaneBackLayer"
+        rank: BackLayer.Rank.topics
+        active: topicsPane.open
+        onBack: screen.closeTopicsPane(false)
+    }
+    BackLayer {
+        objectName: "searchBackLayer"
+        rank: BackLayer.Rank.search
+        active: appBar.searchText !== ""
+        onBack: view.clearSearch()
+    }
+
     // The search field empties with every new search start (organization switch).
     function clearSearch() {
         appBar.searchText = ""
@@ -300,10 +321,18 @@ Item {
             // A my-activity list in place of the conversation; each opening
             // builds it anew, so it loads its first page again.
             Loader {
+                id: sectionPane
                 objectName: "sectionPane"
                 anchors.fill: parent
                 anchors.leftMargin: 1
                 active: view.wideLayout && screen.openedSection > 0
+                // The list's back arrow and the back keys go back to the chats.
+                function back() { screen.openSection(0) }
+                BackLayer {
+                    rank: BackLayer.Rank.conversation
+                    active: sectionPane.active
+                    onBack: sectionPane.back()
+                }
                 // By file: this file's components are bound to it.
                 source: active ? ["", "qrc:/Halvory/features/starred/Starred.qml",
                                   "qrc:/Halvory/features/mentions/Mentions.qml",
@@ -312,32 +341,54 @@ Item {
             }
         }
 
-        // ---- the information panel's place, beside the pane
+        // ---- the information panel's place, beside the pane; where the
+        // conversation would keep too little of the width, the panel lies
+        // over the conversation's right edge instead.
         Item {
             id: infoPanelSlot
             objectName: "infoPanelSlot"
             readonly property bool open: App.infoPanelCubit.status !== InfoPanelStatus.Status.closed
                                          && (screen.hasSelection || App.infoPanelCubit.status === InfoPanelStatus.Status.profileInfo)
+            readonly property bool overlays: view.width - 60 - 315 - 315 < view.narrowestConversation
             visible: view.wideLayout
-            clip: true
             Layout.fillHeight: true
             property real slotWidth: open ? 315 : 0
             Behavior on slotWidth { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
-            Layout.preferredWidth: slotWidth
+            Layout.preferredWidth: overlays ? 0 : slotWidth
+        }
+    }
 
-            InfoPanel {
-                objectName: "messengerInfoPanel"
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                anchors.margins: 8
-                // Laid out at full width while the slot animates, so the
-                // content slides in rather than reflowing.
-                width: 315 - 16
-                visible: infoPanelSlot.open || infoPanelSlot.slotWidth > 0
-                showsChannel: screen.selectedIsChannel
-                onClose: App.infoPanelCubit.setInfoPanelState(InfoPanelStatus.Status.closed)
-            }
+    // The conversation's least width beside the panel: a line of a message
+    // keeps a few words and the header its buttons.
+    readonly property real narrowestConversation: 480
+
+    Item {
+        objectName: "infoPanelFrame"
+        visible: view.wideLayout && (infoPanelSlot.open || infoPanelSlot.slotWidth > 0)
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: infoPanelSlot.slotWidth
+        clip: true
+        // Over the conversation, the panel hides what lies beneath it.
+        Rectangle {
+            anchors.fill: parent
+            visible: infoPanelSlot.overlays
+            color: Theme.colors.scaffoldBackground
+            Rectangle { width: 1; height: parent.height; color: Theme.colors.divider }
+        }
+        InfoPanel {
+            objectName: "messengerInfoPanel"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            anchors.margins: 8
+            // Laid out at full width while the slot animates, so the
+            // content slides in rather than reflowing.
+            width: 315 - 16
+            visible: parent.visible
+            showsChannel: screen.selectedIsChannel
+            onClose: App.infoPanelCubit.setInfoPanelState(InfoPanelStatus.Status.closed)
         }
     }
 }

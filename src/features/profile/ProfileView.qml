@@ -78,6 +78,13 @@ Item {
             anchors.fill: parent
             initialItem: settingsList
         }
+        // Personal information and the version chooser step back to the
+        // settings list before the panel closes.
+        BackLayer {
+            rank: BackLayer.Rank.panel
+            active: inner.depth > 1
+            onBack: inner.pop()
+        }
     }
 
     ChatSortingDialog {

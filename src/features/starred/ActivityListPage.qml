@@ -56,11 +56,14 @@ Page {
 
     // The list once the first load has ended with messages (a repeater of
     // one: a loader's bound component refuses the page's derived types).
+    // It fills the content item, below the header: the page's available
+    // height still counts the header, and the newest rows would hang below
+    // the window.
     Repeater {
         model: page.firstLoadDone && page.holder.count > 0 ? 1 : 0
         delegate: MessagesList {
-            width: page.availableWidth
-            height: page.availableHeight
+            width: page.contentItem.width
+            height: page.contentItem.height
             listModel: page.holder.messageList
             actions: rowActions
             showTopic: page.holder.showsTopic

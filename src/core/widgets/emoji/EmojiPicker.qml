@@ -16,6 +16,9 @@ Rectangle {
     // Tests turn this off: the machines that run them have no emoji font.
     property alias onlyDisplayable: emojiModel.onlyDisplayable
     readonly property alias model: emojiModel
+    // After a pick the names under the resting pointer wait for it to move:
+    // the name would otherwise stay over the chat through the send.
+    property bool tipsHeld: false
     signal emojiPicked(string name, string unicode)
 
     color: Theme.colors.surface
@@ -33,6 +36,7 @@ Rectangle {
         if (name === "")
             return
         emojiModel.recordPick(emojiModel.emojiAt(row))
+        root.tipsHeld = true
         root.emojiPicked(name, unicode)
     }
 
@@ -228,8 +232,9 @@ Rectangle {
                             root.pick(cell.index)
                     }
                     onPressAndHold: if (cell.hasSkinTones) root.openSkinTones(cell.index, cell)
+                    onPositionChanged: root.tipsHeld = false
                 }
-                ToolTip.visible: cellArea.containsMouse
+                ToolTip.visible: cellArea.containsMouse && !root.tipsHeld && root.visible && root.height > 0
                 ToolTip.delay: 600
                 ToolTip.text: ":" + cell.name + ":"
             }

@@ -16,7 +16,11 @@ Rectangle {
     color: "#000000"
     focus: true
 
-    Keys.onEscapePressed: MediaViews.closeFullscreenVideo()
+    BackLayer {
+        rank: BackLayer.Rank.conversation
+        active: true
+        onBack: MediaViews.closeFullscreenVideo()
+    }
     Component.onDestruction: if (player) player.stop()
 
     // Once the route has handed over its arguments and placed the page.

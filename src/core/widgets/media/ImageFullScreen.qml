@@ -34,7 +34,11 @@ Rectangle {
         running: true
         onTriggered: page.forceActiveFocus()
     }
-    Keys.onEscapePressed: MediaViews.closeFullscreenImage()
+    BackLayer {
+        rank: BackLayer.Rank.conversation
+        active: true
+        onBack: MediaViews.closeFullscreenImage()
+    }
 
     function zoomTo(next) {
         page.zoom = Math.max(page.minimumScale, Math.min(page.maximumScale, next))

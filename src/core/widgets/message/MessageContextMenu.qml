@@ -45,7 +45,7 @@ AnimatedOverlay {
         property string icon: ""
         property string text: ""
         signal tapped()
-        width: 464
+        width: parent ? parent.width : 464
         height: 36
         Row {
             anchors.verticalCenter: parent.verticalCenter
@@ -79,8 +79,8 @@ AnimatedOverlay {
     }
 
     Item {
-        width: menu.pickerShown ? 600 : 480
-        height: menu.pickerShown ? 300 : list.implicitHeight + 16
+        width: Math.min(menu.pickerShown ? 600 : 480, menu.maxCardWidth)
+        height: Math.min(menu.pickerShown ? 300 : list.implicitHeight + 16, menu.maxCardHeight)
 
         EmojiPicker {
             objectName: "menuEmojiPicker"

@@ -45,6 +45,21 @@ Rectangle {
 
     ComposerController { id: rules }
 
+    // The back keys close the mention popup alone (the typed "@" stays),
+    // and leave edit mode before anything of the conversation.
+    BackLayer {
+        objectName: "mentionBackLayer"
+        rank: BackLayer.Rank.popup
+        active: root.conversation.showMentionPopup
+        onBack: root.conversation.closeMentionPopup()
+    }
+    BackLayer {
+        objectName: "editBackLayer"
+        rank: BackLayer.Rank.editing
+        active: root.isEditMode
+        onBack: root.cancelEdit()
+    }
+
     Component.onCompleted: field.forceActiveFocus()
 
     // Square bottom corners on narrow layouts.
@@ -502,13 +517,8 @@ Rectangle {
             event.accepted = true
             pasteRequested()
         } else if (!App.isPlainKey(event.modifiers)) {
-            // Shift or Control with Escape or an arrow: no intent, the field's own keys.
+            // Shift or Control with an arrow: no intent, the field's own keys.
             return
-        } else if (event.key === Qt.Key_Escape) {
-            if (isEditMode) {
-                event.accepted = true
-                cancelEdit()
-            }
         } else if (event.key === Qt.Key_Up) {
             if (popupHasRows()) {
                 event.accepted = true

@@ -110,14 +110,9 @@ Item {
                     host.current = null
                 overlay.destroy()
             }
-            // A hairline keeps the menu apart from a page of the same colour.
-            Rectangle {
+            Item {
                 width: menuColumn.width
                 height: menuColumn.height
-                radius: 8
-                color: "transparent"
-                border.width: 1
-                border.color: Theme.colors.divider
                 Column {
                     id: menuColumn
                     width: placer.chatMenuWidth()

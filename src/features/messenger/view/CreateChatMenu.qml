@@ -80,14 +80,20 @@ Item {
         font.family: Theme.fontFamily
         contentItem: Row {
             spacing: 12
-            Image {
+            // The widest icon's slot for every row: the texts line up.
+            Item {
                 anchors.verticalCenter: parent.verticalCenter
-                width: item.iconWidth
+                width: 25
                 height: 20
-                fillMode: Image.PreserveAspectFit
-                sourceSize.width: item.iconWidth
-                sourceSize.height: 20
-                source: App.icon(item.iconName, Theme.colors.inactiveIcon)
+                Image {
+                    anchors.centerIn: parent
+                    width: item.iconWidth
+                    height: 20
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize.width: item.iconWidth
+                    sourceSize.height: 20
+                    source: App.icon(item.iconName, Theme.colors.inactiveIcon)
+                }
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
@@ -109,13 +115,9 @@ Item {
                     host.current = null
                 overlay.destroy()
             }
-            Rectangle {
+            Item {
                 width: rows.width
                 height: rows.height
-                radius: 8
-                color: "transparent"
-                border.width: 1
-                border.color: Theme.colors.divider
                 Column {
                     id: rows
                     topPadding: 4

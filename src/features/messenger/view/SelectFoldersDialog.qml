@@ -34,6 +34,7 @@ MessengerDialog {
     contentItem: Item {
         implicitWidth: 380
         implicitHeight: folders.isLoading ? 200 : body.implicitHeight
+        clip: true
 
         AppProgressIndicator {
             objectName: "selectFoldersLoading"
@@ -72,7 +73,17 @@ MessengerDialog {
                 font.pixelSize: 14
             }
             ThemedDivider { Layout.fillWidth: true }
-            Repeater {
+            // The folders scroll; the buttons below stay in reach.
+            ListView {
+                id: choices
+                objectName: "selectFoldersList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: contentHeight
+                implicitHeight: contentHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
                 model: folders
                 delegate: CheckDelegate {
                     id: row
@@ -81,7 +92,7 @@ MessengerDialog {
                     required property color folderColor
                     required property bool isChecked
                     objectName: "folderChoice_" + title
-                    Layout.fillWidth: true
+                    width: ListView.view.width
                     checked: row.isChecked
                     // The model holds the choice: a click asks it.
                     checkable: false

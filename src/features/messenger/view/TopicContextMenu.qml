@@ -25,7 +25,8 @@ Item {
         if (!actions.hasChat)
             return
         const point = anchor.mapToItem(root, x, y)
-        const width = placer.topicMenuWidth(widthProbe.advanceWidth, root.width)
+        const width = placer.topicMenuWidth(Math.max(widthProbe.advanceWidth, muteProbe.advanceWidth,
+                                                     titleProbe.advanceWidth - 32), root.width)
         const place = placer.topicMenu(point.x, point.y, root.width, root.height, width)
         openedOrganizationId = App.selectedOrganizationId
         current = overlayComponent.createObject(root, {
@@ -49,12 +50,26 @@ Item {
         current = null
     }
 
-    // The width of "Read all messages" in the entries' style.
+    // The widths of the entries' texts in their styles, and of the title
+    // line (whose padding is 32 px less than an entry's icon and spacing).
     TextMetrics {
         id: widthProbe
         text: Texts.tr.readAllMessages
         font.family: Theme.fontFamily
+        font.pixelSize: 14
         font.weight: Font.Medium
+    }
+    TextMetrics {
+        id: muteProbe
+        text: actions.topicMuted ? Texts.tr.topicItem.unmuteTopic : Texts.tr.topicItem.muteTopic
+        font: widthProbe.font
+    }
+    TextMetrics {
+        id: titleProbe
+        text: actions.chatTitle + " › " + actions.topicName
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
     }
 
     PopupPlacer { id: placer }
@@ -94,14 +109,9 @@ Item {
                     host.current = null
                 overlay.destroy()
             }
-            // A hairline keeps the menu apart from a page of the same colour.
-            Rectangle {
+            Item {
                 width: menuColumn.width
                 height: menuColumn.height
-                radius: 8
-                color: "transparent"
-                border.width: 1
-                border.color: Theme.colors.divider
                 Column {
                     id: menuColumn
                     width: overlay.menuWidth
