@@ -15,8 +15,24 @@ ThemedApplicationWindow {
     minimumHeight: 480
     visible: true
 
-    // Escape, Alt+Left and the mouse's back button are the window's back
-    // dispatcher's alone: the views mark what they can close with BackLayer.
+    // A back press of the mouse with no page to step back from: what shows
+    // in place (the wide layout's open conversation) closes instead.
+    signal backWithNothingToPop()
+
+    // The mouse's back button steps back from the top page. Watched beside
+    // the window's content rather than in it: a navigator drops every press
+    // meant for its pages while one slides in, so a back press right after
+    // opening a page would be lost. Popups stay above it.
+    Item {
+        parent: window.contentItem.parent
+        anchors.fill: parent
+        z: 1
+        TapHandler {
+            objectName: "routeBackButton"
+            acceptedButtons: Qt.BackButton
+            onTapped: if (!App.router.pop()) window.backWithNothingToPop()
+        }
+    }
 
     RootNavigator {
         anchors.fill: parent

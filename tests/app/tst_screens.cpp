@@ -704,7 +704,7 @@ private Q_SLOTS:
         QVERIFY(pane && pane->isAncestorOf(conversation));
     }
 
-    // Over the same things: Escape and the mouse's back button close the
+    // Over the same things: Escape and Alt+Left close the
     // thing alone, and what lies beneath is as it was and still answers.
     // The two ways take turns, swapped from one width to the next, so each
     // thing meets both at two widths of each form.
@@ -721,7 +721,7 @@ private Q_SLOTS:
         for (const Thing& thing : things()) {
             if (!thing.at(width) || !thing.backCloses)
                 continue;
-            const QString way = ++turn % 2 ? QStringLiteral("escape") : QStringLiteral("mouse");
+            const QString way = ++turn % 2 ? QStringLiteral("escape") : QStringLiteral("alt left");
             const QString label = caseName(thing, width, way);
             home(width);
             if (thing.prepare)
@@ -736,13 +736,10 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT((shown = thing.shown()) != nullptr, qPrintable(label + " did not open"), slow);
             QuickItems::waitUntilStill(shown);
             settle();
-            if (way == QLatin1String("escape")) {
+            if (way == QLatin1String("escape"))
                 QTest::keyClick(window(), Qt::Key_Escape);
-            } else {
-                const QPoint at = windowRect().center().toPoint();
-                QTest::mousePress(window(), Qt::BackButton, {}, at);
-                QTest::mouseRelease(window(), Qt::BackButton, {}, at);
-            }
+            else
+                QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
             QTRY_VERIFY2_WITH_TIMEOUT(!thing.shown(), qPrintable(label + " stayed open"), 5000);
             settle();
             // Pages go back where they came from; the rest leave it as it was.

@@ -25,6 +25,16 @@ Item {
         target: pane
         function onChanged() { followLater.restart() }
     }
+    // The mouse's back button closes the shown conversation as Escape does,
+    // when no page lies above the messenger to step back from.
+    Connections {
+        target: host.Window.window
+        ignoreUnknownSignals: true
+        function onBackWithNothingToPop() {
+            if (host.active && host.visible && host.page !== null)
+                host.page.screen.escape()
+        }
+    }
     // The back keys close the shown conversation once nothing above it is
     // left to close.
     BackLayer {
