@@ -34,15 +34,18 @@ QJsonArray flagsOf(const ChatMessage& message, qint64 userId)
 
 } // namespace
 
-void messageSent(DevServer& server, const ChatMessage& message)
+void messageSent(DevServer& server, const ChatMessage& message, const std::optional<SentBy>& sentBy)
 {
     EventQueues& queues = EventQueues::of(server);
     for (qint64 user : audience(server, message)) {
         queues.push(user, QStringLiteral("message"), [&](const EventQueues::Queue& queue) {
             // The flags go beside the message, not inside it.
-            return QJsonObject{{QStringLiteral("message"), chat_json::message(server.organization(), message, user,
-                                                                              queue.applyMarkdown, false)},
-                               {QStringLiteral("flags"), flagsOf(message, user)}};
+            QJsonObject event{{QStringLiteral("message"), chat_json::message(server.organization(), message, user,
+                                                                             queue.applyMarkdown, false)},
+                              {QStringLiteral("flags"), flagsOf(message, user)}};
+            if (sentBy && queue.id == sentBy->queueId && user == message.senderId)
+                event.insert(QStringLiteral("local_message_id"), sentBy->localId);
+            return event;
         });
     }
 }

@@ -13,7 +13,13 @@ class DevServer;
 // queues of the users who see it (shapes as the chat server sends them).
 namespace devserver::event_hooks {
 
-void messageSent(DevServer& server, const ChatMessage& message);
+// The queue that sent it (its id and the sender's "local_id"), when it
+// asked: that queue's event carries the local id as "local_message_id".
+struct SentBy {
+    QString queueId;
+    QString localId;
+};
+void messageSent(DevServer& server, const ChatMessage& message, const std::optional<SentBy>& sentBy = std::nullopt);
 
 // One edit: a content change of `messageId`, a move of `messageIds` (which
 // holds `messageId`) to another topic and/or channel, or both. The messages

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace devserver {
 
@@ -38,8 +39,19 @@ void Exchange::respond(Response response)
         return;
     m_responded = true;
     listIgnored(response, ignoredParameters);
-    if (m_connection)
-        m_connection->send(std::move(response), m_request.method == "HEAD");
+    if (!m_connection)
+        return;
+    const bool head = m_request.method == "HEAD";
+    if (m_answerDelay.count() > 0) {
+        auto late = std::make_shared<Response>(std::move(response));
+        QPointer<Connection> connection = m_connection;
+        QTimer::singleShot(m_answerDelay, connection.data(), [connection, late, head] {
+            if (connection)
+                connection->send(std::move(*late), head);
+        });
+        return;
+    }
+    m_connection->send(std::move(response), head);
 }
 
 void Exchange::drop()

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 class DevServer;
@@ -34,12 +35,15 @@ public:
     void respond(Response response);
     // Closes the connection without an answer.
     void drop();
+    // The answer, once given, waits this long before it leaves.
+    void setAnswerDelay(std::chrono::milliseconds delay) { m_answerDelay = delay; }
 
 private:
     Request m_request;
     QPointer<Connection> m_connection;
     DevServer& m_server;
     bool m_responded = false;
+    std::chrono::milliseconds m_answerDelay{0};
 };
 
 using ExchangePtr = std::shared_ptr<Exchange>;

@@ -138,6 +138,11 @@ void DevServer::delayNextNarrow(const QString& path, const QString& narrowPart, 
     m_faults.append({Fault::Kind::Delay, path, count, {}, delay, narrowPart});
 }
 
+void DevServer::answerLateNext(const QString& path, int count, std::chrono::milliseconds delay, const QByteArray& method)
+{
+    m_faults.append({Fault::Kind::AnswerLate, path, count, {}, delay, {}, method});
+}
+
 void DevServer::dropNext(const QString& path, int count)
 {
     m_faults.append({Fault::Kind::Drop, path, count, {}});
@@ -176,6 +181,8 @@ std::optional<DevServer::Fault> DevServer::takeFault(const Request& request)
         const bool applies = fault.path == QLatin1String("*") || path == fault.path
             || path == QStringLiteral("/api/v1") + fault.path || path == QStringLiteral("/json") + fault.path;
         if (!applies)
+            continue;
+        if (!fault.method.isEmpty() && request.method != fault.method)
             continue;
         if (!fault.narrowPart.isEmpty()
             && !request.param(QStringLiteral("narrow")).value_or(QString()).contains(fault.narrowPart))
@@ -241,6 +248,10 @@ void DevServer::handle(Connection& connection, Request request)
         return;
     case Fault::Kind::Delay:
         QTimer::singleShot(fault->delay, this, [this, exchange] { dispatch(exchange); });
+        return;
+    case Fault::Kind::AnswerLate:
+        exchange->setAnswerDelay(fault->delay);
+        dispatch(exchange);
         return;
     }
 }

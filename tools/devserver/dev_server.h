@@ -72,6 +72,10 @@ public:
     // (one conversation's pages among others).
     void delayNextNarrow(const QString& path, const QString& narrowPart, int count, std::chrono::milliseconds delay);
     void dropNext(const QString& path, int count);
+    // The request is carried out at once, but its answer leaves only after
+    // `delay`: a server that did the work and answers too late. Only
+    // requests of `method` when one is given.
+    void answerLateNext(const QString& path, int count, std::chrono::milliseconds delay, const QByteArray& method = {});
     // 401, 403 or 419 with the server's error body for it.
     void forceAuthError(const QString& path, int count, int status);
     // 429 "RATE_LIMIT_HIT" as the API answers it: "retry-after" (seconds) in
@@ -94,13 +98,14 @@ Q_SIGNALS:
 
 private:
     struct Fault {
-        enum class Kind { Fail, Delay, Drop };
+        enum class Kind { Fail, Delay, Drop, AnswerLate };
         Kind kind;
         QString path;
         int remaining;
         devserver::Response response;
         std::chrono::milliseconds delay{0};
         QString narrowPart;  // when set, only requests whose narrow contains it
+        QByteArray method;   // when set, only requests of this method
     };
 
     void acceptConnections();

@@ -39,7 +39,8 @@ ConversationWritersFor conversationWritersFor(std::shared_ptr<OrganizationContex
         return ConversationWriters{std::make_shared<SendMessageUseCase>(messages),
                                    std::make_shared<UpdateMessageUseCase>(messages),
                                    std::make_shared<UpdateMessagesFlagsUseCase>(messages),
-                                   std::make_shared<UploadFileUseCase>(messages)};
+                                   std::make_shared<UploadFileUseCase>(messages),
+                                   std::make_shared<GetMessagesUseCase>(messages)};
     };
 }
 

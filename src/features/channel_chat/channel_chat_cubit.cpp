@@ -40,7 +40,8 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
     : Cubit<ChannelChatState>(ChannelChatState{}, parent),
       ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
                                            dependencies.updateMessagesFlags, dependencies.getUsers,
-                                           dependencies.sendMessage, dependencies.writersFor},
+                                           dependencies.sendMessage, dependencies.writersFor,
+                                           dependencies.getMessages},
                      timings),
       ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
       m_deps(std::move(dependencies))
@@ -149,6 +150,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     if (myUserId)
         next.myUserId = myUserId;
     setState(std::move(next));
+    m_openChannelId = channelId;
 
     QPointer<ChannelChatCubit> self(this);
     // The topic step asks nothing. The members are asked beside the first
@@ -240,6 +242,18 @@ void ChannelChatCubit::applyTopic(const std::optional<QString>& topicName)
     else
         next.topic.reset();
     setState(std::move(next));
+    refreshOutbox();
+}
+
+bool ChannelChatCubit::showsSend(const SendMessageRequestEntity& request) const
+{
+    return request.type == SendMessageType::stream && m_openChannelId && request.streamId == m_openChannelId
+        && (!state().topic || request.topicName.value_or(QString()) == state().topic->topicName);
+}
+
+std::optional<QString> ChannelChatCubit::eventQueueOf(const OrganizationRef& organization) const
+{
+    return queueIdOf(organization);
 }
 
 QList<MessageNarrowEntity> ChannelChatCubit::narrow() const
@@ -347,17 +361,17 @@ void ChannelChatCubit::onMessageEvents(const MessageEventPtr& event)
 {
     if (!isSelectedOrganization(event->organizationId))
         return;
+    // The echo goes whichever conversation is open now.
+    takeOwnEcho(*event);
     const MessageEntity& message = event->message;
     const std::optional<StreamEntity>& channel = state().channel;
     if (!message.displayRecipient.isStream() || !channel || message.displayRecipient.streamName() != channel->name)
         return;
     if (state().topic && message.subject != state().topic->topicName)
         return;
-    if (isLoaded(message.id))
-        return;
     ChannelChatState next = state();
-    next.messages.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
-    setState(std::move(next));
+    if (acceptOwnCopy(next, message.copyWith(std::nullopt, std::nullopt, event->flags)))
+        setState(std::move(next));
 }
 
 bool ChannelChatCubit::belongsHere(const MessageEntity& message) const

@@ -106,6 +106,10 @@ protected:
     void updateCommon(const std::function<void(ChatCommonState&)>& change) override;
     QList<qint64> mentionMembers() const override { return state().channelMembers.toList(); }
     void onClose() override;
+    bool showsSend(const SendMessageRequestEntity& request) const override;
+    QList<MessageNarrowEntity> sendNarrow() const override { return narrow(); }
+    std::optional<QString> eventQueueOf(const OrganizationRef& organization) const override;
+    std::optional<qint64> ownUserId() const override { return state().myUserId; }
     void onMessagesMoved(const UpdateMessageEventEntity& move) override;
 
 private:
@@ -140,5 +144,7 @@ private:
     ChannelChatCubitDependencies m_deps;
     // The opening channel's name as the caller knew it, until its own reply.
     std::optional<QString> m_knownChannelName;
+    // The channel opened last: sends to it show here as they go.
+    std::optional<qint64> m_openChannelId;
     std::shared_ptr<FirstPageAhead> m_firstPageAhead;
 };

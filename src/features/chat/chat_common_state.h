@@ -25,6 +25,9 @@ struct ChatCommonState {
     bool isSuggestionsPending = false;
     // A send, edit or quote is in progress.
     bool isMessagePending = false;
+    // The open conversation's own messages on their way or known lost,
+    // shown after the loaded ones (see ConversationOutbox).
+    QList<MessageEntity> outbox;
 
     friend bool operator==(const ChatCommonState& a, const ChatCommonState& b)
     {
@@ -33,6 +36,7 @@ struct ChatCommonState {
             && a.editingAttachments == b.editingAttachments && a.isEdited == b.isEdited
             && a.showMentionPopup == b.showMentionPopup && a.suggestedMentions == b.suggestedMentions
             && a.filteredSuggestedMentions == b.filteredSuggestedMentions
-            && a.isSuggestionsPending == b.isSuggestionsPending && a.isMessagePending == b.isMessagePending;
+            && a.isSuggestionsPending == b.isSuggestionsPending && a.isMessagePending == b.isMessagePending
+            && a.outbox == b.outbox;
     }
 };

@@ -40,7 +40,8 @@ ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings tim
     : Cubit<ChatState>(ChatState{}, parent),
       ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
                                            dependencies.updateMessagesFlags, dependencies.getUsers,
-                                           dependencies.sendMessage, dependencies.writersFor},
+                                           dependencies.sendMessage, dependencies.writersFor,
+                                           dependencies.getMessages},
                      timings),
       ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
       m_deps(std::move(dependencies))
@@ -105,6 +106,7 @@ QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint6
     next.isAllMessagesLoaded = false;
     next.isLoadingMore = false;
     setState(std::move(next));
+    refreshOutbox();
 
     QPointer<ChatCubit> self(this);
     co_await loadUsers(generation, myUserId, userIds);
@@ -231,17 +233,37 @@ void ChatCubit::onMessageEvents(const MessageEventPtr& event)
 {
     if (!isSelectedOrganization(event->organizationId))
         return;
+    // The echo goes whichever conversation is open now.
+    takeOwnEcho(*event);
     const MessageEntity& message = event->message;
     if (!message.displayRecipient.isDirect() || !state().memberIds)
         return;
     QList<qint64> recipients;
     for (const RecipientEntity& recipient : message.displayRecipient.recipients())
         recipients.append(recipient.userId);
-    if (sorted(recipients) != sorted(state().memberIds->toList()) || isLoaded(message.id))
+    if (sorted(recipients) != sorted(state().memberIds->toList()))
         return;
     ChatState next = state();
-    next.messages.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
-    setState(std::move(next));
+    if (acceptOwnCopy(next, message.copyWith(std::nullopt, std::nullopt, event->flags)))
+        setState(std::move(next));
+}
+
+bool ChatCubit::showsSend(const SendMessageRequestEntity& request) const
+{
+    return request.type == SendMessageType::direct && state().memberIds
+        && sorted(request.to) == sorted(state().memberIds->toList());
+}
+
+QList<MessageNarrowEntity> ChatCubit::sendNarrow() const
+{
+    if (!hasConversation())
+        throw StateError(QStringLiteral("No conversation is open"));
+    return narrow();
+}
+
+std::optional<QString> ChatCubit::eventQueueOf(const OrganizationRef& organization) const
+{
+    return queueIdOf(organization);
 }
 
 void ChatCubit::onOrganizationChanged()

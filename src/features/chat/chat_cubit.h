@@ -92,6 +92,10 @@ protected:
     void updateCommon(const std::function<void(ChatCommonState&)>& change) override;
     QList<qint64> mentionMembers() const override;
     void onClose() override;
+    bool showsSend(const SendMessageRequestEntity& request) const override;
+    QList<MessageNarrowEntity> sendNarrow() const override;
+    std::optional<QString> eventQueueOf(const OrganizationRef& organization) const override;
+    std::optional<qint64> ownUserId() const override { return state().myUserId; }
 
 private:
     friend class ConversationPages<ChatCubit, ChatState>;

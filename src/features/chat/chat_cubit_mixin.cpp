@@ -2,22 +2,29 @@
 
 #include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
+#include "core/errors/state_error.h"
+#include "core/errors/wire_format_error.h"
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/state/cubit_base.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/file_names.h"
 #include "core/utils/spawn_guarded.h"
-#include "core/errors/state_error.h"
+#include "domain/messages/entities/messages_request_entity.h"
+#include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/entities/send_message_request_entity.h"
 #include "domain/messages/entities/update_message_request_entity.h"
 #include "domain/messages/entities/update_messages_flags_request_entity.h"
 #include "domain/messages/entities/upload_file_request_entity.h"
+#include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/send_message_use_case.h"
 #include "domain/messages/usecases/update_message_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_use_case.h"
 #include "domain/messages/usecases/upload_file_use_case.h"
 #include "domain/users/entities/users_request_entity.h"
 #include "domain/users/usecases/get_users_use_case.h"
+#include "features/chat/message_merging.h"
+
+#include <QCoro/QCoroTimer>
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -504,7 +511,8 @@ ConversationWriters ChatCubitMixin::writersOf(const OrganizationRef& organizatio
 {
     if (m_deps.writersFor && organization.isSet())
         return m_deps.writersFor(organization);
-    return ConversationWriters{m_deps.sendMessage, m_deps.updateMessage, m_deps.updateMessagesFlags, m_deps.uploadFile};
+    return ConversationWriters{m_deps.sendMessage, m_deps.updateMessage, m_deps.updateMessagesFlags, m_deps.uploadFile,
+                               m_deps.getMessages};
 }
 
 ConversationWriters ChatCubitMixin::writers() const
@@ -525,27 +533,205 @@ void ChatCubitMixin::clearUploadFileError()
     });
 }
 
-QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, QString where)
+QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, QString where, bool fromComposer)
 {
+    std::shared_ptr<SendMessageUseCase> send = writers().sendMessage;
+    if (!send) {
+        DebugInspection::report(where, std::make_exception_ptr(StateError(QStringLiteral("No conversation is open"))));
+        co_return;
+    }
     setIsMessagePending(true);
     const QPointer<CubitBase> alive = m_holder;
-    std::exception_ptr failure;
+    const QList<MessageEntity>& loaded = commonState().messages;
+    qint64 newestKnown = 0;
+    for (const MessageEntity& message : loaded)
+        newestKnown = std::max(newestKnown, message.id);
+    QList<MessageNarrowEntity> narrow;
     try {
-        std::shared_ptr<SendMessageUseCase> send = writers().sendMessage;
-        if (!send)
-            throw StateError(QStringLiteral("No conversation is open"));
-        co_await send->call(request);
-        if (alive)
-            updateCommon([](ChatCommonState& state) { state.uploadedFiles.clear(); });
+        narrow = sendNarrow();
+    } catch (const StateError&) {
+        // Without a narrow an unanswered send cannot be looked up later; it
+        // then shows as failed rather than as sent.
+    }
+    const ConversationOutbox::Entry& entry =
+        m_outbox.add(m_openedIn, std::move(request), std::move(narrow), ownUserId().value_or(0), newestKnown,
+                     QDateTime::currentDateTimeUtc());
+    const QString localId = entry.echo.localId;
+    SendMessageRequestEntity outgoing = entry.request;
+    // Without a queue the server would not name the message in an event.
+    outgoing.queueId = eventQueueOf(m_openedIn);
+    if (!outgoing.queueId)
+        outgoing.localId.reset();
+    refreshOutbox();
+
+    std::exception_ptr refusal;
+    try {
+        const qint64 id = co_await send->call(outgoing);
+        if (alive) {
+            if (fromComposer)
+                updateCommon([](ChatCommonState& state) { state.uploadedFiles.clear(); });
+            delivered(localId, id);
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!outcomeUnknown(failure)) {
+            refusal = failure;
+        } else {
+            DebugInspection::report(where, failure);
+        }
+        if (!refusal && alive) {
+            if (fromComposer)
+                updateCommon([](ChatCommonState& state) { state.uploadedFiles.clear(); });
+            spawnGuarded(confirmSend(localId, where), where);
+        }
+    }
+    if (!alive)
+        co_return;
+    setIsMessagePending(false);
+    if (!refusal)
+        co_return;
+    // Sent again from the list, a refusal leaves it there, failed; from the
+    // composer, the screen gives the text back with the server's reason.
+    if (!fromComposer) {
+        failedToArrive(localId);
+        DebugInspection::report(where, refusal);
+        co_return;
+    }
+    dropEcho(localId);
+    try {
+        std::rethrow_exception(refusal);
     } catch (const HttpException&) {
-        failure = std::current_exception();
+        throw;
     } catch (...) {
         DebugInspection::report(where, std::current_exception());
     }
-    if (alive)
-        setIsMessagePending(false);
-    if (failure)
+}
+
+bool ChatCubitMixin::outcomeUnknown(const std::exception_ptr& failure)
+{
+    try {
         std::rethrow_exception(failure);
+    } catch (const HttpException& error) {
+        switch (error.type()) {
+        case HttpException::Type::ReceiveTimeout:
+        case HttpException::Type::Connection:
+            return true;
+        case HttpException::Type::BadResponse:
+            // A gateway or a failing server may have passed it on first.
+            return error.status().value_or(0) >= 500;
+        case HttpException::Type::Cancelled:
+        case HttpException::Type::Rejected:
+            return false;
+        }
+        return false;
+    } catch (const WireFormatError&) {
+        // The server accepted it and answered something unreadable.
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<void> ChatCubitMixin::confirmSend(QString localId, QString where)
+{
+    const QPointer<CubitBase> alive = m_holder;
+    int pause = m_timings.sendCheckFirstMs;
+    while (true) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(pause));
+        const ConversationOutbox::Entry* entry = alive ? m_outbox.find(localId) : nullptr;
+        if (!entry || entry->echo.delivery != MessageEntity::Delivery::sending)
+            co_return;
+        if (entry->narrow.isEmpty()) {
+            failedToArrive(localId);
+            co_return;
+        }
+        MessagesRequestEntity look;
+        look.anchor = MessageAnchor::newest();
+        look.narrow = entry->narrow;
+        look.numBefore = 50;
+        look.numAfter = 0;
+        look.applyMarkdown = false;
+        look.includeAnchor = true;
+        std::shared_ptr<GetMessagesUseCase> read = writersOf(entry->organization).getMessages;
+        if (!read) {
+            failedToArrive(localId);
+            co_return;
+        }
+        std::optional<MessagesResponseEntity> page;
+        try {
+            page = co_await read->call(std::move(look));
+        } catch (...) {
+            // Still out of reach: look again later.
+            DebugInspection::report(where, std::current_exception());
+        }
+        entry = alive ? m_outbox.find(localId) : nullptr;
+        if (!entry || entry->echo.delivery != MessageEntity::Delivery::sending)
+            co_return;
+        if (page) {
+            if (const std::optional<MessageEntity> sent = ConversationOutbox::findSent(*entry, page->messages))
+                delivered(localId, sent->id);
+            else
+                failedToArrive(localId);
+            co_return;
+        }
+        pause = std::min(pause * 2, m_timings.sendCheckLongestMs);
+    }
+}
+
+void ChatCubitMixin::delivered(const QString& localId, qint64 id)
+{
+    std::optional<ConversationOutbox::Entry> entry = m_outbox.take(localId);
+    if (!entry)
+        return;
+    const bool shown = entry->organization == m_openedIn && showsSend(entry->request);
+    MessageEntity sent = entry->echo;
+    sent.id = id;
+    sent.delivery = MessageEntity::Delivery::delivered;
+    const QList<MessageEntity> echoes = m_outbox.echoes(m_openedIn, [this](const auto& r) { return showsSend(r); });
+    const bool add = shown && !isLoaded(id);
+    updateCommon([&](ChatCommonState& state) {
+        state.outbox = echoes;
+        if (add)
+            state.messages = message_merging::mergeInIdOrder(state.messages, {sent});
+    });
+}
+
+void ChatCubitMixin::failedToArrive(const QString& localId)
+{
+    if (m_outbox.markFailed(localId))
+        refreshOutbox();
+}
+
+void ChatCubitMixin::dropEcho(const QString& localId)
+{
+    if (m_outbox.take(localId))
+        refreshOutbox();
+}
+
+void ChatCubitMixin::sendAgain(const QString& localId)
+{
+    const ConversationOutbox::Entry* entry = m_outbox.find(localId);
+    if (!entry || entry->echo.delivery != MessageEntity::Delivery::failed || !(entry->organization == m_openedIn))
+        return;
+    SendMessageRequestEntity request = entry->request;
+    request.localId.reset();
+    request.queueId.reset();
+    dropEcho(localId);
+    spawnGuarded(sendCommon(std::move(request), kWhere, false), kWhere);
+}
+
+void ChatCubitMixin::takeOwnEcho(const MessageEventEntity& event)
+{
+    if (event.localMessageId && m_outbox.take(*event.localMessageId))
+        refreshOutbox();
+}
+
+void ChatCubitMixin::refreshOutbox()
+{
+    const QList<MessageEntity> echoes = m_outbox.echoes(m_openedIn, [this](const auto& r) { return showsSend(r); });
+    if (echoes == commonState().outbox)
+        return;
+    updateCommon([&echoes](ChatCommonState& state) { state.outbox = echoes; });
 }
 
 // ---- mentions ----

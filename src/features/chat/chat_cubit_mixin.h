@@ -5,6 +5,7 @@
 #include "domain/messages/entities/upload_file_type.h"
 #include "domain/real_time_events/entities/event_entities.h"
 #include "features/chat/common_changes.h"
+#include "features/chat/conversation_outbox.h"
 #include "features/chat/conversation_timings.h"
 #include "features/chat/conversation_writers.h"
 #include "features/chat/image_file_reference.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 class CubitBase;
+class GetMessagesUseCase;
 class GetUsersUseCase;
 class HttpCancelToken;
 class QTimer;
@@ -36,6 +38,9 @@ struct ChatMixinDependencies {
     // The writers of a given organization; without it, the ones above
     // (which talk to the current organization).
     ConversationWritersFor writersFor;
+    // Reads the conversation after an unanswered send (the current
+    // organization's, like the writers above).
+    std::shared_ptr<GetMessagesUseCase> getMessages;
 };
 
 // The operations the direct and the channel conversation holders share:
@@ -82,6 +87,9 @@ public:
     QList<qint64> pendingReadMessageIds() const;
 
     void setIsMessagePending(bool pending);
+    // A message the server is known not to have, sent once more as it was
+    // (the composer's uploads stay where they are).
+    void sendAgain(const QString& localId);
     void clearUploadFileError();
     // The organization the open conversation belongs to, taken when it
     // opened: everything it writes goes there.
@@ -119,8 +127,25 @@ protected:
     // A conversation opens: it belongs to the current organization.
     void openInCurrentOrganization();
     // Sends a built request with the conversation's organization's writer;
-    // the finished uploads go with it. Fails with the HTTP error of a refusal.
-    QCoro::Task<void> sendCommon(SendMessageRequestEntity request, QString where);
+    // the finished uploads go with it. It shows as "sending" in the list
+    // until the server's copy arrives. Fails with the HTTP error of a
+    // refusal; a send left unanswered (time-out, cut connection, a gateway's
+    // 5xx) is not a refusal: the conversation is looked at once the server
+    // answers again, and only a message found missing shows as failed.
+    QCoro::Task<void> sendCommon(SendMessageRequestEntity request, QString where, bool fromComposer = true);
+    // The own message event of a send of this program: its echo goes. An
+    // event or page may also bring the server's copy of a message this
+    // program already shows from its reply: the holder replaces it.
+    void takeOwnEcho(const MessageEventEntity& event);
+    // Whether a send to that place belongs to the open conversation.
+    virtual bool showsSend(const SendMessageRequestEntity& request) const = 0;
+    // The open conversation's narrow (throws when none is open).
+    virtual QList<MessageNarrowEntity> sendNarrow() const = 0;
+    // The organization's event queue, when its connection has one.
+    virtual std::optional<QString> eventQueueOf(const OrganizationRef& organization) const = 0;
+    virtual std::optional<qint64> ownUserId() const = 0;
+    // The open conversation's echoes again (it opened, or its place changed).
+    void refreshOutbox();
     ConversationWriters writers() const;
     // The conversation's member ids, which rank the mention suggestions.
     virtual QList<qint64> mentionMembers() const = 0;
@@ -157,6 +182,17 @@ private:
     void cancelAllUploads();
     void sendMarkAsReadCommon();
     void restartReadTimer();
+    // A send whose reply never came: the conversation is read again (with
+    // growing pauses while the server stays out of reach) for the server's
+    // copy.
+    QCoro::Task<void> confirmSend(QString localId, QString where);
+    // The server has the message under `id`: the echo becomes a message of
+    // the list (its rendering local until the server's copy replaces it).
+    void delivered(const QString& localId, qint64 id);
+    void failedToArrive(const QString& localId);
+    // A refused send leaves no echo.
+    void dropEcho(const QString& localId);
+    static bool outcomeUnknown(const std::exception_ptr& failure);
 
     ChatMixinDependencies m_deps;
     ConversationTimings m_timings;
@@ -180,4 +216,5 @@ private:
     // The time part of the last upload id given out: every id is new.
     qint64 m_lastUploadMicros = 0;
     std::optional<qint64> m_mentionsOrganization;
+    ConversationOutbox m_outbox;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/app_constants.h"
+#include "core/config/organization_ref.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/messages/entities/messages_request_entity.h"
@@ -87,6 +88,34 @@ protected:
                       QString where)
         : m_getMessages(std::move(getMessages)), m_polling(std::move(polling)), m_where(std::move(where))
     {
+    }
+
+    // The organization's event queue while its connection is live.
+    std::optional<QString> queueIdOf(const OrganizationRef& organization) const
+    {
+        if (!organization.id)
+            return std::nullopt;
+        const std::shared_ptr<RealTimeConnection> connection = m_polling->connection(*organization.id);
+        if (!connection || !connection->isActive())
+            return std::nullopt;
+        return connection->queueId();
+    }
+
+    // A message event of the open conversation: its echo goes, and a copy
+    // this program rendered from a reply gives way to the server's.
+    // False when the message is loaded already as the server sent it.
+    static bool acceptOwnCopy(State& next, const MessageEntity& arriving)
+    {
+        for (MessageEntity& loaded : next.messages) {
+            if (loaded.id != arriving.id)
+                continue;
+            if (loaded.localId.isEmpty())
+                return false;
+            loaded = arriving;
+            return true;
+        }
+        next.messages.append(arriving);
+        return true;
     }
 
     // Pages run back from the anchor only: newer messages arrive as events.

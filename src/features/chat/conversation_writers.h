@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class GetMessagesUseCase;
 class SendMessageUseCase;
 class UpdateMessageUseCase;
 class UpdateMessagesFlagsUseCase;
@@ -16,6 +17,8 @@ struct ConversationWriters {
     std::shared_ptr<UpdateMessageUseCase> updateMessage;
     std::shared_ptr<UpdateMessagesFlagsUseCase> updateMessagesFlags;
     std::shared_ptr<UploadFileUseCase> uploadFile;
+    // Reads what a send left unanswered did.
+    std::shared_ptr<GetMessagesUseCase> getMessages;
 };
 
 // The writers whose requests go to that organization, whichever is current.

@@ -28,6 +28,16 @@ QString conversationTitle(const MessageEntity& message)
     return message.displayTitle();
 }
 
+QString deliveryName(MessageEntity::Delivery delivery)
+{
+    switch (delivery) {
+    case MessageEntity::Delivery::sending: return QStringLiteral("sending");
+    case MessageEntity::Delivery::failed: return QStringLiteral("failed");
+    case MessageEntity::Delivery::delivered: break;
+    }
+    return QString();
+}
+
 } // namespace
 
 MessageListModel::MessageListModel(QObject* parent) : MessageListModel(defaultConverter(), parent) {}
@@ -63,6 +73,7 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
         {SeparatorNewTopicRole, "separatorNewTopic"},
         {ShowUnreadMarkerRole, "showUnreadMarker"},
         {MarkerUnreadCountRole, "markerUnreadCount"},
+        {DeliveryRole, "delivery"},
     };
 }
 
@@ -91,6 +102,7 @@ QVariant MessageListModel::roleData(const MessageListRow& row, int role) const
     case SeparatorNewTopicRole: return row.separatorNewTopic;
     case ShowUnreadMarkerRole: return row.showUnreadMarker;
     case MarkerUnreadCountRole: return row.markerUnreadCount;
+    case DeliveryRole: return deliveryName(m.delivery);
     default: return {};
     }
 }
@@ -390,14 +402,15 @@ void MessageListModel::setConversation(QObject* holder)
 void MessageListModel::pullMessages()
 {
     const bool before = loadingMore();
+    // Own messages on their way show below the loaded ones.
     if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data())) {
         m_holderLoading = chat->state().isLoadingMore;
         m_organizationBaseUrl = chat->conversationOrganization().baseUrl;
-        setMessages(chat->state().messages);
+        setMessages(chat->state().messages + chat->state().outbox);
     } else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data())) {
         m_holderLoading = channel->state().isLoadingMore;
         m_organizationBaseUrl = channel->conversationOrganization().baseUrl;
-        setMessages(channel->state().messages);
+        setMessages(channel->state().messages + channel->state().outbox);
     } else {
         m_holderLoading = false;
         setMessages({});

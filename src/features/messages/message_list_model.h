@@ -51,6 +51,9 @@ public:
         SeparatorNewTopicRole,
         ShowUnreadMarkerRole,
         MarkerUnreadCountRole,
+        // "" for a message the server has; "sending" or "failed" for an
+        // own message on its way or known lost.
+        DeliveryRole,
     };
     Q_ENUM(Role)
     // MessageUIOrder as QML compares it.

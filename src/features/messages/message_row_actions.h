@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE void openLink(const QString& link);
     // Opens the message's conversation and topic.
     Q_INVOKABLE void openTopic(double messageId);
+    // An own message the server is known not to have goes once more.
+    Q_INVOKABLE void sendAgain(double messageId);
 
     // The meeting link of a message's HTML: its first http(s) href.
     static QUrl meetingLink(const QString& content, const QString& baseUrl);

@@ -64,6 +64,12 @@ ConversationRig::ConversationRig(int organizations)
     select(1);
 }
 
+void ConversationRig::setReceiveTimeout(std::chrono::milliseconds timeout)
+{
+    client = HttpClientFactory(std::make_shared<AppLogger>(), std::make_shared<LogoutHook>(), timeout)
+                 .buildShared(preferences, realTime.tokenStorage);
+}
+
 ConversationRig::~ConversationRig()
 {
     // Queues are deleted while their servers still answer.
@@ -117,7 +123,7 @@ std::unique_ptr<ChatCubit> ConversationRig::makeChatCubit(int readMarkDebounceMs
         std::make_shared<GetUsersUseCase>(usersRepository),
         ownRepository ? ConversationWritersFor() : writersFor(),
     };
-    return std::make_unique<ChatCubit>(std::move(deps), ConversationTimings{readMarkDebounceMs});
+    return std::make_unique<ChatCubit>(std::move(deps), timingsWith(readMarkDebounceMs));
 }
 
 std::unique_ptr<ChannelChatCubit> ConversationRig::makeChannelChatCubit(int readMarkDebounceMs)
@@ -138,7 +144,7 @@ std::unique_ptr<ChannelChatCubit> ConversationRig::makeChannelChatCubit(int read
         std::make_shared<GetChannelMembersUseCase>(channels),
         writersFor(),
     };
-    return std::make_unique<ChannelChatCubit>(std::move(deps), ConversationTimings{readMarkDebounceMs});
+    return std::make_unique<ChannelChatCubit>(std::move(deps), timingsWith(readMarkDebounceMs));
 }
 
 ConversationWritersFor ConversationRig::writersFor() const

@@ -51,6 +51,18 @@ public:
     qint64 cidId = 0;
     qint64 generalId = 0;
 
+    // The holders' timings, but for the read-mark pause each is made with.
+    ConversationTimings timings;
+    ConversationTimings timingsWith(int readMarkDebounceMs) const
+    {
+        ConversationTimings made = timings;
+        made.readMarkDebounceMs = readMarkDebounceMs;
+        return made;
+    }
+    // The shared client again, its requests timing out after `timeout`
+    // (holders made from now on use it).
+    void setReceiveTimeout(std::chrono::milliseconds timeout);
+
     RealTimeTestRig realTime;
     std::shared_ptr<MemoryPreferencesStore> preferences;
     std::shared_ptr<HttpClient> client;

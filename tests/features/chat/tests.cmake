@@ -14,3 +14,6 @@ halvory_add_test(NAME tst_conversation_page
                  LABELS conversation-screens SCREEN TIMEOUT 600)
 # Typing into the composer and the call dialog needs the active window on the shared display.
 set_tests_properties(tst_conversation_page PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_conversation_sends
+    SOURCES tst_conversation_sends.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp
+    LABELS conversations failures)

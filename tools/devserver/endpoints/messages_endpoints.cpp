@@ -392,7 +392,13 @@ void sendMessage(const ExchangePtr& exchange)
     ChatMessage* message = organization.chat.message(id);
     if (!*readBySender)
         message->flags[sender].remove(QStringLiteral("read"));
-    event_hooks::messageSent(exchange->server(), *message);
+    // A client doing its own local echo names its queue and the message.
+    std::optional<event_hooks::SentBy> sentBy;
+    const std::optional<QString> queueId = exchange->request().param(QStringLiteral("queue_id"));
+    const std::optional<QString> localId = exchange->request().param(QStringLiteral("local_id"));
+    if (queueId && localId)
+        sentBy = event_hooks::SentBy{*queueId, *localId};
+    event_hooks::messageSent(exchange->server(), *message, sentBy);
     exchange->respond(Response::success({{QStringLiteral("id"), id}}));
 }
 

@@ -25,6 +25,8 @@ Item {
     property bool isNewDay: false
     property bool isMyMessage: false
     property bool isSelected: false
+    // "" once the server has it; "sending" or "failed" for an own message.
+    property string delivery: ""
     property bool isSelectMode: false
     property bool isSkeleton: false
     property bool showTopic: false
@@ -181,6 +183,37 @@ Item {
                         anchors.bottom: row.isCall ? undefined : parent.bottom
                     }
                 }
+                // An own message on its way, or known not to have arrived.
+                Row {
+                    objectName: "messageDelivery"
+                    visible: row.delivery !== ""
+                    spacing: 8
+                    Text {
+                        objectName: "messageDeliveryText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        text: row.delivery === "failed" ? Texts.tr.messageList.notSent : Texts.tr.messageList.sending
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        color: row.delivery === "failed" ? Theme.colors.error : Theme.colors.tertiaryText
+                    }
+                    Text {
+                        objectName: "sendAgainButton"
+                        visible: row.delivery === "failed"
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        text: Texts.tr.messageList.sendAgain
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: Theme.colors.primary
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: row.actions.sendAgain(row.messageId)
+                        }
+                    }
+                }
                 // Few rows have reactions: the chips and the time beside
                 // them are made only for those.
                 Loader {
@@ -209,7 +242,8 @@ Item {
         onPressed: mouse => {
             const touch = mouse.source !== Qt.MouseEventNotSynthesized
             if (mouse.button === Qt.RightButton) {
-                if (!row.isSelectMode && !row.isSkeleton)
+                // A message the server has not listed has nothing to act on yet.
+                if (!row.isSelectMode && !row.isSkeleton && row.delivery === "")
                     row.menuRequested(mapToItem(null, mouse.x, mouse.y), row.isStarred, row.isMyMessage, row.selectedText)
                 return
             }
@@ -243,7 +277,7 @@ Item {
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onDoubleTapped: {
-            if (!row.isSelectMode)
+            if (!row.isSelectMode && row.delivery === "")
                 row.reply()
         }
     }

@@ -26,6 +26,7 @@ Column {
     required property bool separatorNewTopic
     required property bool showUnreadMarker
     required property int markerUnreadCount
+    required property string delivery
     property bool showTopic: true
     property bool isSelectMode: false
     signal menuRequested(double messageId, point scenePosition, bool isStarred, bool isMyMessage, string selectedText)
@@ -100,6 +101,7 @@ Column {
         isNewDay: delegate.isNewDay
         isMyMessage: delegate.isMyMessage
         isSelected: delegate.isSelected
+        delivery: delegate.delivery
         isSelectMode: delegate.isSelectMode
         showTopic: delegate.showTopic
         myUserId: delegate.listModel.myUserId

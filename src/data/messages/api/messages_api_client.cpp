@@ -3,6 +3,8 @@
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/organization_pin.h"
+#include "core/utils/json_reader.h"
+#include "data/messages/dto/wire_number.h"
 
 namespace {
 
@@ -41,9 +43,9 @@ QCoro::Task<SingleMessageResponseDto> MessagesApiClient::getMessageById(qint64 m
     co_return reply;
 }
 
-QCoro::Task<void> MessagesApiClient::sendMessage(QString type, QString to, QString content,
-                                                 std::optional<qint64> streamId, std::optional<QString> topic,
-                                                 bool readBySender)
+QCoro::Task<qint64> MessagesApiClient::sendMessage(QString type, QString to, QString content,
+                                                   std::optional<qint64> streamId, std::optional<QString> topic,
+                                                   bool readBySender, std::optional<std::pair<QString, QString>> echo)
 {
     HttpBody::Fields fields{{QStringLiteral("type"), type}, {QStringLiteral("to"), to}, {QStringLiteral("content"), content}};
     if (streamId)
@@ -51,8 +53,13 @@ QCoro::Task<void> MessagesApiClient::sendMessage(QString type, QString to, QStri
     if (topic)
         fields.append({QStringLiteral("topic"), *topic});
     fields.append({QStringLiteral("read_by_sender"), readBySender ? QStringLiteral("true") : QStringLiteral("false")});
+    if (echo) {
+        fields.append({QStringLiteral("queue_id"), echo->first});
+        fields.append({QStringLiteral("local_id"), echo->second});
+    }
     HttpBody body = HttpBody::form(std::move(fields));
-    co_await m_client->post(QStringLiteral("/messages"), std::move(body));
+    const HttpResponse response = co_await m_client->post(QStringLiteral("/messages"), std::move(body));
+    co_return WireNumber::require(JsonReader(response.jsonObject()), QStringLiteral("id"));
 }
 
 QCoro::Task<UpdateMessageResponseDto> MessagesApiClient::updateMessage(qint64 messageId, QString content)

@@ -30,9 +30,12 @@ public:
 
     QCoro::Task<MessagesResponseDto> getMessages(HttpQuery query);
     QCoro::Task<SingleMessageResponseDto> getMessageById(qint64 messageId, bool applyMarkdown);
-    // Form fields type, to, content, stream_id, topic, read_by_sender; absent ones left out.
-    QCoro::Task<void> sendMessage(QString type, QString to, QString content, std::optional<qint64> streamId,
-                                  std::optional<QString> topic, bool readBySender);
+    // Form fields type, to, content, stream_id, topic, read_by_sender, and
+    // queue_id and local_id from `echo`; absent ones left out. Gives the new
+    // message's id.
+    QCoro::Task<qint64> sendMessage(QString type, QString to, QString content, std::optional<qint64> streamId,
+                                    std::optional<QString> topic, bool readBySender,
+                                    std::optional<std::pair<QString, QString>> echo = std::nullopt);
     QCoro::Task<UpdateMessageResponseDto> updateMessage(qint64 messageId, QString content);
     QCoro::Task<DeleteMessageResponseDto> deleteMessage(qint64 messageId);
     QCoro::Task<void> updateMessagesFlags(QString messages, UpdateMessageFlagsOp op, MessageFlag flag);

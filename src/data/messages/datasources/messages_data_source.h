@@ -25,7 +25,7 @@ public:
 
     virtual QCoro::Task<MessagesResponseDto> getMessages(MessagesRequestDto request) = 0;
     virtual QCoro::Task<SingleMessageResponseDto> getMessageById(SingleMessageRequestDto request) = 0;
-    virtual QCoro::Task<void> sendMessage(SendMessageRequestDto request) = 0;
+    virtual QCoro::Task<qint64> sendMessage(SendMessageRequestDto request) = 0;
     virtual QCoro::Task<UpdateMessageResponseDto> updateMessage(UpdateMessageRequestDto request) = 0;
     virtual QCoro::Task<DeleteMessageResponseDto> deleteMessage(DeleteMessageRequestDto request) = 0;
     virtual QCoro::Task<void> updateMessagesFlags(UpdateMessagesFlagsRequestDto request) = 0;

@@ -23,11 +23,15 @@ QCoro::Task<SingleMessageResponseDto> MessagesDataSourceImpl::getMessageById(Sin
     co_return co_await m_api.getMessageById(request.messageId, false);
 }
 
-QCoro::Task<void> MessagesDataSourceImpl::sendMessage(SendMessageRequestDto request)
+QCoro::Task<qint64> MessagesDataSourceImpl::sendMessage(SendMessageRequestDto request)
 {
     QString type = enumName(request.type);
     QString to = idListText(request.to);
-    co_await m_api.sendMessage(std::move(type), std::move(to), request.content, request.streamId, request.topicName, true);
+    std::optional<std::pair<QString, QString>> echo;
+    if (request.queueId && request.localId)
+        echo = std::make_pair(*request.queueId, *request.localId);
+    co_return co_await m_api.sendMessage(std::move(type), std::move(to), request.content, request.streamId,
+                                         request.topicName, true, std::move(echo));
 }
 
 QCoro::Task<UpdateMessageResponseDto> MessagesDataSourceImpl::updateMessage(UpdateMessageRequestDto request)

@@ -17,7 +17,7 @@ public:
 
     QCoro::Task<MessagesResponseDto> getMessages(MessagesRequestDto request) override;
     QCoro::Task<SingleMessageResponseDto> getMessageById(SingleMessageRequestDto request) override;
-    QCoro::Task<void> sendMessage(SendMessageRequestDto request) override;
+    QCoro::Task<qint64> sendMessage(SendMessageRequestDto request) override;
     QCoro::Task<UpdateMessageResponseDto> updateMessage(UpdateMessageRequestDto request) override;
     QCoro::Task<DeleteMessageResponseDto> deleteMessage(DeleteMessageRequestDto request) override;
     QCoro::Task<void> updateMessagesFlags(UpdateMessagesFlagsRequestDto request) override;

@@ -20,6 +20,8 @@ struct SendMessageRequestDto {
     QString content;
     std::optional<QString> topicName;
     std::optional<qint64> streamId;
+    std::optional<QString> queueId;
+    std::optional<QString> localId;
 };
 
 struct UpdateMessageRequestDto {

@@ -26,10 +26,11 @@ QCoro::Task<SingleMessageResponseEntity> MessagesRepositoryImpl::getMessageById(
     co_return response.toEntity();
 }
 
-QCoro::Task<void> MessagesRepositoryImpl::sendMessage(SendMessageRequestEntity request)
+QCoro::Task<qint64> MessagesRepositoryImpl::sendMessage(SendMessageRequestEntity request)
 {
-    SendMessageRequestDto dto{request.type, request.to, request.content, request.topicName, request.streamId};
-    co_await m_dataSource->sendMessage(std::move(dto));
+    SendMessageRequestDto dto{request.type,     request.to,      request.content, request.topicName,
+                              request.streamId, request.queueId, request.localId};
+    co_return co_await m_dataSource->sendMessage(std::move(dto));
 }
 
 QCoro::Task<UpdateMessageResponseEntity> MessagesRepositoryImpl::updateMessage(UpdateMessageRequestEntity request)

@@ -16,7 +16,7 @@ public:
 
     QCoro::Task<MessagesResponseEntity> getMessages(MessagesRequestEntity request) override;
     QCoro::Task<SingleMessageResponseEntity> getMessageById(SingleMessageRequestEntity request) override;
-    QCoro::Task<void> sendMessage(SendMessageRequestEntity request) override;
+    QCoro::Task<qint64> sendMessage(SendMessageRequestEntity request) override;
     QCoro::Task<UpdateMessageResponseEntity> updateMessage(UpdateMessageRequestEntity request) override;
     QCoro::Task<DeleteMessageResponseEntity> deleteMessage(DeleteMessageRequestEntity request) override;
     QCoro::Task<void> updateMessagesFlags(UpdateMessagesFlagsRequestEntity request) override;

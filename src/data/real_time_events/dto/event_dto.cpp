@@ -62,6 +62,7 @@ EventPtr readMessage(const JsonReader& reader)
     auto event = start<MessageEventEntity>(reader, EventType::message);
     event->message = MessageDto::fromJson(reader.child(QStringLiteral("message"))).toEntity();
     event->flags = reader.requireStringList(QStringLiteral("flags"));
+    event->localMessageId = reader.optionalString(QStringLiteral("local_message_id"));
     return event;
 }
 

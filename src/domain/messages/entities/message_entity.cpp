@@ -245,7 +245,8 @@ bool operator==(const MessageEntity& a, const MessageEntity& b)
     return a.id == b.id && a.isMeMessage == b.isMeMessage && a.avatarUrl == b.avatarUrl && a.content == b.content
         && a.displayRecipient == b.displayRecipient && a.senderId == b.senderId && a.timestamp == b.timestamp
         && a.flags == b.flags && a.type == b.type && a.streamId == b.streamId && a.subject == b.subject
-        && a.reactions == b.reactions && a.recipientId == b.recipientId;
+        && a.reactions == b.reactions && a.recipientId == b.recipientId && a.delivery == b.delivery
+        && a.localId == b.localId;
 }
 
 size_t qHash(const MessageEntity& message, size_t seed)

@@ -29,6 +29,14 @@ struct MessageEntity {
     qint64 timestamp = 0;
     QList<ReactionEntity> reactions;
     qint64 recipientId = -1;
+    // Where an own message is on its way: a copy written here before the
+    // server listed it (`sending`), one the server is known not to have
+    // (`failed`), or a message as the server has it.
+    enum class Delivery { delivered, sending, failed };
+    Delivery delivery = Delivery::delivered;
+    // The name this program gave an own message when it sent it; empty for
+    // messages read from the server.
+    QString localId;
 
     // The placeholder of skeleton rows and of look-ups that find nothing.
     static MessageEntity fake(bool isMe = false, std::optional<QString> content = std::nullopt);

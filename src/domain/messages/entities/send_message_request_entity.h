@@ -13,4 +13,9 @@ struct SendMessageRequestEntity {
     QString content;
     std::optional<QString> topicName;
     std::optional<qint64> streamId;
+    // The sender's event queue and its own name for this message: the
+    // queue's message event then carries the name back, so the sender knows
+    // its own message whatever became of the reply. Both or neither.
+    std::optional<QString> queueId;
+    std::optional<QString> localId;
 };

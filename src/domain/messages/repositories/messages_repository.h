@@ -30,7 +30,8 @@ public:
 
     virtual QCoro::Task<MessagesResponseEntity> getMessages(MessagesRequestEntity request) = 0;
     virtual QCoro::Task<SingleMessageResponseEntity> getMessageById(SingleMessageRequestEntity request) = 0;
-    virtual QCoro::Task<void> sendMessage(SendMessageRequestEntity request) = 0;
+    // The new message's id.
+    virtual QCoro::Task<qint64> sendMessage(SendMessageRequestEntity request) = 0;
     virtual QCoro::Task<UpdateMessageResponseEntity> updateMessage(UpdateMessageRequestEntity request) = 0;
     virtual QCoro::Task<DeleteMessageResponseEntity> deleteMessage(DeleteMessageRequestEntity request) = 0;
     virtual QCoro::Task<void> updateMessagesFlags(UpdateMessagesFlagsRequestEntity request) = 0;

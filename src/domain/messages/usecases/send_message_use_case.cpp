@@ -1,6 +1,6 @@
 #include "domain/messages/usecases/send_message_use_case.h"
 
-QCoro::Task<void> SendMessageUseCase::call(SendMessageRequestEntity request)
+QCoro::Task<qint64> SendMessageUseCase::call(SendMessageRequestEntity request)
 {
-    co_await m_repository->sendMessage(std::move(request));
+    co_return co_await m_repository->sendMessage(std::move(request));
 }

@@ -9,8 +9,9 @@ class SendMessageUseCase {
 public:
     explicit SendMessageUseCase(std::shared_ptr<MessagesRepository> repository) : m_repository(std::move(repository)) {}
 
-    QCoro::Task<void> call(SendMessageRequestEntity request);
-    QCoro::Task<void> operator()(SendMessageRequestEntity request) { return call(std::move(request)); }
+    // The new message's id.
+    QCoro::Task<qint64> call(SendMessageRequestEntity request);
+    QCoro::Task<qint64> operator()(SendMessageRequestEntity request) { return call(std::move(request)); }
 
 private:
     std::shared_ptr<MessagesRepository> m_repository;

@@ -42,6 +42,9 @@ struct TypingEventEntity : EventEntity {
 struct MessageEventEntity : EventEntity {
     MessageEntity message;
     QList<QString> flags;
+    // The sender's own name for the message, given when it was sent: only
+    // in the event that reaches the queue that sent it.
+    std::optional<QString> localMessageId;
 };
 
 struct PresenceEventEntity : EventEntity {

@@ -5,6 +5,7 @@
 #include "features/messages/messages_select_cubit.h"
 #include "i18n/locale_settings.h"
 #include "support/quick_items.h"
+#include "support/task_helpers.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -255,6 +256,37 @@ private Q_SLOTS:
         QQuickItem* day = shownIn(3, QStringLiteral("messageDayLabel"));
         QVERIFY(day);
         QCOMPARE(day->property("text").toString(), model->dayLabel(1765000060 + 86400, QStringLiteral("en")));
+    }
+
+    // An own message on its way says so; one known not to have arrived says
+    // that and offers to send it again; nothing of either on the others.
+    void ownMessagesOnTheirWay()
+    {
+        QList<MessageEntity> messages{message(1, 1, true), message(2, me, true), message(-1, me, true),
+                                      message(-2, me, true)};
+        messages[2].delivery = MessageEntity::Delivery::sending;
+        messages[2].localId = QStringLiteral("a");
+        messages[3].delivery = MessageEntity::Delivery::failed;
+        messages[3].localId = QStringLiteral("b");
+        model->setMessages(messages);
+        QVERIFY(makeList());
+        QTRY_COMPARE(visibleRows().size(), 4);
+        waitFrame();
+        QVERIFY(!shownInRow(2, QStringLiteral("messageDelivery")));
+        QCOMPARE(shownInRow(-1, QStringLiteral("messageDeliveryText"))->property("text").toString(),
+                 QString::fromUtf8("Sending…"));
+        QVERIFY(!shownInRow(-1, QStringLiteral("sendAgainButton")));
+        QCOMPARE(shownInRow(-2, QStringLiteral("messageDeliveryText"))->property("text").toString(),
+                 QStringLiteral("Not sent"));
+        QCOMPARE(shownInRow(-2, QStringLiteral("sendAgainButton"))->property("text").toString(),
+                 QStringLiteral("Send again"));
+        for (const bool russian : {false, true}) {
+            runTask(LocaleSettings::instance().setLocale(russian ? AppLocale::ru : AppLocale::en));
+            h->app()->themeCubit()->switchDarkMode(russian);
+            waitFrame();
+            h->shoot(russian ? QStringLiteral("messages_on_their_way_dark_ru") : QStringLiteral("messages_on_their_way_light_en"));
+        }
+        h->app()->themeCubit()->switchDarkMode(false);
     }
 
     // The call card and the reaction chips (with the time beside them) show
