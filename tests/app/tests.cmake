@@ -97,5 +97,5 @@ set_tests_properties(tst_screens PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_hostile_server
                  SOURCES tst_e2e_hostile_server.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS failures SCREEN TIMEOUT 600)
-# Typing into the composer needs the active window; the memory figure needs the machine to itself.
+# Typing into the composer needs the active window on the shared display.
 set_tests_properties(tst_e2e_hostile_server PROPERTIES RUN_SERIAL TRUE)
