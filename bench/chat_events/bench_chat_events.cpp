@@ -7,6 +7,7 @@
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_indexes.h"
 #include "services/real_time/multi_polling_service.h"
+#include "bench_smoke.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -19,9 +20,18 @@ namespace {
 
 constexpr qint64 selfId = 1;
 constexpr qint64 selected = 1;
-constexpr int messages = 26000;
 constexpr int pins = 15;
-constexpr int events = 1000;
+
+// Loaded messages, and events per organization.
+int messageCount()
+{
+    return bench_smoke::pick(26000, 2000);
+}
+
+int eventCount()
+{
+    return bench_smoke::pick(1000, 50);
+}
 
 struct BenchHolder : MessengerCubit {
     explicit BenchHolder(std::shared_ptr<MultiPollingService> hub)
@@ -75,7 +85,7 @@ MessengerState startState(const Shape& shape, QRandomGenerator& random)
     UserEntity self;
     self.userId = selfId;
     state.selfUser = self;
-    for (int i = 0; i < messages; ++i) {
+    for (int i = 0; i < messageCount(); ++i) {
         const qint64 chatId = i < shape.chats ? i + 1 : 1 + random.bounded(shape.chats);
         state.messages.append(std::make_shared<const MessageEntity>(
             messageFor(1000 + i, chatId, shape, 1700000000 + i * 7, random.bounded(100) < 5, random.bounded(20))));
@@ -138,15 +148,15 @@ struct Stream {
 Stream streamFor(const Shape& shape, const MessengerState& start, QRandomGenerator& random)
 {
     Stream stream;
-    qint64 nextId = 1000 + messages;
-    qint64 clock = 1700000000 + messages * 7;
+    qint64 nextId = 1000 + messageCount();
+    qint64 clock = 1700000000 + qint64(messageCount()) * 7;
     qint64 newChat = shape.chats + 1;
     QList<qint64> loaded;
     for (const MessagePtr& message : start.messages)
         loaded.append(message->id);
     for (int org = 0; org < 2; ++org) {
         auto& into = org == 0 ? stream.selectedEvents : stream.otherEvents;
-        for (int i = 0; i < events; ++i) {
+        for (int i = 0; i < eventCount(); ++i) {
             const qint64 organizationId = org == 0 ? selected : 2 + i % 4;
             const int kind = random.bounded(100);
             if (kind < 70) {
@@ -265,7 +275,7 @@ double run(const Shape& shape, double* sortTime)
     std::vector<double> otherTimes;
     qint64 selectedSignals = 0;
     qint64 otherSignals = 0;
-    for (int i = 0; i < events; ++i) {
+    for (int i = 0; i < eventCount(); ++i) {
         for (int org = 0; org < 2; ++org) {
             const auto& event = org == 0 ? stream.selectedEvents[i] : stream.otherEvents[i];
             signalCount = 0;
@@ -298,7 +308,7 @@ MessengerState busyChannelState()
     QRandomGenerator random(5);
     MessengerState state = startState(shape, random);
     QList<MessagePtr> unread;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < bench_smoke::pick(20000, 1000); ++i) {
         const qint64 chatId = i % 5 == 0 ? 1 : 2 + i % (shape.chats - 1);
         unread.append(std::make_shared<const MessageEntity>(
             messageFor(100000 + i, chatId, shape, 1800000000 + i, true, i % 20)));
@@ -332,8 +342,9 @@ MessengerState busyChannelState()
 }
 
 // One read mark naming every unread message of the busy channel (a user
-// marking it read), through the holder: the median of five.
-void bulkRead()
+// marking it read), through the holder: the median of five. False when the
+// mark left the counts wrong.
+bool bulkRead()
 {
     const MessengerState start = busyChannelState();
     QList<qint64> channelUnread;
@@ -342,7 +353,8 @@ void bulkRead()
             channelUnread.append(message->id);
     }
     std::vector<double> times;
-    for (int round = 0; round < 5; ++round) {
+    bool counted = true;
+    for (int round = 0; round < bench_smoke::pick(5, 1); ++round) {
         auto hub = std::make_shared<MultiPollingService>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         BenchHolder holder(hub);
         holder.putCounted(start);
@@ -356,24 +368,29 @@ void bulkRead()
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         const MessengerState& after = holder.state();
         if (after.unreadMessages.size() != start.unreadMessages.size() - channelUnread.size()
-            || after.folders.constFirst().unreadMessages.size() != after.unreadMessages.size())
-            std::printf("the read mark left the unread list or the folders' counts at the wrong size\n");
+            || after.folders.constFirst().unreadMessages.size() != after.unreadMessages.size()) {
+            std::fprintf(stderr, "the read mark left the unread list or the folders' counts at the wrong size\n");
+            counted = false;
+        }
     }
     std::sort(times.begin(), times.end());
     std::printf("a read mark of %lld of %lld unread messages: %.2f ms\n", static_cast<long long>(channelUnread.size()),
                 static_cast<long long>(start.unreadMessages.size()), times[times.size() / 2] * 1e3);
+    return counted;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QCoreApplication app(argc, argv);
     AppConstants::setSelectedOrganizationId(selected);
-    run({2000, 20}, nullptr);
+    run({bench_smoke::pick(2000, 200), bench_smoke::pick(20, 5)}, nullptr);
     double sort = 0;
-    const double mean = run({10000, 50}, &sort);
-    bulkRead();
+    const double mean = run({bench_smoke::pick(10000, 500), bench_smoke::pick(50, 5)}, &sort);
+    if (!bulkRead())
+        return 1;
     std::printf("ratio: %.3f\n", mean / sort);
     return 0;
 }

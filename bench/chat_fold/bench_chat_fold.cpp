@@ -4,6 +4,7 @@
 // each message would be many times slower than this bound.
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/messenger_indexes.h"
+#include "bench_smoke.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -150,9 +151,9 @@ double medianSeconds(int rounds, F work)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    if (!bench_smoke::runBenchmarks())
+        return 1;
 
     const Workload& load = workload(26000, 2000);
     const QHash<qint64, qsizetype> rows = rowsOf(load);
@@ -166,8 +167,8 @@ int main(int argc, char** argv)
         }
     }
     // Both measured in this run, interleaved, so the ratio compares like with like.
-    const double bare = medianSeconds(31, [&] { benchmark::DoNotOptimize(barePass(load, rows)); });
-    const double folded = medianSeconds(31, [&] { benchmark::DoNotOptimize(fold(load)); });
+    const double bare = medianSeconds(bench_smoke::pick(31, 1), [&] { benchmark::DoNotOptimize(barePass(load, rows)); });
+    const double folded = medianSeconds(bench_smoke::pick(31, 1), [&] { benchmark::DoNotOptimize(fold(load)); });
     std::printf("bare pass: %.3f ms for 26000 messages\n", bare * 1e3);
     std::printf("fold into 2000 chats: %.3f ms for 26000 messages\n", folded * 1e3);
     std::printf("ratio: %.2f\n", folded / bare);

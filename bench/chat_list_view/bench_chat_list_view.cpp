@@ -12,6 +12,7 @@
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/view/message_preview.h"
 #include "i18n/locale_settings.h"
+#include "bench_smoke.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -140,6 +141,7 @@ ListView {
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     LocaleSettings::instance().resetToDefaults();
@@ -171,7 +173,7 @@ int main(int argc, char** argv)
 
     // Scroll 2,000 px, 20 px a frame.
     std::vector<double> frames;
-    for (int step = 1; step <= 100; ++step)
+    for (int step = 1; step <= bench_smoke::pick(100, 5); ++step)
         frames.push_back(toNextFrame(window, [&] { list->setProperty("contentY", step * 20.0); }));
     std::sort(frames.begin(), frames.end());
     double sum = 0;

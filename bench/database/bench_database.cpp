@@ -2,6 +2,7 @@
 // setChatFolders transaction, and reading them back, on the database worker.
 #include "data/all_chats/dao/folder_item_dao.h"
 #include "data/database/app_database.h"
+#include "bench_smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,9 +77,8 @@ BENCHMARK(BM_ReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench_smoke::initialize(argc, argv);
+    return bench_smoke::runBenchmarks() ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 // to five subscribers, against bare JSON parsing of the same bytes.
 #include "core/utils/json_reader.h"
 #include "data/real_time_events/dto/events_by_queue_id_response_dto.h"
+#include "domain/auth/usecases/get_csrftoken_use_case.h"
+#include "domain/auth/usecases/get_session_id_use_case.h"
+#include "domain/auth/usecases/get_token_use_case.h"
 #include "domain/organizations/usecases/update_organization_meeting_url_use_case.h"
 #include "domain/organizations/usecases/update_stream_settings_use_case.h"
 #include "domain/real_time_events/usecases/delete_queue_use_case.h"
@@ -10,6 +13,7 @@
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
 #include "services/real_time/real_time_connection_factory.h"
+#include "bench_smoke.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -19,11 +23,15 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kEvents = 10'000;
+int eventCount()
+{
+    return bench_smoke::pick(10'000, 200);
+}
 
 QJsonObject messageEvent(int i)
 {
@@ -66,7 +74,7 @@ const QByteArray& reply()
 {
     static const QByteArray body = [] {
         QJsonArray events;
-        for (int i = 0; i < kEvents; ++i) {
+        for (int i = 0; i < eventCount(); ++i) {
             QJsonObject event = eventOf(i);
             event.insert("id", i);
             events.append(event);
@@ -117,13 +125,36 @@ struct NoLimits : UpdateStreamSettingsUseCase {
     QCoro::Task<void> operator()(qint64, qint64, qint64) const override { co_return; }
 };
 
+// The hub opens a connection only for an organization with stored credentials.
+struct StoredToken : GetTokenUseCase {
+    StoredToken() : GetTokenUseCase(nullptr) {}
+    QCoro::Task<std::optional<QString>> operator()(QString) const override
+    {
+        co_return QStringLiteral("bench@example.org:key");
+    }
+};
+
+struct NoCsrftoken : GetCsrftokenUseCase {
+    NoCsrftoken() : GetCsrftokenUseCase(nullptr) {}
+    QCoro::Task<std::optional<QString>> operator()(QString) const override { co_return std::nullopt; }
+};
+
+struct NoSessionId : GetSessionIdUseCase {
+    NoSessionId() : GetSessionIdUseCase(nullptr) {}
+    QCoro::Task<std::optional<QString>> operator()(QString) const override { co_return std::nullopt; }
+};
+
 struct Rig {
     Rig()
-        : hub(nullptr, nullptr, nullptr, nullptr, std::make_shared<IdleFactory>(), std::make_shared<NoWrite>(),
-              std::make_shared<NoLimits>())
+        : hub(nullptr, std::make_shared<StoredToken>(), std::make_shared<NoCsrftoken>(), std::make_shared<NoSessionId>(),
+              std::make_shared<IdleFactory>(), std::make_shared<NoWrite>(), std::make_shared<NoLimits>())
     {
         (void)hub.addConnection(1, QStringLiteral("http://bench.invalid"));
         connection = hub.connection(1);
+        if (!connection) {
+            std::fprintf(stderr, "the hub opened no connection for the bench's organization\n");
+            std::exit(1);
+        }
         for (int i = 0; i < 5; ++i) {
             QObject::connect(&hub, &MultiPollingService::messageEvent, [this](const MessageEventPtr& e) { seen += e->organizationId; });
             QObject::connect(&hub, &MultiPollingService::messageFlagsEvent, [this](const UpdateMessageFlagsEventPtr& e) { seen += e->organizationId; });
@@ -184,25 +215,27 @@ double medianSeconds(int rounds, F work)
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    if (!bench_smoke::runBenchmarks())
+        return 1;
 
     rig().seen = 0;
     rig().readAndDeliver();
     // Every event but the unread ones reaches all five subscribers, stamped with id 1.
-    if (rig().seen != qint64(kEvents) * 5) {
-        std::fprintf(stderr, "delivered %lld of %d stamped events\n", static_cast<long long>(rig().seen), kEvents * 5);
+    if (rig().seen != qint64(eventCount()) * 5) {
+        std::fprintf(stderr, "delivered %lld of %d stamped events\n", static_cast<long long>(rig().seen),
+                     eventCount() * 5);
         return 1;
     }
-    const double bare = medianSeconds(21, [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(reply())); });
-    const double read = medianSeconds(21, [] { rig().readAndDeliver(); });
-    const double readOnly = medianSeconds(11, [] {
+    const double bare = medianSeconds(bench_smoke::pick(21, 1), [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(reply())); });
+    const double read = medianSeconds(bench_smoke::pick(21, 1), [] { rig().readAndDeliver(); });
+    const double readOnly = medianSeconds(bench_smoke::pick(11, 1), [] {
         benchmark::DoNotOptimize(EventsByQueueIdResponseDto::fromJson(JsonReader::parseObject(reply())));
     });
     std::printf("read only: %.2f ms\n", readOnly * 1e3);
-    std::printf("reply: %.2f MB, %d events, 5 subscribers\n", double(reply().size()) / 1e6, kEvents);
+    std::printf("reply: %.2f MB, %d events, 5 subscribers\n", double(reply().size()) / 1e6, eventCount());
     std::printf("bare parse: %.2f ms\nread and deliver: %.2f ms\n", bare * 1e3, read * 1e3);
     std::printf("ratio: %.2f\n", read / bare);
     return 0;

@@ -2,6 +2,7 @@
 // history page, so it must stay a small share of a page's round trip.
 #include "core/utils/json_reader.h"
 #include "core/utils/ordered_json.h"
+#include "bench_smoke.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,4 +58,10 @@ BENCHMARK(BM_WriteOrderedJson);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench_smoke::initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    return bench_smoke::runBenchmarks() ? 0 : 1;
+}

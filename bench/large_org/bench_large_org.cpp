@@ -19,15 +19,17 @@
 // event (from one event poll's reply to the next: the reply, the holders'
 // and models' work, the frames that show it; mean and 99th percentile), and
 // per trickle interval as well, the frames drawn, the resident memory at the
-// start and end of the stretch (and of it, the anonymous part); and after
+// start and end of the stretch (and of it, the anonymous part) and at each
+// full minute of it (S is 120 unless given, for two minutes); and after
 // it, the busiest channel ("general", 10,000 messages) is opened: the time to
 // the first frame that shows its message rows.
 //
 // The figures are medians over the N starts. The last lines, each on its
 // own: "demo first rows after splash: N ms", "large first rows after splash:
 // N ms", "memory large/demo: X", "event p99: N ms", "memory growth under
-// trickle: X %", "channel 10000 first rows: N ms" and last "ratio: X" (the
-// large organization's time to rows over the demo's).
+// trickle: X %" (its first minute, or all of a shorter one), "memory growth
+// in the second minute: X %", "channel 10000 first rows: N ms" and last
+// "ratio: X" (the large organization's time to rows over the demo's).
 //
 // With HALVORY_BENCH_SLOW_EVENTS=<file>, the trickle's start lists there each
 // delivery of 1 ms or more: its start, length and UI-thread CPU time in ms,
@@ -49,6 +51,7 @@
 #include "first_rows_probe.h"
 #include "program_bench.h"
 #include "timed_application.h"
+#include "bench_smoke.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -162,6 +165,19 @@ struct Busy {
     double eventLessWaitsP99Ms = 0;
     // With --renderer-apart: the drawing threads kept apart, -1 without.
     int rendererThreads = -1;
+    // The resident set at the start and at each full minute of the stretch.
+    QList<double> minuteKib;
+
+    // The growth over the given minute of the stretch (1 or 2) in percent;
+    // a stretch shorter than a minute gives its whole growth for the first.
+    std::optional<double> growthInMinute(int minute) const
+    {
+        if (minute == 1 && minuteKib.size() < 2)
+            return (endKib - startKib) / startKib * 100;
+        if (minuteKib.size() <= minute)
+            return std::nullopt;
+        return (minuteKib.at(minute) - minuteKib.at(minute - 1)) / minuteKib.at(minute - 1) * 100;
+    }
 };
 
 // The start with the trickle, which the server runs while the child measures.
@@ -218,6 +234,7 @@ std::optional<Busy> measureTrickle(const program_bench::Run& run, QProcess& serv
     const QList<double> anonymous = figures(out, "anonymous").value_or(QList<double>{0, 0});
     busy.startAnonymousKib = anonymous.value(0);
     busy.endAnonymousKib = anonymous.value(1);
+    busy.minuteKib = figures(out, "minutes").value_or(QList<double>{});
     return busy;
 }
 
@@ -271,6 +288,7 @@ bool measureOrganization(Organization& organization, int runs, const std::functi
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--child=prepare")
@@ -280,7 +298,7 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     int runs = 3;
-    int trickleSeconds = 60;
+    int trickleSeconds = 120;
     QString scale = QStringLiteral("1");
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
@@ -335,7 +353,11 @@ int main(int argc, char** argv)
     std::printf("large first rows after splash: %.0f ms\n", largeRows);
     std::printf("memory large/demo: %.2f\n", large.settledKib / demo.settledKib);
     std::printf("event p99: %.1f ms\n", busy.eventP99Ms);
-    std::printf("memory growth under trickle: %.1f %%\n", (busy.endKib - busy.startKib) / busy.startKib * 100);
+    std::printf("memory growth under trickle: %.1f %%\n", *busy.growthInMinute(1));
+    if (const std::optional<double> second = busy.growthInMinute(2))
+        std::printf("memory growth in the second minute: %.1f %%\n", *second);
+    else
+        std::printf("memory growth in the second minute: - (a trickle of %d s)\n", trickleSeconds);
     std::printf("channel 10000 first rows: %.0f ms\n", busy.channelMs);
     std::printf("ratio: %.2f\n", largeRows / demoRows);
     return 0;

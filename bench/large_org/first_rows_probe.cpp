@@ -125,11 +125,31 @@ void FirstRowsProbe::measureTrickle()
         program_bench::say("renderer " + QByteArray::number(renderer_placement::keepRendererApart()));
     program_bench::say("ready");
     m_app.startWindows(qint64(m_options.trickleIntervalMs) * 1000000);
-    QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, start] {
+    // The resident set at each full minute of the stretch; one that ends on
+    // a minute takes its end's figure for it.
+    auto minutes = std::make_shared<QList<double>>(QList<double>{start.residentKib});
+    const int lastMark = (m_options.trickleSeconds - 1) / 60;
+    auto minute = new QTimer(this);
+    minute->setInterval(60000);
+    connect(minute, &QTimer::timeout, this, [minutes, minute, lastMark] {
+        minutes->append(program_bench::residentKib());
+        if (minutes->size() > lastMark)
+            minute->stop();
+    });
+    if (lastMark > 0)
+        minute->start();
+    QTimer::singleShot(m_options.trickleSeconds * 1000, this, [this, frames, counting, start, minutes, minute] {
         const QList<qint64> windows = m_app.stopWindows();
         const QList<qint64> cpu = m_app.cpuWindows();
         disconnect(counting);
         const program_bench::Memory end = program_bench::memory();
+        delete minute;
+        if (m_options.trickleSeconds % 60 == 0)
+            minutes->append(end.residentKib);
+        QByteArray marks = "minutes";
+        for (double kib : std::as_const(*minutes))
+            marks += ' ' + QByteArray::number(kib, 'f', 0);
+        program_bench::say(marks);
         const double mean = meanMs(windows);
         const double p99 = percentile99Ms(windows);
         program_bench::say("events " + QByteArray::number(mean, 'f', 3) + ' ' + QByteArray::number(p99, 'f', 3) + ' '

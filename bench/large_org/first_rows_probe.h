@@ -19,7 +19,8 @@ class TimedApplication;
 // - with the trickle ("busy"): "ready" when the trickle may start (with the
 //   drawing threads kept apart, "renderer <threads bound>" before it), then
 //   after the measured stretch "events <mean ms> <p99 ms> <frames> <resident
-//   KiB at start> <at end>", then "channel <ms>": the busiest channel opened,
+//   KiB at start> <at end>" and "minutes <resident KiB at the start> <at
+//   each full minute of it>", then "channel <ms>": the busiest channel opened,
 //   to the first frame that shows its message rows.
 class FirstRowsProbe : public QObject {
     Q_OBJECT

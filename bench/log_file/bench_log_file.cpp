@@ -5,6 +5,7 @@
 #include "core/logger/log_record.h"
 #include "features/logs/desktop_log_file_writer.h"
 #include "features/logs/log_record_text.h"
+#include "bench_smoke.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -132,15 +133,16 @@ Run median(std::vector<Run> runs)
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    if (!bench_smoke::runBenchmarks())
+        return 1;
 
     // Both measured in this run, interleaved, so the ratio compares like with like.
     std::vector<Run> ours;
     std::vector<Run> qt;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench_smoke::pick(5, 1); ++round) {
         ours.push_back(writeAll(LogRecordText::format));
         qt.push_back(writeAll(formatWithQt));
     }

@@ -1,6 +1,7 @@
 // Message HTML to blocks against the bare HTML parse of the same bodies:
 // 1,000 realistic bodies of about 1 KB, as the chat server writes them.
 #include "core/widgets/message/message_html_converter.h"
+#include "bench_smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
@@ -130,9 +131,9 @@ double medianSeconds(int rounds, F work)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    if (!bench_smoke::runBenchmarks())
+        return 1;
 
     const MessageDocument sample = MessageHtmlConverter::convertHtml(corpus().html.front(), baseUrl);
     if (sample.blocks.size() < 3) {
@@ -140,8 +141,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // Both measured in this run, one after the other, on the same bodies.
-    const double parse = medianSeconds(21, parseAll);
-    const double convert = medianSeconds(21, convertAll);
+    const double parse = medianSeconds(bench_smoke::pick(21, 1), parseAll);
+    const double convert = medianSeconds(bench_smoke::pick(21, 1), convertAll);
     std::printf("bodies: 1000, %.0f bytes on average\n", double(corpus().bytes) / 1000.0);
     std::printf("gumbo parse and destroy: %.2f us per message\n", parse * 1e3);
     std::printf("convert: %.2f us per message\n", convert * 1e3);

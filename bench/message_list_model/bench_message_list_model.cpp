@@ -5,6 +5,7 @@
 // with the holder's own work on the same updates, in the same run; the
 // model must convert only new and edited messages.
 #include "features/messages/message_list_model.h"
+#include "bench_smoke.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -16,9 +17,17 @@
 
 namespace {
 
-constexpr int conversationSize = 10000;
-constexpr int updateCount = 1000;
 constexpr int pageSize = 25;
+
+int conversationSize()
+{
+    return bench_smoke::pick(10000, 500);
+}
+
+int updateCount()
+{
+    return bench_smoke::pick(1000, 30);
+}
 
 MessageEntity messageFor(qint64 id, qint64 timestamp)
 {
@@ -39,8 +48,8 @@ MessageEntity messageFor(qint64 id, qint64 timestamp)
 QList<MessageEntity> conversation()
 {
     QList<MessageEntity> messages;
-    messages.reserve(conversationSize);
-    for (int i = 0; i < conversationSize; ++i)
+    messages.reserve(conversationSize());
+    for (int i = 0; i < conversationSize(); ++i)
         messages.append(messageFor(1000000 + i, 1700000000 + qint64(i) * 60));
     return messages;
 }
@@ -141,7 +150,7 @@ Run run(const QList<MessageEntity>& start, bool withModel)
         model.setMessages(holder.messages);
     const qint64 before = model.conversions();
     const auto begin = std::chrono::steady_clock::now();
-    for (int step = 0; step < updateCount; ++step) {
+    for (int step = 0; step < updateCount(); ++step) {
         holder.apply(step, random);
         if (withModel)
             model.setMessages(holder.messages);
@@ -159,23 +168,27 @@ void BM_BuildConversation(benchmark::State& state)
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
-BENCHMARK(BM_BuildConversation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    benchmark::RegisterBenchmark("BM_BuildConversation", BM_BuildConversation)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(bench_smoke::pick(3, 1));
+    if (!bench_smoke::runBenchmarks())
+        return 1;
 
     const QList<MessageEntity> start = conversation();
     std::vector<double> holderOnly;
     std::vector<double> withModel;
     Run last;
     // Interleaved, so both sides see the same machine state.
-    const int rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    const int rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
+                                                                         : bench_smoke::pick(3, 1);
     for (int round = 0; round < rounds; ++round) {
         holderOnly.push_back(run(start, false).seconds);
         last = run(start, true);
@@ -185,8 +198,8 @@ int main(int argc, char** argv)
     std::sort(withModel.begin(), withModel.end());
     const double holder = holderOnly[holderOnly.size() / 2];
     const double model = withModel[withModel.size() / 2];
-    std::printf("holder alone: %.2f us per update\n", holder * 1e6 / updateCount);
-    std::printf("holder + model + listener: %.2f us per update (%lld rows read)\n", model * 1e6 / updateCount,
+    std::printf("holder alone: %.2f us per update\n", holder * 1e6 / updateCount());
+    std::printf("holder + model + listener: %.2f us per update (%lld rows read)\n", model * 1e6 / updateCount(),
                 static_cast<long long>(last.rowsRead));
     std::printf("conversions: %lld for %d new or edited messages\n", static_cast<long long>(last.conversions),
                 last.expected);

@@ -4,6 +4,7 @@
 #include "core/http_adapters/http_response.h"
 #include "data/messages/dto/messages_response_dto.h"
 #include "domain/messages/entities/messages_response_entity.h"
+#include "bench_smoke.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,14 +130,14 @@ double medianSeconds(int rounds, F work)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    if (!bench_smoke::runBenchmarks())
+        return 1;
 
     // Both measured in this run, interleaved, so the ratio compares like with like.
     const double megabytes = double(reply().size()) / 1e6;
-    const double bare = medianSeconds(31, [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(reply())); });
-    const double read = medianSeconds(31, [] { benchmark::DoNotOptimize(readReply(reply())); });
+    const double bare = medianSeconds(bench_smoke::pick(31, 1), [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(reply())); });
+    const double read = medianSeconds(bench_smoke::pick(31, 1), [] { benchmark::DoNotOptimize(readReply(reply())); });
     if (readReply(reply()).messages.size() != 1000) {
         std::fprintf(stderr, "the reply did not read back 1000 messages\n");
         return 1;

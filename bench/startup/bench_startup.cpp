@@ -42,6 +42,7 @@
 #include "core/config/app_constants.h"
 #include "program_bench.h"
 #include "shell_watch.h"
+#include "bench_smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -240,13 +241,12 @@ void measure(benchmark::State& state, const QString& kind, int slot)
 void BM_BareMaterialWindow(benchmark::State& state) { measure(state, QStringLiteral("bare"), 0); }
 void BM_HalvoryStartupSignedIn(benchmark::State& state) { measure(state, QStringLiteral("app"), 1); }
 
-BENCHMARK(BM_BareMaterialWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalvoryStartupSignedIn)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--child=bare")
@@ -278,14 +278,25 @@ int main(int argc, char** argv)
         g_run->startChild(warmUp, QLatin1String(kind));
         warmUp.waitForFinished(30000);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_smoke::initialize(argc, argv);
+    benchmark::RegisterBenchmark("BM_BareMaterialWindow", BM_BareMaterialWindow)
+        ->UseManualTime()
+        ->Iterations(bench_smoke::pick(5, 1))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HalvoryStartupSignedIn", BM_HalvoryStartupSignedIn)
+        ->UseManualTime()
+        ->Iterations(bench_smoke::pick(5, 1))
+        ->Unit(benchmark::kMillisecond);
+    const bool measured = bench_smoke::runBenchmarks();
     program_bench::stopServer(server);
 
     const Figures& bare = g_figures[0];
     const Figures& program = g_figures[1];
-    if (bare.time > 0 && bare.first.rssKib > 0 && bare.first.pssKib > 0 && program.time > 0) {
+    if (!measured || bare.time <= 0 || bare.first.rssKib <= 0 || bare.first.pssKib <= 0 || program.time <= 0) {
+        std::fprintf(stderr, "a start did not report its figures\n");
+        return 1;
+    }
+    {
         std::printf("first frame (splash), signed in: %.0f ms; bare window: %.0f ms\n", program.time * 1000,
                     bare.time * 1000);
         std::printf("signed-in shell shown: %.0f ms; without the splash's fixed %d ms: %.0f ms "

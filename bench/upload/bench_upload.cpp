@@ -11,6 +11,7 @@
 #include "data/messages/tus/tus_client.h"
 #include "devserver/dev_server.h"
 #include "devserver/endpoints/upload_store.h"
+#include "bench_smoke.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -106,15 +107,17 @@ void BM_TusUpload200MiB(benchmark::State& state)
         state.SkipWithError("peak RSS grew by 32 MiB or more");
 }
 
-BENCHMARK(BM_TusUpload200MiB)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench_smoke::take(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench_smoke::initialize(argc, argv);
+    benchmark::RegisterBenchmark("BM_TusUpload200MiB", BM_TusUpload200MiB)
+        ->Arg(bench_smoke::pick(200, 8))
+        ->Iterations(bench_smoke::pick(3, 1))
+        ->Unit(benchmark::kMillisecond);
+    return bench_smoke::runBenchmarks() ? 0 : 1;
 }
