@@ -108,7 +108,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("entries");
         const QList<std::pair<const char*, int>> shape = {
-            {"auth", 15}, {"corvaneServices", 1}, {"timeAgo", 4}, {"settings", 10}, {"dateLabels", 2},
+            {"auth", 15}, {"corvaneServices", 1}, {"timeAgo", 4}, {"settings", 12}, {"dateLabels", 2},
             {"inbox", 2}, {"mentions", 2}, {"drafts", 3}, {"reactions", 2}, {"starred", 2}, {"favorite", 1},
             {"call", 8}, {"call.createCallDialog", 6}, {"unreadMarker", 3}, {"general", 6},
             {"attachmentButton", 2}, {"downloadFiles", 2}, {"folders", 16}, {"organizations", 3},
