@@ -11,6 +11,7 @@ QHash<int, QByteArray> OrganizationListModel::roleNames() const
 {
     return {{IdRole, "organizationId"},
             {NameRole, "name"},
+            {BaseUrlRole, "baseUrl"},
             {ImageUrlRole, "imageUrl"},
             {UnreadCountRole, "unreadCount"},
             {SelectedRole, "selected"}};
@@ -30,6 +31,7 @@ QVariant OrganizationListModel::roleData(const ShownOrganization& row, int role)
     switch (role) {
     case IdRole: return row.organization.id;
     case NameRole: return row.organization.name;
+    case BaseUrlRole: return row.organization.baseUrl;
     case ImageUrlRole: return row.organization.imageUrl;
     case UnreadCountRole: return int(row.organization.unreadCount);
     case SelectedRole: return row.selected;

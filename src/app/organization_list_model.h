@@ -20,7 +20,7 @@ class OrganizationListModel : public DiffingListModel<ShownOrganization> {
     // The base's count sits behind a template the QML tools cannot read.
     Q_PROPERTY(int count READ count NOTIFY organizationCountChanged)
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, ImageUrlRole, UnreadCountRole, SelectedRole };
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, BaseUrlRole, ImageUrlRole, UnreadCountRole, SelectedRole };
     Q_ENUM(Role)
 
     explicit OrganizationListModel(QObject* parent = nullptr);

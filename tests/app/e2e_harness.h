@@ -60,6 +60,26 @@ struct DemoServer {
     QString url() const { return server->url(); }
     QString realmName() { return server->organization().realmName; }
 
+    // What the demo user's unread badge counts on this server: unread
+    // messages not of their own, none of a muted channel or topic.
+    QSet<qint64> unreadBadgeIds()
+    {
+        const qint64 user = demo.demoUserId();
+        devserver::ChatStore& chat = server->organization().chat;
+        QSet<qint64> unread;
+        for (const devserver::ChatMessage& message : chat.messages()) {
+            if (!devserver::ChatStore::isVisibleTo(message, user) || message.senderId == user
+                || message.flags.value(user).contains(QStringLiteral("read")))
+                continue;
+            if (message.isStream
+                && (chat.channelState.settings(user, message.streamId).isMuted
+                    || chat.channelState.visibilityPolicy(user, message.streamId, message.topic) == 1))
+                continue;
+            unread.insert(message.id);
+        }
+        return unread;
+    }
+
     // A colleague writes to the demo user, as if through the API.
     void colleagueWritesToDemoUser(const QString& text)
     {

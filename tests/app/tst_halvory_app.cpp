@@ -44,8 +44,8 @@ private:
         s.profile = std::make_shared<FakeProfile>(h->log);
         s.auth->authorized = true;
         s.auth->baseUrl = true;
-        s.organizations->rows = {{1, QStringLiteral("Demo organization"), {}, 3},
-                                 {2, QStringLiteral("Second"), {}, 1200}};
+        s.organizations->rows = {{1, QStringLiteral("Demo organization"), {}, 3, QStringLiteral("https://demo.example")},
+                                 {2, QStringLiteral("Second"), {}, 1200, QStringLiteral("https://second.example")}};
         s.organizations->selected = 1;
         h->provide<AuthorizationSource>(s.auth);
         h->provide<RealTimeConnections>(s.realTime);

@@ -503,91 +503,15 @@ void SoakRun::soak()
         rows << Row{QStringLiteral("chat list unread (Soak Faults)"),
                     QString::number(listed.size()) + (differ.isEmpty() ? QString() : QStringLiteral(" (") + differ.mid(0, 4).join(QStringLiteral("; ")) + QStringLiteral(")")),
                     QString::number(unreadHere.size()), listed == unreadHere};
-        // Each organization's badge counts the messages that arrived while the
-        // program ran and are still unread.
+        // Each organization's badge counts what its server holds unread for
+        // the user, as the chat list counts it: a new queue lists it afresh,
+        // so nothing a lost queue missed stays wrong.
         for (int i = 0; i < 3; ++i) {
             DemoServer& server = *servers[i];
-            // Messages written while no queue listened reach nobody by event;
-            // the badge counts arrivals only, so it cannot know them.
-            // Events a lost queue had sent but not seen confirmed may have
-            // arrived or not: each widens the range by one.
-            const qint64 user = server.demo.demoUserId();
-            const QList<qint64> live = traffic.at(i)->liveMessageIds();
-            const QList<qint64> unheard = traffic.at(i)->unheardMessageIds();
-            const QList<qint64> maybe = traffic.at(i)->maybeHeardMessageIds();
-            QList<qint64> heard = live;
-            heard.removeIf([&](qint64 id) { return unheard.contains(id) || maybe.contains(id); });
             const qsizetype badge = h.unreadBadge(h.organizationId(server.realmName()));
-            // Read marks nobody heard of leave their message counted.
-            QSet<qint64> counted = serverUnread(*server.server, user, heard);
-            for (qint64 id : traffic.at(i)->unheardReadIds()) {
-                if (heard.contains(id))
-                    counted.insert(id);
-            }
-            // A message that may have arrived stays counted when its read
-            // mark may not have.
-            QSet<qint64> maybeMessages = serverUnread(*server.server, user, maybe);
-            const QList<qint64> unheardReads = traffic.at(i)->unheardReadIds();
-            const QList<qint64> maybeHeardReads = traffic.at(i)->maybeHeardReadIds();
-            for (qint64 id : maybe) {
-                if (unheardReads.contains(id) || maybeHeardReads.contains(id))
-                    maybeMessages.insert(id);
-            }
-            QSet<qint64> maybeReads;
-            for (qint64 id : maybeHeardReads) {
-                if (heard.contains(id) && !counted.contains(id))
-                    maybeReads.insert(id);
-            }
-            // A deleted message leaves the badge when its read mark or its
-            // deletion is heard; when neither is, it stays counted.
-            const QList<qint64> unheardDeletes = traffic.at(i)->unheardDeleteIds();
-            const QList<qint64> maybeHeardDeletes = traffic.at(i)->maybeHeardDeleteIds();
-            for (qint64 id : traffic.at(i)->deletedIds()) {
-                const bool readUnheard = unheardReads.contains(id);
-                const bool deleteUnheard = unheardDeletes.contains(id);
-                if (unheard.contains(id) || (!readUnheard && !maybeHeardReads.contains(id))
-                    || (!deleteUnheard && !maybeHeardDeletes.contains(id)))
-                    continue;
-                if (readUnheard && deleteUnheard && !maybe.contains(id))
-                    counted.insert(id);
-                else
-                    maybeReads.insert(id);
-            }
-            const qsizetype low = counted.size();
-            const qsizetype high = low + maybeMessages.size() + maybeReads.size();
-            const qsizetype missed = serverUnread(*server.server, user, unheard).size();
-            QString expected = low == high ? QString::number(low) : QStringLiteral("%1-%2").arg(low).arg(high);
-            if (missed)
-                expected += QStringLiteral(" (+%1 sent while no queue listened)").arg(missed);
-            // The badge's own ids that were sent while no queue listened: a
-            // badge above its range names a few.
-            QStringList heardAnyway;
-            const auto& badges = DependencyContainer::current().get<OrganizationsCubit>()->state().unreadMessages;
-            const auto held = badges.find(h.organizationId(server.realmName()));
-            QStringList unexpected;
-            QSet<qint64> inBadge;
-            if (held != badges.end()) {
-                for (qint64 id : held->second) {
-                    inBadge.insert(id);
-                    if (unheard.contains(id))
-                        heardAnyway << QString::number(id) + QStringLiteral("@") + traffic.at(i)->unheardWhy(id);
-                    else if (!counted.contains(id) && !maybeMessages.contains(id) && !maybeReads.contains(id))
-                        unexpected << QStringLiteral("+%1 %2%3").arg(id).arg(traffic.at(i)->readWhy(id),
-                                                                       traffic.at(i)->deletedIds().contains(id)
-                                                                           ? QStringLiteral(", deleted")
-                                                                           : QString());
-                }
-            }
-            for (qint64 id : std::as_const(counted)) {
-                if (!inBadge.contains(id))
-                    unexpected << QStringLiteral("-%1").arg(id);
-            }
-            if (!heardAnyway.isEmpty())
-                expected += QStringLiteral(" [%1 unheard in the badge: %2]").arg(heardAnyway.size()).arg(heardAnyway.mid(0, 3).join(QLatin1Char(' ')));
-            if (!unexpected.isEmpty())
-                expected += QStringLiteral(" [%1 differ: %2]").arg(unexpected.size()).arg(unexpected.mid(0, 3).join(QStringLiteral("; ")));
-            rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge), expected,
-                        badge >= low && badge <= high};
+            const qsizetype expected = server.unreadBadgeIds().size();
+            rows << Row{QStringLiteral("unread badge (%1)").arg(server.realmName()), QString::number(badge),
+                        QString::number(expected), badge == expected};
         }
         // The uploads, complete and with the right bytes.
         int complete = 0;

@@ -48,7 +48,7 @@ void registerOrganizationHolders(DependencyContainer& c)
             c.get<GetOrganizationSettingsUseCase>(), c.get<RemoveOrganizationUseCase>(),
             c.get<OrganizationSwitcherService>(), c.get<MultiPollingService>(), c.get<ProfileCubit>(),
             c.get<PreferencesStore>(), c.get<DeleteTokenUseCase>(), c.get<DeleteSessionIdUseCase>(),
-            c.get<DeleteCsrftokenUseCase>(),
+            c.get<DeleteCsrftokenUseCase>(), {},
         };
         return std::make_shared<OrganizationsCubit>(std::move(deps));
     });

@@ -34,6 +34,7 @@ Item {
                 id: organizationRow
                 required property int organizationId
                 required name
+                required baseUrl
                 required imageUrl
                 required unreadCount
                 required selected

@@ -4,11 +4,13 @@ import QtQuick.Layouts
 import Halvory
 
 // An organization as a 48 px row (the mobile drawer's): its 32 x 32 icon
-// carrying the unread badge, then its name cut with an ellipsis; a 2 px
+// carrying the unread badge, then its name and below it its address (two
+// organizations may share a name and an icon), each cut with an ellipsis; a 2 px
 // primary border while selected. Input and popup as OrganizationItem.
 Rectangle {
     id: item
     property string name: ""
+    property string baseUrl: ""
     property int unreadCount: 0
     property string imageUrl: ""
     property bool selected: false
@@ -40,15 +42,30 @@ Rectangle {
                 capped: false
             }
         }
-        Label {
-            objectName: "organizationName"
+        ColumnLayout {
             Layout.fillWidth: true
-            textFormat: Text.PlainText
-            text: item.name
-            maximumLineCount: 1
-            elide: Text.ElideRight
-            color: Theme.colors.primaryText
-            font.family: Theme.fontFamily
+            spacing: 0
+            Label {
+                objectName: "organizationName"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: item.name
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                color: Theme.colors.primaryText
+                font.family: Theme.fontFamily
+            }
+            Label {
+                objectName: "organizationAddress"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: item.baseUrl
+                maximumLineCount: 1
+                elide: Text.ElideMiddle
+                color: Theme.colors.tertiaryText
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
         }
     }
     OrganizationPointerArea {

@@ -131,7 +131,8 @@ Item {
                             OrganizationItem {
                                 id: organizationItem
                                 required property int organizationId
-                                required property string name
+                                required name
+                                required baseUrl
                                 required unreadCount
                                 required imageUrl
                                 required selected
@@ -189,8 +190,12 @@ Item {
 
                 Item { Layout.fillWidth: true }
 
+                // Signed out of the current organization, nothing of its
+                // account stays in the bar: only the organizations, to sign
+                // in again or go to another.
                 ThemedTextField {
                     objectName: "appBarSearch"
+                    visible: App.isAuthorized
                     Layout.fillWidth: true
                     Layout.minimumWidth: 140
                     Layout.maximumWidth: 220
@@ -212,12 +217,14 @@ Item {
                 TapEffectIcon {
                     id: notificationIcon
                     objectName: "notificationIcon"
+                    visible: App.isAuthorized
                     Layout.alignment: Qt.AlignVCenter
                     source: App.icon("notif", Theme.colors.inactiveIcon)
                 }
 
                 Item {
                     objectName: "profileArea"
+                    visible: App.isAuthorized
                     Layout.alignment: Qt.AlignVCenter
                     implicitWidth: profileRow.implicitWidth
                     implicitHeight: profileRow.implicitHeight

@@ -5,16 +5,23 @@ bool FolderUnreadCounter::holds(const FolderEntity& folder, qint64 chatId)
     return folder.systemType == FolderSystemType::all || folder.folderItems.contains(chatId);
 }
 
-QList<FolderEntity> FolderUnreadCounter::recalculate(const QList<ChatEntity>& chats, QList<FolderEntity> folders)
+OrderedIdSet FolderUnreadCounter::countedByDefault(const ChatEntity& chat)
+{
+    return chat.isMuted ? OrderedIdSet() : chat.unreadMessages;
+}
+
+QList<FolderEntity> FolderUnreadCounter::recalculate(const QList<ChatEntity>& chats, QList<FolderEntity> folders,
+                                                     const Counted& counted)
 {
     if (folders.isEmpty())
         return folders;
     QList<OrderedIdSet> sets(folders.size());
     for (const ChatEntity& chat : chats) {
+        const OrderedIdSet unread = counted(chat);
         for (qsizetype i = 0; i < folders.size(); ++i) {
             if (!holds(folders[i], chat.chatId))
                 continue;
-            for (qint64 id : chat.unreadMessages)
+            for (qint64 id : unread)
                 sets[i].insert(id);
         }
     }
@@ -23,7 +30,7 @@ QList<FolderEntity> FolderUnreadCounter::recalculate(const QList<ChatEntity>& ch
     return folders;
 }
 
-void FolderUnreadCounter::reset(const QList<ChatEntity>& chats, QList<FolderEntity>& folders)
+void FolderUnreadCounter::reset(const QList<ChatEntity>& chats, QList<FolderEntity>& folders, const Counted& counted)
 {
     m_chats.clear();
     m_folders.clear();
@@ -35,10 +42,13 @@ void FolderUnreadCounter::reset(const QList<ChatEntity>& chats, QList<FolderEnti
         // A chat listed twice counts once, as its first row.
         if (m_chats.contains(chat.chatId))
             continue;
-        m_chats.insert(chat.chatId, chat.unreadMessages);
+        const OrderedIdSet unread = counted(chat);
+        if (unread.isEmpty())
+            continue;
+        m_chats.insert(chat.chatId, unread);
         for (const FolderEntity& folder : folders) {
             if (holds(folder, chat.chatId))
-                add(m_folders[folder.uuid], chat.unreadMessages);
+                add(m_folders[folder.uuid], unread);
         }
     }
     for (FolderEntity& folder : folders)

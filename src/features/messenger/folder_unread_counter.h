@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The unread message ids of every folder, kept up to date one chat at a
 // time: a change of one chat's unread set touches only the folders holding
@@ -15,13 +16,20 @@
 // starts it afresh from a full count.
 class FolderUnreadCounter {
 public:
-    // The full count: for every folder the unread ids of all chats it holds,
-    // in chat order. The folders come back in their order.
-    static QList<FolderEntity> recalculate(const QList<ChatEntity>& chats, QList<FolderEntity> folders);
+    // The ids of a chat that its folders count. What the user muted is left
+    // out, as the organizations' unread badges leave it out: by default all
+    // of a muted channel.
+    using Counted = std::function<OrderedIdSet(const ChatEntity&)>;
+    static OrderedIdSet countedByDefault(const ChatEntity& chat);
+
+    // The full count: for every folder the counted unread ids of all chats
+    // it holds, in chat order. The folders come back in their order.
+    static QList<FolderEntity> recalculate(const QList<ChatEntity>& chats, QList<FolderEntity> folders,
+                                           const Counted& counted = countedByDefault);
 
     // Forgets what it knew and counts everything again.
-    void reset(const QList<ChatEntity>& chats, QList<FolderEntity>& folders);
-    // The chat's unread set is now `unread` (empty for a chat that is gone).
+    void reset(const QList<ChatEntity>& chats, QList<FolderEntity>& folders, const Counted& counted = countedByDefault);
+    // The chat's counted unread set is now `unread` (empty for a chat that is gone).
     void chatChanged(qint64 chatId, const OrderedIdSet& unread, QList<FolderEntity>& folders);
     // The folder now holds the chat, or no longer does (the caller changes
     // its members, and calls this only for a real change).

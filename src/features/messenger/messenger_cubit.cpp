@@ -352,6 +352,13 @@ void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
         applyEvent(std::move(next), events, !events.changedChats().isEmpty());
     else
         putBack(std::move(next));
+    // A channel muted or unmuted leaves or joins its folders' counts.
+    if (changed && event->op == SubscriptionOp::update)
+        channelMuteChanged(event->streamId);
+    if (changed && event->op == SubscriptionOp::add) {
+        for (const SubscriptionEntity& added : event->subscriptions)
+            channelMuteChanged(added.streamId);
+    }
     // A channel joined now shows once its newest message is known.
     if (event->op == SubscriptionOp::add) {
         for (const SubscriptionEntity& added : event->subscriptions)
@@ -422,6 +429,8 @@ void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
         applyEvent(std::move(next), events, false);
     else
         putBack(std::move(next));
+    // Muted or unmuted, the topic's messages leave or join the folders' counts.
+    channelMuteChanged(event->streamId);
     endBatch();
 }
 
@@ -874,7 +883,50 @@ void MessengerCubit::loadUnreadMessagesForFolders()
 
 void MessengerCubit::recountFolders(MessengerState& next)
 {
-    m_folderUnread.reset(next.chats, next.folders);
+    m_folderUnread.reset(next.chats, next.folders, [this, &next](const ChatEntity& chat) {
+        return countedUnread(next, chat);
+    });
+}
+
+// A muted channel counts nothing; an unmuted one leaves out its muted
+// topics' messages, known by the unread list's topics and the topic rows.
+OrderedIdSet MessengerCubit::countedUnread(const MessengerState& from, const ChatEntity& chat) const
+{
+    if (chat.isMuted)
+        return {};
+    const std::optional<qint64> organizationId = selectedOrganization().id;
+    if (!chat.channelId || !organizationId || chat.unreadMessages.isEmpty())
+        return chat.unreadMessages;
+    QSet<QString> muted;
+    const QHash<QString, TopicVisibilityPolicy> policies = m_topicVisibility.policies(*organizationId, *chat.channelId);
+    for (auto policy = policies.cbegin(); policy != policies.cend(); ++policy) {
+        if (policy.value() == TopicVisibilityPolicy::muted)
+            muted.insert(policy.key());
+    }
+    if (muted.isEmpty())
+        return chat.unreadMessages;
+    QSet<qint64> left;
+    for (const MessagePtr& message : from.unreadMessages) {
+        if (message->recipientId == chat.chatId && muted.contains(message->subject))
+            left.insert(message->id);
+    }
+    if (chat.topics) {
+        for (const TopicEntity& topic : *chat.topics) {
+            if (muted.contains(topic.topicName)) {
+                for (qint64 id : topic.unreadMessages)
+                    left.insert(id);
+            }
+        }
+    }
+    OrderedIdSet counted = chat.unreadMessages;
+    counted.removeAll(left);
+    return counted;
+}
+
+void MessengerCubit::channelMuteChanged(qint64 channelId)
+{
+    if (const std::optional<qsizetype> row = m_indexes.channelRow(channelId))
+        chatUnreadChanged(state().chats[*row].chatId);
 }
 
 void MessengerCubit::chatUnreadChanged(qint64 chatId)
@@ -885,7 +937,7 @@ void MessengerCubit::chatUnreadChanged(qint64 chatId)
     MessengerState next = state();
     // Read through a const list: a write access would detach the chats and
     // tell the views every row changed.
-    const OrderedIdSet unread = row ? std::as_const(next.chats)[*row].unreadMessages : OrderedIdSet();
+    const OrderedIdSet unread = row ? countedUnread(next, std::as_const(next.chats)[*row]) : OrderedIdSet();
     m_folderUnread.chatChanged(chatId, unread, next.folders);
     publish(std::move(next));
 }
@@ -1509,7 +1561,7 @@ void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& t
         chat.unreadMessages = unread;
     }
     next.unreadMessages.removeIf(leaves);
-    m_folderUnread.chatChanged(chatId, chat.unreadMessages, next.folders);
+    m_folderUnread.chatChanged(chatId, countedUnread(next, chat), next.folders);
     publish(std::move(next));
 }
 
@@ -1562,6 +1614,16 @@ void MessengerCubit::createEmptyChat(const OrderedIdSet& userIds)
     next.openedSection = OpenedSection::chat;
     next.selectedChat.reset();
     publish(std::move(next));
+}
+
+void MessengerCubit::closeAccount(qint64 organizationId)
+{
+    if (m_chatListOrganizationId != organizationId && AppConstants::selectedOrganizationId() != organizationId)
+        return;
+    resetState();
+    searchChats(QString());
+    m_chatListOrganizationId.reset();
+    m_chatListLoadGeneration.reset();
 }
 
 void MessengerCubit::resetState()

@@ -179,7 +179,8 @@ public:
     QCoro::Task<void> setFoldersForChat(QStringList folderUuids, qint64 chatId);
     // Its failures reach the caller.
     QCoro::Task<QStringList> getFolderIdsForChat(qint64 chatId);
-    // The full count of the folders' unread ids, in chat order.
+    // The full count of the folders' unread ids, in chat order, muted
+    // channels left out.
     static QList<FolderEntity> recalculateUnreadMessagesForFolders(const QList<ChatEntity>& chats,
                                                                    const QList<FolderEntity>& folders)
     {
@@ -214,6 +215,9 @@ public:
     void createEmptyChat(const OrderedIdSet& userIds) override;
     QList<ChatEntity> chats() const override { return state().chats; }
     void resetState();
+    // Signed out of that organization: when its chat list is the one held,
+    // every row, folder and selection goes, and the next sign-in loads it anew.
+    void closeAccount(qint64 organizationId);
     void getUser();
 
     bool hasSelectedChat() const override { return state().selectedChat.has_value(); }
@@ -275,6 +279,10 @@ private:
     // The organization the next loads are for: the selected one, read now,
     // with its own readers.
     void followSelectedOrganization();
+    // The chat's unread ids its folders count (what the user muted left out).
+    OrderedIdSet countedUnread(const MessengerState& from, const ChatEntity& chat) const;
+    // The channel's folder counts follow a change of its or its topics' mute.
+    void channelMuteChanged(qint64 channelId);
     std::optional<qint64> selfUserId() const;
     // Sorting events place the changed chats (and those re-dated since) anew.
     void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);

@@ -16,6 +16,7 @@
 #include "features/profile/profile_cubit.h"
 #include "services/organizations/organization_switcher_service.h"
 #include "services/real_time/multi_polling_service.h"
+#include "services/real_time/real_time_connection.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -40,19 +41,46 @@ QCoro::Task<void> deleteReporting(QCoro::Task<void> deletion)
 OrganizationsCubit::OrganizationsCubit(OrganizationsCubitDependencies dependencies, QObject* parent)
     : Cubit<OrganizationsState>(OrganizationsState{}, parent), m_deps(std::move(dependencies))
 {
+    if (!m_deps.registrationOf) {
+        m_deps.registrationOf = [hub = m_deps.hub](qint64 organizationId) {
+            return hub->registration(organizationId);
+        };
+    }
     m_organizationsStream = m_deps.watchOrganizations->call();
     connect(m_organizationsStream.get(), &OrganizationsStream::organizationsChanged, this,
             &OrganizationsCubit::onOrganizationsUpdated);
     connect(m_organizationsStream.get(), &OrganizationsStream::errorOccurred, this,
             [](const QString& message) { DebugInspection::report(kWhere, message); });
-    track(connect(m_deps.hub.get(), &MultiPollingService::messageEvent, this, &OrganizationsCubit::onMessageEvent));
-    track(connect(m_deps.hub.get(), &MultiPollingService::messageFlagsEvent, this,
-                  &OrganizationsCubit::onMessageFlagsEvent));
-    track(connect(m_deps.hub.get(), &MultiPollingService::deleteMessageEvent, this,
-                  &OrganizationsCubit::onDeleteMessageEvent));
+    MultiPollingService* hub = m_deps.hub.get();
+    track(connect(hub, &MultiPollingService::queueRegistered, this, &OrganizationsCubit::onQueueRegistered));
+    track(connect(hub, &MultiPollingService::connectionClosed, this, &OrganizationsCubit::onConnectionClosed));
+    track(connect(hub, &MultiPollingService::messageEvent, this, [this](const MessageEventPtr& event) {
+        tally(event ? event->organizationId : -1, [&](OrganizationUnreadTally& t) { return t.message(event->message); });
+    }));
+    track(connect(hub, &MultiPollingService::messageFlagsEvent, this, [this](const UpdateMessageFlagsEventPtr& event) {
+        tally(event ? event->organizationId : -1, [&](OrganizationUnreadTally& t) { return t.flags(*event); });
+    }));
+    // A deleted message can never be read: it would stay counted for ever.
+    track(connect(hub, &MultiPollingService::deleteMessageEvent, this, [this](const DeleteMessageEventPtr& event) {
+        tally(event ? event->organizationId : -1, [&](OrganizationUnreadTally& t) { return t.deleted(event->messageId); });
+    }));
+    track(connect(hub, &MultiPollingService::updateMessageEvent, this, [this](const UpdateMessageEventPtr& event) {
+        tally(event ? event->organizationId : -1, [&](OrganizationUnreadTally& t) { return t.moved(*event); });
+    }));
+    track(connect(hub, &MultiPollingService::subscriptionEvent, this, [this](const SubscriptionEventPtr& event) {
+        tally(event ? event->organizationId : -1, [&](OrganizationUnreadTally& t) { return t.subscription(*event); });
+    }));
+    track(connect(hub, &MultiPollingService::userTopicEvent, this, [this](const UserTopicEventPtr& event) {
+        tally(event ? event->organizationId : -1, [&](OrganizationUnreadTally& t) { return t.userTopic(*event); });
+    }));
     track(connect(m_deps.profile.get(), &CubitBase::stateChanged, this, &OrganizationsCubit::onProfileStateChanged));
     m_organizationsStream->listen();
     onProfileStateChanged();
+    // Queues registered before this holder was made count from their registration.
+    for (const auto& [organizationId, connection] : hub->connections()) {
+        if (connection && connection->queueId())
+            onQueueRegistered(organizationId);
+    }
 }
 
 OrganizationsCubit::~OrganizationsCubit() = default;
@@ -62,30 +90,50 @@ void OrganizationsCubit::onClose()
     m_organizationsStream.reset();
 }
 
-void OrganizationsCubit::emitWithUnread(OrganizationsState next)
+template <typename Change>
+void OrganizationsCubit::tally(qint64 organizationId, Change change)
 {
-    for (OrganizationEntity& organization : next.organizations) {
-        const auto it = next.unreadMessages.find(organization.id);
-        organization.unreadMessages = it == next.unreadMessages.end() ? OrderedIdSet{} : it->second;
-    }
+    const auto found = m_tallies.find(organizationId);
+    if (found == m_tallies.end() || isClosed())
+        return;
+    if (change(found->second))
+        showCount(organizationId);
+}
+
+void OrganizationsCubit::showCount(qint64 organizationId)
+{
+    const auto found = m_tallies.find(organizationId);
+    const std::optional<qsizetype> count =
+        found == m_tallies.end() ? std::nullopt : std::optional<qsizetype>(found->second.count());
+    const auto shown = state().unreadCounts.find(organizationId);
+    const std::optional<qsizetype> before =
+        shown == state().unreadCounts.end() ? std::nullopt : std::optional<qsizetype>(shown->second);
+    if (count == before)
+        return;
+    OrganizationsState next = state();
+    if (count)
+        next.unreadCounts[organizationId] = *count;
+    else
+        next.unreadCounts.erase(organizationId);
     setState(std::move(next));
 }
 
-// One organization's unread set, changed in place. Copying the state would
-// copy the whole set with every message, and the set grows through a busy
-// day: the state is taken instead, and the organization's row lets go of
-// its share of the set first. Called only for a change that is real.
-void OrganizationsCubit::changeUnread(qint64 organizationId, const std::function<void(OrderedIdSet&)>& change)
+void OrganizationsCubit::onQueueRegistered(qint64 organizationId)
 {
-    if (isClosed())
+    const std::optional<QueueRegistration> registration = m_deps.registrationOf(organizationId);
+    if (!registration || isClosed())
         return;
-    OrganizationsState next = takeState();
-    for (OrganizationEntity& organization : next.organizations) {
-        if (organization.id == organizationId)
-            organization.unreadMessages = OrderedIdSet{};
-    }
-    change(next.unreadMessages[organizationId]);
-    emitWithUnread(std::move(next));
+    // A new queue lists the unread messages afresh: what the old one
+    // missed while it was gone is in this list, and nothing else is.
+    m_tallies[organizationId].reset(*registration);
+    showCount(organizationId);
+}
+
+// Signed out or removed: no queue keeps the count right any more.
+void OrganizationsCubit::onConnectionClosed(qint64 organizationId)
+{
+    if (m_tallies.erase(organizationId) > 0 && !isClosed())
+        showCount(organizationId);
 }
 
 void OrganizationsCubit::onOrganizationsUpdated(const QList<OrganizationEntity>& organizations)
@@ -99,57 +147,9 @@ void OrganizationsCubit::onOrganizationsUpdated(const QList<OrganizationEntity>&
     if (candidate)
         next.selectedOrganizationId = candidate;
     // Counts of organizations that are gone would only linger.
-    std::erase_if(next.unreadMessages, [&next](const auto& entry) { return !next.organization(entry.first); });
-    emitWithUnread(std::move(next));
-}
-
-void OrganizationsCubit::onMessageEvent(const std::shared_ptr<const MessageEventEntity>& event)
-{
-    if (!event)
-        return;
-    const OrganizationsState& current = state();
-    // A user id means something only in the organization it was loaded for.
-    const bool own = current.selfUser && current.selfUserOrganizationId == event->organizationId
-        && current.selfUser->userId == event->message.senderId;
-    if (own || !current.organization(event->organizationId))
-        return;
-    const auto it = current.unreadMessages.find(event->organizationId);
-    if (it != current.unreadMessages.end() && it->second.contains(event->message.id))
-        return;
-    changeUnread(event->organizationId, [&event](OrderedIdSet& unread) { unread.insert(event->message.id); });
-}
-
-void OrganizationsCubit::onMessageFlagsEvent(const std::shared_ptr<const UpdateMessageFlagsEventEntity>& event)
-{
-    if (!event || event->flag != MessageFlag::read || event->op != UpdateMessageFlagsOp::add)
-        return;
-    const auto it = state().unreadMessages.find(event->organizationId);
-    if (it == state().unreadMessages.end())
-        return;
-    const OrderedIdSet& current = it->second;
-    const bool any = event->all ? !current.isEmpty()
-                                : std::any_of(event->messages.cbegin(), event->messages.cend(),
-                                              [&current](qint64 id) { return current.contains(id); });
-    if (!any)
-        return;
-    // Message ids are per server: a read mark clears only its own organization.
-    changeUnread(event->organizationId, [&event](OrderedIdSet& unread) {
-        if (event->all)
-            unread.clear();
-        else
-            unread.removeAll(QSet<qint64>(event->messages.cbegin(), event->messages.cend()));
-    });
-}
-
-// A deleted message can never be read: it would stay counted for ever.
-void OrganizationsCubit::onDeleteMessageEvent(const std::shared_ptr<const DeleteMessageEventEntity>& event)
-{
-    if (!event)
-        return;
-    const auto it = state().unreadMessages.find(event->organizationId);
-    if (it == state().unreadMessages.end() || !it->second.contains(event->messageId))
-        return;
-    changeUnread(event->organizationId, [&event](OrderedIdSet& unread) { unread.remove(event->messageId); });
+    std::erase_if(next.unreadCounts, [&next](const auto& entry) { return !next.organization(entry.first); });
+    std::erase_if(m_tallies, [&next](const auto& entry) { return !next.organization(entry.first); });
+    setState(std::move(next));
 }
 
 void OrganizationsCubit::onProfileStateChanged()
@@ -274,6 +274,7 @@ QList<OrganizationRow> OrganizationsCubit::organizations() const
     QList<OrganizationRow> rows;
     rows.reserve(state().organizations.size());
     for (const OrganizationEntity& organization : state().organizations)
-        rows.append({organization.id, organization.name, organization.imageUrl(), state().unreadCount(organization.id)});
+        rows.append({organization.id, organization.name, organization.imageUrl(), state().unreadCount(organization.id),
+                     organization.baseUrl});
     return rows;
 }

@@ -2,11 +2,14 @@
 
 #include "navigation/holders/organization_list.h"
 #include "core/state/cubit.h"
+#include "features/organizations/organization_unread_tally.h"
 #include "features/organizations/organizations_state.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 class AddOrganizationUseCase;
 class DeleteCsrftokenUseCase;
@@ -20,9 +23,6 @@ class PreferencesStore;
 class ProfileCubit;
 class RemoveOrganizationUseCase;
 class WatchOrganizationsUseCase;
-struct DeleteMessageEventEntity;
-struct MessageEventEntity;
-struct UpdateMessageFlagsEventEntity;
 
 // The collaborators of OrganizationsCubit; the three credential deletions
 // forget a removed organization's stored credentials.
@@ -38,12 +38,15 @@ struct OrganizationsCubitDependencies {
     std::shared_ptr<DeleteTokenUseCase> deleteToken;
     std::shared_ptr<DeleteSessionIdUseCase> deleteSessionId;
     std::shared_ptr<DeleteCsrftokenUseCase> deleteCsrftoken;
+    // What an organization's last queue registration listed; the hub's
+    // connections when not given.
+    std::function<std::optional<QueueRegistration>(qint64 organizationId)> registrationOf;
 };
 
 // The app-wide organization list: mirrors the organizations table, keeps the
-// selection the screens show, counts unread messages per organization from
-// the real-time events of every connected organization, and offers select,
-// add and remove. None of the operations passes a failure on; failures reach
+// selection the screens show, counts each connected organization's unread
+// messages as its chat list counts them (from its queue registration, then
+// its events), and offers select, add and remove. None of the operations passes a failure on; failures reach
 // the debug hook.
 class OrganizationsCubit : public Cubit<OrganizationsState>, public OrganizationList {
     Q_OBJECT
@@ -74,16 +77,18 @@ protected:
 
 private:
     void onOrganizationsUpdated(const QList<OrganizationEntity>& organizations);
-    void onMessageEvent(const std::shared_ptr<const MessageEventEntity>& event);
-    void onMessageFlagsEvent(const std::shared_ptr<const UpdateMessageFlagsEventEntity>& event);
-    void onDeleteMessageEvent(const std::shared_ptr<const DeleteMessageEventEntity>& event);
+    void onQueueRegistered(qint64 organizationId);
+    void onConnectionClosed(qint64 organizationId);
     void onProfileStateChanged();
     void setSelected(qint64 id);
-    // Emits the state with every row's unread set taken from the counts.
-    void emitWithUnread(OrganizationsState next);
-    void changeUnread(qint64 organizationId, const std::function<void(OrderedIdSet&)>& change);
+    // Hands one event to the organization's tally and shows a changed count.
+    template <typename Change>
+    void tally(qint64 organizationId, Change change);
+    void showCount(qint64 organizationId);
 
     OrganizationsCubitDependencies m_deps;
     std::unique_ptr<OrganizationsStream> m_organizationsStream;
+    // Only organizations with a registered queue have one.
+    std::map<qint64, OrganizationUnreadTally> m_tallies;
     quint64 m_switches = 0;
 };

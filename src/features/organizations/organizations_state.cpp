@@ -11,6 +11,6 @@ const OrganizationEntity* OrganizationsState::organization(qint64 id) const
 
 qsizetype OrganizationsState::unreadCount(qint64 id) const
 {
-    const auto it = unreadMessages.find(id);
-    return it == unreadMessages.end() ? 0 : it->second.size();
+    const auto it = unreadCounts.find(id);
+    return it == unreadCounts.end() ? 0 : it->second;
 }

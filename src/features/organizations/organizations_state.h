@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/ordered_id_set.h"
 #include "domain/organizations/entities/organization_entity.h"
 #include "domain/users/entities/user_entity.h"
 
@@ -8,17 +7,17 @@
 #include <map>
 #include <optional>
 
-// The organization list as the screens show it. The unread ids of each
-// organization live in `unreadMessages`, by organization id, because every
-// write to the organizations table delivers fresh rows; each row's own
-// `unreadMessages` is filled from it, so both always agree.
+// The organization list as the screens show it. Each organization's unread
+// count lives in `unreadCounts`, by organization id, beside the rows: every
+// write to the organizations table delivers fresh rows, and a count must
+// outlive them. An organization without a live queue has none.
 struct OrganizationsState {
     QList<OrganizationEntity> organizations;
     std::optional<qint64> selectedOrganizationId;
     // The signed-in user of the organization `selfUserOrganizationId`.
     std::optional<UserEntity> selfUser;
     std::optional<qint64> selfUserOrganizationId;
-    std::map<qint64, OrderedIdSet> unreadMessages;
+    std::map<qint64, qsizetype> unreadCounts;
 
     // The stored organization with that id; none when it is not listed.
     const OrganizationEntity* organization(qint64 id) const;

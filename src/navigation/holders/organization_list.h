@@ -13,6 +13,8 @@ struct OrganizationRow {
     QString name;
     QString imageUrl;
     qsizetype unreadCount = 0;
+    // Where it lives: two organizations may share a name and an icon.
+    QString baseUrl;
 
     bool operator==(const OrganizationRow&) const = default;
 };

@@ -11,6 +11,7 @@
 #include "services/real_time/real_time_connection_factory.h"
 #include "services/token_storage/async_mutex.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -181,6 +182,7 @@ QCoro::Task<void> MultiPollingService::addConnection(qint64 organizationId, QStr
 void MultiPollingService::forward(RealTimeConnection* connection)
 {
     connect(connection, &RealTimeConnection::connectionStatus, this, &MultiPollingService::connectionStatus);
+    connect(connection, &RealTimeConnection::registered, this, &MultiPollingService::queueRegistered);
     connect(connection, &RealTimeConnection::typingEvent, this, &MultiPollingService::typingEvent);
     connect(connection, &RealTimeConnection::messageEvent, this, &MultiPollingService::messageEvent);
     connect(connection, &RealTimeConnection::messageFlagsEvent, this, &MultiPollingService::messageFlagsEvent);
@@ -252,6 +254,12 @@ QCoro::Task<void> MultiPollingService::closeConnection(qint64 organizationId)
     AsyncMutex& lock = lockFor(organizationId);
     co_await lock.lock();
     AsyncMutex::Guard guard(lock);
+    const bool existed = connection(organizationId) != nullptr;
+    // Announced whatever the queue deletion does: no event of it follows.
+    auto announce = qScopeGuard([this, existed, organizationId] {
+        if (existed)
+            Q_EMIT connectionClosed(organizationId);
+    });
     co_await closeLocked(organizationId);
 }
 

@@ -65,6 +65,10 @@ public:
 
 Q_SIGNALS:
     void connectionStatus(const ConnectionEntity& status);
+    // The organization's connection registered a queue (registration() now
+    // says what it listed), or was closed for good by closeConnection.
+    void queueRegistered(qint64 organizationId);
+    void connectionClosed(qint64 organizationId);
     void typingEvent(const TypingEventPtr& event);
     void messageEvent(const MessageEventPtr& event);
     void messageFlagsEvent(const UpdateMessageFlagsEventPtr& event);

@@ -122,7 +122,10 @@ QCoro::Task<void> RealTimeConnection::registerQueue()
     m_lastEventId = reply.lastEventId;
     m_maxStreamNameLength = reply.maxStreamNameLength.value_or(20);
     m_maxStreamDescriptionLength = reply.maxStreamDescriptionLength.value_or(256);
-    m_registration = QueueRegistration{reply.userId, reply.userTopics.value_or(QList<UserTopicEntity>())};
+    m_registration = QueueRegistration{reply.userId, reply.userTopics.value_or(QList<UserTopicEntity>()),
+                                       reply.unreadMessages, reply.mutedStreamIds.value_or(QList<qint64>())};
+    // Before the queue's first event can be delivered.
+    Q_EMIT registered(m_organizationId);
 
     // Both writes start together; the first failure is passed on after both ended.
     auto meeting = m_updateMeetingUrl;

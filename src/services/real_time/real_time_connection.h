@@ -75,6 +75,9 @@ public:
 
 Q_SIGNALS:
     void connectionStatus(const ConnectionEntity& status);
+    // A queue was registered: registration() holds what it said; the
+    // events that follow build on it.
+    void registered(qint64 organizationId);
     void typingEvent(const TypingEventPtr& event);
     void messageEvent(const MessageEventPtr& event);
     void messageFlagsEvent(const UpdateMessageFlagsEventPtr& event);

@@ -215,6 +215,51 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(WireFormatError,
                                  RegisterQueueResponseDto::fromJson(QJsonDocument::fromJson(kRaw9).object()));
     }
+
+    // The unread list and the channels' mutes that the badges start from;
+    // an unreadable one is reported and left out, and the queue still opens.
+    void registrationUnreadAndMutes_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QList<qint64>>("direct");
+        QTest::addColumn<QList<qint64>>("muted");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("neither sent") << QByteArray() << false << QList<qint64>{} << QList<qint64>{} << 0;
+        QTest::newRow("both")
+            << QByteArray(R"(,"unread_msgs":{"count":4,"pms":[{"other_user_id":5,"unread_message_ids":[1,2]}],)"
+                          R"("streams":[{"stream_id":3,"topic":"lunch","unread_message_ids":[4]}],)"
+                          R"("huddles":[{"user_ids_string":"1,2,5","unread_message_ids":[6]}],"mentions":[]},)"
+                          R"("subscriptions":[{"stream_id":3,"is_muted":true},{"stream_id":4,"is_muted":false},)"
+                          R"({"stream_id":5,"in_home_view":false},{"stream_id":6}])")
+            << true << QList<qint64>{1, 2, 6} << QList<qint64>{3, 5} << 0;
+        QTest::newRow("an unreadable unread list")
+            << QByteArray(R"(,"unread_msgs":{"pms":[],"huddles":[],"streams":[{"stream_id":"x"}]},"subscriptions":[])")
+            << false << QList<qint64>{} << QList<qint64>{} << 1;
+        QTest::newRow("unreadable subscriptions") << QByteArray(R"(,"subscriptions":{"stream_id":3})") << false
+                                                  << QList<qint64>{} << QList<qint64>{} << 1;
+    }
+
+    void registrationUnreadAndMutes()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, listed);
+        QFETCH(QList<qint64>, direct);
+        QFETCH(QList<qint64>, muted);
+        QFETCH(int, reports);
+        DebugHookRecorder hook;
+        const QByteArray text = R"({"queue_id":"a","msg":"","result":"success","last_event_id":-1)" + extra + "}";
+        const RegisterQueueEntity entity = RegisterQueueResponseDto::fromJson(QJsonDocument::fromJson(text).object());
+        QCOMPARE(entity.queueId, QStringLiteral("a"));
+        QCOMPARE(entity.unreadMessages.has_value(), listed);
+        if (listed) {
+            QCOMPARE(entity.unreadMessages->direct, direct);
+            QCOMPARE(entity.unreadMessages->topics,
+                     (QList<UnreadMessagesEntity::Topic>{{3, QStringLiteral("lunch"), {4}}}));
+            QCOMPARE(entity.mutedStreamIds, std::optional<QList<qint64>>(muted));
+        }
+        QCOMPARE(hook.reports().size(), reports);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEventReaders)

@@ -28,6 +28,7 @@ class TstDesktopAppBar : public QObject {
 private:
     std::unique_ptr<ScreenFixture> f;
     std::shared_ptr<RecordingOrganizations> orgs;
+    std::shared_ptr<FakeAuth> signedIn;
 
     QQuickItem* bar()
     {
@@ -41,6 +42,17 @@ private:
         QQuickItem* badge = ShellHarness::findIn(f->find(item), "unreadBadge");
         return badge && badge->isVisible() ? ShellHarness::findIn(badge, "unreadBadgeText")->property("text").toString()
                                            : QString();
+    }
+
+    // Whether some shown item at or below `item` has exactly that text.
+    static bool shownText(QQuickItem* item, const QString& text)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->property("text").toString() == text)
+            return true;
+        const QList<QQuickItem*> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [&text](QQuickItem* child) { return shownText(child, text); });
     }
 
     void rightClick(const QString& name) const
@@ -63,17 +75,23 @@ private Q_SLOTS:
     void init()
     {
         orgs = std::make_shared<RecordingOrganizations>();
-        orgs->rows = {{1, QStringLiteral("Alpha"), {}, 0},
-                      {2, QStringLiteral("Beta"), {}, 7},
-                      {3, QStringLiteral("Gamma"), {}, 1000}};
+        orgs->rows = {{1, QStringLiteral("Alpha"), {}, 0, QStringLiteral("https://alpha.example")},
+                      {2, QStringLiteral("Beta"), {}, 7, QStringLiteral("https://beta.example")},
+                      {3, QStringLiteral("Gamma"), {}, 1000, QStringLiteral("https://gamma.example")}};
         orgs->selected = 2;
-        f = std::make_unique<ScreenFixture>([this](ShellHarness& h) { h.provide<OrganizationList>(orgs); });
+        signedIn = std::make_shared<FakeAuth>();
+        signedIn->authorized = true;
+        f = std::make_unique<ScreenFixture>([this](ShellHarness& h) {
+            h.provide<OrganizationList>(orgs);
+            h.provide<AuthorizationSource>(signedIn);
+        });
     }
 
     void cleanup()
     {
         f.reset();
         orgs.reset();
+        signedIn.reset();
     }
 
     void badgesShowEveryCountAboveZero()
@@ -220,6 +238,66 @@ private Q_SLOTS:
         f->type("organizationLinkField", "https://new.example.org");
         f->click("addDialogAdd");
         QTRY_COMPARE(orgs->added, QStringList{"https://new.example.org"});
+    }
+
+    // Signed out of the current organization, the bar keeps the
+    // organizations (to sign in again, or go to another) and nothing of the
+    // account: no search field, notification icon or profile.
+    void signedOutBarShowsOnlyTheOrganizations()
+    {
+        signedIn->authorized = false;
+        QVERIFY(bar());
+        f->h->settle();
+        QVERIFY(f->findShown("organizationItem_1") && f->findShown("addOrganizationButton"));
+        for (const char* name : {"appBarSearch", "notificationIcon", "profileArea"})
+            QVERIFY2(!f->findShown(QString::fromLatin1(name)), name);
+    }
+
+    // Two organizations of one name and icon are told apart by their
+    // address: the bar's tooltip and the drawer's row name both.
+    void sameNamedOrganizationsAreToldApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("420") << 420;
+        QTest::newRow("1600") << 1600;
+    }
+
+    void sameNamedOrganizationsAreToldApart()
+    {
+        QFETCH(int, width);
+        orgs->rows = {{1, QStringLiteral("Acme"), {}, 3, QStringLiteral("https://chat.acme.example")},
+                      {2, QStringLiteral("Acme"), {}, 0, QStringLiteral("https://acme.zulipchat.example")}};
+        orgs->selected = 1;
+        Q_EMIT orgs->stateChanged();
+        f->h->window()->resize(width, 800);
+        if (width > 768) {
+            QVERIFY(bar());
+            QQuickItem* pointer = ShellHarness::findIn(f->find("organizationItem_2"), "organizationPointer");
+            QVERIFY(pointer);
+            f->h->settle();
+            const QPointF centre = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2));
+            QTest::mouseMove(f->h->window(), centre.toPoint());
+            // The tooltip shows in the window's overlay once the pointer rests.
+            QTRY_VERIFY(shownText(f->h->window()->contentItem(),
+                                  QStringLiteral("Acme\nhttps://acme.zulipchat.example")));
+        } else {
+            QQuickItem* drawer = f->make("Rectangle", false,
+                                         "color: Theme.colors.surface\n"
+                                         "AppMobileDrawer { anchors.fill: parent }\n");
+            QVERIFY(drawer);
+            f->h->settle();
+            QStringList addresses;
+            for (const char* row : {"drawerOrganization_1", "drawerOrganization_2"}) {
+                QQuickItem* item = f->findShown(QString::fromLatin1(row));
+                QVERIFY2(item, row);
+                QCOMPARE(ShellHarness::findIn(item, "organizationName")->property("text").toString(), QStringLiteral("Acme"));
+                QQuickItem* address = ShellHarness::findIn(item, "organizationAddress");
+                QVERIFY(address && address->isVisible());
+                addresses << address->property("text").toString();
+            }
+            QCOMPARE(addresses, (QStringList{"https://chat.acme.example", "https://acme.zulipchat.example"}));
+        }
+        f->h->shoot(QStringLiteral("app_bar_same_named_%1").arg(width));
     }
 
     void horizontalItemShowsNameBadgeAndSelection()

@@ -215,9 +215,12 @@ private Q_SLOTS:
         QVERIFY(cubit().state().chats.first().isPinned);
         QCOMPARE(folderNamed(QStringLiteral("Work")).folderItems, OrderedIdSet{m_chats[2]});
         QCOMPARE(folderNamed(QStringLiteral("Work")).unreadMessages, QList<qint64>{m_unread[2]});
-        if (added)
-            QCOMPARE(folderNamed(QStringLiteral("Play")).unreadMessages, QList<qint64>{m_unread[1]});
-        QCOMPARE(sorted(cubit().state().folders.first().unreadMessages), sorted(m_unread));
+        // "random" is muted: no folder counts its unread message.
+        if (added) {
+            QVERIFY(folderNamed(QStringLiteral("Play")).folderItems.contains(m_chats[1]));
+            QVERIFY(folderNamed(QStringLiteral("Play")).unreadMessages.isEmpty());
+        }
+        QCOMPARE(sorted(cubit().state().folders.first().unreadMessages), sorted({m_unread[0], m_unread[2]}));
         verifyCounts();
     }
 
@@ -337,7 +340,8 @@ private Q_SLOTS:
             QVERIFY2(!folder.folderItems.contains(m_chats[0]), qPrintable(folder.title));
         QCOMPARE(folderNamed(QStringLiteral("Work")).unreadMessages, QList<qint64>{m_unread[2]});
         QVERIFY(folderNamed(QStringLiteral("Home")).unreadMessages.isEmpty());
-        QCOMPARE(cubit().state().folders.first().unreadMessages.size(), 3);
+        // All but the muted "random".
+        QCOMPARE(cubit().state().folders.first().unreadMessages.size(), 2);
         QVERIFY(!cubit().state().filteredChatIds->contains(m_chats[0]));
         verifyCounts();
         QCOMPARE(runTask(cubit().getFolderIdsForChat(m_chats[0])), QStringList());

@@ -1,1 +1,1 @@
-halvory_add_test(NAME tst_organizations_cubit SOURCES tst_organizations_cubit.cpp organizations_fakes.cpp organizations_fakes.h LABELS accounts)
+halvory_add_test(NAME tst_organizations_cubit SOURCES tst_organizations_cubit.cpp organizations_fakes.cpp organizations_fakes.h LABELS accounts organizations)

@@ -58,38 +58,102 @@ struct Rig {
         deps.deleteToken = std::make_shared<DeleteTokenUseCase>(auth);
         deps.deleteSessionId = std::make_shared<DeleteSessionIdUseCase>(auth);
         deps.deleteCsrftoken = std::make_shared<DeleteCsrftokenUseCase>(auth);
+        deps.registrationOf = [this](qint64 id) -> std::optional<QueueRegistration> {
+            const auto found = registrations.constFind(id);
+            return found == registrations.constEnd() ? std::nullopt : std::optional<QueueRegistration>(*found);
+        };
         return std::make_unique<OrganizationsCubit>(std::move(deps));
     }
 
-    void message(qint64 organizationId, qint64 messageId, qint64 senderId)
+    // Registrations as two servers would list them: organization 1 (own
+    // user 101) has two unread messages in "lunch" and one in the muted topic
+    // "noise" of channel 1, one in the muted channel 2, and two direct ones;
+    // organization 2 (own user 102) one direct and one in "lunch".
+    void seedRegistrations()
     {
-        auto event = std::make_shared<MessageEventEntity>();
-        event->type = EventType::message;
-        event->organizationId = organizationId;
-        event->message.id = messageId;
-        event->message.senderId = senderId;
-        Q_EMIT hub->messageEvent(event);
+        registrations.insert(1, QueueRegistration{101,
+                                                  {{1, QStringLiteral("noise"), TopicVisibilityPolicy::muted}},
+                                                  UnreadMessagesEntity{{{1, QStringLiteral("lunch"), {10, 11}},
+                                                                        {1, QStringLiteral("noise"), {12}},
+                                                                        {2, QStringLiteral("any"), {13}}},
+                                                                       {14, 15}},
+                                                  {2}});
+        registrations.insert(2, QueueRegistration{102,
+                                                  {},
+                                                  UnreadMessagesEntity{{{1, QStringLiteral("lunch"), {20}}}, {10}},
+                                                  {}});
     }
 
-    void flags(qint64 organizationId, MessageFlag flag, UpdateMessageFlagsOp op, QList<qint64> ids, bool all = false)
+    // One step of a table row, as "what organization arguments...".
+    void step(const QString& text)
     {
-        auto event = std::make_shared<UpdateMessageFlagsEventEntity>();
-        event->type = EventType::updateMessageFlags;
-        event->organizationId = organizationId;
-        event->flag = flag;
-        event->op = op;
-        event->messages = std::move(ids);
-        event->all = all;
-        Q_EMIT hub->messageFlagsEvent(event);
-    }
-
-    void deleted(qint64 organizationId, qint64 messageId)
-    {
-        auto event = std::make_shared<DeleteMessageEventEntity>();
-        event->type = EventType::deleteMessage;
-        event->organizationId = organizationId;
-        event->messageId = messageId;
-        Q_EMIT hub->deleteMessageEvent(event);
+        const QStringList w = text.split(QLatin1Char(' '));
+        const qint64 org = w.value(1).toLongLong();
+        const auto id = [&w](int i) { return w.value(i).toLongLong(); };
+        const QString& what = w.at(0);
+        if (what == QLatin1String("register")) {
+            Q_EMIT hub->queueRegistered(org);
+        } else if (what == QLatin1String("closed")) {
+            Q_EMIT hub->connectionClosed(org);
+        } else if (what == QLatin1String("msg") || what == QLatin1String("msgread")) {
+            // msg ORG ID SENDER [CHANNEL TOPIC]
+            auto event = std::make_shared<MessageEventEntity>();
+            event->organizationId = org;
+            event->message.id = id(2);
+            event->message.senderId = id(3);
+            event->message.flags = what == QLatin1String("msg") ? QList<QString>{} : QList<QString>{QStringLiteral("read")};
+            if (w.size() > 4) {
+                event->message.type = MessageType::stream;
+                event->message.streamId = id(4);
+                event->message.subject = w.at(5);
+            } else {
+                event->message.type = MessageType::private_;
+            }
+            Q_EMIT hub->messageEvent(event);
+        } else if (what == QLatin1String("read") || what == QLatin1String("unread") || what == QLatin1String("readall")
+                   || what == QLatin1String("star")) {
+            auto event = std::make_shared<UpdateMessageFlagsEventEntity>();
+            event->organizationId = org;
+            event->flag = what == QLatin1String("star") ? MessageFlag::starred : MessageFlag::read;
+            event->op = what == QLatin1String("unread") ? UpdateMessageFlagsOp::remove : UpdateMessageFlagsOp::add;
+            event->all = what == QLatin1String("readall");
+            for (int i = 2; i < w.size(); ++i)
+                event->messages << id(i);
+            Q_EMIT hub->messageFlagsEvent(event);
+        } else if (what == QLatin1String("del")) {
+            auto event = std::make_shared<DeleteMessageEventEntity>();
+            event->organizationId = org;
+            event->messageId = id(2);
+            Q_EMIT hub->deleteMessageEvent(event);
+        } else if (what == QLatin1String("mute") || what == QLatin1String("unmute")) {
+            auto event = std::make_shared<SubscriptionEventEntity>();
+            event->organizationId = org;
+            event->op = SubscriptionOp::update;
+            event->property = SubscriptionProperty::isMuted;
+            event->streamId = id(2);
+            event->value = what == QLatin1String("mute");
+            Q_EMIT hub->subscriptionEvent(event);
+        } else if (what == QLatin1String("topic")) {
+            // topic ORG CHANNEL NAME muted|unmuted
+            auto event = std::make_shared<UserTopicEventEntity>();
+            event->organizationId = org;
+            event->streamId = id(2);
+            event->topicName = w.at(3);
+            event->visibilityPolicy =
+                w.at(4) == QLatin1String("muted") ? TopicVisibilityPolicy::muted : TopicVisibilityPolicy::unmuted;
+            Q_EMIT hub->userTopicEvent(event);
+        } else if (what == QLatin1String("move")) {
+            // move ORG ID CHANNEL TOPIC
+            auto event = std::make_shared<UpdateMessageEventEntity>();
+            event->organizationId = org;
+            event->messageId = id(2);
+            event->messageIds = {id(2)};
+            event->newStreamId = id(3);
+            event->subject = w.at(4);
+            Q_EMIT hub->updateMessageEvent(event);
+        } else {
+            qFatal("unknown step %s", qPrintable(text));
+        }
     }
 
     CallLog log = std::make_shared<QStringList>();
@@ -103,6 +167,7 @@ struct Rig {
         std::make_shared<GetOwnUserUseCase>(users), std::make_shared<UpdatePresenceUseCase>(users));
     std::shared_ptr<OrganizationSwitcherService> switcher = std::make_shared<OrganizationSwitcherService>(
         preferences, [this] { return refreshAuthorization(this); });
+    QHash<qint64, QueueRegistration> registrations;
     bool failRefresh = false;
     // The holder under test, so the refresh can log what it shows meanwhile.
     OrganizationsCubit* shown = nullptr;
@@ -294,70 +359,82 @@ private Q_SLOTS:
         QVERIFY(!rig.log->contains(QStringLiteral("getOwnUser 2")));
     }
 
-    void unreadCountsPerOrganization()
+    // Each organization's badge counts as its chat list's "All" folder does:
+    // the registration's unread messages, then its queue's events, leaving
+    // out the own user's and what the user muted.
+    void unreadCountsAsTheChatListCounts_data()
     {
-        Rig rig(2);
-        auto cubit = rig.makeCubit();
-        runTask(cubit->selectOrganization(1)); // own user 101 in organization 1
-        const auto counts = [&cubit] {
-            return QList<qsizetype>{cubit->state().unreadCount(1), cubit->state().unreadCount(2)};
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<qsizetype>>("expected");
+        const auto row = [](const char* name, QStringList steps, QList<qsizetype> expected) {
+            QTest::newRow(name) << steps << expected;
         };
-
-        rig.message(1, 500, 7);
-        rig.message(1, 501, 101); // own message in the current organization
-        rig.message(2, 500, 101); // the same id is another user in organization 2
-        rig.message(2, 502, 8);
-        QCOMPARE(counts(), (QList<qsizetype>{1, 2}));
-
-        QSignalSpy changes(cubit.get(), &CubitBase::stateChanged);
-        rig.message(99, 503, 7); // not a stored organization
-        rig.flags(99, MessageFlag::read, UpdateMessageFlagsOp::add, {500});
-        rig.message(2, 502, 8); // an id seen twice counts once
-        rig.flags(2, MessageFlag::read, UpdateMessageFlagsOp::add, {777}); // names no unread message
-        rig.deleted(2, 777);
-        QCOMPARE(changes.size(), 0);
-        QCOMPARE(cubit->state().organizations.at(1).unreadMessages, (OrderedIdSet{500, 502}));
-
-        // A queue registration writes the table: fresh rows, counts kept.
-        rig.repository->touch();
-        QCOMPARE(counts(), (QList<qsizetype>{1, 2}));
-        QCOMPARE(cubit->state().organizations.at(1).unreadMessages, (OrderedIdSet{500, 502}));
-
-        // Message ids are per server: a read mark clears only its own organization.
-        rig.flags(2, MessageFlag::read, UpdateMessageFlagsOp::add, {500});
-        QCOMPARE(counts(), (QList<qsizetype>{1, 1}));
-
-        rig.flags(1, MessageFlag::read, UpdateMessageFlagsOp::remove, {500});
-        rig.flags(1, MessageFlag::starred, UpdateMessageFlagsOp::add, {500});
-        QCOMPARE(counts(), (QList<qsizetype>{1, 1}));
-
-        // A deleted message can never be read: it leaves its own organization's count.
-        rig.message(2, 504, 8);
-        rig.deleted(1, 504);
-        QCOMPARE(counts(), (QList<qsizetype>{1, 2}));
-        rig.deleted(2, 504);
-        QCOMPARE(counts(), (QList<qsizetype>{1, 1}));
-
-        rig.flags(2, MessageFlag::read, UpdateMessageFlagsOp::add, {}, true);
-        QCOMPARE(counts(), (QList<qsizetype>{1, 0}));
-
-        const QList<OrganizationRow> rows = cubit->organizations();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0),
-                 (OrganizationRow{1, QStringLiteral("Org 1"), urlOf(1) + QStringLiteral("/static/icon.png"), 1}));
+        row("no queue, no count", {QStringLiteral("msg 1 50 7")}, {0, 0});
+        row("the registration's list, muted left out", {QStringLiteral("register 1"), QStringLiteral("register 2")},
+            {4, 2});
+        row("a colleague's message counts, an own or read one does not",
+            {QStringLiteral("register 1"), QStringLiteral("msg 1 50 7"), QStringLiteral("msg 1 51 101"),
+             QStringLiteral("msgread 1 52 7"), QStringLiteral("msg 1 50 7")},
+            {5, 0});
+        row("own user per organization",
+            {QStringLiteral("register 1"), QStringLiteral("register 2"), QStringLiteral("msg 2 70 101"),
+             QStringLiteral("msg 1 71 102")},
+            {5, 3});
+        row("a message in a muted channel or topic",
+            {QStringLiteral("register 1"), QStringLiteral("msg 1 60 7 2 any"), QStringLiteral("msg 1 61 7 1 noise"),
+             QStringLiteral("msg 1 62 7 1 lunch")},
+            {5, 0});
+        row("read marks are per server",
+            {QStringLiteral("register 1"), QStringLiteral("register 2"), QStringLiteral("read 2 10"),
+             QStringLiteral("read 1 13 99")},
+            {4, 1});
+        row("read all, unread again, starred",
+            {QStringLiteral("register 1"), QStringLiteral("register 2"), QStringLiteral("readall 1"),
+             QStringLiteral("unread 2 10"), QStringLiteral("star 2 20")},
+            {0, 2});
+        row("a deleted message", {QStringLiteral("register 1"), QStringLiteral("del 1 14"), QStringLiteral("del 1 13")},
+            {3, 0});
+        row("muting and unmuting a channel",
+            {QStringLiteral("register 1"), QStringLiteral("mute 1 1"), QStringLiteral("unmute 1 2")}, {3, 0});
+        row("muting and unmuting a topic",
+            {QStringLiteral("register 1"), QStringLiteral("topic 1 1 lunch muted"),
+             QStringLiteral("topic 1 1 noise unmuted")},
+            {3, 0});
+        row("moved into a muted topic, out of a muted channel",
+            {QStringLiteral("register 1"), QStringLiteral("move 1 10 1 noise"), QStringLiteral("move 1 13 1 lunch")},
+            {4, 0});
+        row("a new queue lists afresh",
+            {QStringLiteral("register 1"), QStringLiteral("msg 1 50 7"), QStringLiteral("register 1")}, {4, 0});
+        row("a closed connection counts nothing more",
+            {QStringLiteral("register 1"), QStringLiteral("closed 1"), QStringLiteral("msg 1 50 7")}, {0, 0});
     }
 
-    void ownUserFollowsTheSwitch()
+    void unreadCountsAsTheChatListCounts()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<qsizetype>, expected);
+        Rig rig(2);
+        rig.seedRegistrations();
+        auto cubit = rig.makeCubit();
+        for (const QString& step : steps)
+            rig.step(step);
+        QCOMPARE((QList<qsizetype>{cubit->state().unreadCount(1), cubit->state().unreadCount(2)}), expected);
+        const QList<OrganizationRow> rows = cubit->organizations();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0), (OrganizationRow{1, QStringLiteral("Org 1"), urlOf(1) + QStringLiteral("/static/icon.png"),
+                                              expected.at(0), urlOf(1)}));
+    }
+
+    // A table write (every queue registration writes one) brings fresh rows:
+    // the counts stay.
+    void countsOutliveTheTablesRows()
     {
         Rig rig(2);
+        rig.seedRegistrations();
         auto cubit = rig.makeCubit();
-        runTask(cubit->selectOrganization(1));
-        runTask(cubit->selectOrganization(2)); // own user 102 in organization 2
-
-        rig.message(2, 600, 102);
-        rig.message(1, 601, 101); // no longer the own user of the current organization
-        QCOMPARE(cubit->state().unreadCount(2), 0);
-        QCOMPARE(cubit->state().unreadCount(1), 1);
+        rig.step(QStringLiteral("register 1"));
+        rig.repository->touch();
+        QCOMPARE(cubit->state().unreadCount(1), 4);
     }
 
     void addOrganization_data()

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 
 // The register reply: "queue_id", "msg", "result", "last_event_id" required;
-// the realm's meeting server, stream limits, user topics and the own
-// user's id optional.
+// the realm's meeting server, stream limits, user topics, the own user's
+// id, the unread messages and the subscriptions' mute flags optional.
 struct RegisterQueueResponseDto {
     static RegisterQueueEntity fromJson(const QJsonObject& json);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/real_time_events/entities/unread_messages_entity.h"
 #include "domain/real_time_events/entities/user_topic_entity.h"
 
 #include <QList>
@@ -16,4 +17,8 @@ struct RegisterQueueEntity {
     std::optional<QList<UserTopicEntity>> userTopics;
     // The own user's id, sent when the registration fetched "realm_user".
     std::optional<qint64> userId;
+    // The unread messages and the muted channels as of the registration;
+    // absent when the server did not send them or sent them unreadable.
+    std::optional<UnreadMessagesEntity> unreadMessages;
+    std::optional<QList<qint64>> mutedStreamIds;
 };
