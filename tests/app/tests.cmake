@@ -101,3 +101,7 @@ halvory_add_test(NAME tst_e2e_hostile_server
 set_tests_properties(tst_e2e_hostile_server PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_organization_badges SOURCES tst_e2e_organization_badges.cpp e2e_harness.h
                  LABELS e2e organizations SCREEN TIMEOUT 900)
+halvory_add_test(NAME tst_e2e_sign_out
+                 SOURCES tst_e2e_sign_out.cpp e2e_harness.h ../services/notifications/fake_notification_server.cpp
+                         ../services/notifications/fake_notification_server.h
+                 LABELS e2e organizations SCREEN PRIVATE_BUS TIMEOUT 600)

@@ -1,12 +1,19 @@
 #include "app/adapters/organization_list_notifications.h"
 
 #include "navigation/holders/organization_list.h"
+#include "services/real_time/multi_polling_service.h"
 
 #include <algorithm>
 
-OrganizationListNotifications::OrganizationListNotifications(std::shared_ptr<OrganizationList> organizations)
-    : m_organizations(std::move(organizations))
+OrganizationListNotifications::OrganizationListNotifications(std::shared_ptr<OrganizationList> organizations,
+                                                             std::shared_ptr<MultiPollingService> hub)
+    : m_organizations(std::move(organizations)), m_hub(std::move(hub))
 {
+}
+
+bool OrganizationListNotifications::isSignedIn(qint64 id) const
+{
+    return hasOrganization(id) && m_hub && m_hub->connection(id) != nullptr;
 }
 
 bool OrganizationListNotifications::hasOrganization(qint64 id) const

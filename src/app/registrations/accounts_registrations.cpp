@@ -1,6 +1,7 @@
 #include "app/registrations/accounts_registrations.h"
 
 #include "app/registrations/register_use_case.h"
+#include "app/registrations/signed_out_account.h"
 #include "core/config/preferences_store.h"
 #include "core/dependency_injection/dependency_container.h"
 #include "core/http_adapters/http_client.h"
@@ -78,6 +79,8 @@ void registerAccounts(DependencyContainer& c)
             c.get<GetCsrftokenUseCase>(),     c.get<GetSessionIdUseCase>(),     c.get<DeleteCsrftokenUseCase>(),
             c.get<AddOrganizationUseCase>(),  c.get<GetOrganizationByIdUseCase>(),
             c.get<GetAllOrganizationsUseCase>(), c.get<HttpClient>(),        c.get<UrlLauncher>(),
+            // The holders it clears are looked up when it happens: several are built over this one.
+            [container = &c](qint64 organizationId) { closeSignedOutAccount(*container, organizationId); },
         };
         return std::make_shared<AuthCubit>(std::move(deps));
     });

@@ -20,7 +20,7 @@ void registerNotifications(DependencyContainer& c)
         return std::make_shared<MessengerNotificationChats>(c.get<MessengerCubit>());
     });
     c.registerLazySingleton<NotificationOrganizations>([](DependencyContainer& c) {
-        return std::make_shared<OrganizationListNotifications>(c.get<OrganizationList>());
+        return std::make_shared<OrganizationListNotifications>(c.get<OrganizationList>(), c.get<MultiPollingService>());
     });
     c.registerLazySingleton<OwnUserIdentity>(
         [](DependencyContainer& c) { return std::make_shared<ProfileOwnUserIdentity>(c.get<ProfileCubit>()); });

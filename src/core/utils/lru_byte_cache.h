@@ -15,6 +15,11 @@ public:
     std::optional<QByteArray> take(const QString& key);
     void put(const QString& key, QByteArray bytes);
     bool contains(const QString& key) const { return m_index.count(key) > 0; }
+    void clear()
+    {
+        m_index.clear();
+        m_entries.clear();
+    }
     int size() const { return int(m_index.size()); }
     int capacity() const { return m_capacity; }
 

@@ -413,6 +413,8 @@ QCoro::Task<void> AuthCubit::logout()
     } catch (...) {
         DebugInspection::report(QString::fromLatin1(where), std::current_exception());
     }
+    if (m_deps.accountClosed)
+        m_deps.accountClosed(organizationId);
     update([](AuthState& s) {
         s.isAuthorized = false;
         s.errorMessage.reset();

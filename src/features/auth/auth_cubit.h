@@ -8,6 +8,7 @@
 #include "features/auth/server_settings_value.h"
 
 #include <QJSValue>
+#include <functional>
 #include <memory>
 
 class AddOrganizationUseCase;
@@ -53,6 +54,10 @@ struct AuthCubitDependencies {
     std::shared_ptr<HttpClient> sharedClient;
     // Opens the browser of the browser sign-in.
     std::shared_ptr<UrlLauncher> urlLauncher;
+    // Clears what the signed-out organization's account left on screen and
+    // in memory; run before the signed-in flag falls, so the sign-in page
+    // never shows any of it.
+    std::function<void(qint64 organizationId)> accountClosed;
 };
 
 // The app-wide authorization holder: the start-up choice of the current

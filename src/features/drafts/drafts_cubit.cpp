@@ -80,6 +80,17 @@ void DraftsCubit::onOrganizationChanged()
     scheduleRetry();
 }
 
+void DraftsCubit::closeAccount(qint64 organizationId)
+{
+    if (m_organizationId != organizationId)
+        return;
+    // Work begun for the account drops its answer.
+    nextGeneration();
+    DraftsState next;
+    next.unsaved = state().unsaved;
+    setState(std::move(next));
+}
+
 void DraftsCubit::setRetryDelays(int firstMs, int capMs)
 {
     m_firstRetryMs = m_nextRetryMs = firstMs;

@@ -88,6 +88,9 @@ public:
     void setRetryDelays(int firstMs, int capMs);
 
     // For the drafts page.
+    // Signed out of that organization: its drafts leave the screen; texts
+    // the server has not taken yet are kept for its next sign-in.
+    void closeAccount(qint64 organizationId);
     Q_INVOKABLE void reload();
     Q_INVOKABLE void edit(double draftId, const QString& content);
     Q_INVOKABLE void remove(double draftId);

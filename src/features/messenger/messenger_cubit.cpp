@@ -1618,7 +1618,7 @@ void MessengerCubit::createEmptyChat(const OrderedIdSet& userIds)
 
 void MessengerCubit::closeAccount(qint64 organizationId)
 {
-    if (m_chatListOrganizationId != organizationId && AppConstants::selectedOrganizationId() != organizationId)
+    if (m_chatListOrganizationId != organizationId && !isSelectedOrganization(organizationId))
         return;
     resetState();
     searchChats(QString());

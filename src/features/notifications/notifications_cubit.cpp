@@ -29,6 +29,10 @@ NotificationsCubit::NotificationsCubit(NotificationsDependencies dependencies, Q
     track(connect(hub, &MultiPollingService::messageEvent, this, &NotificationsCubit::onMessageEvents));
     track(connect(hub, &MultiPollingService::messageFlagsEvent, this, &NotificationsCubit::onMessageFlagsEvents));
     track(connect(hub, &MultiPollingService::deleteMessageEvent, this, &NotificationsCubit::onDeleteMessageEvents));
+    // Signed out or removed: the account's notifications leave with it.
+    track(connect(hub, &MultiPollingService::connectionClosed, this, [this](qint64 organizationId) {
+        m_deps.notifications->cancelOrganizationNotifications(organizationId);
+    }));
 }
 
 NotificationsCubit::~NotificationsCubit() = default;

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Controls.Material
 import Halvory
 
 // The profile's settings list. Narrow (the profile tab) it shows the own
@@ -203,11 +204,57 @@ Page {
                 iconName: "logout"
                 tint: Theme.colors.error
                 title: Texts.tr.settings.logout
-                onClicked: {
-                    if (App.authCubit)
-                        App.authCubit.signOut()
-                }
+                onClicked: logoutConfirm.open()
             }
         }
+    }
+
+    // Signing out closes the account's screens and notifications: asked once.
+    ThemedDialog {
+        id: logoutConfirm
+        objectName: "confirmLogout"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: Math.min(360, (parent ? parent.width : 360) - 32)
+        readonly property var organization: App.authCubit ? App.authCubit.selectedOrganization : null
+        header: Label {
+            text: Texts.tr.settings.logoutConfirmTitle
+            padding: 24
+            bottomPadding: 0
+            color: Theme.colors.onSurface
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.weight: Font.Medium
+        }
+        Label {
+            objectName: "confirmLogoutText"
+            width: parent.width
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: Texts.arg(Texts.tr.settings.logoutConfirm, {
+                name: logoutConfirm.organization ? logoutConfirm.organization.name : "",
+                address: logoutConfirm.organization ? logoutConfirm.organization.baseUrl : ""
+            })
+            color: Theme.colors.primaryText
+            font.family: Theme.fontFamily
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button {
+                objectName: "confirmLogoutCancel"
+                flat: true
+                text: Texts.tr.general.cancel
+                DialogButtonBox.buttonRole: Dialog.RejectRole
+            }
+            Button {
+                objectName: "confirmLogoutOk"
+                flat: true
+                text: Texts.tr.settings.logout
+                Material.foreground: Theme.colors.error
+                DialogButtonBox.buttonRole: Dialog.AcceptRole
+            }
+        }
+        onAccepted: if (App.authCubit) App.authCubit.signOut()
     }
 }

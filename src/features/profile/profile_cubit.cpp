@@ -114,6 +114,16 @@ QCoro::Task<void> ProfileCubit::getOwnUser()
     }
 }
 
+void ProfileCubit::forgetUserOf(qint64 organizationId)
+{
+    if (state().organizationId != organizationId)
+        return;
+    // A reply to a load begun before counts as overtaken.
+    m_appliedUserLoad = ++m_userLoads;
+    if (state().user)
+        setState(ProfileState{std::nullopt, organizationId});
+}
+
 void ProfileCubit::forgetOtherOrganizationsUser(std::optional<qint64> organizationId)
 {
     // Another server's user must not pass for this organization's.

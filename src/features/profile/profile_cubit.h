@@ -63,6 +63,10 @@ public:
     // Puts the profile link on the system clipboard; false while no user is shown.
     Q_INVOKABLE bool copyProfileLink() const;
 
+    // Signed out of that organization: its user is shown no more, and a
+    // load still under way for it is dropped.
+    void forgetUserOf(qint64 organizationId);
+
     PresenceStatus myPresence() const { return m_myPresence; }
     qint64 presenceLastUpdateId() const { return m_presenceLastUpdateId; }
 

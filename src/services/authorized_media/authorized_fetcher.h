@@ -71,6 +71,8 @@ public:
     void setOrganizationBaseUrls(std::function<QStringList()> baseUrls) { m_organizations = std::move(baseUrls); }
 
     const LruByteCache& imageCache() const { return m_images; }
+    // Forgets every kept image: a signed-out account's pictures stay with it.
+    void clearImageCache() { m_images.clear(); }
     // Whether the bytes of a message image are in the cache (a hit that a
     // view could not decode is still a hit).
     bool hasCachedImage(const QString& link) const;

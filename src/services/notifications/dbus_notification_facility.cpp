@@ -109,6 +109,21 @@ void DbusNotificationFacility::close(const NotificationKey& key)
     sendClose(serverId);
 }
 
+void DbusNotificationFacility::closeOrganization(qint64 organizationId)
+{
+    QList<NotificationKey> keys;
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+        if (it.key().organizationId == organizationId)
+            keys.append(it.key());
+    }
+    for (const NotificationKey& key : m_pending) {
+        if (key.organizationId == organizationId)
+            keys.append(key);
+    }
+    for (const NotificationKey& key : std::as_const(keys))
+        close(key);
+}
+
 void DbusNotificationFacility::sendClose(uint serverId)
 {
     QDBusMessage message = serverCall(QStringLiteral("CloseNotification"));

@@ -28,6 +28,7 @@ public:
     bool isInitialized() const override { return m_initialized; }
     QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) override;
     void close(const NotificationKey& key) override;
+    void closeOrganization(qint64 organizationId) override;
 
     // A server answered the registration's probe.
     bool hasServer() const { return m_hasServer; }

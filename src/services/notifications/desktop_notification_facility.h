@@ -28,4 +28,7 @@ public:
     virtual QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) = 0;
     // Removes the notification if it is shown, without waiting.
     virtual void close(const NotificationKey& key) = 0;
+    // Removes every notification of that organization, shown or still on
+    // its way to the platform.
+    virtual void closeOrganization(qint64 organizationId) = 0;
 };

@@ -67,6 +67,11 @@ void LocalNotificationsService::cancelNotification(qint64 organizationId, qint64
     m_facility->close(NotificationKey{organizationId, messageId});
 }
 
+void LocalNotificationsService::cancelOrganizationNotifications(qint64 organizationId)
+{
+    m_facility->closeOrganization(organizationId);
+}
+
 void LocalNotificationsService::notificationTap(const std::optional<QString>& payload)
 {
     spawnGuarded(handleNotificationResponse(payload), kTapWhere);
@@ -74,17 +79,24 @@ void LocalNotificationsService::notificationTap(const std::optional<QString>& pa
 
 QCoro::Task<void> LocalNotificationsService::handleNotificationResponse(std::optional<QString> payload)
 {
-    focusAppOnDesktop();
-    if (!payload || payload->isEmpty())
+    if (!payload || payload->isEmpty()) {
+        focusAppOnDesktop();
         co_return;
+    }
     std::optional<NotificationPayload> parsed;
     try {
         parsed = NotificationPayload::fromJsonString(*payload);
     } catch (...) {
-        // The window came forward; a payload we cannot read selects nothing.
+        // The window comes forward; a payload we cannot read selects nothing.
+        focusAppOnDesktop();
         DebugInspection::report(kTapWhere, std::current_exception());
         co_return;
     }
+    // Left over from an account signed out since: it opens nothing, now or
+    // after a later sign-in.
+    if (!m_organizations->isSignedIn(parsed->organizationId))
+        co_return;
+    focusAppOnDesktop();
     auto self = shared_from_this();
     co_await selectChatFromPayload(std::move(*parsed));
 }

@@ -31,6 +31,8 @@ public:
     // is "New message" in the interface language of the moment.
     QCoro::Task<void> showNotification(MessageEntity message, qint64 organizationId);
     void cancelNotification(qint64 organizationId, qint64 messageId);
+    // Withdraws every notification of that organization (its account signed out).
+    void cancelOrganizationNotifications(qint64 organizationId);
     // A clicked notification's payload (none or empty when it carried none).
     void notificationTap(const std::optional<QString>& payload);
     // The click, awaitable: the window forward, then the message's chat.

@@ -32,8 +32,8 @@ struct Rig {
     Rig()
     {
         registrations.insert(orgA, QueueRegistration{10, {{3, "lunch", TopicVisibilityPolicy::muted},
-                                                          {3, "plans", TopicVisibilityPolicy::unmuted}}});
-        registrations.insert(orgB, QueueRegistration{std::nullopt, {}});
+                                                          {3, "plans", TopicVisibilityPolicy::unmuted}}, {}, {}});
+        registrations.insert(orgB, QueueRegistration{std::nullopt, {}, {}, {}});
         auto service = std::make_shared<LocalNotificationsService>(facility, chats, std::make_shared<FakeOrganizations>(),
                                                                    std::make_shared<FakeWindow>());
         cubit = std::make_unique<NotificationsCubit>(NotificationsDependencies{
@@ -265,6 +265,22 @@ private slots:
         }
 
         QCOMPARE(rig.facility->closed, closed);
+    }
+
+    // Signed out (its connection closed for good), an organization's
+    // notifications leave together; the other organization's stay.
+    void aClosedConnectionWithdrawsItsOrganizationsNotifications()
+    {
+        Rig rig;
+        rig.seedOrganizations();
+        rig.message(orgA, directMessage(41, 30, 8));
+        rig.message(orgB, directMessage(41, 31, 9));
+        rig.message(orgA, directMessage(43, 30, 8));
+        QTRY_COMPARE(rig.facility->shown.size(), 3);
+
+        Q_EMIT rig.hub->connectionClosed(orgA);
+
+        QCOMPARE(rig.facility->closed, (QList<NotificationKey>{{orgA, 41}, {orgA, 43}}));
     }
 
     void closeEndsEverySubscription()

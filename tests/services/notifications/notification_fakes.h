@@ -25,6 +25,13 @@ public:
     bool isInitialized() const override { return initialized; }
     QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) override;
     void close(const NotificationKey& key) override { closed.append(key); }
+    void closeOrganization(qint64 organizationId) override
+    {
+        for (const Shown& one : std::as_const(shown)) {
+            if (one.key.organizationId == organizationId && !closed.contains(one.key))
+                closed.append(one.key);
+        }
+    }
 
     Registration registration;
     TapHandler onTap;
@@ -55,9 +62,12 @@ public:
 class FakeOrganizations : public NotificationOrganizations {
 public:
     bool hasOrganization(qint64 id) const override { return ids.contains(id); }
+    bool isSignedIn(qint64 id) const override { return ids.contains(id) && !signedOut.contains(id); }
     QCoro::Task<void> selectOrganization(qint64 id) override;
 
-    QList<qint64> ids;
+    // Organization 1, the one tests make current, unless told otherwise.
+    QList<qint64> ids{1};
+    QList<qint64> signedOut;
     bool switchFails = false;
     QList<qint64> switches;
 };

@@ -163,6 +163,29 @@ private slots:
         QCOMPARE(taps, 0);
     }
 
+    // An account signed out: its organization's notifications close, also
+    // one still on its way to the server; the other organization's stay.
+    void closingAnOrganizationClosesOnlyItsOwn()
+    {
+        FakeNotificationServer server;
+        QVERIFY(server.start());
+        DbusNotificationFacility facility;
+        runTask(facility.initialize(registration(), {}));
+        runTask(facility.show({1, 5}, "A", "New message", "{}"));
+        runTask(facility.show({2, 5}, "B", "New message", "{}"));
+        runTask(facility.show({1, 6}, "A", "New message", "{}"));
+        QCOMPARE(server.notifies.size(), 3);
+        auto pending = facility.show({1, 7}, "A", "New message", "{}");
+
+        facility.closeOrganization(1);
+        runTask(std::move(pending));
+
+        QTRY_COMPARE(server.closes.size(), 3);
+        QCOMPARE(QSet<uint>(server.closes.cbegin(), server.closes.cend()),
+                 (QSet<uint>{server.notifies[0].id, server.notifies[2].id, server.notifies[3].id}));
+        QCOMPARE(facility.shownCount(), 1);
+    }
+
     void withoutAServerNothingShowsAndNothingFails()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Desktop notifications are off: "));

@@ -43,28 +43,38 @@ private slots:
         QTest::addColumn<QList<qint64>>("switches");
         QTest::addColumn<QStringList>("chatCalls");
         QTest::addColumn<QStringList>("windowCalls");
+        QTest::addColumn<QList<qint64>>("signedOut");
 
         const QList<qint64> both{1, 2};
         QTest::newRow("the current organization") << payloadOf(1) << both << false << true << false << QList<qint64>{}
-                                                  << QStringList{"select 7 lunch"} << forward;
+                                                  << QStringList{"select 7 lunch"} << forward << QList<qint64>{};
         QTest::newRow("another organization present: switch, then select with the topic")
             << payloadOf(2) << both << false << true << false << QList<qint64>{2}
-            << QStringList{"load", "select 7 lunch"} << forward;
-        QTest::newRow("an organization gone: focus only") << payloadOf(3) << both << false << true << false
-                                                          << QList<qint64>{} << QStringList{} << forward;
+            << QStringList{"load", "select 7 lunch"} << forward << QList<qint64>{};
+        // Left over from an organization gone or signed out of since: nothing
+        // at all, not even the window.
+        QTest::newRow("an organization gone: nothing") << payloadOf(3) << both << false << true << false
+                                                       << QList<qint64>{} << QStringList{} << QStringList{}
+                                                       << QList<qint64>{};
+        QTest::newRow("an organization signed out: nothing") << payloadOf(2) << both << false << true << false
+                                                             << QList<qint64>{} << QStringList{} << QStringList{}
+                                                             << QList<qint64>{2};
+        QTest::newRow("the current organization signed out: nothing")
+            << payloadOf(1) << both << false << true << false << QList<qint64>{} << QStringList{} << QStringList{}
+            << QList<qint64>{1};
         QTest::newRow("a switch that fails: focus only") << payloadOf(2) << both << true << true << false
-                                                         << QList<qint64>{2} << QStringList{} << forward;
+                                                         << QList<qint64>{2} << QStringList{} << forward << QList<qint64>{};
         QTest::newRow("no payload") << QString() << both << false << true << false << QList<qint64>{} << QStringList{}
-                                    << forward;
+                                    << forward << QList<qint64>{};
         QTest::newRow("bad JSON") << "{\"message\":" << both << false << true << false << QList<qint64>{}
-                                  << QStringList{} << forward;
+                                  << QStringList{} << forward << QList<qint64>{};
         QTest::newRow("not a payload") << "{\"organizationId\":1}" << both << false << true << false
-                                       << QList<qint64>{} << QStringList{} << forward;
+                                       << QList<qint64>{} << QStringList{} << forward << QList<qint64>{};
         QTest::newRow("a chat missing: opened from the message") << payloadOf(1) << both << false << false << false
-                                                                 << QList<qint64>{} << QStringList{"open 42"} << forward;
+                                                                 << QList<qint64>{} << QStringList{"open 42"} << forward << QList<qint64>{};
         QTest::newRow("a minimized window is restored before focus")
             << payloadOf(1) << both << false << true << true << QList<qint64>{} << QStringList{"select 7 lunch"}
-            << QStringList{"minimized?", "restore", "show", "focus"};
+            << QStringList{"minimized?", "restore", "show", "focus"} << QList<qint64>{};
     }
 
     void click()
@@ -77,9 +87,11 @@ private slots:
         QFETCH(QList<qint64>, switches);
         QFETCH(QStringList, chatCalls);
         QFETCH(QStringList, windowCalls);
+        QFETCH(QList<qint64>, signedOut);
         ClickRig rig;
         AppConstants::setSelectedOrganizationId(1);
         rig.organizations->ids = organizations;
+        rig.organizations->signedOut = signedOut;
         rig.organizations->switchFails = switchFails;
         if (chatListed)
             rig.chats->list = {chatWithId(6), chatWithId(7)};
