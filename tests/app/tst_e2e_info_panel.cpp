@@ -279,8 +279,8 @@ private Q_SLOTS:
         QCOMPARE(channelInfo()->memberList()->rowCount(), members);
     }
 
-    // A failed member load shows the shared error text in place of the
-    // list; the title and count stay.
+    // A failed member load says what could not be loaded in place of the
+    // list, the title and count staying; "Try again" lists the members.
     void failedMemberLoadShowsTheError()
     {
         signIn();
@@ -292,10 +292,14 @@ private Q_SLOTS:
         server().server->failNext(QStringLiteral("/users"), 2, 500, {{"result", "error"}, {"msg", "down"}});
         openChannel(QStringLiteral("general"));
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelMembersError")), slow);
-        QCOMPARE(h->text(QStringLiteral("channelMembersError")), QStringLiteral("Error"));
+        QCOMPARE(h->text(QStringLiteral("loadFailedText")), QStringLiteral("Could not load the members"));
         QVERIFY(!h->findShown(QStringLiteral("channelMembersSpinner")));
         QCOMPARE(h->text(QStringLiteral("channelInfoTitle")), QStringLiteral("general"));
         QVERIFY(h->text(QStringLiteral("channelInfoCount")) != QStringLiteral("0 members"));
+        server().server->clearFaults();
+        h->click(QStringLiteral("tryAgain"));
+        QTRY_VERIFY_WITH_TIMEOUT(channelInfo()->memberList()->rowCount() > 0, slow);
+        QVERIFY(!h->findShown(QStringLiteral("channelMembersError")));
     }
 
     // The presence lines by an injected clock: 30 s after the presence time

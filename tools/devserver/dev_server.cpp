@@ -143,6 +143,16 @@ void DevServer::answerLateNext(const QString& path, int count, std::chrono::mill
     m_faults.append({Fault::Kind::AnswerLate, path, count, {}, delay, {}, method});
 }
 
+void DevServer::answerNextNarrow(const QString& path, const QString& narrowPart, int count, Response response)
+{
+    m_faults.append({Fault::Kind::Fail, path, count, std::move(response), {}, narrowPart});
+}
+
+void DevServer::dropNextNarrow(const QString& path, const QString& narrowPart, int count)
+{
+    m_faults.append({Fault::Kind::Drop, path, count, {}, {}, narrowPart});
+}
+
 void DevServer::dropNext(const QString& path, int count)
 {
     m_faults.append({Fault::Kind::Drop, path, count, {}});

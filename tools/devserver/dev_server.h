@@ -76,6 +76,11 @@ public:
     // `delay`: a server that did the work and answers too late. Only
     // requests of `method` when one is given.
     void answerLateNext(const QString& path, int count, std::chrono::milliseconds delay, const QByteArray& method = {});
+    // As failNext and dropNext, for requests whose "narrow" parameter
+    // contains `narrowPart`; the reply may be any (a redirect, a body that
+    // is no JSON, a streamed body).
+    void answerNextNarrow(const QString& path, const QString& narrowPart, int count, devserver::Response response);
+    void dropNextNarrow(const QString& path, const QString& narrowPart, int count);
     // 401, 403 or 419 with the server's error body for it.
     void forceAuthError(const QString& path, int count, int status);
     // 429 "RATE_LIMIT_HIT" as the API answers it: "retry-after" (seconds) in

@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -275,7 +276,24 @@ QCoro::Task<HttpResponse> HttpClient::exchange(std::shared_ptr<HttpRequestOption
         });
     }
     // What stays in memory is counted; a body streamed to its sink is not.
+    // The declared length refuses a reply before its body is read; the
+    // count while it arrives refuses one that declares none or lies.
     const qint64 limit = options->maxBodyBytes.value_or(m_options.maxBodyBytes);
+    // Qt stops reading from the connection once twice the limit waits
+    // unread: a fast sender cannot fill memory far ahead of the count.
+    if (!options->onReceiveData && limit < std::numeric_limits<qint64>::max() / 2)
+        raw->setReadBufferSize(2 * limit);
+    connect(raw, &QNetworkReply::metaDataChanged, raw,
+            [raw, state, limit, streamed = bool(options->onReceiveData)] {
+                if (streamed && isStreamedStatus(*raw))
+                    return;
+                bool declared = false;
+                const qint64 length = raw->rawHeader("Content-Length").trimmed().toLongLong(&declared);
+                if (declared && length > limit) {
+                    state->tooLarge = true;
+                    raw->abort();
+                }
+            });
     connect(raw, &QNetworkReply::downloadProgress, raw,
             [raw, state, limit, streamed = bool(options->onReceiveData)](qint64 received, qint64 total) {
                 if (streamed && isStreamedStatus(*raw))

@@ -2,6 +2,7 @@
 
 #include "core/config/app_constants.h"
 #include "core/config/preferences_store.h"
+#include "core/config/reply_limits.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/organization_pin.h"
@@ -25,6 +26,8 @@ std::shared_ptr<HttpClient> HttpClientFactory::build(OrganizationSource organiza
     HttpClientOptions options;
     options.baseUrl = QString::fromLatin1(placeholderBaseUrl);
     options.receiveTimeout = m_receiveTimeout;
+    // Its replies are JSON; the few that grow with the organization ask for more.
+    options.maxBodyBytes = ReplyLimits::json;
     auto client = std::make_shared<HttpClient>(options);
     client->addInterceptor(std::make_shared<OrganizationPinInterceptor>(std::move(organization)));
     client->addInterceptor(std::make_shared<BaseUrlInterceptor>());

@@ -22,7 +22,6 @@ ConversationPage {
     showTopic: App.channelChatCubit.topicName === ""
     skeletonVisible: !channelScreen.loadFinished || App.channelChatCubit.isMessagesPending
     channelStyle: true
-    errorText: Texts.tr.error
 
     ChannelChatScreen {
         id: channelScreen

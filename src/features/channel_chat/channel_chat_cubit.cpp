@@ -19,6 +19,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -152,6 +153,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     setState(std::move(next));
     m_openChannelId = channelId;
 
+    m_openFailure = nullptr;
     QPointer<ChannelChatCubit> self(this);
     // The topic step asks nothing. The members are asked beside the first
     // page (the rows need nothing of them), and ranked by whichever lands
@@ -165,8 +167,13 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
         co_await loadFirstPage(generation, unreadMessagesCount, std::move(ahead));
         co_await std::move(channel);
         // Renamed meanwhile: that page was asked under another name.
-        if (self && isCurrent(generation) && state().channel && state().channel->name != asked)
+        if (self && isCurrent(generation) && state().channel && state().channel->name != asked) {
+            // The channel came: only the page asked under the old name can have failed.
+            m_openFailure = nullptr;
             co_await loadFirstPage(generation, unreadMessagesCount);
+        }
+        if (self)
+            throwOpenFailure(generation);
         co_return;
     }
     // Without a name the page waits for the channel: its narrow names it.
@@ -176,6 +183,22 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     QCoro::Task<void> members = loadMembers(generation);
     co_await loadFirstPage(generation, unreadMessagesCount);
     co_await std::move(members);
+    if (self)
+        throwOpenFailure(generation);
+}
+
+void ChannelChatCubit::noteOpenFailure(quint64 generation)
+{
+    DebugInspection::report(kWhere, std::current_exception());
+    if (isCurrent(generation) && !m_openFailure)
+        m_openFailure = std::current_exception();
+}
+
+void ChannelChatCubit::throwOpenFailure(quint64 generation)
+{
+    std::exception_ptr failure = std::exchange(m_openFailure, nullptr);
+    if (failure && isCurrent(generation))
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> ChannelChatCubit::getChannel(qint64 channelId)
@@ -195,7 +218,8 @@ QCoro::Task<void> ChannelChatCubit::loadChannel(quint64 generation, qint64 chann
         next.channel = channel.stream;
         setState(std::move(next));
     } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+        if (self)
+            noteOpenFailure(generation);
     }
 }
 
@@ -287,7 +311,12 @@ QList<MessageNarrowEntity> ChannelChatCubit::unreadNarrow() const
 
 QCoro::Task<void> ChannelChatCubit::getChannelMessages(std::optional<qint64> unreadCount)
 {
-    co_await loadFirstPage(generation(), unreadCount);
+    const quint64 generation = this->generation();
+    m_openFailure = nullptr;
+    QPointer<ChannelChatCubit> self(this);
+    co_await loadFirstPage(generation, unreadCount);
+    if (self)
+        throwOpenFailure(generation);
 }
 
 QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optional<qint64> unreadCount,
@@ -324,7 +353,8 @@ QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optio
         if (taken)
             replay(taken->later);
     } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+        if (self)
+            noteOpenFailure(generation);
     }
     if (!self || !isCurrent(generation))
         co_return;

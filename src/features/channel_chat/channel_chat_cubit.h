@@ -8,6 +8,7 @@
 #include "features/chat/conversation_pages.h"
 
 #include <QCoro/QCoroTask>
+#include <exception>
 #include <memory>
 
 class GetChannelByIdUseCase;
@@ -62,7 +63,8 @@ public:
 
     // Opens a channel or topic: the topic, the channel, then its members and
     // the first page side by side. With the channel's name known (the chat
-    // list has it), the first page is asked beside the channel too.
+    // list has it), the first page is asked beside the channel too. Fails,
+    // once every load ended, when the channel or the page could not load.
     QCoro::Task<void> getInitialData(qint64 channelId, std::optional<QString> topicName,
                                      std::optional<qint64> myUserId = std::nullopt,
                                      std::optional<qint64> unreadMessagesCount = std::nullopt,
@@ -78,6 +80,7 @@ public:
     // Names the open topic without asking the server (a new topic can be
     // opened and written to); starts a new conversation generation.
     void getChannelTopics(qint64 channelId, std::optional<QString> topicName);
+    // The first page again; fails when it could not load.
     QCoro::Task<void> getChannelMessages(std::optional<qint64> unreadCount = std::nullopt);
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text, qint64 channelId, std::optional<QString> topicName);
@@ -137,6 +140,11 @@ private:
     // or a name known for it.
     QList<MessageNarrowEntity> narrow() const;
     bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
+    // Inside a catch of an opening's load: the debug hook hears of it, and
+    // the opening fails when it is still the current one.
+    void noteOpenFailure(quint64 generation);
+    // Rethrows what noteOpenFailure kept for this opening.
+    void throwOpenFailure(quint64 generation);
     void startGeneration();
     void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
@@ -147,4 +155,5 @@ private:
     // The channel opened last: sends to it show here as they go.
     std::optional<qint64> m_openChannelId;
     std::shared_ptr<FirstPageAhead> m_firstPageAhead;
+    std::exception_ptr m_openFailure;
 };

@@ -97,9 +97,20 @@ void ChannelChatScreen::switchTo(double channelId, const QString& topicName, int
 
 QCoro::Task<void> ChannelChatScreen::reloadTopic(std::optional<qint64> unread)
 {
+    QPointer<ChannelChatScreen> self(this);
     QPointer<ChannelChatCubit> cubit = m_cubit;
-    if (cubit)
+    if (!cubit)
+        co_return;
+    setLoadStatus(LoadStatus::loading);
+    bool failed = false;
+    try {
         co_await cubit->getChannelMessages(unread);
+    } catch (...) {
+        // The holder told the debug hook; the screen says it and offers "Try again".
+        failed = true;
+    }
+    if (self)
+        self->setLoadStatus(failed ? LoadStatus::failed : LoadStatus::loaded);
 }
 
 ChatCubitMixin* ChannelChatScreen::mixin() const

@@ -21,7 +21,8 @@ FocusScope {
     property bool showTopic: true
     property bool skeletonVisible: !screen.loadFinished
     property bool channelStyle: false
-    property string errorText: Texts.tr.error
+    // What the failed state says could not be loaded.
+    property string errorText: Texts.tr.failures.messages
     // The route showing this screen as a page of its own; "" in the pane.
     property string routeName: ""
     // A conversation on a page of its own has the narrow form (and its back
@@ -159,14 +160,12 @@ FocusScope {
             height: parent.height - headerSlot.height - footer.height
             clip: true
 
-            Label {
+            LoadFailedNotice {
                 objectName: "conversationError"
                 anchors.centerIn: parent
                 visible: page.screen.loadFailed
-                textFormat: Text.PlainText
                 text: page.errorText
-                color: Theme.colors.primaryText
-                font.family: Theme.fontFamily
+                onRetryRequested: page.screen.retry()
             }
             ConversationSkeletonList {
                 anchors.fill: parent

@@ -23,6 +23,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -108,11 +109,28 @@ QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint6
     setState(std::move(next));
     refreshOutbox();
 
+    m_openFailure = nullptr;
     QPointer<ChatCubit> self(this);
     co_await loadUsers(generation, myUserId, userIds);
     if (!self || !isCurrent(generation))
         co_return;
     co_await loadFirstPage(generation, myUserId, unreadCount);
+    if (self)
+        throwOpenFailure(generation);
+}
+
+void ChatCubit::noteOpenFailure(quint64 generation)
+{
+    DebugInspection::report(kWhere, std::current_exception());
+    if (isCurrent(generation) && !m_openFailure)
+        m_openFailure = std::current_exception();
+}
+
+void ChatCubit::throwOpenFailure(quint64 generation)
+{
+    std::exception_ptr failure = std::exchange(m_openFailure, nullptr);
+    if (failure && isCurrent(generation))
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> ChatCubit::loadUsers(quint64 generation, qint64 myUserId, QList<qint64> userIds)
@@ -169,13 +187,19 @@ QCoro::Task<void> ChatCubit::loadUsers(quint64 generation, qint64 myUserId, QLis
             setState(std::move(next));
         }
     } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+        if (self)
+            noteOpenFailure(generation);
     }
 }
 
 QCoro::Task<void> ChatCubit::getMessages(qint64 myUserId, std::optional<qint64> unreadCount)
 {
-    co_await loadFirstPage(generation(), myUserId, unreadCount);
+    const quint64 generation = this->generation();
+    m_openFailure = nullptr;
+    QPointer<ChatCubit> self(this);
+    co_await loadFirstPage(generation, myUserId, unreadCount);
+    if (self)
+        throwOpenFailure(generation);
 }
 
 QCoro::Task<void> ChatCubit::loadFirstPage(quint64 generation, qint64 myUserId, std::optional<qint64> unreadCount)
@@ -199,7 +223,8 @@ QCoro::Task<void> ChatCubit::loadFirstPage(quint64 generation, qint64 myUserId, 
         next.isAllMessagesLoaded = reply.foundOldest;
         setState(std::move(next));
     } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+        if (self)
+            noteOpenFailure(generation);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "domain/messages/entities/message_narrow_entity.h"
 
 #include <QCoro/QCoroTask>
+#include <exception>
 #include <memory>
 
 class GetMessagesUseCase;
@@ -58,8 +59,11 @@ public:
                        QObject* parent = nullptr);
     ~ChatCubit() override;
 
-    // Opens a conversation: its members at once, then its users, then the first page.
+    // Opens a conversation: its members at once, then its users, then the
+    // first page. Fails when either load failed (after both ran), so the
+    // screen says so rather than showing an empty conversation.
     QCoro::Task<void> getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds);
+    // The first page again; fails as getInitialData does.
     QCoro::Task<void> getMessages(qint64 myUserId, std::optional<qint64> unreadCount);
     // Fails with the HTTP error of a refused send.
     QCoro::Task<void> sendMessage(QString text);
@@ -109,6 +113,12 @@ private:
     void onTypingEvents(const TypingEventPtr& event);
     void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
+    // Inside a catch of an opening's load: the debug hook hears of it, and
+    // the opening fails when it is still the current one.
+    void noteOpenFailure(quint64 generation);
+    // Rethrows what noteOpenFailure kept for this opening.
+    void throwOpenFailure(quint64 generation);
 
     ChatCubitDependencies m_deps;
+    std::exception_ptr m_openFailure;
 };

@@ -175,6 +175,8 @@ private:
             apply(next, reply);
             holder->setState(std::move(next));
         } catch (...) {
+            // What is shown stays; the next resume or outage asks again.
+            DebugInspection::report(m_where, std::current_exception());
         }
     }
 

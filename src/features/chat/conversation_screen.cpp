@@ -187,6 +187,12 @@ void ConversationScreen::start()
     }
 }
 
+void ConversationScreen::retry()
+{
+    if (m_started && loadFailed())
+        runFirstLoad();
+}
+
 void ConversationScreen::runFirstLoad()
 {
     setLoadStatus(LoadStatus::loading);

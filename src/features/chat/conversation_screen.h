@@ -90,6 +90,8 @@ public:
 
     // Runs the start-up once the view has set the screen's inputs.
     Q_INVOKABLE void start();
+    // The failed state's "Try again": the conversation loads once more.
+    Q_INVOKABLE void retry();
     // The send action with the messages waiting to be quoted.
     Q_INVOKABLE void send();
     Q_INVOKABLE void editLastMessage();

@@ -5,8 +5,8 @@ import QtQuick.Controls
 import QtQuick.Window
 import Halvory
 
-// The drafts page: the app-wide drafts as cards, or "No drafts". It loads
-// nothing itself; Open, Edit and Delete go to the drafts holder and the
+// The drafts page: the app-wide drafts as cards, "No drafts", or what
+// could not be loaded with "Try again". It loads nothing itself but that; Open, Edit and Delete go to the drafts holder and the
 // conversations. Deleting asks for no confirmation.
 Page {
     id: page
@@ -70,11 +70,27 @@ Page {
     Label {
         objectName: "draftsEmpty"
         anchors.centerIn: parent
-        visible: page.holder === null || page.holder.count === 0
+        visible: page.holder === null || (page.holder.count === 0 && !page.holder.loadFailed)
         text: Texts.tr.drafts.empty
         font.family: Theme.fontFamily
         font.pixelSize: 16
         color: Theme.colors.secondaryText
+    }
+
+    // A list that could not load is said, not shown as "No drafts"; the
+    // drafts listed before stay.
+    LoadFailedNotice {
+        objectName: "draftsFailed"
+        anchors.centerIn: parent
+        visible: page.holder !== null && page.holder.loadFailed && page.holder.count === 0
+        text: Texts.tr.failures.drafts
+        onRetryRequested: page.holder.reload()
+    }
+
+    ErrorSnackBar { id: failureBar; parent: Overlay.overlay }
+    Connections {
+        target: page.holder
+        function onFailureShown(text: string) { failureBar.showMessage(text) }
     }
 
     EditDraftDialog {

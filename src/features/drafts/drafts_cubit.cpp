@@ -3,6 +3,7 @@
 #include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
 #include "core/errors/state_error.h"
+#include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/drafts/entities/draft_entity_matcher.h"
 #include "domain/drafts/entities/draft_requests.h"
@@ -11,6 +12,7 @@
 #include "domain/drafts/usecases/edit_draft_use_case.h"
 #include "domain/drafts/usecases/get_drafts_use_case.h"
 #include "features/drafts/draft_list_model.h"
+#include "i18n/failure_texts.h"
 
 #include <QPointer>
 
@@ -161,6 +163,7 @@ QCoro::Task<void> DraftsCubit::retryUnsaved()
         }
     } catch (...) {
         // The list did not load: the whole round waits for the next try.
+        DebugInspection::report(kWhere, std::current_exception());
     }
     if (!self || started != generation())
         co_return;
@@ -200,12 +203,19 @@ QCoro::Task<bool> DraftsCubit::fetchDrafts()
             co_return true;
         DraftsState next = state();
         next.drafts = reply.drafts;
+        next.loadFailed = false;
         setState(std::move(next));
         co_return true;
     } catch (...) {
-        // The last good list stays.
-        co_return false;
+        DebugInspection::report(kWhere, std::current_exception());
     }
+    // The last good list stays, marked.
+    if (self && started == generation()) {
+        DraftsState failed = state();
+        failed.loadFailed = true;
+        setState(std::move(failed));
+    }
+    co_return false;
 }
 
 std::optional<PreparedLoad::Key> DraftsCubit::preparedKey() const
@@ -253,8 +263,11 @@ QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request, std:
             co_return;
         co_await getDrafts();
     } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
         if (self && worthRetrying(std::current_exception()))
             self->keepUnsavedOf(started, startedIn, first);
+        else if (self)
+            Q_EMIT self->failureShown(FailureTexts::text(QStringLiteral("draftSave")));
     }
 }
 
@@ -312,8 +325,11 @@ QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content, std::o
         if (self && started == generation())
             co_await getDrafts();
     } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
         if (self && worthRetrying(std::current_exception()))
             self->keepUnsavedOf(started, startedIn, wanted);
+        else if (self)
+            Q_EMIT self->failureShown(FailureTexts::text(QStringLiteral("draftSave")));
     }
     if (self && started == generation())
         setPending(std::nullopt);
@@ -333,6 +349,9 @@ QCoro::Task<void> DraftsCubit::deleteDraft(qint64 draftId)
             setState(std::move(next));
         }
     } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
+        if (self)
+            Q_EMIT self->failureShown(FailureTexts::text(QStringLiteral("draftDelete")));
     }
     if (self && started == generation())
         setPending(std::nullopt);
@@ -413,6 +432,7 @@ QCoro::Task<void> DraftsCubit::saveElsewhere(DraftEntity draft, OrganizationRef 
         }
         co_await endpoints.create->call(CreateDraftsRequestEntity{{draft}});
     } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
     }
 }
 
@@ -427,6 +447,7 @@ QCoro::Task<void> DraftsCubit::editElsewhere(DraftEntity draft, QString content,
         else
             co_await endpoints.edit->call(EditDraftRequestEntity{*draft.id, draft.copyWith(content)});
     } catch (...) {
+        DebugInspection::report(kWhere, std::current_exception());
     }
 }
 

@@ -21,8 +21,10 @@ class GetDraftsUseCase;
 struct CreateDraftsRequestEntity;
 
 // The one place the program reads and changes the server drafts of the
-// current organization. Request failures are swallowed and the last good
-// list stays; the busy mark is always cleared. A save or edit that fails on
+// current organization. A failed load keeps the last good list and marks
+// it (the page says it could not load); a failed delete is said through
+// `failureShown`; every failure reaches the debug hook; the busy mark is
+// always cleared. A save or edit that fails on
 // the way (no connection, a time-out, a 5xx or 429) is not lost: its text is
 // kept, found by the conversation's lookup, and sent again with a growing
 // pause until the server takes it. Drafts belong to their organization: a
@@ -35,6 +37,7 @@ class DraftsCubit : public Cubit<DraftsState>, public DraftsLoader {
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
     // The busy draft's id (a QML number); -1 while none is.
     Q_PROPERTY(double pendingDraftId READ pendingDraftIdOrNone NOTIFY stateChanged)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY stateChanged)
 public:
     DraftsCubit(std::shared_ptr<CreateDraftsUseCase> create, std::shared_ptr<GetDraftsUseCase> get,
                 std::shared_ptr<DeleteDraftUseCase> remove, std::shared_ptr<EditDraftUseCase> edit,
@@ -98,6 +101,11 @@ public:
     DraftListModel* draftList() const { return m_model.get(); }
     int count() const { return int(state().drafts.size()); }
     double pendingDraftIdOrNone() const { return double(state().pendingDraftId.value_or(-1)); }
+    bool loadFailed() const { return state().loadFailed; }
+
+Q_SIGNALS:
+    // What failed, in the interface language, for the snack bar.
+    void failureShown(const QString& text);
 
 private:
     std::optional<PreparedLoad::Key> preparedKey() const;

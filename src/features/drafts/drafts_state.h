@@ -14,6 +14,8 @@ struct DraftsState {
     // newest per conversation; sent again until it does. An entry with an id
     // edits that draft, one without creates it.
     QList<DraftEntity> unsaved;
+    // The last load of the list failed; the last good list stays beside it.
+    bool loadFailed = false;
 
     bool operator==(const DraftsState&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "features/logs/logs_cubit.h"
 
 #include "core/logger/app_logger.h"
+#include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "features/logs/log_file_writer.h"
 #include "features/logs/log_record_text.h"
@@ -24,6 +25,7 @@ QCoro::Task<void> LogsCubit::init()
         co_await m_writer->init();
     } catch (...) {
         // The writer then has no file; nothing is written this run.
+        DebugInspection::report(QStringLiteral("LogsCubit"), std::current_exception());
     }
     if (!self)
         co_return;

@@ -8,6 +8,7 @@ ActivityListPage {
     holder: App.pageHolders.mentions(page)
     title: Texts.tr.mentions.title
     emptyText: Texts.tr.mentions.empty
+    failedText: Texts.tr.failures.mentions
     iconName: "alternate_email"
     badgeColor: "#F0CA4C"
 }

@@ -2,6 +2,7 @@
 
 #include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
+#include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "core/widgets/emoji/emoji_code.h"
 #include "core/widgets/message/link_router.h"
@@ -74,6 +75,8 @@ std::function<void(std::exception_ptr)> MessageRowActions::reportHttpFailure()
             if (self)
                 Q_EMIT self->failed(serverMessage(http));
         } catch (...) {
+            // Not the server's refusal: a fault of ours, for the log.
+            DebugInspection::report(QStringLiteral("MessageRowActions"), std::current_exception());
         }
     };
 }

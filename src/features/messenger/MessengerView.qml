@@ -162,6 +162,13 @@ Item {
         screen.tapTopic(chatId, topicName)
     }
 
+    // What failed among the holder's loads and writes.
+    ErrorSnackBar { id: failureBar; objectName: "messengerFailureBar"; parent: Overlay.overlay }
+    Connections {
+        target: view.holder
+        function onFailureShown(text: string) { failureBar.showMessage(text) }
+    }
+
     // Until the first loads of the shown organization end.
     AppProgressIndicator {
         objectName: "messengerProgress"
@@ -251,6 +258,8 @@ Item {
                         Behavior on x { NumberAnimation { duration: 200 } }
                         topics: view.holder.topicList
                         isLoading: !screen.selectedTopicsLoaded
+                        failed: screen.selectedTopicsFailed
+                        onRetryRequested: screen.retryTopics()
                         bottomPadding: view.searchBarVisible ? 350 : 300
                         onDismissed: screen.closeTopicsPane(false)
                         onTopicTapped: (topicName, unreadCount) => view.openTopic(topicName, unreadCount)
@@ -271,11 +280,23 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: parent.top
                         anchors.topMargin: 40
-                        visible: section.count === 0 && !screen.isPinnedOrderEditing
+                        visible: section.count === 0 && !screen.isPinnedOrderEditing && !view.holder.chatListFailed
                         // A search that matched nothing is no empty folder.
                         text: appBar.searchText.trim() !== "" ? Texts.tr.nothingFound : Texts.tr.folders.folderIsEmpty
                         color: Theme.colors.secondaryText
                         font.family: Theme.fontFamily
+                    }
+
+                    // A first page that failed is said, not shown as an empty
+                    // folder.
+                    LoadFailedNotice {
+                        objectName: "chatListFailed"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: parent.top
+                        anchors.topMargin: 40
+                        visible: view.holder.chatListFailed && section.count === 0
+                        text: Texts.tr.failures.chats
+                        onRetryRequested: view.holder.retryChatList()
                     }
                 }
 

@@ -2,6 +2,7 @@
 
 #include "core/config/app_constants.h"
 #include "core/config/preferences_store.h"
+#include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "navigation/holders/own_user_identity.h"
 #include "services/notifications/i_sound_player.h"
@@ -102,6 +103,7 @@ void NotificationsCubit::playSound()
         m_deps.sound->play(sound);
     } catch (...) {
         // The notification shows without its sound.
+        DebugInspection::report(QStringLiteral("NotificationsCubit.sound"), std::current_exception());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/profile/profile_preferences.h"
 
 #include "core/config/preferences_store.h"
+#include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
 #include "services/notifications/i_sound_player.h"
 
@@ -39,7 +40,8 @@ void ProfilePreferences::preview()
     try {
         m_player->play(m_selected);
     } catch (...) {
-        // A preview is never worth a message.
+        // A preview is never worth a message on screen.
+        DebugInspection::report(QStringLiteral("ProfilePreferences.preview"), std::current_exception());
     }
 }
 

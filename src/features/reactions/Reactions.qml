@@ -8,6 +8,7 @@ ActivityListPage {
     holder: App.pageHolders.reactions(page)
     title: Texts.tr.reactions.title
     emptyText: Texts.tr.reactions.empty
+    failedText: Texts.tr.failures.reactions
     iconName: "smile"
     badgeColor: "#58A333"
 }

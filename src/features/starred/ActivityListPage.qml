@@ -5,16 +5,20 @@ import QtQuick.Controls
 import Halvory
 
 // The body shared by the starred, mentions and reactions pages: the badge
-// and title, 20 skeleton rows while the first page loads, then the list or
-// the empty text. The first load starts once, when the page is shown.
+// and title, 20 skeleton rows while the first page loads, then the list,
+// the empty text, or what could not be loaded with "Try again". The first
+// load starts once, when the page is shown.
 Page {
     id: page
     property ActivityListCubit holder: null
     property string emptyText
+    // What a failed first page says.
+    property string failedText
     property string iconName
     property color badgeColor
 
     readonly property bool firstLoadDone: holder !== null && holder.firstLoadDone
+    readonly property bool failed: firstLoadDone && holder.firstLoadFailed
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     header: HalvoryAppBar {
@@ -75,11 +79,19 @@ Page {
     Label {
         objectName: "activityEmpty"
         anchors.centerIn: parent
-        visible: page.firstLoadDone && page.holder.count === 0
+        visible: page.firstLoadDone && !page.failed && page.holder.count === 0
         textFormat: Text.PlainText
         text: page.emptyText
         font.family: Theme.fontFamily
         font.pixelSize: 16
         color: Theme.colors.secondaryText
+    }
+
+    LoadFailedNotice {
+        objectName: "activityFailed"
+        anchors.centerIn: parent
+        visible: page.failed && page.holder.count === 0
+        text: page.failedText
+        onRetryRequested: page.holder.retry()
     }
 }

@@ -8,6 +8,7 @@ ActivityListPage {
     holder: App.pageHolders.starred(page)
     title: Texts.tr.starred.title
     emptyText: Texts.tr.starred.empty
+    failedText: Texts.tr.failures.starred
     iconName: "selected_bookmark_icon"
     badgeColor: "#F04C4C"
 }

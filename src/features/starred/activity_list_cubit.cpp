@@ -73,12 +73,31 @@ void ActivityListCubit::start(double ownUserId)
     m_started = true;
     m_shownOwnUserId = qint64(ownUserId);
     m_model->setMyUserId(m_shownOwnUserId);
+    runFirstLoad();
+}
+
+void ActivityListCubit::retry()
+{
+    if (!m_started || !m_firstLoadDone || !state().firstPageFailed)
+        return;
+    runFirstLoad();
+}
+
+void ActivityListCubit::setFirstLoadDone(bool done)
+{
+    if (m_firstLoadDone == done)
+        return;
+    m_firstLoadDone = done;
+    Q_EMIT firstLoadDoneChanged();
+}
+
+void ActivityListCubit::runFirstLoad()
+{
+    setFirstLoadDone(false);
     QPointer<ActivityListCubit> self(this);
     auto markDone = [self] {
-        if (!self || self->m_firstLoadDone)
-            return;
-        self->m_firstLoadDone = true;
-        Q_EMIT self->firstLoadDoneChanged();
+        if (self)
+            self->setFirstLoadDone(true);
     };
     spawnGuarded(
         [](QCoro::Task<void> load, std::function<void()> done) -> QCoro::Task<void> {
@@ -110,15 +129,26 @@ QCoro::Task<void> ActivityListCubit::firstPage(quint64 generation, QList<Message
     try {
         const MessagesResponseEntity reply =
             co_await getMessages->call(pageRequest(MessageAnchor::newest(), std::move(narrow), true));
-        if (!self || !isCurrent(generation) || reply.messages.isEmpty())
+        if (!self || !isCurrent(generation))
             co_return;
         ActivityListState next = state();
+        next.firstPageFailed = false;
+        if (reply.messages.isEmpty()) {
+            setState(std::move(next));
+            co_return;
+        }
         next.messages = reply.messages;
         next.lastMessageId = reply.messages.constFirst().id;
         next.isAllLoaded = next.isAllLoaded || reply.foundOldest;
         setState(std::move(next));
     } catch (...) {
         DebugInspection::report(where, std::current_exception());
+        // What was listed stays; the page says the list could not load.
+        if (self && isCurrent(generation)) {
+            ActivityListState failed = state();
+            failed.firstPageFailed = true;
+            setState(std::move(failed));
+        }
     }
 }
 

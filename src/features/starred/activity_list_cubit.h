@@ -32,6 +32,8 @@ class ActivityListCubit : public Cubit<ActivityListState> {
     // asked for through it), and whether the first load has ended.
     Q_PROPERTY(MessageListModel* messageList READ messageList CONSTANT)
     Q_PROPERTY(bool firstLoadDone READ firstLoadDone NOTIFY firstLoadDoneChanged)
+    // The first page could not load: the page says so (never the empty text).
+    Q_PROPERTY(bool firstLoadFailed READ firstLoadFailed NOTIFY stateChanged)
     // Told only when the number changes: the list the page makes on the
     // first rows asks for an older page at once, and a notice of that
     // (unchanged) count would reach the page while it is still making it.
@@ -53,11 +55,15 @@ public:
 
     // The page's first load (once; later calls do nothing) and its older
     // pages (not while one runs or after the oldest was reached), with the own
-    // user the page read (-1 when none); failures reach the debug hook only.
+    // user the page read (-1 when none). Failures reach the debug hook; a
+    // failed first page shows as firstLoadFailed until retry() loads it.
     Q_INVOKABLE void start(double ownUserId);
+    // The failed first page's "Try again".
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void loadMore();
     MessageListModel* messageList() const { return m_model.get(); }
     bool firstLoadDone() const { return m_firstLoadDone; }
+    bool firstLoadFailed() const { return state().firstPageFailed; }
     int count() const { return int(state().messages.size()); }
     // The own user whose rows are drawn as own; -1 before the page started.
     qint64 shownOwnUserId() const { return m_shownOwnUserId; }
@@ -67,12 +73,16 @@ Q_SIGNALS:
     void countChanged();
 
 protected:
-    // Both complete normally; failures reach the debug hook only.
+    // Both complete normally; failures reach the debug hook, the first
+    // page's also the state.
     QCoro::Task<void> loadFirstPage(qint64 ownUserId);
     QCoro::Task<void> loadOlderPage(qint64 ownUserId);
 
 private:
     QCoro::Task<void> firstPage(quint64 generation, QList<MessageNarrowEntity> narrow);
+    // The first page with the skeletons up until it ends.
+    void runFirstLoad();
+    void setFirstLoadDone(bool done);
     bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
     bool isOwnOrganization(qint64 organizationId) const;
     void onOrganizationChanged();

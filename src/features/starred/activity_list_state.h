@@ -14,6 +14,8 @@ struct ActivityListState {
     bool isLoadingMore = false;
     // Once the server said the oldest match was reached; never turns false.
     bool isAllLoaded = false;
+    // The first page failed and none has come since.
+    bool firstPageFailed = false;
 
     bool operator==(const ActivityListState&) const = default;
 };

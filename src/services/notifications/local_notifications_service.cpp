@@ -14,13 +14,14 @@ namespace {
 
 const QString kTapWhere = QStringLiteral("notification click");
 
-// A window call that fails leaves the others to run.
+// A window call that fails leaves the others to run; the log hears of it.
 template <typename Call>
 void ignoringFailure(Call&& call)
 {
     try {
         call();
     } catch (...) {
+        DebugInspection::report(kTapWhere, std::current_exception());
     }
 }
 

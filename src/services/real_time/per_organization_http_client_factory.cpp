@@ -1,5 +1,6 @@
 #include "services/real_time/per_organization_http_client_factory.h"
 
+#include "core/config/reply_limits.h"
 #include "core/errors/argument_error.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
@@ -33,6 +34,8 @@ std::shared_ptr<HttpClient> PerOrganizationHttpClientFactory::build(const QStrin
     HttpClientOptions options;
     options.baseUrl = composeBaseUrl(organizationBaseUrl);
     options.receiveTimeout = m_receiveTimeout;
+    // Its replies are JSON; the few that grow with the organization ask for more.
+    options.maxBodyBytes = ReplyLimits::json;
     auto client = std::make_shared<HttpClient>(options);
     client->addInterceptor(std::make_shared<OrgTokenInterceptor>(tokenStorage, organizationBaseUrl));
     client->addInterceptor(std::make_shared<OrgSessionIdInterceptor>(tokenStorage, organizationBaseUrl));

@@ -306,6 +306,8 @@ QCoro::Task<bool> RealTimeConnection::checkConnection()
         const EventsByQueueIdResponseEntity reply = co_await (*getEvents)(std::move(body));
         healthy = reply.result == QLatin1String("success");
     } catch (...) {
+        // Told as the inactive status; the reason goes to the log.
+        DebugInspection::report(kWhere, std::current_exception());
         healthy = false;
     }
     emitStatus(healthy ? ConnectionStatus::active : ConnectionStatus::inactive);

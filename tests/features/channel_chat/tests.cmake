@@ -1,1 +1,1 @@
-halvory_add_test(NAME tst_channel_chat_cubit SOURCES tst_channel_chat_cubit.cpp ../chat/conversation_rig.cpp ../chat/conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations daily-use)
+halvory_add_test(NAME tst_channel_chat_cubit SOURCES tst_channel_chat_cubit.cpp ../chat/conversation_rig.cpp ../chat/conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations daily-use failures)

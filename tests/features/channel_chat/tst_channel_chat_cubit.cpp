@@ -71,6 +71,40 @@ private Q_SLOTS:
         QVERIFY(!cubit->state().isMessagesPending);
     }
 
+    // An opening whose channel or page cannot load fails, with and without
+    // the channel's name known beforehand; the debug hook hears of it, and
+    // once the server answers the same opening shows the page.
+    void aFailedOpeningFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("nameKnown");
+        QTest::newRow("page, name known") << QStringLiteral("/messages") << true;
+        QTest::newRow("page") << QStringLiteral("/messages") << false;
+        QTest::newRow("channel, name known") << QStringLiteral("/streams/%1") << true;
+        QTest::newRow("channel") << QStringLiteral("/streams/%1") << false;
+    }
+    void aFailedOpeningFails()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, nameKnown);
+        ConversationRig rig;
+        rig.postInGeneral(rig.annId, QStringLiteral("t"), QStringLiteral("hello"));
+        auto cubit = rig.makeChannelChatCubit();
+        const std::optional<QString> name = nameKnown ? std::optional<QString>(QStringLiteral("general")) : std::nullopt;
+        DebugHookRecorder hook;
+        rig.server().failNext(path.contains(QLatin1Char('%')) ? path.arg(rig.generalId) : path, 2, 500);
+        QVERIFY(!thrownMessage([&] {
+                     runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, name));
+                 }).isNull());
+        QVERIFY(!hook.reports().isEmpty());
+        QVERIFY(!cubit->state().isMessagesPending);
+
+        rig.server().clearFaults();
+        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt, name));
+        QVERIFY(cubit->state().channel.has_value());
+        QVERIFY(!cubit->state().messages.isEmpty());
+    }
+
     // A topic without messages opens empty, and a send writes to it.
     void newTopicOpensAndSends()
     {

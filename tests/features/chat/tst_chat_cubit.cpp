@@ -4,6 +4,7 @@
 #include "devserver/dev_event_queues.h"
 #include "devserver/dev_server.h"
 #include "features/chat/message_merging.h"
+#include "support/debug_hook_recorder.h"
 #include "support/task_helpers.h"
 
 #include <QSignalSpy>
@@ -355,6 +356,33 @@ private Q_SLOTS:
         Q_EMIT rig.hub->typingEvent(typing(1, rig.annId, TypingEventOp::start));
         Q_EMIT rig.hub->typingEvent(typing(1, rig.annId, TypingEventOp::stop));
         QCOMPARE(cubit->state().typingId, std::nullopt);
+    }
+
+    // An opening whose page or users cannot load fails (the screen shows
+    // the failed state, never an empty conversation), after telling the
+    // debug hook; opened again once the server answers, it shows the page.
+    void aFailedOpeningFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("message page") << QStringLiteral("/messages");
+        QTest::newRow("partner") << QStringLiteral("/users/%1");
+    }
+    void aFailedOpeningFails()
+    {
+        QFETCH(QString, path);
+        ConversationRig rig;
+        rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("hello"));
+        auto cubit = rig.makeChatCubit();
+        DebugHookRecorder hook;
+        rig.server().failNext(path.contains(QLatin1Char('%')) ? path.arg(rig.annId) : path, 2, 500);
+        QVERIFY(!thrownMessage([&] { runTask(cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId})); })
+                     .isNull());
+        QVERIFY(!hook.reports().isEmpty());
+
+        rig.server().clearFaults();
+        runTask(cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId}));
+        QVERIFY(!cubit->state().messages.isEmpty());
+        QVERIFY(cubit->state().userEntity.has_value());
     }
 
     // A direct send keeps the text as written (trimmed) with the finished

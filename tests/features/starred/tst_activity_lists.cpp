@@ -201,17 +201,29 @@ private Q_SLOTS:
         QVERIFY(!under.cubit->state().isLoadingMore);
     }
 
-    // A failed first page leaves the list empty and reports it.
+    // A failed first page reports it and leaves the list empty and marked
+    // failed (the page says so rather than "No starred messages"); "Try
+    // again" once the server answers lists the messages and clears the mark.
+    void failedFirstPage_data() { addListColumn(); }
     void failedFirstPage()
     {
+        QFETCH(List, list);
         ConversationRig rig;
-        seed(rig, List::starred, 2);
-        ListUnderTest under = makeList(rig, List::starred, rig.demoId);
+        const QList<qint64> found = seed(rig, list, 2);
+        ListUnderTest under = makeList(rig, list, rig.demoId);
         DebugHookRecorder hook;
         rig.server().failNext(QStringLiteral("/messages"), 2, 500);
-        runTask(under.getMessages());
+        under.cubit->start(double(rig.demoId));
+        QTRY_VERIFY(under.cubit->firstLoadDone());
         QCOMPARE(hook.reports().size(), 1);
         QVERIFY(under.cubit->state().messages.isEmpty());
+        QVERIFY(under.cubit->firstLoadFailed());
+
+        rig.server().clearFaults();
+        under.cubit->retry();
+        QTRY_COMPARE(idsOf(under.cubit->state().messages), found);
+        QTRY_VERIFY(under.cubit->firstLoadDone());
+        QVERIFY(!under.cubit->firstLoadFailed());
     }
 
     // Starred-flag events of the list's organization change listed messages

@@ -3,6 +3,7 @@
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/token_storage/token_storage.h"
+#include "core/utils/debug_inspection.h"
 
 OrgCsrfCookieInterceptor::OrgCsrfCookieInterceptor(std::shared_ptr<TokenStorage> tokenStorage,
                                                    QString organizationBaseUrl)
@@ -25,5 +26,6 @@ QCoro::Task<void> OrgCsrfCookieInterceptor::onRequest(HttpRequestOptions& option
         CredentialHeaders::applyCookies(options, cookie);
     } catch (...) {
         // The request goes on as far as it had been changed.
+        DebugInspection::report(QStringLiteral("OrgCsrfCookieInterceptor"), std::current_exception());
     }
 }

@@ -4,6 +4,7 @@
 #include "core/http_adapters/http_request_options.h"
 #include "core/http_interceptors/credential_headers.h"
 #include "core/token_storage/token_storage.h"
+#include "core/utils/debug_inspection.h"
 
 #include <QUrl>
 
@@ -33,5 +34,6 @@ QCoro::Task<void> OrgSessionIdInterceptor::onRequest(HttpRequestOptions& options
         CredentialHeaders::applyCookies(options, cookie);
     } catch (...) {
         // The request goes on as far as it had been changed.
+        DebugInspection::report(QStringLiteral("OrgSessionIdInterceptor"), std::current_exception());
     }
 }

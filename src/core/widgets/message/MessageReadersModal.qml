@@ -6,7 +6,7 @@ import Halvory
 
 // Who has read one message: a 460 × 460 dialog with its own readers list,
 // made when it opens and released with it. It shows a progress indicator
-// until the readers arrive; a failed load offers to try again.
+// until the readers arrive; a failed load says so and offers to try again.
 ThemedDialog {
     id: dialog
     objectName: "messageReadersModal"
@@ -38,13 +38,12 @@ ThemedDialog {
         running: visible
     }
 
-    Button {
+    LoadFailedNotice {
         objectName: "readersRetry"
         anchors.centerIn: parent
         visible: dialog.kind === MessageReadersModel.Failure
-        flat: true
-        text: Texts.tr.messageList.retry
-        onClicked: dialog.readers.load(dialog.messageId)
+        text: Texts.tr.failures.readers
+        onRetryRequested: dialog.readers.load(dialog.messageId)
     }
 
     ColumnLayout {

@@ -1,5 +1,6 @@
 #include "data/channels/api/channels_api_client.h"
 
+#include "core/config/reply_limits.h"
 #include "core/http_adapters/http_client.h"
 #include "data/messages/dto/id_list_text.h"
 
@@ -8,7 +9,10 @@ ChannelsApiClient::ChannelsApiClient(std::shared_ptr<HttpClient> client) : m_cli
 QCoro::Task<SubscriptionsResponseDto> ChannelsApiClient::getSubscribedChannels(bool includeSubscribers)
 {
     HttpQuery query{{QStringLiteral("include_subscribers"), includeSubscribers}};
-    const HttpResponse response = co_await m_client->get(QStringLiteral("/users/me/subscriptions"), std::move(query));
+    HttpRequestOptions options;
+    options.maxBodyBytes = ReplyLimits::organizationWide;
+    const HttpResponse response =
+        co_await m_client->get(QStringLiteral("/users/me/subscriptions"), std::move(query), std::move(options));
     co_return SubscriptionsResponseDto::fromJson(response.jsonObject());
 }
 

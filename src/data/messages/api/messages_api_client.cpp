@@ -1,10 +1,13 @@
 #include "data/messages/api/messages_api_client.h"
 
+#include "core/config/reply_limits.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/organization_pin.h"
 #include "core/utils/json_reader.h"
 #include "data/messages/dto/wire_number.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -25,9 +28,24 @@ QString MessagesApiClient::messagePath(qint64 messageId)
     return QStringLiteral("/messages/") + QString::number(messageId);
 }
 
+// Those before and after the anchor, the anchor, or the ids it names.
+qint64 MessagesApiClient::messagesAsked(const HttpQuery& query)
+{
+    qint64 asked = 0;
+    for (const auto& [key, value] : query) {
+        if (key == QLatin1String("num_before") || key == QLatin1String("num_after"))
+            asked += std::max<qint64>(value.text().toLongLong(), 0);
+        else if (key == QLatin1String("message_ids"))
+            asked += value.text().count(QLatin1Char(',')) + 1;
+    }
+    return asked + 1;
+}
+
 QCoro::Task<MessagesResponseDto> MessagesApiClient::getMessages(HttpQuery query)
 {
-    const HttpResponse response = co_await m_client->get(QStringLiteral("/messages"), std::move(query));
+    HttpRequestOptions options;
+    options.maxBodyBytes = ReplyLimits::messagePage(messagesAsked(query));
+    const HttpResponse response = co_await m_client->get(QStringLiteral("/messages"), std::move(query), std::move(options));
     MessagesResponseDto reply = MessagesResponseDto::fromJson(response.jsonObject());
     for (MessageDto& message : reply.messages)
         resolveAvatar(message, response);

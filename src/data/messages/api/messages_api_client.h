@@ -51,6 +51,8 @@ public:
                                            std::shared_ptr<HttpCancelToken> cancelToken = {});
 
     static QString messagePath(qint64 messageId);
+    // How many messages a page query asks for; its reply's size limit follows.
+    static qint64 messagesAsked(const HttpQuery& query);
 
 private:
     std::shared_ptr<HttpClient> m_client;

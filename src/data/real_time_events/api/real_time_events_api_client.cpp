@@ -1,5 +1,6 @@
 #include "data/real_time_events/api/real_time_events_api_client.h"
 
+#include "core/config/reply_limits.h"
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/http_adapters/http_client.h"
 #include "core/errors/wire_format_error.h"
@@ -39,6 +40,7 @@ QCoro::Task<RegisterQueueEntity> RealTimeEventsApiClient::registerQueue(QStringL
     HttpRequestOptions options;
     options.method = "POST";
     options.path = QStringLiteral("/register");
+    options.maxBodyBytes = ReplyLimits::organizationWide;
     options.query = {{QStringLiteral("apply_markdown"), applyMarkdown},
                      {QStringLiteral("simplified_presence_events"), simplifiedPresenceEvents}};
     options.body = HttpBody::form({{QStringLiteral("event_types"), QString::fromUtf8(list)},
@@ -55,6 +57,7 @@ QCoro::Task<EventsByQueueIdResponseEntity> RealTimeEventsApiClient::getEventsByQ
     HttpRequestOptions options;
     options.method = "GET";
     options.path = QStringLiteral("/events");
+    options.maxBodyBytes = ReplyLimits::organizationWide;
     options.query = {{QStringLiteral("queue_id"), queueId},
                      {QStringLiteral("last_event_id"), lastEventId},
                      {QStringLiteral("dont_block"), dontBlock}};

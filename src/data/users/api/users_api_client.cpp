@@ -1,5 +1,6 @@
 #include "data/users/api/users_api_client.h"
 
+#include "core/config/reply_limits.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/organization_pin.h"
@@ -23,7 +24,9 @@ QCoro::Task<UsersResponseDto> UsersApiClient::getUsers(std::optional<QString> us
     HttpQuery query{{QStringLiteral("client_gravatar"), false}, {QStringLiteral("include_custom_profile_fields"), true}};
     if (userIds)
         query.append({QStringLiteral("user_ids"), *userIds});
-    const HttpResponse response = co_await m_client->get(QStringLiteral("/users"), std::move(query));
+    HttpRequestOptions options;
+    options.maxBodyBytes = ReplyLimits::organizationWide;
+    const HttpResponse response = co_await m_client->get(QStringLiteral("/users"), std::move(query), std::move(options));
     UsersResponseDto reply = UsersResponseDto::fromJson(response.jsonObject());
     for (UserDto& user : reply.members)
         resolveAvatar(user.avatarUrl, response);
@@ -57,7 +60,9 @@ QCoro::Task<UserPresenceResponseDto> UsersApiClient::getUserPresence(qint64 user
 
 QCoro::Task<PresencesResponseDto> UsersApiClient::getAllPresences()
 {
-    const HttpResponse response = co_await m_client->get(QStringLiteral("/realm/presence"));
+    HttpRequestOptions options;
+    options.maxBodyBytes = ReplyLimits::organizationWide;
+    const HttpResponse response = co_await m_client->get(QStringLiteral("/realm/presence"), {}, std::move(options));
     co_return PresencesResponseDto::fromJson(response.jsonObject(), response.body);
 }
 

@@ -100,14 +100,12 @@ ColumnLayout {
             visible: !content.info.membersLoaded && !content.info.membersFailed
             running: visible
         }
-        Label {
+        LoadFailedNotice {
             objectName: "channelMembersError"
             anchors.centerIn: parent
             visible: content.info.membersFailed
-            text: Texts.tr.error
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            color: Theme.colors.error
+            text: Texts.tr.failures.members
+            onRetryRequested: content.info.retryMembers()
         }
     }
 }

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Halvory
 
 // The narrow layout's topics pane over the chat list: four placeholders
-// while the selected channel's topics load, then its topics newest first.
+// while the selected channel's topics load, then its topics newest first,
+// or what could not be loaded with "Try again".
 // A swipe to the right dismisses it; a tapped topic opens its conversation,
 // a long-pressed one offers to read all its messages.
 Rectangle {
@@ -14,10 +15,13 @@ Rectangle {
     objectName: "topicsPane"
     required property TopicListModel topics
     property bool isLoading: false
+    // The topics could not load: said in place of the placeholders.
+    property bool failed: false
     property real bottomPadding: 300
     signal dismissed()
     signal topicTapped(string topicName, int unreadCount)
     signal readAllRequested(string topicName)
+    signal retryRequested()
     color: Theme.colors.background
 
     DragHandler {
@@ -33,7 +37,7 @@ Rectangle {
     // header in a file bound with ComponentBehavior.
     Column {
         objectName: "topicPlaceholders"
-        visible: pane.isLoading
+        visible: pane.isLoading && !pane.failed
         width: pane.width
         Repeater {
             model: pane.isLoading ? 4 : 0
@@ -72,5 +76,15 @@ Rectangle {
             onTapped: pane.topicTapped(topicRow.name, topicRow.unreadCount)
             onReadAllRequested: pane.readAllRequested(topicRow.name)
         }
+    }
+
+    LoadFailedNotice {
+        objectName: "topicsFailed"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 40
+        visible: pane.failed
+        text: Texts.tr.failures.topics
+        onRetryRequested: pane.retryRequested()
     }
 }

@@ -80,6 +80,13 @@ void ChannelInfo::loadIfNewSet()
     spawnGuarded(m_members->getUsers(ids), QStringLiteral("ChannelInfo"));
 }
 
+void ChannelInfo::retryMembers()
+{
+    if (!membersFailed() || !m_asked)
+        return;
+    spawnGuarded(m_members->getUsers(*m_asked), QStringLiteral("ChannelInfo"));
+}
+
 // A load in flight or failed keeps the rows of the last one; the views
 // decide what to show by the holder's state.
 void ChannelInfo::showMembers()

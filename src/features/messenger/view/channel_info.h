@@ -39,6 +39,8 @@ public:
     bool membersLoaded() const;
     bool membersFailed() const;
     MemberListModel* memberList() { return &m_memberList; }
+    // The failed members' "Try again": the same members asked once more.
+    Q_INVOKABLE void retryMembers();
 
 Q_SIGNALS:
     void conversationChanged();

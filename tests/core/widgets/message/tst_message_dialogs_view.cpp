@@ -265,7 +265,8 @@ private Q_SLOTS:
             QVERIFY(launcher->launched.isEmpty());
     }
 
-    // A failed load offers a retry; Cancel closes the dialog.
+    // A failed load says what could not be loaded and offers to try again;
+    // Cancel closes the dialog.
     void readersRetryAfterFailure()
     {
         const qint64 id = postMessage(QStringLiteral("<p>Who read this?</p>"));
@@ -273,11 +274,14 @@ private Q_SLOTS:
         chat->server().failNext(QStringLiteral("/messages/%1/read_receipts").arg(id), 1, 500);
         makeList();
         QMetaObject::invokeMethod(list.get(), "readersRequested", Q_ARG(double, double(id)));
-        QQuickItem* retry = nullptr;
-        QTRY_VERIFY((retry = h->findShown(QStringLiteral("readersRetry"))));
+        QTRY_VERIFY(h->findShown(QStringLiteral("readersRetry")));
         QVERIFY(!h->findShown(QStringLiteral("readersTitle")));
-        h->click(retry);
+        QCOMPARE(h->findShown(QStringLiteral("loadFailedText"))->property("text").toString(),
+                 QStringLiteral("Could not load who read the message"));
+        h->click(h->findShown(QStringLiteral("tryAgain")));
         QTRY_VERIFY(h->findShown(QStringLiteral("readersTitle")));
+        QCOMPARE(h->findShown(QStringLiteral("readersTitle"))->property("text").toString(),
+                 QStringLiteral("This message has been read by 1 person"));
         QCOMPARE(h->find(QStringLiteral("readersList"))->property("count").toInt(), 1);
         h->click(h->findShown(QStringLiteral("readersCancel")));
         QTRY_VERIFY(!h->find(QStringLiteral("messageReadersModal")));
