@@ -44,6 +44,8 @@ bool worthRetrying(std::exception_ptr error)
             return false;
         }
     } catch (...) {
+        // An unreadable reply or a local fault comes out the same the next time.
+        return false;
     }
     return false;
 }
