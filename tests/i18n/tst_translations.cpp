@@ -114,10 +114,10 @@ private Q_SLOTS:
             {"attachmentButton", 2}, {"downloadFiles", 2}, {"folders", 16}, {"organizations", 3},
             {"organizations.addDialog", 8}, {"channel", 3}, {"channel.createDialog", 10}, {"chat", 2},
             {"group", 2}, {"groupChat", 0}, {"groupChat.createDialog", 5}, {"directMessage", 0},
-            {"directMessage.createDialog", 4}, {"updateView", 25}, {"updateWidget", 1}, {"emoji", 1},
+            {"directMessage.createDialog", 4}, {"updateView", 26}, {"updateWidget", 1}, {"emoji", 1},
             {"messengerView", 2}, {"messengerView.createChatMenu", 3}, {"roles", 5}, {"contextMenu", 15},
             {"input", 5}, {"externalLinkDialog", 3}, {"profileView", 2}, {"profilePersonalInfo", 7},
-            {"topic", 4}, {"topicItem", 2}, {"messageList", 2}, {"messengerDialogs", 1}};
+            {"topic", 4}, {"topicItem", 2}, {"messageList", 7}, {"messengerDialogs", 1}};
         for (const auto& [name, count] : shape)
             QTest::newRow(name) << QString::fromLatin1(name) << count;
     }
