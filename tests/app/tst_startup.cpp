@@ -13,6 +13,7 @@
 #include "features/theme/theme_cubit.h"
 #include "services/localization/localization_service.h"
 #include "services/notifications/local_notifications_service.h"
+#include "services/notifications/notification_organizations.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/notifications/notifications_cubit.h"
 #include "services/notifications/dbus_notification_facility.h"
@@ -44,6 +45,14 @@ struct Harness {
         };
         context.showRootView = [this] { ++rootShown; };
     }
+};
+
+// Organization 5, signed in: a click on its notification opens the chat.
+class SignedInOrganization : public NotificationOrganizations {
+public:
+    bool hasOrganization(qint64 id) const override { return id == 5; }
+    bool isSignedIn(qint64 id) const override { return id == 5; }
+    QCoro::Task<void> selectOrganization(qint64) override { co_return; }
 };
 
 } // namespace
@@ -96,6 +105,10 @@ private slots:
         QVERIFY(server.start());
         Harness harness;
         harness.store->setString("selectedOrganizationId", "5");
+        harness.context.overrideDependencies = [](DependencyContainer& c) {
+            c.registerLazySingleton<NotificationOrganizations>(
+                [](DependencyContainer&) { return std::make_shared<SignedInOrganization>(); });
+        };
         runTask(Main::startApp(harness.context));
 
         auto facility =

@@ -29,7 +29,8 @@ Column {
     Label {
         objectName: "memberLine"
         textFormat: Text.PlainText
-        text: Texts.plural(Texts.tr.channelMembers, title.memberCount)
+        // The same words for every count, as the channel's information says it.
+        text: Texts.arg(Texts.tr.group.membersCount, { count: String(title.memberCount) })
         color: Theme.colors.tertiaryText
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -348,6 +348,8 @@ void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
     case SubscriptionOp::peerAdd:
     case SubscriptionOp::peerRemove: break;
     }
+    // The row and its folders' counts change in one announcement.
+    beginBatch();
     if (changed)
         applyEvent(std::move(next), events, !events.changedChats().isEmpty());
     else
@@ -359,6 +361,7 @@ void MessengerCubit::onSubscriptionEvents(const SubscriptionEventPtr& event)
         for (const SubscriptionEntity& added : event->subscriptions)
             channelMuteChanged(added.streamId);
     }
+    endBatch();
     // A channel joined now shows once its newest message is known.
     if (event->op == SubscriptionOp::add) {
         for (const SubscriptionEntity& added : event->subscriptions)

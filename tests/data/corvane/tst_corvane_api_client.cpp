@@ -80,15 +80,15 @@ private Q_SLOTS:
         QVERIFY(items.client() != second);
     }
 
-    // No current base URL: "/halvory/v1/" replaces the shared client's path
-    // (no credential scope then, so the server refuses it).
-    void emptyBaseUrlResolvesAgainstTheSharedClient()
+    // No current base URL: the request names no server and is refused
+    // before anything is sent.
+    void emptyBaseUrlSendsNothing()
     {
         AppConstants::setBaseUrl(QString());
         FoldersRemoteDataSource folders(env().http);
-        QCOMPARE(folders.client()->combinedBaseUrl(), env().url() + QStringLiteral("/halvory/v1/"));
+        QVERIFY(folders.client()->combinedBaseUrl().endsWith(QStringLiteral("/halvory/v1/")));
         QVERIFY_THROWS_EXCEPTION(HttpException, runTask(folders.getAll()));
-        QCOMPARE(env().takeRequests(), QStringList{QStringLiteral("GET /halvory/v1/folders/")});
+        QVERIFY(env().takeRequests().isEmpty());
     }
 
     void credentialsOfTheChatApi_data()

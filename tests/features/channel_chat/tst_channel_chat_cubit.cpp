@@ -254,8 +254,8 @@ private Q_SLOTS:
         QVERIFY(!cubit->state().isMessagesPending);
     }
 
-    // The channel's own load fails with no name to go on: the failure is the
-    // one said, and no page is asked under no name (once a "No channel is
+    // The channel's own load fails with no name to go on: the opening fails
+    // with that failure alone, and no page is asked under no name (once a "No channel is
     // loaded" error on top of it).
     void aFailedChannelAsksNoPage()
     {
@@ -263,7 +263,9 @@ private Q_SLOTS:
         DebugHookRecorder hook;
         auto cubit = rig.makeChannelChatCubit();
         rig.server().failNext(QStringLiteral("/streams/%1").arg(rig.generalId), 1, 500);
-        runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt));
+        QVERIFY(!thrownMessage([&] {
+                     runTask(cubit->getInitialData(rig.generalId, std::nullopt, rig.demoId, std::nullopt));
+                 }).isNull());
         QCOMPARE(rig.historyRequests().size(), 0);
         QVERIFY(!cubit->state().channel);
         QVERIFY(!cubit->state().isMessagesPending);

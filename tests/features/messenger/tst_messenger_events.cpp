@@ -323,7 +323,8 @@ private Q_SLOTS:
     }
 
     // State plus events to state: the chats in order, the unread list, the
-    // folders' unread ids and the topics of general.
+    // folders' unread ids (muted channels left out, as the badge does) and
+    // the topics of general. "random" starts muted.
     void handlers_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -335,7 +336,7 @@ private Q_SLOTS:
         const QString topics = "news:2:Bob Stone:message 2[2,90] old:5:Ann Lee:message 5[]";
         QTest::newRow("message to an existing chat moves it up")
             << QStringList{"ann writes to random"} << "1008:10[10]m 1007:2[2,90] 2030:3[3]"
-            << "2,3,10,90" << "2,3,10,90|3" << topics;
+            << "2,3,10,90" << folders << topics;
         QTest::newRow("another organization's message") << QStringList{"ann writes to random, other organization"}
                                                          << start << "2,3,90" << folders << topics;
         QTest::newRow("own message: last message, nothing unread")
@@ -406,18 +407,18 @@ private Q_SLOTS:
         // Moved to another channel: it counts there and leaves its channel,
         // whose newest loaded message shows; a later deletion finds it there.
         QTest::newRow("moved to another channel")
-            << QStringList{"move 2 to random"} << "1007:1[90] 2030:3[3] 1008:2[2]m" << "2,3,90" << folders
+            << QStringList{"move 2 to random"} << "1007:1[90] 2030:3[3] 1008:2[2]m" << "2,3,90" << "3,90|3"
             << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";
         QTest::newRow("moved to another channel, then deleted")
             << QStringList{"move 2 to random", "delete 2"} << "1007:1[90] 2030:3[3] 1008:4[]m" << "3,90" << "3,90|3"
             << "news:1:Ann Lee:message 1[90] old:5:Ann Lee:message 5[]";
         QTest::newRow("mute") << QStringList{"mute general"} << "1007:2[2,90]m 2030:3[3] 1008:4[]m" << "2,3,90"
-                              << folders << topics;
+                              << "3|3" << topics;
         QTest::newRow("mute of a channel without a row") << QStringList{"mute unjoined"} << start << "2,3,90"
                                                          << folders << topics;
         QTest::newRow("new chat in a muted channel is muted")
             << QStringList{"mute unjoined", "first message of unjoined"}
-            << "1009:10[10]m 1007:2[2,90] 2030:3[3] 1008:4[]m" << "2,3,10,90" << "2,3,10,90|3" << topics;
+            << "1009:10[10]m 1007:2[2,90] 2030:3[3] 1008:4[]m" << "2,3,10,90" << folders << topics;
         QTest::newRow("topic muted") << QStringList{"mute old"} << start << "2,3,90" << folders
                                      << "news:2:Bob Stone:message 2[2,90] old:5:Ann Lee:message 5[]m";
         QTest::newRow("unknown topic") << QStringList{"mute missing topic"} << start << "2,3,90" << folders

@@ -106,14 +106,22 @@ private Q_SLOTS:
         QVERIFY2(banner().contains(QStringLiteral("404")), qPrintable(banner()));
     }
 
-    void refusedInstallInRussian()
+    // A list whose checksum does not match is said to be untrusted, in the
+    // interface language, and none of its builds can be tapped to install.
+    void unsecuredListInRussian()
     {
         u->publish(indexWithMissingBundle(u->bundleUrl()), checksumFileFor("other bytes"));
         runTask(u->cubit->checkUpdateNeed());
         show();
         setLocale(AppLocale::ru);
+        QTRY_VERIFY(f->findShown(QStringLiteral("updateUnsignedNotice")));
+        QTRY_COMPARE(f->find(QStringLiteral("updateUnsignedNotice"))->property("text").toString(),
+                     QStringLiteral("Этот список версий не подписан, поэтому ему нельзя доверять: "
+                                    "в нём ничего не рекомендуется и ничего нельзя установить."));
         tapBuild();
-        QTRY_COMPARE(banner(), QStringLiteral("Не удалось установить непроверенное обновление."));
+        QVERIFY(!f->find(QStringLiteral("versionRow_1.5.0"))->isEnabled());
+        QVERIFY(!f->findShown(QStringLiteral("installConfirmInstall")));
+        QCOMPARE(banner(), QString());
     }
 
     void failedCheckInRussian()
