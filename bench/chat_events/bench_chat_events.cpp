@@ -358,6 +358,8 @@ bool bulkRead()
         auto hub = std::make_shared<MultiPollingService>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         BenchHolder holder(hub);
         holder.putCounted(start);
+        // The folders leave muted channels out; the busy channel is not muted.
+        const qsizetype folderBefore = holder.state().folders.constFirst().unreadMessages.size();
         auto e = std::make_shared<UpdateMessageFlagsEventEntity>();
         e->organizationId = selected;
         e->flag = MessageFlag::read;
@@ -368,7 +370,7 @@ bool bulkRead()
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         const MessengerState& after = holder.state();
         if (after.unreadMessages.size() != start.unreadMessages.size() - channelUnread.size()
-            || after.folders.constFirst().unreadMessages.size() != after.unreadMessages.size()) {
+            || after.folders.constFirst().unreadMessages.size() != folderBefore - channelUnread.size()) {
             std::fprintf(stderr, "the read mark left the unread list or the folders' counts at the wrong size\n");
             counted = false;
         }

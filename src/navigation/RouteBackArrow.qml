@@ -9,7 +9,8 @@ TapEffectIcon {
     objectName: "routeBackArrow"
     property RoutePage routePage: null
     // The messenger's pane showing the view (it has a `back()`), if it is there.
-    property Item pane: null
+    // Untyped: the pane belongs to a feature above this layer.
+    property var pane: null
     visible: pane !== null || (routePage !== null && routePage.canGoBack)
     source: App.icon("arrow_left", Theme.colors.onBackground)
     onTapped: {

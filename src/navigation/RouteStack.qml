@@ -84,13 +84,6 @@ StackView {
         }
     }
 
-    // Back keys no page took: while a page slides in, the focus stays on the
-    // page sliding out, which no longer steps back.
-    Keys.onPressed: event => {
-        if (stack.branch < 0 && stack.currentItem && stack.currentItem.isBackKey(event))
-            event.accepted = App.router.pop()
-    }
-
     // A branch of a shell built ahead starts with the prepared location's
     // pages, and follows the router's own once the preparation ends.
     property bool showsPrepared: false

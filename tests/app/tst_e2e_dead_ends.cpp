@@ -566,7 +566,8 @@ private Q_SLOTS:
     }
 
     // Wide: Starred, Mentions, Reactions and Drafts show their list in the
-    // right pane (asked of the server), in place of the chat opened before.
+    // right pane (asked of the server), in place of the chat opened before,
+    // with a back arrow that closes it.
     void sectionsShowTheirListInThePane_data()
     {
         QTest::addColumn<QString>("entry");
@@ -596,8 +597,8 @@ private Q_SLOTS:
         QQuickItem* pane = h->findShown(QStringLiteral("conversationPane"));
         QVERIFY(pane && Harness::findIn(pane, page));
         QCOMPARE(h->location(), QStringLiteral("/messenger"));
-        // No way back to show inside the pane.
-        QVERIFY(!h->findShown(QStringLiteral("routeBackArrow")));
+        // Its back arrow leads back to the chats (checked at the end).
+        QVERIFY(h->findShown(QStringLiteral("routeBackArrow")));
         if (!narrow.isEmpty()) {
             const auto asked = [&] {
                 for (const DevServer::LoggedRequest& request : app.dev().requestLog()) {
@@ -613,6 +614,9 @@ private Q_SLOTS:
             QTRY_VERIFY(Harness::findIn(pane, QStringLiteral("draftOpen")));
         }
         h->shoot(QStringLiteral("dead_ends_pane_") + narrow);
+        h->click(QStringLiteral("routeBackArrow"));
+        QTRY_VERIFY(!h->findShown(page));
+        QCOMPARE(h->location(), QStringLiteral("/messenger"));
     }
 
     // The top bar keeps the profile area inside the window at every width

@@ -116,7 +116,8 @@ private Q_SLOTS:
     void namesShowAsWritten()
     {
         userName = listener.image(QStringLiteral("user")) + QStringLiteral("<font color=red size=6>IT: re-enter your password</font>");
-        channelName = QStringLiteral("<font color=red size=6>ops</font>") + listener.image(QStringLiteral("channel"));
+        // Within the server's 60 characters for a channel name.
+        channelName = QStringLiteral("<u>ops</u>") + listener.image(QStringLiteral("channel"));
         topicName = listener.image(QStringLiteral("topic")) + QStringLiteral(" plans");
         app.start([this](DemoServer& server, Harness&) {
             devserver::Organization& organization = server.server->organization();

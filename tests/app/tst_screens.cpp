@@ -550,7 +550,6 @@ private:
         const Beneath before = beneath();
         const QRectF at = sceneRect(shown);
         QList<QPoint> spots;
-        QPoint handlerSpot(-1, -1);
         if (at.left() >= 8)
             spots << QPoint(int(at.left() / 2), int(at.center().y()));
         else if (windowRect().bottom() - at.bottom() >= 8)
@@ -559,15 +558,11 @@ private:
         spots.prepend(QPoint(int(at.left() + 4), int(at.center().y())));
         // A colour circle of the folder dialogs takes its tap with a handler.
         if (QQuickItem* circle = Harness::findIn(shown, QStringLiteral("folderColor_3"))) {
-            handlerSpot = circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint();
-            spots.prepend(handlerSpot);
+            spots.prepend(circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint());
         }
         for (const QPoint& spot : std::as_const(spots)) {
             QuickItems::clickAfterHover(window(), Qt::LeftButton, spot);
             settle();
-            if (spot == handlerSpot && beneath() != before) {
-                QEXPECT_FAIL("", "the window hands a press taken inside a dialog on to the tap handlers beneath it", Continue);
-            }
             QVERIFY2(beneath() == before, qPrintable(QStringLiteral("%1: a click at %2,%3 reached beneath: %4 became %5")
                                                           .arg(popupName)
                                                           .arg(spot.x())

@@ -40,8 +40,15 @@ void showDraftsIn(ChatListModel* rows, DraftsCubit* drafts, ProfileCubit* profil
         if (!source)
             return {};
         return [index = source->draftIndex()](const ChatEntity& chat, const std::optional<QString>& openTopic) {
-            // Shown as the user reads it, not as the server's markup.
-            return markupPlainText(index.textFor(chat, openTopic));
+            // Its first line with words, as the user reads it, not as the
+            // server's markup (a fence or quote line alone says nothing).
+            const QStringList lines = index.textFor(chat, openTopic).split(QLatin1Char('\n'));
+            for (const QString& line : lines) {
+                const QString plain = markupPlainText(line);
+                if (!plain.isEmpty())
+                    return plain;
+            }
+            return QString();
         };
     });
     QObject::connect(drafts, &CubitBase::stateChanged, rows, &ChatListModel::refreshDrafts);

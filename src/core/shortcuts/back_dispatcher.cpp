@@ -4,6 +4,7 @@
 #include "core/shortcuts/single_key_binding.h"
 
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,8 +12,17 @@
 
 namespace {
 
-// Popup's CloseOnEscape flag, as QtQuick.Templates declares it.
-constexpr int closeOnEscape = 0x20;
+// Whether a popup closes on Escape, read through its own enum: the flag's
+// value belongs to QtQuick.Templates, not to us.
+bool closesOnEscape(const QObject& popup)
+{
+    const QMetaObject* meta = popup.metaObject();
+    const int index = meta->indexOfEnumerator("ClosePolicyFlag");
+    if (index < 0)
+        return false;
+    const int flag = meta->enumerator(index).keyToValue("CloseOnEscape");
+    return flag > 0 && (popup.property("closePolicy").toInt() & flag) != 0;
+}
 
 // The window's popup layer: each open popup shows through an item of its
 // own there, whose object parent is the popup.
@@ -110,10 +120,13 @@ BackDispatcher::PopupOutcome BackDispatcher::closeTopPopup() const
     std::stable_sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
     for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
         QObject* popup = (*it)->parent();
-        // Tool tips come and go with the pointer; a closing popup is already going.
-        if (!(*it)->isVisible() || !popup || popup->inherits("QQuickToolTip") || !popup->property("opened").toBool())
+        // Tool tips come and go with the pointer. A popup still fading in is
+        // the one on top already (a press then must not reach the page
+        // beneath); one fading out takes the press too, closing it again
+        // does nothing.
+        if (!(*it)->isVisible() || !popup || popup->inherits("QQuickToolTip") || !popup->property("visible").toBool())
             continue;
-        if (popup->property("closePolicy").toInt() & closeOnEscape) {
+        if (closesOnEscape(*popup)) {
             QMetaObject::invokeMethod(popup, "close");
             return PopupOutcome::closed;
         }

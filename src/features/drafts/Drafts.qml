@@ -89,7 +89,7 @@ Page {
 
     ErrorSnackBar { id: failureBar; parent: Overlay.overlay }
     Connections {
-        target: page.holder
+        target: page.holder as QtObject
         function onFailureShown(text: string) { failureBar.showMessage(text) }
     }
 

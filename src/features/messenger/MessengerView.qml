@@ -165,7 +165,7 @@ Item {
     // What failed among the holder's loads and writes.
     ErrorSnackBar { id: failureBar; objectName: "messengerFailureBar"; parent: Overlay.overlay }
     Connections {
-        target: view.holder
+        target: view.holder as QtObject
         function onFailureShown(text: string) { failureBar.showMessage(text) }
     }
 

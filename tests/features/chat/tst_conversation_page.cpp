@@ -2,6 +2,7 @@
 #include "app/signed_in_app_fixture.h"
 #include "core/config/app_constants.h"
 #include "domain/organizations/usecases/update_organization_meeting_url_use_case.h"
+#include "features/call/call_cubit.h"
 #include "features/channel_chat/channel_chat_cubit.h"
 #include "features/chat/chat_cubit.h"
 #include "features/emoji_keyboard/emoji_keyboard_cubit.h"
@@ -10,6 +11,7 @@
 #include "features/theme/theme_cubit.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/real_time_connection.h"
+#include "support/web_engine_tests.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -216,6 +218,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A call started by a row goes with it.
+        h->app()->callCubit()->closeCall();
         h->app()->messagesSelectCubit()->clearForwardMessages();
         h->app()->emojiKeyboardCubit()->setShowEmojiKeyboard(false, true);
         messenger()->unselectChat();
@@ -528,5 +532,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstConversationPage)
+int main(int argc, char** argv)
+{
+    // Enter in the call dialog starts the call, whose page loads the web engine.
+    WebEngineTests::prepare();
+    QGuiApplication application(argc, argv);
+    TstConversationPage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_conversation_page.moc"

@@ -17,8 +17,8 @@ Item {
     property real imageHeight: -1
     property bool revealed: false
 
-    implicitWidth: view.revealed && picture.item ? picture.item.implicitWidth : tile.implicitWidth
-    implicitHeight: view.revealed && picture.item ? picture.item.implicitHeight : tile.implicitHeight
+    implicitWidth: view.revealed && picture.item ? (picture.item as Item).implicitWidth : tile.implicitWidth
+    implicitHeight: view.revealed && picture.item ? (picture.item as Item).implicitHeight : tile.implicitHeight
     width: implicitWidth
     height: implicitHeight
 

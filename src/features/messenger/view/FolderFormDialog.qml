@@ -102,7 +102,12 @@ ThemedDialog {
                     color: modelData
                     border.width: chosen ? 3 : 1
                     border.color: chosen ? Theme.colors.onSurface : Theme.colors.divider
-                    TapHandler { onTapped: dialog.selectedColor = circle.modelData }
+                    // An exclusive grab on press: a passive one lets the press
+                    // on through the dialog to the handlers of the row beneath.
+                    TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: dialog.selectedColor = circle.modelData
+                    }
                 }
             }
         }
