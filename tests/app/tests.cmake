@@ -109,3 +109,6 @@ halvory_add_test(NAME tst_e2e_sign_out
                  SOURCES tst_e2e_sign_out.cpp e2e_harness.h ../services/notifications/fake_notification_server.cpp
                          ../services/notifications/fake_notification_server.h
                  LABELS e2e organizations SCREEN PRIVATE_BUS TIMEOUT 600)
+halvory_add_test(NAME tst_e2e_load_failures
+                 SOURCES tst_e2e_load_failures.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS failures SCREEN TIMEOUT 600)

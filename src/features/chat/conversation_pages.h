@@ -28,7 +28,10 @@ public:
     QCoro::Task<void> loadMoreMessages()
     {
         Holder* holder = self();
-        if (holder->state().isAllMessagesLoaded || !holder->hasConversation())
+        // Older pages run back from the oldest message loaded: before the
+        // first page there is none, and a page before id 0 (empty, "the
+        // oldest") landing after the first page would end the paging early.
+        if (holder->state().isAllMessagesLoaded || !holder->hasConversation() || !holder->state().lastMessageId)
             co_return;
         const quint64 generation = holder->generation();
         State loading = holder->state();
@@ -38,7 +41,7 @@ public:
         try {
             auto getMessages = m_getMessages;
             const MessagesResponseEntity reply = co_await getMessages->call(
-                pageRequest(MessageAnchor::id(holder->state().lastMessageId.value_or(0)), holder->narrow(), 25, false));
+                pageRequest(MessageAnchor::id(*holder->state().lastMessageId), holder->narrow(), 25, false));
             if (!alive || !holder->isCurrent(generation))
                 co_return;
             State next = holder->state();

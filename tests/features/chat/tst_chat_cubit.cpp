@@ -118,6 +118,34 @@ private Q_SLOTS:
         QCOMPARE(rig.historyRequests().size(), asked);
     }
 
+    // Scrolling up while the first page is on its way asks for nothing: an
+    // older page with no oldest message to run back from, answered after the
+    // first page, must not end the paging with history still on the server.
+    void noOlderPageBeforeTheFirst()
+    {
+        ConversationRig rig;
+        QList<qint64> posted;
+        for (int i = 0; i < 30; ++i)
+            posted.append(rig.postDirect(rig.annId, {rig.demoId}, QStringLiteral("m%1").arg(i)));
+        using namespace std::chrono_literals;
+        // Whatever page is asked first answers late.
+        rig.server().delayNextNarrow(QStringLiteral("/messages"),
+                                     QStringLiteral("[%1,%2]").arg(rig.demoId).arg(rig.annId), 1, 300ms);
+        auto cubit = rig.makeChatCubit();
+        QCoro::Task<void> opening = cubit->getInitialData(rig.demoId, std::nullopt, {rig.demoId, rig.annId});
+        QCoro::Task<void> early = cubit->loadMoreMessages();
+        runTask(std::move(opening));
+        runTask(std::move(early));
+        for (const QUrlQuery& request : rig.historyRequests())
+            QCOMPARE(item(request, "anchor"), QStringLiteral("newest"));
+        QCOMPARE(cubit->state().messages.size(), 25);
+        QVERIFY(!cubit->state().isAllMessagesLoaded);
+
+        runTask(cubit->loadMoreMessages());
+        QCOMPARE(idsOf(cubit->state().messages), posted);
+        QVERIFY(cubit->state().isAllMessagesLoaded);
+    }
+
     // Without a live connection the unread messages are fetched and merged in
     // id order, none twice; with one, nothing is asked.
     void catchUp()
