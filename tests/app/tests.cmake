@@ -93,10 +93,12 @@ halvory_add_test(NAME tst_screens
                  SOURCES tst_screens.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS screens SCREEN TIMEOUT 900)
 # Escape and the mouse's back button go to the active window on the shared display.
-# Held out of the suite until it passes whole: at 420 and 800 px a press on the
-# new-folder dialog still reaches the chat row beneath, and the back rows cannot
-# yet tell a pushed chat page from the chat open in the pane. Run its program by
-# hand (tests/tst_screens in the build tree) under the test session.
+# Held out of the suite until it passes whole: its rows carry state from one to
+# the next (the profile panel's version chooser left open is closed by the next
+# row's tap on the profile), Alt+Left leaves the new-folder dialog up at 420 px,
+# and leaving an activity list in the pane does not bring back the chat open
+# before it. Run its program by hand (tests/tst_screens in the build tree)
+# under the test session.
 set_tests_properties(tst_screens PROPERTIES RUN_SERIAL TRUE DISABLED TRUE)
 halvory_add_test(NAME tst_e2e_hostile_server
                  SOURCES tst_e2e_hostile_server.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h

@@ -307,9 +307,20 @@ private:
         return [this, name] { return popupItem(name); };
     }
 
+    // A pushed page's view, found on that page alone: a chat page's view
+    // has a twin in the messenger's pane, which may show the same chat.
+    std::function<QQuickItem*()> onPage(const QString& route, const QString& name) const
+    {
+        return [this, route, name]() -> QQuickItem* {
+            QQuickItem* page = h->findShown(QStringLiteral("routePage_") + route);
+            return page ? QuickItems::findVisible(page, name) : nullptr;
+        };
+    }
+
     Thing page(const QString& route, const QString& shown, QVariantMap params = {}) const
     {
-        return {route, [](int) { return true; }, [this, route, params] { pushRoute(route, params); }, named(shown)};
+        return {route, [](int) { return true; }, [this, route, params] { pushRoute(route, params); },
+                onPage(route, shown)};
     }
 
     Thing dialog(const QString& name, std::function<void()> open, std::function<bool(int)> at = nullptr) const
@@ -740,7 +751,15 @@ private Q_SLOTS:
             // Pages go back where they came from; the rest leave it as it was.
             QVERIFY2(beneath() == before,
                      qPrintable(QStringLiteral("%1: beneath %2 became %3").arg(label, describe(before), describe(beneath()))));
-            QVERIFY2(openPopups() == popupsBefore, qPrintable(label + " closed more or less than itself"));
+            const auto names = [](const QList<QObject*>& popups) {
+                QStringList out;
+                for (const QObject* popup : popups)
+                    out << popup->objectName() + QLatin1Char('/') + QString::fromLatin1(popup->metaObject()->className());
+                return out.join(QLatin1Char(' '));
+            };
+            QVERIFY2(openPopups() == popupsBefore,
+                     qPrintable(QStringLiteral("%1 closed more or less than itself: [%2] became [%3]")
+                                    .arg(label, names(popupsBefore), names(openPopups()))));
         }
         // And beneath still answers: a chat row opens its chat.
         home(width);

@@ -68,7 +68,11 @@ Page {
                 font.weight: Font.Medium
                 color: Theme.colors.onSurface
                 elide: Text.ElideRight
-                Layout.fillWidth: false
+                // Its own width while it fits; it gives way before the
+                // refresh button leaves a narrow panel.
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
             }
             BusyIndicator {
                 objectName: "updateTitleSpinner"

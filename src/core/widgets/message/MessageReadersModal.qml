@@ -4,7 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halvory
 
-// Who has read one message: a 460 × 460 dialog with its own readers list,
+// Who has read one message: a dialog of at most 460 × 460 with its own readers list,
 // made when it opens and released with it. It shows a progress indicator
 // until the readers arrive; a failed load says so and offers to try again.
 ThemedDialog {
@@ -13,8 +13,9 @@ ThemedDialog {
     property double messageId: -1
     property MessageReadersModel readers: null
     modal: true
-    width: 460
-    height: 460
+    // 460 × 460, smaller where the window is.
+    width: Math.min(460, Overlay.overlay ? Overlay.overlay.width - 32 : 460)
+    height: Math.min(460, Overlay.overlay ? Overlay.overlay.height - 32 : 460)
     padding: 16
     anchors.centerIn: Overlay.overlay
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
