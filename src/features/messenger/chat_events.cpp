@@ -378,22 +378,15 @@ bool ChatEvents::deletion(qint64 messageId, qint64& newestLoadedId)
     if (!chatRow)
         return false;
 
-    m_state.messages.removeIf([&](const MessagePtr& m) {
-        if (m->id != messageId)
-            return false;
-        m_indexes.removeMessage(*m);
-        return true;
-    });
+    // One walk over the loaded messages: out with the deleted one, the rows
+    // behind it indexed where they now stand, and the newest id still loaded
+    // (the next catch-up starts behind it).
+    const qint64 highest = removeLoaded(messageId);
+    if (messageId == newestLoadedId)
+        newestLoadedId = highest;
     if (m_indexes.hasUnread(messageId)) {
         m_state.unreadMessages.removeIf([messageId](const MessagePtr& m) { return m->id == messageId; });
         m_indexes.removeUnread(messageId);
-    }
-    if (messageId == newestLoadedId) {
-        // The next catch-up starts behind the newest message still loaded.
-        qint64 highest = -1;
-        for (const MessagePtr& m : std::as_const(m_state.messages))
-            highest = std::max(highest, m->id);
-        newestLoadedId = highest;
     }
 
     const qint64 chatId = deleted->recipientId;
@@ -434,6 +427,28 @@ bool ChatEvents::deletion(qint64 messageId, qint64& newestLoadedId)
     }
     touch(chatId);
     return true;
+}
+
+qint64 ChatEvents::removeLoaded(qint64 messageId)
+{
+    QList<MessagePtr>& messages = m_state.messages;
+    qint64 highest = -1;
+    qsizetype kept = 0;
+    for (qsizetype row = 0; row < messages.size(); ++row) {
+        const MessageEntity& message = *messages[row];
+        if (message.id == messageId) {
+            m_indexes.removeMessage(message);
+            continue;
+        }
+        highest = std::max(highest, message.id);
+        if (kept != row) {
+            m_indexes.moveMessageRow(message.id, kept);
+            messages[kept] = std::move(messages[row]);
+        }
+        ++kept;
+    }
+    messages.resize(kept);
+    return highest;
 }
 
 MessagePtr ChatEvents::latestOf(qint64 chatId, const QString* subject) const

@@ -79,6 +79,9 @@ private:
     void replaceLoaded(qsizetype row, const MessagePtr& message);
     // The newest loaded message of the chat (and subject, when given), by time then id.
     MessagePtr latestOf(qint64 chatId, const QString* subject) const;
+    // Takes every copy of the message out of the loaded list in one walk,
+    // keeping the rows index in step; the highest id left (-1 for none).
+    qint64 removeLoaded(qint64 messageId);
 
     MessengerState& m_state;
     MessengerIndexes& m_indexes;

@@ -39,6 +39,8 @@ public:
     // without a sync: each keeps one index in step with one list change.
     void addMessage(const MessageEntity& message, qsizetype row);
     void removeMessage(const MessageEntity& message);
+    // A loaded message now stands at `row` (a removal before it shifted it).
+    void moveMessageRow(qint64 messageId, qsizetype row) { m_messageRows.insert(messageId, row); }
     // A loaded message replaced by its changed copy (flags, content, place).
     void replaceMessage(const MessageEntity& old, const MessageEntity& next);
     void removeUnread(qint64 messageId) { m_unreadIds.remove(messageId); }
