@@ -128,11 +128,14 @@ private Q_SLOTS:
             QVERIFY2(chats[i - 1].lastMessageDate >= chats[i].lastMessageDate,
                      qPrintable(chats[i - 1].displayTitle + " before " + chats[i].displayTitle));
         }
-        // Rows show a time and text whose only markup is our mention style.
+        // Rows show a time and text whose only markup is our mention style
+        // and our own emoji pictures.
         static const QRegularExpression mention(QStringLiteral("<font color=\"#[0-9a-f]{6}\"><b>[^<]*</b></font>"));
+        static const QRegularExpression emoji(
+            QStringLiteral("<img src=\"image://emoji/[0-9a-f]+\" width=\"16\" height=\"16\" align=\"middle\">"));
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString preview = model->data(model->index(row), ChatListModel::PreviewRole).toString();
-            QVERIFY2(!QString(preview).remove(mention).contains(QLatin1Char('<')), qPrintable(preview));
+            QVERIFY2(!QString(preview).remove(mention).remove(emoji).contains(QLatin1Char('<')), qPrintable(preview));
             QVERIFY(!model->data(model->index(row), ChatListModel::TimeRole).toString().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(h->findShown("chatRow_0"), slow);

@@ -12,6 +12,7 @@
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_screen.h"
 #include "features/messenger/pinned_edit_model.h"
+#include "features/messenger/view/message_preview.h"
 #include "features/theme/theme_cubit.h"
 #include "i18n/app_locale.h"
 #include "i18n/locale_settings.h"
@@ -177,7 +178,7 @@ private Q_SLOTS:
     }
 
     // The rows show the converted first line: an image as "Image", a
-    // mention bold in the theme's primary colour, an emoji as its glyph.
+    // mention bold in the theme's primary colour, an emoji as its glyph or picture.
     void previewsShowImagesMentionsAndEmoji()
     {
         signIn();
@@ -188,7 +189,11 @@ private Q_SLOTS:
         const QString mention = previewOf(*chats(), QStringLiteral("Oliver Bennett"));
         QVERIFY2(mention.startsWith(QStringLiteral("<font color=\"")) && mention.contains(QStringLiteral("<b>@")),
                  qPrintable(mention));
-        QVERIFY2(previewOf(*chats(), QStringLiteral("Sophie Turner")).contains(QString::fromUcs4(U"\U0001F604")),
+        // The emoji as its character, or as this platform's picture of it.
+        const QString emoji = MessagePreview::platformEmoji() == PreviewEmoji::pictures
+                                  ? QStringLiteral("image://emoji/1f604")
+                                  : QString::fromUcs4(U"\U0001F604");
+        QVERIFY2(previewOf(*chats(), QStringLiteral("Sophie Turner")).contains(emoji),
                  qPrintable(previewOf(*chats(), QStringLiteral("Sophie Turner"))));
 
         // The row's text is the styled line, cut with an ellipsis.

@@ -104,6 +104,31 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QLatin1String("href")));
     }
 
+    // Where colour emoji cost the text engine a decode on every layout, the
+    // line shows them as pictures of the program's own provider; a code
+    // that names no character stays the replacement character.
+    void emojiAsPictures_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        const QString picture = QStringLiteral("<img src=\"image://emoji/%1\" width=\"16\" height=\"16\" align=\"middle\">");
+        QTest::newRow("emoji")
+            << QStringLiteral("<p>hi <span class=\"emoji emoji-1f604\" title=\"smiling face\">:smile:</span></p>")
+            << QStringLiteral("hi ") + picture.arg(QStringLiteral("1f604"));
+        QTest::newRow("upper-case code")
+            << QStringLiteral("<p><span class=\"emoji emoji-1F604\" title=\"smile\">:smile:</span> ok</p>")
+            << picture.arg(QStringLiteral("1f604")) + QStringLiteral(" ok");
+        QTest::newRow("code with a dash")
+            << QStringLiteral("<p><span class=\"emoji emoji-1f1fa-1f1f8\" title=\"us\">:us:</span></p>")
+            << QString(QChar(0xFFFD));
+    }
+    void emojiAsPictures()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(MessagePreview::convert(html, mentionColor, PreviewEmoji::pictures).styledText, expected);
+    }
+
     void emojiIsNamedFromItsTitle()
     {
         const MessagePreviewText preview = MessagePreview::convert(

@@ -23,18 +23,14 @@ int addFont(const QString& path)
     return QFontDatabase::addApplicationFont(path);
 }
 
-// Montserrat has no emoji. Left to itself the font database takes the first
-// installed font that has the glyph, often a monochrome one with a few
-// emoji and gaps; these colour emoji fonts come first, whichever the
-// platform has.
-const QStringList& emojiFamilies()
+} // namespace
+
+const QStringList& colourEmojiFamilies()
 {
     static const QStringList families{QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji"),
                                       QStringLiteral("Apple Color Emoji")};
     return families;
 }
-
-} // namespace
 
 QStringList loadBundledFonts()
 {
@@ -56,7 +52,9 @@ QStringList loadBundledFonts()
                 families.append(family);
         }
     }
+    // Montserrat has no emoji: the colour emoji fonts come before whatever
+    // else the font database would pick.
     for (const QString& family : std::as_const(families))
-        QFont::insertSubstitutions(family, emojiFamilies());
+        QFont::insertSubstitutions(family, colourEmojiFamilies());
     return families;
 }

@@ -1,6 +1,7 @@
 #include "features/messenger/view/message_preview.h"
 
 #include "core/widgets/emoji/emoji_code.h"
+#include "core/widgets/emoji/emoji_image_provider.h"
 #include "core/widgets/emoji/unicode_emoji_element.h"
 
 #include <gumbo.h>
@@ -166,7 +167,10 @@ class LineWriter {
 public:
     static constexpr qsizetype maxCharacters = 400;
 
-    explicit LineWriter(const QColor& mentionColor) : m_mentionColor(mentionColor.name(QColor::HexRgb)) {}
+    LineWriter(const QColor& mentionColor, PreviewEmoji emoji)
+        : m_mentionColor(mentionColor.name(QColor::HexRgb)), m_emojiPictures(emoji == PreviewEmoji::pictures)
+    {
+    }
 
     bool done() const { return m_done; }
     bool hasText() const { return m_hasText; }
@@ -198,7 +202,15 @@ public:
     void emoji(const UnicodeEmojiDisplay& display)
     {
         writeSpace();
-        m_out += emojiCharacter(display.emojiCode);
+        const QString character = emojiCharacter(display.emojiCode);
+        // A code that names no character shows the replacement character.
+        if (m_emojiPictures && character != QChar(QChar::ReplacementCharacter)) {
+            m_out += QStringLiteral("<img src=\"image://%1/%2\" width=\"%3\" height=\"%3\" align=\"middle\">")
+                         .arg(QLatin1String(EmojiImageProvider::providerId), display.emojiCode.trimmed().toLower())
+                         .arg(MessagePreview::emojiSide);
+        } else {
+            m_out += character;
+        }
         m_emoji.append(display);
         wrote(1);
     }
@@ -242,6 +254,7 @@ private:
     }
 
     QString m_mentionColor;
+    bool m_emojiPictures;
     QString m_out;
     QList<UnicodeEmojiDisplay> m_emoji;
     qsizetype m_characters = 0;
@@ -399,7 +412,12 @@ const GumboNode* findBody(const GumboNode& root)
 
 } // namespace
 
-MessagePreview::MessagePreview(int cacheSize) : m_cache(cacheSize) {}
+MessagePreview::MessagePreview(int cacheSize, PreviewEmoji emoji) : m_cache(cacheSize), m_emoji(emoji) {}
+
+PreviewEmoji MessagePreview::platformEmoji()
+{
+    return EmojiImageProvider::picturesPay() ? PreviewEmoji::pictures : PreviewEmoji::characters;
+}
 
 QString MessagePreview::styledText(qint64 messageId, const QString& html, const QColor& mentionColor)
 {
@@ -408,14 +426,14 @@ QString MessagePreview::styledText(qint64 messageId, const QString& html, const 
     if (const Cached* cached = m_cache.object(messageId);
         cached && cached->contentHash == hash && cached->contentSize == html.size() && cached->color == color)
         return cached->styledText;
-    QString text = convert(html, mentionColor).styledText;
+    QString text = convert(html, mentionColor, m_emoji).styledText;
     m_cache.insert(messageId, new Cached{hash, html.size(), color, text});
     return text;
 }
 
-MessagePreviewText MessagePreview::convert(const QString& html, const QColor& mentionColor)
+MessagePreviewText MessagePreview::convert(const QString& html, const QColor& mentionColor, PreviewEmoji emoji)
 {
-    LineWriter writer(mentionColor);
+    LineWriter writer(mentionColor, emoji);
     if (html.trimmed().isEmpty())
         return writer.finish();
     const QByteArray utf8 = html.toUtf8();
