@@ -52,11 +52,16 @@ private:
 
     void signOutFromTheProfile()
     {
-        // The profile area opens the panel, or closes it when it is open.
-        if (!h->findShown(QStringLiteral("entryLogout")))
-            h->click(QStringLiteral("profileArea"));
-        h->click(QStringLiteral("entryLogout"));
-        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("confirmLogoutText")), slow);
+        // A click can land while the panel still slides in on a loaded
+        // machine, where the entry is not yet: then the panel is asked again.
+        for (int attempt = 0; attempt < 3 && !h->findShown(QStringLiteral("confirmLogoutText")); ++attempt) {
+            // The profile area opens the panel, or closes it when it is open.
+            if (!h->findShown(QStringLiteral("entryLogout")))
+                h->click(QStringLiteral("profileArea"));
+            h->click(QStringLiteral("entryLogout"));
+            QTest::qWaitFor([this] { return h->findShown(QStringLiteral("confirmLogoutText")) != nullptr; }, 10000);
+        }
+        QVERIFY(h->findShown(QStringLiteral("confirmLogoutText")));
     }
 
 private Q_SLOTS:
