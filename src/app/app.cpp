@@ -314,6 +314,13 @@ bool App::isAuthorized()
     return auth && auth->isAuthorized();
 }
 
+double App::signedInOrganizationId()
+{
+    AuthorizationSource* auth = authorization();
+    const std::optional<qint64> id = auth ? auth->signedInOrganizationId() : std::nullopt;
+    return id ? double(*id) : -1;
+}
+
 bool App::hasBaseUrl()
 {
     AuthorizationSource* auth = authorization();

@@ -125,6 +125,9 @@ class App : public QObject {
     Q_PROPERTY(RealTimeCubit* realTimeCubit READ realTimeCubit CONSTANT)
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY authorizationChanged)
     Q_PROPERTY(bool hasBaseUrl READ hasBaseUrl NOTIFY authorizationChanged)
+    // The organization signed in to, -1 when none: what works for an
+    // organization starts only once it is signed in, not at its selection.
+    Q_PROPERTY(double signedInOrganizationId READ signedInOrganizationId NOTIFY authorizationChanged)
     Q_PROPERTY(bool authorizationPending READ isAuthorizationPending NOTIFY authorizationChanged)
     Q_PROPERTY(QString ownAvatarUrl READ ownAvatarUrl NOTIFY profileChanged)
     Q_PROPERTY(QString ownFullName READ ownFullName NOTIFY profileChanged)
@@ -186,6 +189,7 @@ public:
 
     bool isAuthorized();
     bool hasBaseUrl();
+    double signedInOrganizationId();
     bool isAuthorizationPending();
     QString ownAvatarUrl();
     QString ownFullName();

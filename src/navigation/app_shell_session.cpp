@@ -135,10 +135,13 @@ QCoro::Task<void> AppShellSession::getInitialData(quint64 run)
         std::vector<QCoro::Task<void>> loads;
         if (UpdateRequirement* updates = holder(m_holders.updates))
             loads.push_back(updates->checkUpdateNeed());
-        if (OwnProfile* profile = holder(m_holders.profile))
-            loads.push_back(profile->getOwnUser());
-        if (DraftsLoader* drafts = holder(m_holders.drafts))
-            loads.push_back(drafts->getDrafts());
+        // Signed out, the account's server is asked nothing but the sign-in.
+        if (readAuthorized()) {
+            if (OwnProfile* profile = holder(m_holders.profile))
+                loads.push_back(profile->getOwnUser());
+            if (DraftsLoader* drafts = holder(m_holders.drafts))
+                loads.push_back(drafts->getDrafts());
+        }
         for (QCoro::Task<void>& load : loads) {
             try {
                 co_await std::move(load);
@@ -157,7 +160,7 @@ QCoro::Task<void> AppShellSession::getInitialData(quint64 run)
 QCoro::Task<void> AppShellSession::report(PresenceStatus status)
 {
     OwnProfile* profile = holder(m_holders.profile);
-    if (!profile)
+    if (!profile || !readAuthorized())
         co_return;
     PresenceReport request;
     request.status = status;

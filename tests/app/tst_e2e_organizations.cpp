@@ -1,4 +1,5 @@
 #include "app/e2e_harness.h"
+#include "features/auth/auth_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_screen.h"
 #include "i18n/locale_settings.h"
@@ -54,6 +55,24 @@ QStringList credentialFaults(const DevServer& server)
             faults << QStringLiteral("no credentials: ") + line;
     }
     return faults;
+}
+
+// What a server of an organization not signed in was asked beyond the
+// sign-in's own requests (its settings, its login page and key, its icon)
+// or with credentials it does not know. Each line names the request.
+QStringList askedWithoutSignIn(DevServer& server)
+{
+    const QSet<QByteArray> signIn{"/api/v1/server_settings", "/api/v1/fetch_api_key", "/accounts/login/",
+                                  server.organization().realmIcon.toUtf8()};
+    QStringList asked;
+    for (const DevServer::LoggedRequest& request : server.requestLog()) {
+        const QString line = QString::fromLatin1(request.method + ' ' + request.path());
+        if (request.credentials == DevServer::Credentials::Foreign)
+            asked << QStringLiteral("another organization's credentials: ") + line;
+        else if (request.credentials == DevServer::Credentials::None && !signIn.contains(request.path()))
+            asked << QStringLiteral("no credentials: ") + line;
+    }
+    return asked;
 }
 
 // The avatars a server was asked for that are not its users'.
@@ -141,6 +160,22 @@ private:
             first->server->clearRequestLog();
             second->server->clearRequestLog();
         }
+    }
+
+    // Its sign-in page shows, done with what it asks of the server (the
+    // login page is its last request).
+    void showsSignInPageOf(DevServer& server)
+    {
+        const auto loginPagesAsked = [&server] {
+            int asked = 0;
+            for (const DevServer::LoggedRequest& request : server.requestLog())
+                asked += request.path() == "/accounts/login/" ? 1 : 0;
+            return asked;
+        };
+        const int before = loginPagesAsked();
+        QTRY_COMPARE_WITH_TIMEOUT(h->text("currentServerUrl"), server.url(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("emailField")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(loginPagesAsked() > before, slow);
     }
 
     MessengerScreen* screen() const
@@ -288,6 +323,47 @@ private Q_SLOTS:
         h->app()->selectOrganization(firstId);
         waitShown(*first, firstId);
         QVERIFY(!h->app()->messengerCubit()->firstPageFailed());
+    }
+
+    // An organization listed but not signed in, just added or signed out
+    // of, and shown on its sign-in page (twice, with a switch to the other
+    // one between): its server is asked only what signing in asks, none of
+    // the account's data without credentials.
+    void anOrganizationNotSignedInIsAskedOnlyItsSignIn_data()
+    {
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("added, on its sign-in page") << false;
+        QTest::newRow("signed out of") << true;
+    }
+    void anOrganizationNotSignedInIsAskedOnlyItsSignIn()
+    {
+        QFETCH(bool, signedOut);
+        if (signedOut) {
+            signInToBoth();
+            if (QTest::currentTestFailed())
+                return;
+            runTask(h->container.get<AuthCubit>()->logout());
+        } else {
+            makeServers();
+            h = std::make_unique<Harness>(*profile);
+            h->start(first->url());
+            signInTo(*first);
+            firstId = h->organizationId(first->realmName());
+            second->server->clearRequestLog();
+            h->app()->addOrganization(second->url(), QJSValue());
+            QTRY_VERIFY_WITH_TIMEOUT(h->organizationId(second->realmName()) > 0, slow);
+            secondId = h->organizationId(second->realmName());
+        }
+        for (int visit = 0; visit < 2; ++visit) {
+            if (visit > 0 || !signedOut)
+                h->app()->selectOrganization(secondId);
+            showsSignInPageOf(*second->server);
+            h->app()->selectOrganization(firstId);
+            waitShown(*first, firstId);
+        }
+        QVERIFY2(credentialFaults(*first->server).isEmpty(), qPrintable(credentialFaults(*first->server).join(u'\n')));
+        const QStringList asked = askedWithoutSignIn(*second->server);
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'\n')));
     }
 
     // Each organization's avatars are asked of its own server only, across

@@ -27,8 +27,14 @@ public:
     bool authorizedAfterCheck = false;
     int checkMs = 0;
     int checks = 0;
+    // The organization it is signed in to, while authorized.
+    qint64 organizationId = 1;
 
     bool isAuthorized() const override { return authorized; }
+    std::optional<qint64> signedInOrganizationId() const override
+    {
+        return authorized ? std::optional<qint64>(organizationId) : std::nullopt;
+    }
     bool hasBaseUrl() const override { return baseUrl; }
     bool isPending() const override { return pending; }
     CubitBase* stateNotifier() override { return this; }

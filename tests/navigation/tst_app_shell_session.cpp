@@ -48,6 +48,36 @@ private Q_SLOTS:
         QCOMPARE(f->log->count("init done"), 2);
     }
 
+    // Signed out (a sign-in page, or just after signing out), the run asks
+    // the account's server nothing: no own user, no drafts, no presence.
+    void signedOutAsksNothingOfTheAccount_data()
+    {
+        QTest::addColumn<bool>("signedOutAtStart");
+        QTest::newRow("started signed out") << true;
+        QTest::newRow("signed out while running") << false;
+    }
+    void signedOutAsksNothingOfTheAccount()
+    {
+        QFETCH(bool, signedOutAtStart);
+        f->session->setIdleTimeout(150);
+        if (signedOutAtStart)
+            f->auth.set(false, true, false);
+        f->session->start();
+        if (!signedOutAtStart) {
+            QTRY_VERIFY(!f->session->isLoading());
+            f->log->clear();
+            f->auth.set(false, true, false);
+        }
+        QTRY_VERIFY(!f->session->isLoading());
+        QCOMPARE(*f->log, (QStringList{"init", "init done", "checkUpdateNeed"}));
+        f->log->clear();
+        QTRY_VERIFY(f->session->idleDetector().isIdle());
+        f->session->idleDetector().reportActivity();
+        QTRY_VERIFY(f->log->contains("ensureConnection"));
+        QCOMPARE(*f->log, QStringList{"ensureConnection"});
+        QVERIFY(f->profile.reports.isEmpty());
+    }
+
     void sameSignedInFlagStartsNoNewRun()
     {
         f->session->start();

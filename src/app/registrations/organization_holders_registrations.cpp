@@ -21,10 +21,10 @@
 
 namespace {
 
-QCoro::Task<void> refreshAuthorization(DependencyContainer& container)
+QCoro::Task<bool> refreshAuthorization(DependencyContainer& container)
 {
     std::shared_ptr<AuthCubit> auth = container.get<AuthCubit>();
-    co_await auth->refreshAuthorizationForCurrentOrganization();
+    co_return co_await auth->refreshAuthorizationForCurrentOrganization();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/organization_pin.h"
 #include "core/http_interceptors/base_url_interceptor.h"
+#include "core/http_interceptors/credential_guard_interceptor.h"
 #include "core/http_interceptors/csrf_cookie_interceptor.h"
 #include "core/http_interceptors/enum_interceptor.h"
 #include "core/http_interceptors/request_stall_interceptor.h"
@@ -34,6 +35,7 @@ std::shared_ptr<HttpClient> HttpClientFactory::build(OrganizationSource organiza
     client->addInterceptor(std::make_shared<TokenInterceptor>(tokenStorage, m_logoutHook));
     client->addInterceptor(std::make_shared<SessionIdInterceptor>(tokenStorage));
     client->addInterceptor(std::make_shared<CsrfCookieInterceptor>(tokenStorage));
+    client->addInterceptor(std::make_shared<CredentialGuardInterceptor>());
     client->addInterceptor(std::make_shared<EnumInterceptor>());
     client->addInterceptor(std::make_shared<LoggerHttpInterceptor>(m_logger));
     if (m_stallWatch)

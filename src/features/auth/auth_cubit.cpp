@@ -8,6 +8,7 @@
 #include "core/errors/state_error.h"
 #include "core/http_adapters/base_url.h"
 #include "core/http_adapters/http_client.h"
+#include "core/http_interceptors/credential_guard_interceptor.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/format_error.h"
 #include "core/utils/hex_codec.h"
@@ -324,22 +325,35 @@ QCoro::Task<void> AuthCubit::getServerSettingsAsync()
     auto client = m_deps.sharedClient;
     if (client) {
         QString url = baseUrl() + QStringLiteral("/accounts/login/");
-        co_await client->get(std::move(url));
+        co_await client->get(std::move(url), {}, CredentialGuardInterceptor::signInRequest());
     }
 }
 
-QCoro::Task<void> AuthCubit::refreshAuthorizationForCurrentOrganization()
+std::optional<qint64> AuthCubit::signedInOrganizationId() const
+{
+    const AuthState& current = state();
+    if (!current.isAuthorized || !current.selectedOrganization)
+        return std::nullopt;
+    return current.selectedOrganization->id;
+}
+
+QCoro::Task<bool> AuthCubit::refreshAuthorizationForCurrentOrganization()
 {
     const QString url = baseUrl();
     if (url.isEmpty()) {
         update([](AuthState& s) { s.isAuthorized = false; });
-        co_return;
+        co_return false;
     }
-    const bool authorized = co_await hasCredentials(url);
+    // Read with the base URL: the two name the same organization.
     const qint64 id =
         m_deps.preferences->getInt(QString::fromLatin1(AppConstants::selectedOrganizationIdKey)).value_or(-1);
+    const bool authorized = co_await hasCredentials(url);
     auto getById = m_deps.getOrganizationById;
     const OrganizationEntity organization = co_await getById->call(id);
+    // Switched on meanwhile: the state must not pair this organization's
+    // answer with the next one's selection.
+    if (!isCurrent(url))
+        co_return false;
     update([&](AuthState& s) {
         s.isAuthorized = authorized;
         s.selectedOrganization = organization;
@@ -348,6 +362,7 @@ QCoro::Task<void> AuthCubit::refreshAuthorizationForCurrentOrganization()
         co_await ensureRealTimeConnection(organization);
     else
         co_await getServerSettingsAsync();
+    co_return authorized;
 }
 
 QCoro::Task<void> AuthCubit::deleteCredentials(QString url)

@@ -88,6 +88,7 @@ public:
 
     // AuthorizationSource
     bool isAuthorized() const override { return state().isAuthorized; }
+    std::optional<qint64> signedInOrganizationId() const override;
     bool hasBaseUrl() const override { return state().hasBaseUrl; }
     bool isPending() const override { return state().isPending; }
     QCoro::Task<void> checkToken() override;
@@ -99,7 +100,10 @@ public:
     QCoro::Task<void> clearBaseUrlAsync();
     // A failure of the login-page request is passed on.
     QCoro::Task<void> getServerSettingsAsync();
-    QCoro::Task<void> refreshAuthorizationForCurrentOrganization();
+    // Whether the organization current when it began is signed in; false
+    // as well when another one became current meanwhile (its own refresh
+    // speaks for it, and this one changes nothing).
+    QCoro::Task<bool> refreshAuthorizationForCurrentOrganization();
     QCoro::Task<void> logout();
     // Fails when the browser could not be asked to open the page, or when
     // the page is not on the organization's own secure origin.

@@ -24,7 +24,7 @@ Item {
         realTime: App.realTimeCubit
         drafts: App.draftsCubit
         settings: App.settingsCubit
-        organizationId: App.isAuthorized ? App.selectedOrganizationId : -1
+        organizationId: App.signedInOrganizationId
         // Built ahead while the splash holds: the loads start when it shows.
         // Should the router go elsewhere, the start is signed out and the
         // screen, about to go, has no organization to load.

@@ -194,8 +194,9 @@ QCoro::Task<void> OrganizationsCubit::selectOrganization(OrganizationEntity orga
     }
     setSelected(organization.id);
     try {
-        co_await switcher->refresh();
-        co_await profile->getOwnUser();
+        // An organization not signed in is asked nothing but its sign-in.
+        if (co_await switcher->refresh())
+            co_await profile->getOwnUser();
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
         if (self && attempt == m_switches && previous)

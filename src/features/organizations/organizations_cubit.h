@@ -54,9 +54,10 @@ public:
     explicit OrganizationsCubit(OrganizationsCubitDependencies dependencies, QObject* parent = nullptr);
     ~OrganizationsCubit() override;
 
-    // Shows the organization as selected at once, makes it current and
-    // reloads the own user; a failed switch puts the previous selection back
-    // unless a later switch has replaced it meanwhile.
+    // Shows the organization as selected at once, makes it current and,
+    // once it is found signed in, reloads the own user; a failed switch puts
+    // the previous selection back unless a later switch has replaced it
+    // meanwhile.
     QCoro::Task<void> selectOrganization(OrganizationEntity organization);
     // The listed organization with that id; nothing for an unknown id.
     QCoro::Task<void> selectOrganization(qint64 id) override;

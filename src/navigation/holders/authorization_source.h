@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <optional>
 
 class CubitBase;
 
@@ -13,6 +14,10 @@ public:
 
     // Signed in with stored credentials of the current organization.
     virtual bool isAuthorized() const = 0;
+    // The organization that sign-in speaks of, while signed in: a switch
+    // announces its selection before its credentials are looked at, and
+    // nothing may start for the new one until they are found.
+    virtual std::optional<qint64> signedInOrganizationId() const = 0;
     // A base URL of an organization is known.
     virtual bool hasBaseUrl() const = 0;
     // The credential check is running.

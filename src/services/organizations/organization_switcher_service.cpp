@@ -66,12 +66,13 @@ void OrganizationSwitcherService::store(const OrganizationEntity& organization)
     }
 }
 
-QCoro::Task<void> OrganizationSwitcherService::refresh()
+QCoro::Task<bool> OrganizationSwitcherService::refresh()
 {
     // Copied: the provider may be replaced while the refresh runs.
     const RefreshAuthorization refreshAuthorization = m_refreshAuthorization;
-    if (refreshAuthorization)
-        co_await refreshAuthorization();
+    if (!refreshAuthorization)
+        co_return false;
+    co_return co_await refreshAuthorization();
 }
 
 void OrganizationSwitcherService::writePreferences(const QString& baseUrl, qint64 id)

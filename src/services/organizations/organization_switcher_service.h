@@ -13,7 +13,8 @@ struct OrganizationEntity;
 // a provider given at construction, so it is resolved only at each switch.
 class OrganizationSwitcherService {
 public:
-    using RefreshAuthorization = std::function<QCoro::Task<void>()>;
+    // Whether the organization it found current is signed in.
+    using RefreshAuthorization = std::function<QCoro::Task<bool>()>;
 
     OrganizationSwitcherService(std::shared_ptr<PreferencesStore> preferences,
                                 RefreshAuthorization refreshAuthorization);
@@ -27,9 +28,9 @@ public:
     // The two halves of a switch, for a caller that announces the new
     // organization only once requests go to its server: `store` makes it
     // current (or throws with the previous one put back), `refresh` then
-    // re-evaluates its sign-in.
+    // re-evaluates its sign-in and says whether it is signed in.
     void store(const OrganizationEntity& organization);
-    QCoro::Task<void> refresh();
+    QCoro::Task<bool> refresh();
 
 private:
     void writePreferences(const QString& baseUrl, qint64 id);

@@ -30,6 +30,7 @@
 #include "core/logger/app_logger.h"
 #include "services/real_time/multi_polling_service.h"
 #include "services/real_time/per_organization_http_client_factory.h"
+#include "core/token_storage/token_storage.h"
 #include "services/token_storage/secure_store.h"
 #include "services/token_storage/secure_token_storage.h"
 #include "features/notifications/notifications_cubit.h"
@@ -195,13 +196,15 @@ private slots:
     {
         DevServerFixture server;
         Wiring wiring(server.url());
+        runTask(wiring.container.get<TokenStorage>()->saveToken(server.url(), server.demoUser->email,
+                                                                 server.demoUser->apiKey));
         auto repository = wiring.container.get<MessagesRepository>();
 
         auto request = SingleMessageRequestEntity{42, false};
         try {
             runTask(repository->getMessageById(request));
         } catch (const std::exception&) {
-            // No credentials are stored: the server refuses, which is fine here.
+            // No such message: the server refuses, which is fine here.
         }
 
         const auto seen = server.server->requestsTo(QStringLiteral("/api/v1/messages/42"));

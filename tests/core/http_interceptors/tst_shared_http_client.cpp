@@ -2,6 +2,7 @@
 #include "core/enums/presence_status.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
+#include "core/http_interceptors/credential_guard_interceptor.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "core/logger/app_logger.h"
 #include "services/token_storage/secure_token_storage.h"
@@ -110,15 +111,17 @@ private Q_SLOTS:
         QTest::newRow("no base url but the skip extra: own base")
             << none << none << none << none << QStringLiteral("{url}") << true << QByteArray() << none
             << QByteArray("/echo") << false << language << false;
+        const QString key = QStringLiteral("demo@halvory.local:KEY");
         QTest::newRow("stored base url with blanks is trimmed")
-            << QStringLiteral(" {url} ") << none << none << none << none << false << QByteArray() << none
-            << QByteArray("/api/v1/echo") << false << language << false;
+            << QStringLiteral(" {url} ") << key << none << none << none << false << QByteArray() << none
+            << QByteArray("/api/v1/echo") << true << language << false;
         QTest::newRow("trailing slash of the stored base url")
-            << QStringLiteral("{url}/") << none << none << none << none << false << QByteArray() << none
-            << QByteArray("/api/v1/echo") << false << language << false;
-        QTest::newRow("token without a colon adds nothing")
+            << QStringLiteral("{url}/") << key << none << none << none << false << QByteArray() << none
+            << QByteArray("/api/v1/echo") << true << language << false;
+        const QString notSignedIn = QStringLiteral("Not signed in to {url}: the request was not sent");
+        QTest::newRow("token without a colon is no credential: rejected, nothing sent")
             << QStringLiteral("{url}") << QStringLiteral("nocolon") << none << none << none << false << QByteArray()
-            << none << QByteArray("/api/v1/echo") << false << language << false;
+            << notSignedIn << QByteArray() << false << QByteArray() << false;
         QTest::newRow("token: basic authorization")
             << QStringLiteral("{url}") << QStringLiteral("demo@halvory.local:KEY") << none << none << none << false
             << QByteArray() << none << QByteArray("/api/v1/echo") << true << language << false;
@@ -130,9 +133,9 @@ private Q_SLOTS:
             << QStringLiteral("{url}") << none << QStringLiteral("S1") << QStringLiteral("C1") << none << false
             << QByteArray("django_language=ru; ; other=1; other=1") << none << QByteArray("/json/echo") << false
             << QByteArray("django_language=ru; other=1; __Host-sessionid=S1; __Host-csrftoken=C1") << true;
-        QTest::newRow("empty stored session and csrf count as absent")
+        QTest::newRow("empty stored session and csrf count as absent: rejected, nothing sent")
             << QStringLiteral("{url}") << none << QStringLiteral("") << QStringLiteral("") << none << false
-            << QByteArray() << none << QByteArray("/api/v1/echo") << false << language << false;
+            << QByteArray() << notSignedIn << QByteArray() << false << QByteArray() << false;
         QTest::newRow("extension api keeps its base, gets the cookies")
             << QStringLiteral("{url}") << none << QStringLiteral("S1") << QStringLiteral("C1")
             << QStringLiteral("{url}/halvory/v1") << false << QByteArray() << none << QByteArray("/halvory/v1/echo")
@@ -179,7 +182,7 @@ private Q_SLOTS:
 
         if (!rejection.isEmpty()) {
             QVERIFY(failure);
-            QCOMPARE(failure->message(), rejection);
+            QCOMPARE(failure->message(), substitute(rejection));
             QCOMPARE(failure->type(), HttpException::Type::Rejected);
             QVERIFY(arrived.isEmpty());
             QCOMPARE(m_logger->historySize(), 0);  // the logger's hooks were skipped too
@@ -198,8 +201,52 @@ private Q_SLOTS:
         QCOMPARE(request.header("Referer"), csrfHeaders ? url().toUtf8() : QByteArray());
     }
 
+    // Of an organization without credentials (not signed in yet, or signed
+    // out while the request waited) only the sign-in's own requests leave;
+    // anything else is refused before it is sent, whichever way it is made.
+    void onlyTheSignInLeavesWithoutCredentials_data()
+    {
+        QTest::addColumn<QString>("credential");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<bool>("sent");
+        const QString none;
+        const QString api;
+        const QString extension = QStringLiteral("{url}/halvory/v1");
+        QTest::newRow("an API read: refused") << none << api << false << false;
+        QTest::newRow("an extension API read: refused") << none << extension << false << false;
+        QTest::newRow("a CSRF token alone: refused") << QStringLiteral("csrftoken") << api << false << false;
+        QTest::newRow("the sign-in's own request: sent") << none << api << true << true;
+        QTest::newRow("with its API key: sent") << QStringLiteral("auth_token") << api << false << true;
+        QTest::newRow("with its session: sent") << QStringLiteral("session_id") << extension << false << true;
+    }
+    void onlyTheSignInLeavesWithoutCredentials()
+    {
+        QFETCH(QString, credential);
+        QFETCH(QString, base);
+        QFETCH(bool, signIn);
+        QFETCH(bool, sent);
+        if (!credential.isEmpty())
+            storeRaw(credential, QStringLiteral("demo@halvory.local:key"));
+        HttpRequestOptions options;
+        options.baseUrl = substitute(base);
+        if (signIn)
+            CredentialGuardInterceptor::markSignIn(options);
+        const auto failure = httpFailure(m_client->get(QStringLiteral("/echo"), {}, options));
+        if (sent) {
+            QVERIFY2(!failure, failure ? failure->what() : "");
+            QCOMPARE(server().requestLog().size(), 1);
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->type(), HttpException::Type::Rejected);
+        QVERIFY(server().requestLog().isEmpty());
+        QCOMPARE(m_logoutsStarted, 0);
+    }
+
     void queryValuesLeaveByNameAndRoundTrip()
     {
+        storeRaw(QStringLiteral("auth_token"), QStringLiteral("demo@halvory.local:key"));
         runTask(m_client->get(QStringLiteral("/echo"), {{QStringLiteral("status"), PresenceStatus::active},
                                                         {QStringLiteral("topic"), QStringLiteral("C++")},
                                                         {QStringLiteral("q"), QStringLiteral("a&b=c 100%")},
@@ -224,7 +271,7 @@ private Q_SLOTS:
         QTest::newRow("403 on history") << QStringLiteral("/messages") << 403 << token << 1;
         QTest::newRow("419 on history") << QStringLiteral("/messages") << 419 << token << 1;
         QTest::newRow("401 to the session cookie") << QStringLiteral("/messages") << 401 << QStringLiteral("session_id") << 1;
-        // An organization just added, asked before its sign-in.
+        // The sign-in's own request, sent before there are credentials.
         QTest::newRow("401 without credentials") << QStringLiteral("/messages") << 401 << QString() << 0;
         QTest::newRow("401 on sign-in") << QStringLiteral("/fetch_api_key") << 401 << token << 0;
         QTest::newRow("401 on server settings") << QStringLiteral("/server_settings") << 401 << token << 0;
@@ -243,7 +290,10 @@ private Q_SLOTS:
             server().failNext(path, 1, 500);
         else
             server().forceAuthError(path, 1, status);
-        const auto failure = httpFailure(m_client->get(path));
+        HttpRequestOptions options;
+        if (credential.isEmpty())
+            CredentialGuardInterceptor::markSignIn(options);
+        const auto failure = httpFailure(m_client->get(path, {}, options));
         QVERIFY(failure);
         QCOMPARE(failure->status(), status);
         QCOMPARE(m_logoutsStarted, logouts);
@@ -297,6 +347,7 @@ private Q_SLOTS:
         // A short wait of its own: a busy machine can keep any reply of the
         // other cases past it, and a timeout signs nobody out.
         const auto client = HttpClientFactory(m_logger, m_logoutHook, 300ms).buildShared(m_preferences, m_storage);
+        storeRaw(QStringLiteral("auth_token"), QStringLiteral("demo@halvory.local:key"));
         server().delayNext(QStringLiteral("/messages"), 1, 1s);
         const auto failure = httpFailure(client->get(QStringLiteral("/messages")));
         QVERIFY(failure);
@@ -343,11 +394,13 @@ private Q_SLOTS:
         QVERIFY(httpFailure(m_client->post(
             QStringLiteral("/fetch_api_key"),
             HttpBody::form({{QStringLiteral("username"), QStringLiteral("demo@halvory.local")},
-                            {QStringLiteral("password"), QStringLiteral("wrong-secret")}}))));
+                            {QStringLiteral("password"), QStringLiteral("wrong-secret")}}),
+            CredentialGuardInterceptor::signInRequest())));
         const QJsonObject reply = runTask(m_client->post(
             QStringLiteral("/fetch_api_key"),
             HttpBody::form({{QStringLiteral("username"), QStringLiteral("demo@halvory.local")},
-                            {QStringLiteral("password"), password}}))).jsonObject();
+                            {QStringLiteral("password"), password}}),
+            CredentialGuardInterceptor::signInRequest())).jsonObject();
         QCOMPARE(reply.value(QStringLiteral("api_key")).toString(), apiKey);
         runTask(m_storage->saveToken(url(), QStringLiteral("demo@halvory.local"), apiKey));
         runTask(m_storage->saveSessionIdCookie(url(), QStringLiteral("STOREDSESSION")));

@@ -150,16 +150,20 @@ private Q_SLOTS:
         }
     }
 
+    // Without credentials the request is refused before it leaves: the
+    // server is not asked at all.
     void unauthenticatedRequestFails()
     {
         env().secureStore->values.clear();
+        env().server().clearRequestLog();
         FoldersRemoteDataSource folders(env().http);
         try {
             runTask(folders.getAll());
             QFAIL("no error");
         } catch (const HttpException& error) {
-            QCOMPARE(error.status(), std::optional<int>(401));
+            QCOMPARE(error.type(), HttpException::Type::Rejected);
         }
+        QVERIFY(env().server().requestLog().isEmpty());
     }
 
     // Replies are bare JSON: an envelope where a list belongs is refused.

@@ -31,7 +31,7 @@ QString urlOf(qint64 id)
 }
 
 struct Rig;
-QCoro::Task<void> refreshAuthorization(Rig* rig);
+QCoro::Task<bool> refreshAuthorization(Rig* rig);
 
 // Three stored organizations (or as many as asked), one own user per
 // organization, and every collaborator writing into one log.
@@ -169,11 +169,13 @@ struct Rig {
         preferences, [this] { return refreshAuthorization(this); });
     QHash<qint64, QueueRegistration> registrations;
     bool failRefresh = false;
+    // The organizations the refresh finds without stored credentials.
+    QSet<qint64> signedOut;
     // The holder under test, so the refresh can log what it shows meanwhile.
     OrganizationsCubit* shown = nullptr;
 };
 
-QCoro::Task<void> refreshAuthorization(Rig* rig)
+QCoro::Task<bool> refreshAuthorization(Rig* rig)
 {
     const std::optional<qint64> shownId = rig->shown ? rig->shown->state().selectedOrganizationId : std::nullopt;
     rig->log->append(QStringLiteral("refresh %1 shown %2")
@@ -181,7 +183,7 @@ QCoro::Task<void> refreshAuthorization(Rig* rig)
                          .arg(shownId.value_or(-1)));
     if (rig->failRefresh)
         throw StateError(QStringLiteral("server settings unreachable"));
-    co_return;
+    co_return !rig->signedOut.contains(AppConstants::selectedOrganizationIdOrNone());
 }
 
 QList<qint64> idsOf(const OrganizationsState& state)
@@ -244,6 +246,23 @@ private Q_SLOTS:
         auto restarted = rig.makeCubit();
         QCOMPARE(restarted->state().selectedOrganizationId, std::optional<qint64>(2));
         QCOMPARE(AppConstants::baseUrl(), urlOf(2));
+    }
+
+    // An organization listed but not signed in (just added, or signed out)
+    // is shown as selected, and its server is asked nothing on its behalf:
+    // no own user without credentials.
+    void anOrganizationNotSignedInLoadsNoOwnUser()
+    {
+        Rig rig;
+        rig.signedOut.insert(2);
+        auto cubit = rig.makeCubit();
+        rig.shown = cubit.get();
+        runTask(cubit->selectOrganization(2));
+        QCOMPARE(*rig.log, QStringList{QStringLiteral("refresh 2 shown 2")});
+        QCOMPARE(cubit->state().selectedOrganizationId, std::optional<qint64>(2));
+        rig.log->clear();
+        runTask(cubit->selectOrganization(1));
+        QCOMPARE(*rig.log, (QStringList{QStringLiteral("refresh 1 shown 1"), QStringLiteral("getOwnUser 1")}));
     }
 
     void removeOrders_data()
