@@ -20,6 +20,9 @@
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
 #include "core/utils/markup_plain_text.h"
+#include "data/all_chats/datasources/folder_local_data_source.h"
+#include "data/all_chats/datasources/folder_membership_local_data_source.h"
+#include "data/all_chats/datasources/pinned_chats_local_data_source.h"
 #include "features/drafts/drafts_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/profile/profile_cubit.h"
@@ -88,7 +91,9 @@ void registerMessenger(DependencyContainer& c)
             c.get<GetAllFoldersItemsUseCase>(),
             c.get<UpdateMessagesFlagsNarrowUseCase>(),
             [] { return OrganizationRef::current(); },
-            messengerReadersFor(c.get<OrganizationContexts>()),
+            messengerReadersFor(c.get<OrganizationContexts>(),
+                                FolderMirrors{c.get<FolderLocalDataSource>(), c.get<FolderMembershipLocalDataSource>(),
+                                              c.get<PinnedChatsLocalDataSource>()}),
         };
         auto messenger = std::make_shared<MessengerCubit>(std::move(deps));
         if (c.isRegistered<DraftsCubit>())

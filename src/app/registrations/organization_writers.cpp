@@ -2,6 +2,11 @@
 
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/organization_contexts.h"
+#include "data/all_chats/datasources/folder_items_remote_data_source.h"
+#include "data/all_chats/datasources/folders_remote_data_source.h"
+#include "data/all_chats/repositories_impl/folder_membership_repository_impl.h"
+#include "data/all_chats/repositories_impl/folder_repository_impl.h"
+#include "data/all_chats/repositories_impl/pinned_chats_repository_impl.h"
 #include "data/channels/datasources/channels_data_source_impl.h"
 #include "data/channels/repositories_impl/channels_repository_impl.h"
 #include "data/drafts/datasources/drafts_remote_data_source_impl.h"
@@ -9,6 +14,9 @@
 #include "data/messages/datasources/messages_data_source_impl.h"
 #include "data/messages/repositories_impl/messages_repository_impl.h"
 #include "data/users/datasources/users_remote_data_source_impl.h"
+#include "domain/all_chats/usecases/get_all_folders_items_use_case.h"
+#include "domain/all_chats/usecases/get_folders_use_case.h"
+#include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/drafts/usecases/create_drafts_use_case.h"
@@ -54,16 +62,28 @@ DraftWritersFor draftWritersFor(std::shared_ptr<OrganizationContexts> contexts)
     };
 }
 
-MessengerReadersFor messengerReadersFor(std::shared_ptr<OrganizationContexts> contexts)
+MessengerReadersFor messengerReadersFor(std::shared_ptr<OrganizationContexts> contexts, FolderMirrors mirrors)
 {
-    return [contexts](const OrganizationRef& organization) {
+    return [contexts, mirrors](const OrganizationRef& organization) {
         const std::shared_ptr<HttpClient> client = contexts->contextFor(organization).client;
         const auto messages = messagesOf(client);
         const auto channels = std::make_shared<ChannelsRepositoryImpl>(std::make_shared<ChannelsDataSourceImpl>(client));
-        return MessengerReaders{std::make_shared<GetMessagesUseCase>(messages),
-                                std::make_shared<GetSubscribedChannelsUseCase>(channels),
-                                std::make_shared<GetTopicsUseCase>(channels),
-                                std::make_shared<UpdateMessagesFlagsNarrowUseCase>(messages)};
+        MessengerReaders readers{std::make_shared<GetMessagesUseCase>(messages),
+                                 std::make_shared<GetSubscribedChannelsUseCase>(channels),
+                                 std::make_shared<GetTopicsUseCase>(channels),
+                                 std::make_shared<UpdateMessagesFlagsNarrowUseCase>(messages)};
+        if (!mirrors.isSet())
+            return readers;
+        // The extension API of this organization, over its own client.
+        const auto folders = std::make_shared<FoldersRemoteDataSource>(client, organization.baseUrl);
+        const auto items = std::make_shared<FolderItemsRemoteDataSource>(client, organization.baseUrl);
+        const auto folderRepository = std::make_shared<FolderRepositoryImpl>(mirrors.folders, folders, mirrors.membership);
+        const auto membership = std::make_shared<FolderMembershipRepositoryImpl>(items, folders, mirrors.membership);
+        const auto pins = std::make_shared<PinnedChatsRepositoryImpl>(items, mirrors.pins, organization.id);
+        readers.getFolders = std::make_shared<GetFoldersUseCase>(folderRepository);
+        readers.getAllFoldersItems = std::make_shared<GetAllFoldersItemsUseCase>(membership);
+        readers.getPinnedChats = std::make_shared<GetPinnedChatsUseCase>(pins);
+        return readers;
     };
 }
 

@@ -267,6 +267,12 @@ void MessengerCubit::followSelectedOrganization()
     m_deps.getSubscribedChannels = std::move(readers.getSubscribedChannels);
     m_deps.getTopics = std::move(readers.getTopics);
     m_deps.updateMessagesFlagsNarrow = std::move(readers.updateMessagesFlagsNarrow);
+    if (readers.getFolders)
+        m_deps.getFolders = std::move(readers.getFolders);
+    if (readers.getAllFoldersItems)
+        m_deps.getAllFoldersItems = std::move(readers.getAllFoldersItems);
+    if (readers.getPinnedChats)
+        m_deps.getPinnedChats = std::move(readers.getPinnedChats);
 }
 
 std::optional<qint64> MessengerCubit::selfUserId() const
@@ -952,7 +958,9 @@ QCoro::Task<void> MessengerCubit::loadFolders()
         co_return;
     m_foldersLoadGeneration = generation;
     QPointer<MessengerCubit> self(this);
-    if (const std::optional<qint64> organizationId = selectedOrganization().id) {
+    // The organization the loads follow: its folders come from its own server.
+    const std::optional<qint64> organizationId = m_organization.isSet() ? m_organization.id : selectedOrganization().id;
+    if (organizationId) {
         try {
             co_await refreshFolders(*organizationId, generation);
         } catch (...) {

@@ -58,6 +58,10 @@ struct MessengerReaders {
     std::shared_ptr<GetSubscribedChannelsUseCase> getSubscribedChannels;
     std::shared_ptr<GetTopicsUseCase> getTopics;
     std::shared_ptr<UpdateMessagesFlagsNarrowUseCase> updateMessagesFlagsNarrow;
+    // The folders, their members and the selected folder's pins.
+    std::shared_ptr<GetFoldersUseCase> getFolders;
+    std::shared_ptr<GetAllFoldersItemsUseCase> getAllFoldersItems;
+    std::shared_ptr<GetPinnedChatsUseCase> getPinnedChats;
 };
 using MessengerReadersFor = std::function<MessengerReaders(const OrganizationRef&)>;
 

@@ -4,6 +4,7 @@
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
 #include "core/http_interceptors/logout_hook.h"
+#include "app/registrations/organization_writers.h"
 #include "data/all_chats/dao/folder_dao.h"
 #include "data/all_chats/dao/folder_item_dao.h"
 #include "data/all_chats/dao/pinned_chats_dao.h"
@@ -129,6 +130,13 @@ void MessengerTestEnv::select(int index)
 void MessengerTestEnv::loadProfile()
 {
     runTask(profile->getOwnUser());
+}
+
+FolderMirrors MessengerTestEnv::folderMirrors() const
+{
+    return FolderMirrors{std::make_shared<FolderLocalDataSource>(std::make_shared<FolderDao>(m_database)),
+                         std::make_shared<FolderMembershipLocalDataSource>(std::make_shared<FolderItemDao>(m_database)),
+                         std::make_shared<PinnedChatsLocalDataSource>(std::make_shared<PinnedChatsDao>(m_database))};
 }
 
 MessengerCubitDependencies MessengerTestEnv::dependencies(std::shared_ptr<MultiPollingService> hub)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class AppDatabase;
+struct FolderMirrors;
 class HttpClient;
 class MemoryPreferencesStore;
 class MemorySecureStore;
@@ -57,6 +58,8 @@ public:
     void loadProfile();
 
     MessengerCubitDependencies dependencies(std::shared_ptr<MultiPollingService> hub = nullptr);
+    // The folder mirrors, as the program's registrations hand them out.
+    FolderMirrors folderMirrors() const;
     std::unique_ptr<MessengerCubit> makeCubit(std::shared_ptr<MultiPollingService> hub = nullptr,
                                               std::chrono::milliseconds foldersPollInterval = std::chrono::seconds(60));
 

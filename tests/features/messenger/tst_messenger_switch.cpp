@@ -182,6 +182,34 @@ private Q_SLOTS:
         // The avatars name the server they came from.
         QVERIFY(holder.state().messages.first()->avatarUrl.value_or(QString()).startsWith(a().url()));
     }
+
+    // The folders, their members and the pins keep to the organization the
+    // load began for too: a folder list that comes back after another
+    // organization became current is followed by that organization's own
+    // members and pins, asked of its own server.
+    void aFolderLoadAsksOnlyItsOwnServer()
+    {
+        MessengerCubitDependencies deps = m_env->dependencies();
+        deps.readersFor = messengerReadersFor(std::make_shared<OrganizationContexts>(m_env->http), m_env->folderMirrors());
+        MessengerCubit holder(std::move(deps));
+        holder.adoptChatListLoad();
+        a().server().holds().holdNext(QStringLiteral("/halvory/v1/folders/"));
+        bool done = false;
+        QCoro::Task<void> work = flagWhenDone(holder.loadFolders(), done);
+        QTRY_COMPARE(a().server().holds().heldCount(), 1);
+
+        m_env->select(1);
+        const qsizetype requestsToB = b().server().requestLog().size();
+        a().server().holds().releaseAll();
+        QTRY_VERIFY(done);
+        QCOMPARE(b().server().requestLog().size(), requestsToB);
+        QCOMPARE(a().server().requestsTo(QStringLiteral("/halvory/v1/folder_items/")).size(), 1);
+        QCOMPARE(a().server().requestsTo(QStringLiteral("/halvory/v1/folders/") + m_folderA + QStringLiteral("/items/")).size(),
+                 1);
+        QCOMPARE(holder.state().folders.size(), 1);
+        QCOMPARE(holder.state().folders.first().uuid, m_folderA);
+        QCOMPARE(holder.state().pinnedChats.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMessengerSwitch)

@@ -19,7 +19,8 @@ QList<FolderItemEntity> toEntities(const QList<FolderItemDto>& records)
 
 } // namespace
 
-FolderItemsRemoteDataSource::FolderItemsRemoteDataSource(std::shared_ptr<HttpClient> http) : m_clients(std::move(http))
+FolderItemsRemoteDataSource::FolderItemsRemoteDataSource(std::shared_ptr<HttpClient> http, QString organizationBaseUrl)
+    : m_clients(std::move(http), std::move(organizationBaseUrl))
 {
 }
 

@@ -13,7 +13,8 @@ struct FolderItemEntity;
 // organization's server.
 class FolderItemsRemoteDataSource {
 public:
-    explicit FolderItemsRemoteDataSource(std::shared_ptr<HttpClient> http = nullptr);
+    // An empty organization: the current one, at each request.
+    explicit FolderItemsRemoteDataSource(std::shared_ptr<HttpClient> http = nullptr, QString organizationBaseUrl = {});
 
     QCoro::Task<QList<FolderItemEntity>> getFolderItems(QString folderUuid);
     QCoro::Task<QList<FolderItemEntity>> getAllFoldersItems();

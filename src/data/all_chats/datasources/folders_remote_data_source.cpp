@@ -6,7 +6,10 @@
 #include "data/corvane/api/corvane_api_client.h"
 #include "domain/all_chats/entities/folder_entity.h"
 
-FoldersRemoteDataSource::FoldersRemoteDataSource(std::shared_ptr<HttpClient> http) : m_clients(std::move(http)) {}
+FoldersRemoteDataSource::FoldersRemoteDataSource(std::shared_ptr<HttpClient> http, QString organizationBaseUrl)
+    : m_clients(std::move(http), std::move(organizationBaseUrl))
+{
+}
 
 // Each operation keeps its client alive in a local while it runs, even when
 // the organization changes meanwhile.

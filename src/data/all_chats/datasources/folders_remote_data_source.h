@@ -14,7 +14,8 @@ struct UpdateFolderDto;
 // The folders of the current organization's server.
 class FoldersRemoteDataSource {
 public:
-    explicit FoldersRemoteDataSource(std::shared_ptr<HttpClient> http = nullptr);
+    // An empty organization: the current one, at each request.
+    explicit FoldersRemoteDataSource(std::shared_ptr<HttpClient> http = nullptr, QString organizationBaseUrl = {});
 
     QCoro::Task<QList<FolderDto>> getAll();
     QCoro::Task<FolderDto> add(CreateFolderDto folder);

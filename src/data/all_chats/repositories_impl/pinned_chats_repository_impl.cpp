@@ -8,8 +8,9 @@
 #include "domain/all_chats/entities/pinned_chat_entity.h"
 
 PinnedChatsRepositoryImpl::PinnedChatsRepositoryImpl(std::shared_ptr<FolderItemsRemoteDataSource> items,
-                                                     std::shared_ptr<PinnedChatsLocalDataSource> local)
-    : m_items(std::move(items)), m_local(std::move(local))
+                                                     std::shared_ptr<PinnedChatsLocalDataSource> local,
+                                                     std::optional<qint64> organizationId)
+    : m_items(std::move(items)), m_local(std::move(local)), m_organizationId(organizationId)
 {
 }
 
@@ -17,7 +18,7 @@ QCoro::Task<QList<PinnedChatEntity>> PinnedChatsRepositoryImpl::getPinnedChats(Q
 {
     // The organization the request goes to, as it is made: its pins are
     // mirrored there even when another organization is current by the answer.
-    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
+    const qint64 organizationId = m_organizationId.value_or(AppConstants::selectedOrganizationIdOrNone());
     const QList<FolderItemEntity> items = co_await m_items->getFolderItems(folderUuid);
     QList<PinnedChatEntity> pins;
     for (const FolderItemEntity& item : items) {
