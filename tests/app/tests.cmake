@@ -71,8 +71,8 @@ halvory_add_test(NAME tst_e2e_dead_ends
                  LABELS dead-ends SCREEN TIMEOUT 900)
 # Escape and the mouse's back button go to the active window on the shared display.
 set_tests_properties(tst_e2e_dead_ends PROPERTIES RUN_SERIAL TRUE)
-halvory_add_test(NAME tst_e2e_part_gaps
-                 SOURCES tst_e2e_part_gaps.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+halvory_add_test(NAME tst_e2e_messenger_bar_and_menus
+                 SOURCES tst_e2e_messenger_bar_and_menus.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS messenger-screen part-gaps SCREEN TIMEOUT 600)
 halvory_add_test(NAME tst_e2e_seen_and_presence
                  SOURCES tst_e2e_seen_and_presence.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h

@@ -34,7 +34,7 @@ Item {
     property bool channelAsked: false
     property alias createMenu: createMenu
     Item { id: button; objectName: "createChatButtonStandIn"; x: 80; y: 60; width: 40; height: 40 }
-    function openCreateMenu() { createMenu.openAt(button) }
+    function openCreateMenu() { createMenu.openAtPoint(button, 0, button.height) }
     function openCreateFolder() { createFolder.createObject(root).open() }
     Component { id: createFolder; CreateFolderDialog {} }
     function openUpdateFolder(uuid: string) { updateFolder.createObject(root, { uuid: uuid }).open() }

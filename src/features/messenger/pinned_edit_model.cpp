@@ -87,8 +87,7 @@ void PinnedEditModel::move(int from, int to)
 {
     if (from < 0 || from >= m_chats.size() || to < 0 || to > m_chats.size())
         return;
-    const ChatEntity moved = m_chats.takeAt(from);
-    m_chats.insert(from < to ? to - 1 : to, moved);
+    m_chats = moved(std::move(m_chats), from, to);
     m_edited = true;
     m_updates = buildPinnedOrderUpdates(m_chats, m_holder->state().pinnedChats);
     showChats();
@@ -113,6 +112,15 @@ void PinnedEditModel::showChats()
                      chat.colorString.value_or(QString()), chat.type == ChatType::channel});
     }
     setRows(rows);
+}
+
+QList<ChatEntity> PinnedEditModel::moved(QList<ChatEntity> chats, int from, int to)
+{
+    if (from < 0 || from >= chats.size() || to < 0 || to > chats.size())
+        return chats;
+    const ChatEntity row = chats.takeAt(from);
+    chats.insert(from < to ? to - 1 : to, row);
+    return chats;
 }
 
 QList<ChatEntity> PinnedEditModel::pinnedChatsForEdit(const QList<ChatEntity>& chats,

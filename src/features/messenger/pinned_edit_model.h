@@ -68,6 +68,9 @@ public:
     // flagged pinned; otherwise the shown chats that have a record, by their
     // records alone (ties keep the list's order).
     static QList<ChatEntity> pinnedChatsForEdit(const QList<ChatEntity>& chats, const QList<PinnedChatEntity>& pins);
+    // The list after a drop: the row at `from` goes before the row that was
+    // at `to` (counted before the row leaves); out-of-range moves change nothing.
+    static QList<ChatEntity> moved(QList<ChatEntity> chats, int from, int to);
     // The order indexes of the whole list, from 0, for the chats that have a record.
     static QList<PinnedChatOrderUpdate> buildPinnedOrderUpdates(const QList<ChatEntity>& chats,
                                                                 const QList<PinnedChatEntity>& pins);

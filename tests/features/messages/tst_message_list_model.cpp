@@ -25,7 +25,7 @@ MessageEntity message(qint64 id, qint64 sender, bool read = true, qint64 timesta
 }
 
 // Messages oldest first from "sender:r" / "sender:u" words.
-QList<MessageEntity> fromSpec(const QString& spec)
+QList<MessageEntity> messagesBySender(const QString& spec)
 {
     QList<MessageEntity> messages;
     qint64 id = 1;
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QString, senders);
         QFETCH(QList<int>, orders);
         Fixture f;
-        f.model.setMessages(fromSpec(senders));
+        f.model.setMessages(messagesBySender(senders));
         QCOMPARE(f.oldestFirst(MessageListModel::MessageOrderRole), orders);
         // Index 0 is the newest message.
         QCOMPARE(f.at(0, MessageListModel::MessageIdRole).toLongLong(), qint64(orders.size()));
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QFETCH(qint64, firstUnreadId);
         QFETCH(QList<int>, markerCounts);
         Fixture f;
-        f.model.setMessages(fromSpec(messages));
+        f.model.setMessages(messagesBySender(messages));
         const int row = f.model.firstUnreadRow();
         QCOMPARE(row < 0 ? qint64(-1) : f.at(row, MessageListModel::MessageIdRole).toLongLong(), firstUnreadId);
         QCOMPARE(f.oldestFirst(MessageListModel::MarkerUnreadCountRole), markerCounts);
@@ -266,7 +266,7 @@ private Q_SLOTS:
     void markerStaysOnItsMessage()
     {
         Fixture f;
-        QList<MessageEntity> messages = fromSpec("1:r 2:u 3:u");
+        QList<MessageEntity> messages = messagesBySender("1:r 2:u 3:u");
         f.model.setMessages(messages);
         QCOMPARE(f.model.firstUnreadRow(), 1);
         messages << message(4, 3, false);
@@ -331,7 +331,7 @@ private Q_SLOTS:
     void marksOwnAndSelectedRows()
     {
         Fixture f;
-        f.model.setMessages(fromSpec("1 9 2"));
+        f.model.setMessages(messagesBySender("1 9 2"));
         QCOMPARE(f.oldestFirst(MessageListModel::IsMyMessageRole), QList<int>({0, 1, 0}));
         f.model.setSelectedIds({3});
         QCOMPARE(f.oldestFirst(MessageListModel::IsSelectedRole), QList<int>({0, 0, 1}));
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QFETCH(QString, update);
         QFETCH(int, converted);
         Fixture f;
-        QList<MessageEntity> messages = fromSpec(start);
+        QList<MessageEntity> messages = messagesBySender(start);
         for (MessageEntity& m : messages)
             m.id += 100; // room for older pages below
         f.model.setMessages(messages);
@@ -409,7 +409,7 @@ private Q_SLOTS:
     void selectionChangesOnlyItsRows()
     {
         Fixture f;
-        f.model.setMessages(fromSpec("1 1 2 2 3"));
+        f.model.setMessages(messagesBySender("1 1 2 2 3"));
         Mirror mirror(f.model);
         QSignalSpy changes(&f.model, &QAbstractItemModel::dataChanged);
         f.model.setSelectedIds({2, 4});

@@ -32,7 +32,7 @@ halvory_add_test(NAME tst_chat_list_rows SOURCES tst_chat_list_rows.cpp LABELS m
 halvory_add_test(NAME tst_messenger_screen_taps
     SOURCES tst_messenger_screen_taps.cpp messenger_test_env.cpp messenger_test_env.h
     LABELS messenger-screen)
-halvory_add_test(NAME tst_messenger_part_gaps SOURCES tst_messenger_part_gaps.cpp message_builders.h
+halvory_add_test(NAME tst_messenger_self_chat_and_mentions SOURCES tst_messenger_self_chat_and_mentions.cpp message_builders.h
     LABELS messenger-events part-gaps)
 halvory_add_test(NAME tst_messenger_subscriptions_hub
     SOURCES tst_messenger_subscriptions_hub.cpp messenger_test_env.cpp messenger_test_env.h

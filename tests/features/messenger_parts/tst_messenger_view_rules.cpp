@@ -1,10 +1,10 @@
 #include "features/messenger/forward_message_cubit.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_state.h"
+#include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/view/create_chat_checks.h"
 #include "features/messenger/view/folder_form.h"
 #include "features/messenger/view/forward_targets.h"
-#include "features/messenger/view/pinned_reorder.h"
 #include "features/messenger/view/popup_placement.h"
 #include "features/messenger/view/user_picker.h"
 #include "i18n/translations.h"
@@ -135,19 +135,19 @@ private Q_SLOTS:
         for (qint64 id : chats)
             rows.append(chat(id));
         const QList<PinnedChatEntity> pins{pin(1), pin(2), pin(3)};
-        const PinnedReorder::Result result = PinnedReorder::handleReorder(rows, pins, from, to);
-        QTEST(ids(result.chats), "order");
-        QTEST(result.updates, "expected");
+        const QList<ChatEntity> order = PinnedEditModel::moved(rows, from, to);
+        QTEST(ids(order), "order");
+        QTEST(PinnedEditModel::buildPinnedOrderUpdates(order, pins), "expected");
     }
 
     void reorderWithoutPinRecords()
     {
         const QList<ChatEntity> rows{chat(1, {}, true), chat(2), chat(3, {}, true)};
-        const QList<ChatEntity> edit = PinnedReorder::pinnedChatsForEdit(rows, {});
+        const QList<ChatEntity> edit = PinnedEditModel::pinnedChatsForEdit(rows, {});
         QCOMPARE(ids(edit), (QList<qint64>{1, 3}));
-        const PinnedReorder::Result result = PinnedReorder::handleReorder(edit, {}, 0, 2);
-        QCOMPARE(ids(result.chats), (QList<qint64>{3, 1}));
-        QVERIFY(result.updates.isEmpty());
+        const QList<ChatEntity> order = PinnedEditModel::moved(edit, 0, 2);
+        QCOMPARE(ids(order), (QList<qint64>{3, 1}));
+        QVERIFY(PinnedEditModel::buildPinnedOrderUpdates(order, {}).isEmpty());
     }
 
     void editListFollowsPinOrder()
@@ -157,9 +157,9 @@ private Q_SLOTS:
         PinnedChatEntity later = pin(5);
         later.updatedAt = QDateTime::fromSecsSinceEpoch(5000);
         const QList<PinnedChatEntity> pins{pin(1, 2), pin(2, 0), pin(3), later, pin(4, 1)};
-        QCOMPARE(ids(PinnedReorder::pinnedChatsForEdit(rows, pins)), (QList<qint64>{2, 1, 5, 3}));
+        QCOMPARE(ids(PinnedEditModel::pinnedChatsForEdit(rows, pins)), (QList<qint64>{2, 1, 5, 3}));
         // Order indices count among the listed chats only.
-        QCOMPARE(PinnedReorder::buildPinnedOrderUpdates({chat(2), chat(1)}, pins), updates({{2, 0}, {1, 1}}));
+        QCOMPARE(PinnedEditModel::buildPinnedOrderUpdates({chat(2), chat(1)}, pins), updates({{2, 0}, {1, 1}}));
     }
 
     void checks_data()

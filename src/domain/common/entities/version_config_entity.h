@@ -8,6 +8,9 @@
 // The version index as the updater reads it. The parts are small records
 // that only ever travel inside the index, so they live together here.
 
+// The index's "spec" record carries the index format's schema version.
+// The index must have it (an index without one is malformed and rejected),
+// but nothing here depends on the version, so the entity keeps no field.
 struct SpecEntity {
     bool operator==(const SpecEntity&) const = default;
 };

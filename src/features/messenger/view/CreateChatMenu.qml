@@ -18,16 +18,6 @@ Item {
     signal createChannelRequested()
     signal createGroupChatRequested()
 
-    // Opens under the anchor's bottom-left corner (above it near the
-    // window's bottom).
-    function openAt(anchor: Item) {
-        closeNow()
-        const root = host.Window.window ? host.Window.window.contentItem : null
-        if (!anchor || !root || root.width <= 0)
-            return
-        openIn(root, anchor.mapToItem(root, 0, anchor.height))
-    }
-
     // Opens at the pointer: (x, y) in the anchor's coordinates.
     function openAtPoint(anchor: Item, x: real, y: real) {
         closeNow()

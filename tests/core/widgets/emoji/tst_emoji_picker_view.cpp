@@ -217,7 +217,7 @@ private Q_SLOTS:
         QSignalSpy frame(h->window(), &QQuickWindow::frameSwapped);
         h->window()->update();
         QVERIFY(frame.wait());
-        h->window()->grabWindow().save(QStringLiteral("/tmp/part_gaps_emoji_skin_tones_%1.png")
+        h->window()->grabWindow().save(QStringLiteral("/tmp/emoji_skin_tones_%1.png")
                                            .arg(dark ? QStringLiteral("dark_ru") : QStringLiteral("light_en")));
         click(QStringLiteral("emojiSkinTone_3"));
         QTRY_COMPARE(picked.size(), 1);

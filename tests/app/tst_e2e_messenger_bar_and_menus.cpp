@@ -60,11 +60,11 @@ private:
 
 } // namespace
 
-// What the messenger screen lacked: the app bar's spinner while connecting
+// The messenger screen's app bar, menus and panels: the app bar's spinner while connecting
 // and the narrow search icon, the call panel's duration and avatars, pinning
 // from the chat menu with the row's spinner, the create-chat menu at the
 // pointer, and user text in texts with arguments kept as it is.
-class TstE2ePartGaps : public QObject {
+class TstE2eMessengerBarAndMenus : public QObject {
     Q_OBJECT
 private:
     SignedInAppFixture app;
@@ -130,13 +130,13 @@ private Q_SLOTS:
         QQuickItem* spinner = h->findShown(QStringLiteral("messengerTitleSpinner"));
         QVERIFY(spinner);
         QVERIFY(spinner->width() >= 14);
-        shootBoth(QStringLiteral("part_gaps_app_bar_connecting_800"));
+        shootBoth(QStringLiteral("messenger_bar_app_bar_connecting_800"));
         app.resize(420);
         QTRY_VERIFY(h->findShown(QStringLiteral("searchLeadingIcon")));
         QVERIFY(h->findShown(QStringLiteral("messengerTitleSpinner")));
-        shootBoth(QStringLiteral("part_gaps_app_bar_connecting_420"));
+        shootBoth(QStringLiteral("messenger_bar_app_bar_connecting_420"));
         app.resize(1600);
-        h->shoot(QStringLiteral("part_gaps_app_bar_connecting_1600_light_en"));
+        h->shoot(QStringLiteral("messenger_bar_app_bar_connecting_1600_light_en"));
         Q_EMIT hub->connectionStatus(ConnectionEntity{organizationId, ConnectionStatus::active});
         QTRY_VERIFY(!h->findShown(QStringLiteral("messengerTitleSpinner")));
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTRY_VERIFY(duration.match(h->text(QStringLiteral("activeCallDuration"))).hasMatch());
         const QString first = h->text(QStringLiteral("activeCallDuration"));
         QTRY_VERIFY_WITH_TIMEOUT(h->text(QStringLiteral("activeCallDuration")) != first, 5000);
-        shootBoth(QStringLiteral("part_gaps_call_panel"));
+        shootBoth(QStringLiteral("messenger_bar_call_panel"));
         call->closeCall();
         QTRY_VERIFY(!h->findShown(QStringLiteral("activeCallPanel")));
     }
@@ -261,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstE2ePartGaps)
-#include "tst_e2e_part_gaps.moc"
+QTEST_MAIN(TstE2eMessengerBarAndMenus)
+#include "tst_e2e_messenger_bar_and_menus.moc"

@@ -85,9 +85,9 @@ const ChatEntity* chatOf(const MessengerState& state, qint64 chatId)
 
 } // namespace
 
-// The messenger holder's gaps: the own notes chat and the unread mentions,
-// pin-order editing under a search, and subscriptions that begin or end.
-class TstMessengerPartGaps : public QObject {
+// The messenger holder's own notes chat and unread mentions, pin-order
+// editing under a search, and subscriptions that begin or end.
+class TstMessengerSelfChatAndMentions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { AppConstants::setSelectedOrganizationId(std::nullopt); }
@@ -233,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMessengerPartGaps)
-#include "tst_messenger_part_gaps.moc"
+QTEST_MAIN(TstMessengerSelfChatAndMentions)
+#include "tst_messenger_self_chat_and_mentions.moc"
