@@ -6,6 +6,7 @@
 #include <QJSValue>
 #include <QColor>
 #include <QObject>
+#include <QUrl>
 #include <memory>
 
 class AnimatedTheme;
@@ -142,6 +143,9 @@ class App : public QObject {
     // The selected organization's id (a QML number); -1 while none is.
     // Notified when it changes, not with every unread count.
     Q_PROPERTY(double selectedOrganizationId READ selectedOrganizationId NOTIFY selectedOrganizationIdChanged)
+    // The floating call window's view, for the shell that shows it above
+    // the branches: the shell sits below the call feature and does not name it.
+    Q_PROPERTY(QUrl callWindowView READ callWindowView CONSTANT)
     Q_PROPERTY(int splashDelayMs READ splashDelayMs CONSTANT)
     Q_PROPERTY(int splashAnimationMs READ splashAnimationMs CONSTANT)
 public:
@@ -198,6 +202,7 @@ public:
     MuteCubit* muteCubit();
     OrganizationListModel* organizations();
     double selectedOrganizationId();
+    QUrl callWindowView() const { return QUrl(QStringLiteral("qrc:/Halvory/features/call/CallWindow.qml")); }
     int splashDelayMs() const { return m_timings.splashDelayMs; }
     int splashAnimationMs() const { return m_timings.splashAnimationMs; }
 

@@ -203,6 +203,13 @@ struct InfoPanelCubitQmlType {
     QML_UNCREATABLE("Provided by the app")
 };
 
+// What the right pane shows, read as `OpenedSections.Section.drafts` and so on.
+namespace OpenedSectionsQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(OpenedSections)
+QML_NAMED_ELEMENT(OpenedSections)
+} // namespace OpenedSectionsQmlType
+
 namespace InfoPanelStatusQmlType {
 Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(InfoPanel)
@@ -839,3 +846,24 @@ struct SteadyTimerQmlType {
     QML_FOREIGN(SteadyTimer)
     QML_NAMED_ELEMENT(SteadyTimer)
 };
+
+// The kinds of a chat list row, read as `ChatListRows.Kind.chat` and so on.
+namespace ChatListRowsQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ChatListRows)
+QML_NAMED_ELEMENT(ChatListRows)
+} // namespace ChatListRowsQmlType
+
+// What the personal-account page shows, read as `LkAddress.Kind.ready` and so on.
+namespace LkAddressQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(LkAddress)
+QML_NAMED_ELEMENT(LkAddress)
+} // namespace LkAddressQmlType
+
+// How far the services page's load got, read as `ServicesLoad.Kind.error` and so on.
+namespace ServicesLoadQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ServicesLoad)
+QML_NAMED_ELEMENT(ServicesLoad)
+} // namespace ServicesLoadQmlType

@@ -155,7 +155,7 @@ Page {
             Loader {
                 anchors.fill: parent
                 active: App.callCubit !== null && App.callCubit.isCallActive
-                function build() { setSource("qrc:/Halvory/features/call/CallWindow.qml", { cubit: App.callCubit }) }
+                function build() { setSource(App.callWindowView, { cubit: App.callCubit }) }
                 onActiveChanged: if (active) build()
                 Component.onCompleted: if (active) build()
             }

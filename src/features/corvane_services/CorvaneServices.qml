@@ -13,7 +13,7 @@ Item {
     // compiled binding hands the call's result on as a QJSValue, which a
     // typed property refuses.
     property CorvaneServicesCubit holder: null
-    readonly property bool failed: holder !== null && holder.kind === 3
+    readonly property bool failed: holder !== null && holder.kind === ServicesLoad.Kind.error
     readonly property int layoutClass: App.screenSize(page.width)
     // Open asks the holder; a test may watch what was asked.
     signal opened(int serviceIndex, bool launched)

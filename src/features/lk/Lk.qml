@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "lkPage"
     property LkAddressLoader holder: App.pageHolders.lk(page)
-    readonly property int kind: holder ? holder.kind : 2
+    readonly property int kind: holder ? holder.kind : LkAddress.Kind.error
     background: Rectangle { color: Theme.colors.scaffoldBackground }
 
     Component.onCompleted: if (holder) holder.start()
@@ -32,7 +32,7 @@ Page {
     AppProgressIndicator {
         objectName: "lkProgress"
         anchors.fill: parent
-        visible: page.kind === 0
+        visible: page.kind === LkAddress.Kind.loading
     }
 
     Loader {
@@ -40,14 +40,14 @@ Page {
         objectName: "lkWebLoader"
         anchors.fill: parent
         asynchronous: true
-        active: page.kind === 1
+        active: page.kind === LkAddress.Kind.ready
         onActiveChanged: if (active) setSource(Qt.resolvedUrl("LkWebPage.qml"), { holder: page.holder })
     }
 
     Column {
         objectName: "lkError"
         anchors.centerIn: parent
-        visible: page.kind === 2
+        visible: page.kind === LkAddress.Kind.error
         spacing: 16
         Label {
             anchors.horizontalCenter: parent.horizontalCenter

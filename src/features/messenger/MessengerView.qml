@@ -327,7 +327,8 @@ Item {
             Label {
                 objectName: "selectAnyChat"
                 anchors.centerIn: parent
-                visible: conversationHost.pane.kind === ConversationPane.Kind.none && screen.openedSection === 0
+                visible: conversationHost.pane.kind === ConversationPane.Kind.none
+                         && screen.openedSection === OpenedSections.Section.chat
                 text: Texts.tr.selectAnyChat
                 color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
@@ -346,19 +347,27 @@ Item {
                 objectName: "sectionPane"
                 anchors.fill: parent
                 anchors.leftMargin: 1
-                active: view.wideLayout && screen.openedSection > 0
+                active: view.wideLayout && sourceComponent !== null
                 // The list's back arrow and the back keys go back to the chats.
-                function back() { screen.openSection(0) }
+                function back() { screen.openSection(OpenedSections.Section.chat) }
                 BackLayer {
                     rank: BackLayer.Rank.conversation
                     active: sectionPane.active
                     onBack: sectionPane.back()
                 }
-                // By file: this file's components are bound to it.
-                source: active ? ["", "qrc:/Halvory/features/starred/Starred.qml",
-                                  "qrc:/Halvory/features/mentions/Mentions.qml",
-                                  "qrc:/Halvory/features/reactions/Reactions.qml",
-                                  "qrc:/Halvory/features/drafts/Drafts.qml"][screen.openedSection] || "" : ""
+                sourceComponent: {
+                    switch (screen.openedSection) {
+                    case OpenedSections.Section.starredMessages: return starredSection
+                    case OpenedSections.Section.mentions: return mentionsSection
+                    case OpenedSections.Section.reactions: return reactionsSection
+                    case OpenedSections.Section.drafts: return draftsSection
+                    default: return null
+                    }
+                }
+                Component { id: starredSection; Starred {} }
+                Component { id: mentionsSection; Mentions {} }
+                Component { id: reactionsSection; Reactions {} }
+                Component { id: draftsSection; Drafts {} }
             }
         }
 

@@ -15,26 +15,6 @@ namespace {
 // above half of the kept chats, it is a re-sort and the model starts anew.
 constexpr qsizetype resortChats = 32;
 
-bool sameTopics(const ChatEntity& a, const ChatEntity& b)
-{
-    // Topics compare by name alone: the rows read every field.
-    if (a.topics.has_value() != b.topics.has_value())
-        return false;
-    if (!a.topics)
-        return true;
-    if (a.topics->size() != b.topics->size())
-        return false;
-    for (qsizetype i = 0; i < a.topics->size(); ++i) {
-        const TopicEntity& x = (*a.topics)[i];
-        const TopicEntity& y = (*b.topics)[i];
-        if (x.topicName != y.topicName || x.maxId != y.maxId || x.lastMessagePreview != y.lastMessagePreview
-            || x.lastMessageSenderName != y.lastMessageSenderName || x.visibilityPolicy != y.visibilityPolicy
-            || x.unreadMessages != y.unreadMessages)
-            return false;
-    }
-    return true;
-}
-
 ShownChat topicRow(const ChatEntity& chat, const TopicEntity& topic, ChatListRowKind kind)
 {
     ShownChat row;
@@ -57,8 +37,8 @@ ShownChat topicRow(const ChatEntity& chat, const TopicEntity& topic, ChatListRow
 
 ChatListModel::ChatListModel(MessengerCubit* holder, QObject* parent) : DiffingListModel(parent), m_holder(holder)
 {
-    connect(holder, &CubitBase::stateChanged, this, &ChatListModel::follow);
-    follow();
+    connect(holder, &MessengerCubit::chatListChanged, this, &ChatListModel::follow);
+    follow(ChatListChange::everything());
 }
 
 QHash<int, QByteArray> ChatListModel::roleNames() const
@@ -282,7 +262,7 @@ void ChatListModel::setMentionColor(const QColor& color)
 
 // ---- following the holder
 
-void ChatListModel::follow()
+void ChatListModel::follow(const ChatListChange& change)
 {
     const MessengerState& state = m_holder->state();
     QList<qint64> touched;
@@ -304,7 +284,7 @@ void ChatListModel::follow()
     }
     followOpenConversation(state, touched);
     const QList<ChatEntity> chats = state.visibleChats();
-    show(m_orderHeld ? inShownOrder(chats) : chats, m_holder->lastChatListChange(), touched);
+    show(m_orderHeld ? inShownOrder(chats) : chats, change, touched);
 }
 
 QList<ChatEntity> ChatListModel::inShownOrder(const QList<ChatEntity>& chats) const
@@ -328,7 +308,7 @@ void ChatListModel::setOrderHeld(bool held)
     Q_EMIT orderHeldChanged();
     // What waited applies at once, the topics of unfolded channels with it.
     if (!held) {
-        follow();
+        follow(ChatListChange::of({}));
         const QSet<qint64> heldTopics = std::exchange(m_heldTopics, {});
         for (qint64 chatId : heldTopics)
             rebuildChat(chatId);
@@ -388,9 +368,7 @@ void ChatListModel::show(const QList<ChatEntity>& chats, const ChatListChange& c
         qsizetype row = 0;
         for (qsizetype i = 0; i < m_blocks.size(); ++i) {
             const ChatEntity& shown = *m_blocks[i].chat;
-            const bool differs = !(shown == chats[i]) || !sameTopics(shown, chats[i])
-                || shown.lastMessageSenderName != chats[i].lastMessageSenderName
-                || touched.contains(chats[i].chatId);
+            const bool differs = !(shown == chats[i]) || touched.contains(chats[i].chatId);
             if (differs)
                 rebuild(i, chats[i], row);
             row += m_blocks[i].size;

@@ -2,6 +2,7 @@
 
 #include "core/models/diffing_list_model.h"
 #include "domain/chats/entities/chat_entity.h"
+#include "features/messenger/chat_list_row_kind.h"
 #include "features/messenger/chat_row_state.h"
 #include "features/messenger/view/message_preview.h"
 
@@ -16,9 +17,6 @@
 class MessengerCubit;
 struct ChatListChange;
 struct MessengerState;
-
-// The kinds of row the flattened chat list holds.
-enum class ChatListRowKind { chat, topic, topicPlaceholder, showMore };
 
 // One row of the flattened chat list, its texts worked out once per change:
 // a chat, one topic of an unfolded channel, a placeholder while its topics
@@ -154,7 +152,7 @@ private:
         std::shared_ptr<const ChatEntity> chat;
     };
 
-    void follow();
+    void follow(const ChatListChange& change);
     // The holder's chats in the order shown now, new ones last.
     QList<ChatEntity> inShownOrder(const QList<ChatEntity>& chats) const;
     void show(const QList<ChatEntity>& chats, const ChatListChange& change, QList<qint64> touched);

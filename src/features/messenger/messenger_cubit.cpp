@@ -128,23 +128,30 @@ void MessengerCubit::publishSynced(MessengerState next, const ChatListChange& ch
 {
     if (isClosed())
         return;
+    if (next == state())
+        return;
+    putBack(std::move(next));
     if (m_batchDepth == 0) {
-        m_lastChange = change;
-        setState(std::move(next));
+        announce(change);
         return;
     }
-    // Within one event the changes add up to what the one emission tells.
+    // Within one event the changes add up to what the one announcement tells.
     if (change.whole) {
-        m_lastChange = ChatListChange::everything();
-    } else if (!m_lastChange.whole) {
+        m_batchChange = ChatListChange::everything();
+    } else if (!m_batchChange.whole) {
         for (qint64 chatId : change.chatIds) {
-            if (!m_lastChange.chatIds.contains(chatId))
-                m_lastChange.chatIds.append(chatId);
+            if (!m_batchChange.chatIds.contains(chatId))
+                m_batchChange.chatIds.append(chatId);
         }
     }
-    // Signals are blocked for the batch: the state is set, the emission waits.
-    setState(std::move(next));
     m_batchDirty = true;
+}
+
+void MessengerCubit::announce(const ChatListChange& change)
+{
+    // The chat list first: views that follow the state read its rows.
+    Q_EMIT chatListChanged(change);
+    Q_EMIT stateChanged();
 }
 
 void MessengerCubit::publishChatChanged(MessengerState next, qint64 chatId)
@@ -169,9 +176,8 @@ ChatListChange MessengerCubit::changeBetween(const MessengerState& previous, con
 void MessengerCubit::beginBatch()
 {
     if (m_batchDepth++ == 0) {
-        m_lastChange = ChatListChange::of({});
+        m_batchChange = ChatListChange::of({});
         m_batchDirty = false;
-        m_signalsWereBlocked = blockSignals(true);
     }
 }
 
@@ -179,11 +185,10 @@ void MessengerCubit::endBatch()
 {
     if (--m_batchDepth > 0)
         return;
-    blockSignals(m_signalsWereBlocked);
     if (!m_batchDirty || isClosed())
         return;
     m_batchDirty = false;
-    Q_EMIT stateChanged();
+    announce(m_batchChange);
 }
 
 // ---- the own user
@@ -1470,7 +1475,7 @@ void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr& event)
         return;
     MessengerState next = state();
     QList<TopicEntity>& topics = *next.chats[*row].topics;
-    const qsizetype index = topics.indexOf(TopicEntity::newTopic(event->topicName));
+    const qsizetype index = indexOfTopic(topics, event->topicName);
     if (index < 0)
         return;
     topics[index].visibilityPolicy = event->visibilityPolicy;
@@ -1560,7 +1565,7 @@ void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& t
                 cleared.insert(message->id);
         }
         if (chat.topics) {
-            const qsizetype index = chat.topics->indexOf(TopicEntity::newTopic(*topicName));
+            const qsizetype index = indexOfTopic(*chat.topics, *topicName);
             if (index >= 0) {
                 for (qint64 id : (*chat.topics)[index].unreadMessages)
                     cleared.insert(id);

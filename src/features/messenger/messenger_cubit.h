@@ -228,8 +228,6 @@ public:
     bool hasUsersIds() const override { return !state().usersIds.isEmpty(); }
 
     const QString& searchQuery() const { return m_searchQuery; }
-    // What the last emission changed in the chat rows.
-    const ChatListChange& lastChatListChange() const { return m_lastChange; }
     bool hasChat(qint64 chatId) const { return m_indexes.chatRow(chatId).has_value(); }
     // The unread messages the list counts for the chat, or for one of its
     // topics; 0 for a chat it does not show.
@@ -251,6 +249,9 @@ protected:
     void setNewestLoadedMessageId(qint64 id) { m_anchors.newestLoadedMessageId = id; }
 
 Q_SIGNALS:
+    // Comes just before every stateChanged: what the new state changed in
+    // the chat rows.
+    void chatListChanged(const ChatListChange& change);
     // A channel's topic load ended (a waiting second load goes on then).
     void topicLoadEnded(qint64 channelId);
     void chatListFailedChanged();
@@ -270,6 +271,8 @@ private:
     void publishSynced(MessengerState next, const ChatListChange& change);
     // Emits a state in which only the one chat's row content changed.
     void publishChatChanged(MessengerState next, qint64 chatId);
+    // Tells the chat list and the views that the state changed.
+    void announce(const ChatListChange& change);
     static ChatListChange changeBetween(const MessengerState& previous, const MessengerState& next);
     // Gathers the publications of one real-time event into one emission.
     void beginBatch();
@@ -383,10 +386,10 @@ private:
     TopicVisibility m_topicVisibility;
     // Chats a deletion re-dated (or a row added unsorted) since the last sort.
     QList<qint64> m_displaced;
-    ChatListChange m_lastChange;
+    // What the publications of the running event changed, announced at its end.
+    ChatListChange m_batchChange;
     int m_batchDepth = 0;
     bool m_batchDirty = false;
-    bool m_signalsWereBlocked = false;
     ChatListModel* m_chatList = nullptr;
     FolderListModel* m_folderList = nullptr;
     TopicListModel* m_topicList = nullptr;

@@ -19,8 +19,8 @@ using MessagePtr = std::shared_ptr<const MessageEntity>;
 
 // Everything the chat list, the folder rail, the pinned section and the right
 // pane show. A new state is built for every change; the four optional fields
-// that can be cleared are std::optional. States never compare equal, so every
-// one emitted reaches the views.
+// that can be cleared are std::optional. States compare member by member;
+// messages by their shared pointer, as a changed message is a new one.
 struct MessengerState {
     std::optional<UserEntity> selfUser;
     QList<FolderEntity> folders;
@@ -57,5 +57,5 @@ struct MessengerState {
     // What the chat list shows: the search result, else the folder's chats.
     QList<ChatEntity> visibleChats() const;
 
-    friend bool operator==(const MessengerState&, const MessengerState&) { return false; }
+    bool operator==(const MessengerState&) const = default;
 };

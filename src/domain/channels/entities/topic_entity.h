@@ -3,11 +3,12 @@
 #include "core/enums/topic_visibility_policy.h"
 #include "core/utils/ordered_id_set.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
-// One topic of a channel. Topics are equal (and hash) by name alone, so list
-// searches and set membership find a topic by its exact name.
+// One topic of a channel. Topics are equal when every field is (a list row
+// shows them all); `indexOfTopic` finds one by its exact name.
 struct TopicEntity {
     qint64 maxId = -1;  // -1: not yet on the server
     QString topicName;
@@ -28,11 +29,15 @@ struct TopicEntity {
                          std::optional<OrderedIdSet> unreadMessages = std::nullopt,
                          std::optional<TopicVisibilityPolicy> visibilityPolicy = std::nullopt) const;
 
-    friend bool operator==(const TopicEntity& a, const TopicEntity& b) { return a.topicName == b.topicName; }
-    friend bool operator!=(const TopicEntity& a, const TopicEntity& b) { return !(a == b); }
+    bool operator==(const TopicEntity&) const = default;
 };
 
-inline size_t qHash(const TopicEntity& topic, size_t seed = 0)
+// The place of the topic named exactly `name`, or -1.
+inline qsizetype indexOfTopic(const QList<TopicEntity>& topics, const QString& name)
 {
-    return qHash(topic.topicName, seed);
+    for (qsizetype i = 0; i < topics.size(); ++i) {
+        if (topics[i].topicName == name)
+            return i;
+    }
+    return -1;
 }

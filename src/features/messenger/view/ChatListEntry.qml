@@ -23,9 +23,8 @@ ChatListRowValues {
     signal chatMenuRequested(Item anchor, real x, real y, double chatId)
     signal topicMenuRequested(Item anchor, real x, real y, double chatId, string topicName)
 
-    // ChatListRowKind: chat, topic, topicPlaceholder, showMore.
-    readonly property bool isChat: kind === 0
-    readonly property bool isTopic: kind === 1 || kind === 2
+    readonly property bool isChat: kind === ChatListRows.Kind.chat
+    readonly property bool isTopic: kind === ChatListRows.Kind.topic || kind === ChatListRows.Kind.topicPlaceholder
     implicitHeight: content.implicitHeight
 
     readonly property url kindSource: isChat ? Qt.resolvedUrl("ChatListChatRow.qml")

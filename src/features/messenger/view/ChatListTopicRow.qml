@@ -12,9 +12,9 @@ TopicItem {
     chatColor: entry.chatColor
     greyBadge: entry.isMuted || entry.topicMuted
     topicMuted: entry.topicMuted
-    placeholder: entry.kind === 2
+    placeholder: entry.kind === ChatListRows.Kind.topicPlaceholder
     // By name alone: every unfolded channel's topic of that name.
-    selected: entry.kind === 1 && entry.hasSelectedTopic && entry.topicName === entry.selectedTopic
+    selected: entry.kind === ChatListRows.Kind.topic && entry.hasSelectedTopic && entry.topicName === entry.selectedTopic
     wideLayout: entry.wideLayout
     onTapped: entry.topicTapped(entry.chatId, entry.topicName)
     onMenuRequested: (x, y) => entry.topicMenuRequested(topic, x, y, entry.chatId, entry.topicName)

@@ -27,8 +27,8 @@ Item {
     signal chosen(int row)
     signal arrowTapped(double chatId)
 
-    readonly property bool isChat: kind === 0
-    readonly property bool isPlaceholder: kind === 2
+    readonly property bool isChat: kind === ChatListRows.Kind.chat
+    readonly property bool isPlaceholder: kind === ChatListRows.Kind.topicPlaceholder
     objectName: isChat ? "forwardChat_" + title : (isPlaceholder ? "forwardPlaceholder" : "forwardTopic_" + title)
     implicitHeight: isChat ? Math.max(65, chatContent.implicitHeight + 16) : 76
 
