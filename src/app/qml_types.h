@@ -526,6 +526,13 @@ struct EmojiPickerModelQmlType {
     QML_FOREIGN(EmojiPickerModel)
     QML_NAMED_ELEMENT(EmojiPickerModel)
 };
+// What a conversation holder offers its message list.
+struct ConversationSourceQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConversationSource)
+    QML_NAMED_ELEMENT(ConversationSource)
+    QML_UNCREATABLE("Provided by a conversation holder")
+};
 // A conversation page makes the list of its rows and hands it to MessagesList.
 struct MessageListModelQmlType {
     Q_GADGET

@@ -10,3 +10,8 @@ target_compile_definitions(tst_plain_text_labels PRIVATE HALVORY_SOURCE_DIR="${C
 halvory_add_test(NAME tst_literal_texts SOURCES tst_literal_texts.cpp literal_text_scan.cpp literal_text_scan.h
                  LABELS house)
 target_compile_definitions(tst_literal_texts PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Connections by member pointer, no cast to one kind of conversation holder,
+# C++ enums read by name in QML.
+halvory_add_test(NAME tst_source_rules SOURCES tst_source_rules.cpp source_rule_scan.cpp source_rule_scan.h
+                 LABELS house)
+target_compile_definitions(tst_source_rules PRIVATE HALVORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

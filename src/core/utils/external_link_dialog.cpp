@@ -1,5 +1,7 @@
 #include "core/utils/external_link_dialog.h"
 
+#include "core/utils/signature_connection.h"
+
 #include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QQmlComponent>
@@ -40,7 +42,8 @@ QCoro::Task<bool> askWithDialog(QPointer<QQuickItem> host, ExternalLinkPrompt pr
         co_return false;
     }
     DialogDecision decision;
-    QObject::connect(dialog.get(), SIGNAL(decided(bool)), &decision, SLOT(decide(bool)));
+    if (!connectBySignature(dialog.get(), "decided(bool)", &decision, "decide(bool)"))
+        co_return false;
     QObject::connect(dialog.get(), &QObject::destroyed, &decision, &DialogDecision::cancel);
     // The view that asked closing with its window also ends the question.
     QObject::connect(host.data(), &QObject::destroyed, &decision, &DialogDecision::cancel);

@@ -1,5 +1,6 @@
 #include "core/utils/quick_file_picker.h"
 
+#include "core/utils/signature_connection.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 
@@ -91,8 +92,9 @@ QCoro::Task<std::optional<QList<PickedFile>>> QuickFilePicker::pickFiles(FilePic
         dialog->setProperty("parentWindow", QVariant::fromValue(parent));
 
     DialogOutcome outcome;
-    QObject::connect(dialog.get(), SIGNAL(accepted()), &outcome, SLOT(accept()));
-    QObject::connect(dialog.get(), SIGNAL(rejected()), &outcome, SLOT(reject()));
+    if (!connectBySignature(dialog.get(), "accepted()", &outcome, "accept()")
+        || !connectBySignature(dialog.get(), "rejected()", &outcome, "reject()"))
+        co_return std::nullopt;
     // A dialog torn down with its engine counts as cancelled rather than hanging.
     QObject::connect(dialog.get(), &QObject::destroyed, &outcome, &DialogOutcome::reject);
     QPointer<QObject> guard(dialog.get());

@@ -45,7 +45,8 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
                                            dependencies.getMessages},
                      timings),
       ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
-      m_deps(std::move(dependencies))
+      m_deps(std::move(dependencies)),
+      m_source(new HolderConversationSource<ChannelChatCubit>(this))
 {
     attachHolder(this);
     MultiPollingService* hub = m_deps.polling.get();

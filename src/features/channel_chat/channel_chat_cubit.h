@@ -6,6 +6,7 @@
 #include "features/channel_chat/first_page_ahead.h"
 #include "features/chat/chat_cubit_mixin.h"
 #include "features/chat/conversation_pages.h"
+#include "features/chat/conversation_source.h"
 
 #include <QCoro/QCoroTask>
 #include <exception>
@@ -41,6 +42,8 @@ class ChannelChatCubit : public Cubit<ChannelChatState>,
                          public ChatCubitMixin,
                          public ConversationPages<ChannelChatCubit, ChannelChatState> {
     Q_OBJECT
+    // What the message list reads of this conversation.
+    Q_PROPERTY(ConversationSource* source READ source CONSTANT)
     Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
     Q_PROPERTY(bool isMessagesPending READ isMessagesPending NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
@@ -91,6 +94,7 @@ public:
 
     void copyWithCommon(const CommonChanges& changes) override;
 
+    ConversationSource* source() const { return m_source; }
     bool isMessagePending() const { return state().isMessagePending; }
     bool isMessagesPending() const { return state().isMessagesPending; }
     bool isLoadingMore() const { return state().isLoadingMore; }
@@ -150,6 +154,7 @@ private:
     void onOrganizationChanged();
 
     ChannelChatCubitDependencies m_deps;
+    ConversationSource* m_source;
     // The opening channel's name as the caller knew it, until its own reply.
     std::optional<QString> m_knownChannelName;
     // The channel opened last: sends to it show here as they go.

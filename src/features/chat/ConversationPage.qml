@@ -71,7 +71,7 @@ FocusScope {
     ConversationComposer { id: conversation; holder: page.holder }
     readonly property MessageListModel messageModel: MessageListModel {
         id: listModel
-        conversation: page.holder
+        conversation: page.holder.source
         selection: App.messagesSelectCubit
         myUserId: page.screen.myUserId
         knownUnreadCount: page.screen.chatUnreadCount

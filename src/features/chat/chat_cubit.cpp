@@ -45,7 +45,8 @@ ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings tim
                                            dependencies.getMessages},
                      timings),
       ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
-      m_deps(std::move(dependencies))
+      m_deps(std::move(dependencies)),
+      m_source(new HolderConversationSource<ChatCubit>(this))
 {
     attachHolder(this);
     MultiPollingService* hub = m_deps.polling.get();

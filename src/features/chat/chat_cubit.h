@@ -3,6 +3,7 @@
 #include "core/state/cubit.h"
 #include "features/chat/chat_cubit_mixin.h"
 #include "features/chat/conversation_pages.h"
+#include "features/chat/conversation_source.h"
 #include "features/chat/chat_partner_value.h"
 #include "features/chat/chat_state.h"
 #include "domain/messages/entities/message_narrow_entity.h"
@@ -38,6 +39,8 @@ struct ChatCubitDependencies {
 // organization switch); events apply only from the selected organization.
 class ChatCubit : public Cubit<ChatState>, public ChatCubitMixin, public ConversationPages<ChatCubit, ChatState> {
     Q_OBJECT
+    // What the message list reads of this conversation.
+    Q_PROPERTY(ConversationSource* source READ source CONSTANT)
     Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool isAllMessagesLoaded READ isAllMessagesLoaded NOTIFY stateChanged)
@@ -71,6 +74,7 @@ public:
 
     void copyWithCommon(const CommonChanges& changes) override;
 
+    ConversationSource* source() const { return m_source; }
     bool isMessagePending() const { return state().isMessagePending; }
     bool isLoadingMore() const { return state().isLoadingMore; }
     bool isAllMessagesLoaded() const { return state().isAllMessagesLoaded; }
@@ -121,4 +125,5 @@ private:
 
     ChatCubitDependencies m_deps;
     std::exception_ptr m_openFailure;
+    ConversationSource* m_source;
 };

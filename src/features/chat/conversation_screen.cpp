@@ -57,11 +57,11 @@ void ConversationScreen::componentComplete()
         m_paste = container.get<PasteCaptureService>();
 }
 
-void ConversationScreen::followHolder(QObject* holder)
+void ConversationScreen::followHolder(CubitBase* holder)
 {
     QObject::disconnect(m_holderFollow);
     if (holder)
-        m_holderFollow = connect(holder, SIGNAL(stateChanged()), this, SIGNAL(holderStateChanged()));
+        m_holderFollow = connect(holder, &CubitBase::stateChanged, this, &ConversationScreen::holderStateChanged);
     Q_EMIT holderStateChanged();
 }
 

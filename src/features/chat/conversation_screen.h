@@ -168,7 +168,7 @@ protected:
     virtual std::optional<QString> listedTopic() const { return std::nullopt; }
     virtual void clearHolderUploadError() = 0;
     // Subclasses call this when they get their holder.
-    void followHolder(QObject* holder);
+    void followHolder(CubitBase* holder);
 
     // Starts the first load and follows its outcome.
     void runFirstLoad();

@@ -6,8 +6,6 @@
 #include "core/widgets/message/message_html_converter.h"
 #include "core/widgets/message/message_parts.h"
 #include "i18n/locale_settings.h"
-#include "features/channel_chat/channel_chat_cubit.h"
-#include "features/chat/chat_cubit.h"
 #include "features/messages/message_list_change.h"
 #include "features/messages/messages_select_cubit.h"
 
@@ -387,14 +385,14 @@ QString MessageListModel::organizationBaseUrl() const
     return m_organizationBaseUrl.isEmpty() ? AppConstants::baseUrl() : m_organizationBaseUrl;
 }
 
-void MessageListModel::setConversation(QObject* holder)
+void MessageListModel::setConversation(ConversationSource* source)
 {
-    if (holder == m_conversation)
+    if (source == m_conversation)
         return;
     disconnect(m_conversationConnection);
-    m_conversation = holder;
-    if (holder)
-        m_conversationConnection = connect(holder, SIGNAL(stateChanged()), this, SLOT(pullMessages()));
+    m_conversation = source;
+    if (source)
+        m_conversationConnection = connect(source, &ConversationSource::changed, this, &MessageListModel::pullMessages);
     Q_EMIT conversationChanged();
     pullMessages();
 }
@@ -402,15 +400,10 @@ void MessageListModel::setConversation(QObject* holder)
 void MessageListModel::pullMessages()
 {
     const bool before = loadingMore();
-    // Own messages on their way show below the loaded ones.
-    if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data())) {
-        m_holderLoading = chat->state().isLoadingMore;
-        m_organizationBaseUrl = chat->conversationOrganization().baseUrl;
-        setMessages(chat->state().messages + chat->state().outbox);
-    } else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data())) {
-        m_holderLoading = channel->state().isLoadingMore;
-        m_organizationBaseUrl = channel->conversationOrganization().baseUrl;
-        setMessages(channel->state().messages + channel->state().outbox);
+    if (ConversationSource* source = m_conversation.data()) {
+        m_holderLoading = source->isLoadingMore();
+        m_organizationBaseUrl = source->organizationBaseUrl();
+        setMessages(source->messages());
     } else {
         m_holderLoading = false;
         setMessages({});
@@ -430,13 +423,10 @@ void MessageListModel::loadMore()
         return;
     std::function<QCoro::Task<void>()> loader = m_loader;
     if (!loader) {
-        QPointer<QObject> holder = m_conversation;
-        if (auto* chat = qobject_cast<ChatCubit*>(holder.data()))
-            loader = [chat] { return chat->loadMoreMessages(); };
-        else if (auto* channel = qobject_cast<ChannelChatCubit*>(holder.data()))
-            loader = [channel] { return channel->loadMoreMessages(); };
-        else
+        ConversationSource* source = m_conversation.data();
+        if (!source)
             return;
+        loader = [source] { return source->loadMore(); };
     }
     m_loadGuard = true;
     Q_EMIT loadingMoreChanged();
@@ -459,10 +449,8 @@ void MessageListModel::loadMore()
 void MessageListModel::reportRead(double messageId)
 {
     Q_EMIT readReported(messageId);
-    if (auto* chat = qobject_cast<ChatCubit*>(m_conversation.data()))
-        chat->scheduleMarkAsReadCommon(qint64(messageId));
-    else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_conversation.data()))
-        channel->scheduleMarkAsReadCommon(qint64(messageId));
+    if (ConversationSource* source = m_conversation.data())
+        source->markRead(qint64(messageId));
 }
 
 void MessageListModel::setSelection(MessagesSelectCubit* selection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/diffing_list_model.h"
+#include "features/chat/conversation_source.h"
 #include "features/messages/message_list_builder.h"
 #include "features/messages/messages_select_cubit.h"
 
@@ -9,13 +10,13 @@
 #include <functional>
 
 // The rows of one conversation's message list, newest first (index 0 is
-// drawn at the bottom). It follows the conversation holder it is given
-// (ChatCubit or ChannelChatCubit) and the app-wide selection: each change
+// drawn at the bottom). It follows the conversation source it is given
+// (any conversation holder offers one) and the app-wide selection: each change
 // tells the views only the rows that changed and their neighbours; another
 // conversation (no message in common) resets it.
 class MessageListModel : public DiffingListModel<MessageListRow, qint64> {
     Q_OBJECT
-    Q_PROPERTY(QObject* conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
+    Q_PROPERTY(ConversationSource* conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
     Q_PROPERTY(MessagesSelectCubit* selection READ selection WRITE setSelection NOTIFY selectionChanged)
     // 64-bit ids reach QML as doubles; -1: no row counts as own.
     Q_PROPERTY(double myUserId READ myUserIdValue WRITE setMyUserIdValue NOTIFY myUserIdChanged)
@@ -71,8 +72,8 @@ public:
     void setMyUserId(qint64 id);
     void setSelectedIds(const QSet<qint64>& ids);
 
-    QObject* conversation() const { return m_conversation; }
-    void setConversation(QObject* holder);
+    ConversationSource* conversation() const { return m_conversation; }
+    void setConversation(ConversationSource* source);
     MessagesSelectCubit* selection() const { return m_selection; }
     void setSelection(MessagesSelectCubit* selection);
     double myUserIdValue() const { return double(m_builder.myUserId()); }
@@ -121,11 +122,9 @@ protected:
     QVariant roleData(const MessageListRow& row, int role) const override;
     QList<int> changedRoles(const MessageListRow& before, const MessageListRow& after) const override;
 
-private Q_SLOTS:
-    void pullMessages();
-
 private:
     QString organizationBaseUrl() const;
+    void pullMessages();
     void pullSelection();
     void rebuild();
     // Tells the views an update of the shapes a holder makes (see
@@ -142,7 +141,7 @@ private:
 
     MessageListBuilder m_builder;
     QList<MessageEntity> m_messages;
-    QPointer<QObject> m_conversation;
+    QPointer<ConversationSource> m_conversation;
     // The base URL of the organization the conversation was opened in.
     QString m_organizationBaseUrl;
     QPointer<MessagesSelectCubit> m_selection;

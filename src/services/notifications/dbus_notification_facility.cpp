@@ -1,6 +1,7 @@
 #include "services/notifications/dbus_notification_facility.h"
 
 #include "core/errors/state_error.h"
+#include "services/notifications/notification_server_signals.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QDBusMessage>
@@ -48,13 +49,11 @@ QCoro::Task<void> DbusNotificationFacility::initialize(Registration registration
     m_initialized = true;
     if (!m_hasServer)
         co_return;
-    const QString service = QString::fromLatin1(serviceName);
-    const QString path = QString::fromLatin1(objectPath);
-    const QString interface = QString::fromLatin1(interfaceName);
-    m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                  SLOT(onActionInvoked(uint, QString)));
-    m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                  SLOT(onNotificationClosed(uint, uint)));
+    auto* server = new NotificationServerSignals(QString::fromLatin1(serviceName), QString::fromLatin1(objectPath),
+                                                 interfaceName, m_bus, this);
+    connect(server, &NotificationServerSignals::ActionInvoked, this, &DbusNotificationFacility::onActionInvoked);
+    connect(server, &NotificationServerSignals::NotificationClosed, this,
+            &DbusNotificationFacility::onNotificationClosed);
 }
 
 QCoro::Task<bool> DbusNotificationFacility::probeServer()

@@ -34,11 +34,10 @@ public:
     bool hasServer() const { return m_hasServer; }
     qsizetype shownCount() const { return m_shown.size(); }
 
-private Q_SLOTS:
+private:
     void onActionInvoked(uint id, const QString& actionKey);
     void onNotificationClosed(uint id, uint reason);
 
-private:
     struct Shown {
         uint serverId = 0;
         QString payload;
