@@ -105,8 +105,7 @@ void ChannelChatCubit::askFirstPageAhead(double channelId, const QString& channe
     const std::optional<TopicEntity> shownTopic =
         topic ? std::optional<TopicEntity>(TopicEntity::newTopic(*topic)) : std::nullopt;
     m_firstPageAhead = std::make_shared<FirstPageAhead>(firstPageRequest(narrowOf(channelName, shownTopic), unread),
-                                                        OrganizationRef::current(), qint64(channelId), channelName,
-                                                        topic);
+                                                        OrganizationRef::current(), qint64(channelId), topic);
     FirstPageAhead::ask(m_firstPageAhead, m_deps.getMessages);
 }
 
@@ -395,10 +394,7 @@ void ChannelChatCubit::onMessageEvents(const MessageEventPtr& event)
     // The echo goes whichever conversation is open now.
     takeOwnEcho(*event);
     const MessageEntity& message = event->message;
-    const std::optional<StreamEntity>& channel = state().channel;
-    if (!message.displayRecipient.isStream() || !channel || message.displayRecipient.streamName() != channel->name)
-        return;
-    if (state().topic && message.subject != state().topic->topicName)
+    if (!belongsHere(message))
         return;
     ChannelChatState next = state();
     if (acceptOwnCopy(next, message.copyWith(std::nullopt, std::nullopt, event->flags)))

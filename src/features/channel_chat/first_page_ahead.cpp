@@ -11,18 +11,16 @@ const QString kWhere = QStringLiteral("FirstPageAhead");
 }
 
 FirstPageAhead::FirstPageAhead(MessagesRequestEntity request, OrganizationRef organization, qint64 channelId,
-                               QString channelName, std::optional<QString> topic)
+                               std::optional<QString> topic)
     : m_request(std::move(request)), m_organization(std::move(organization)), m_channelId(channelId),
-      m_channelName(std::move(channelName)), m_topic(std::move(topic))
+      m_topic(std::move(topic))
 {
 }
 
 void FirstPageAhead::note(const MessageEventPtr& event)
 {
     const MessageEntity& message = event->message;
-    const bool inChannel = message.streamId == m_channelId
-        || (message.displayRecipient.isStream() && message.displayRecipient.streamName() == m_channelName);
-    if (inChannel && (!m_topic || message.subject == *m_topic))
+    if (message.streamId == m_channelId && (!m_topic || message.subject == *m_topic))
         m_arrived.append(message.copyWith(std::nullopt, std::nullopt, event->flags));
 }
 

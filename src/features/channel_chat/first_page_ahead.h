@@ -27,7 +27,7 @@ class FirstPageAhead : public QObject {
     Q_OBJECT
 public:
     FirstPageAhead(MessagesRequestEntity request, OrganizationRef organization, qint64 channelId,
-                   QString channelName, std::optional<QString> topic);
+                   std::optional<QString> topic);
 
     // Asks the page; the object stays alive until the reply or failure is in.
     static void ask(const std::shared_ptr<FirstPageAhead>& ahead, std::shared_ptr<GetMessagesUseCase> getMessages);
@@ -62,7 +62,6 @@ private:
     MessagesRequestEntity m_request;
     OrganizationRef m_organization;
     qint64 m_channelId = 0;
-    QString m_channelName;
     std::optional<QString> m_topic;
     bool m_done = false;
     bool m_stale = false;

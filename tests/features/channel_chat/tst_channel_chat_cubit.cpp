@@ -324,7 +324,8 @@ private Q_SLOTS:
             const QStringList words = event.split(u' ');
             if (words[0] == QLatin1String("message")) {
                 const qint64 organization = words.value(2, QStringLiteral("1")).toLongLong();
-                Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, words[1], QStringLiteral("t")));
+                const qint64 channelId = words[1] == QLatin1String("general") ? rig.generalId : rig.generalId + 100;
+                Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channelId, words[1], QStringLiteral("t")));
             } else if (words[0] == QLatin1String("move")) {
                 Q_EMIT rig.hub->updateMessageEvent(move(1, {9001}, rig.generalId, QStringLiteral("a"), QStringLiteral("t")));
             } else {
@@ -349,35 +350,45 @@ private Q_SLOTS:
     }
 
     // Under an open topic, another topic's message is ignored; with the
-    // whole channel open it joins; another channel or organization never does.
+    // whole channel open it joins; another channel or organization never
+    // does. The channel is known by its id: a name the message carries from
+    // after a rename, or another channel's old name, decides nothing.
     void messageEvents_data()
     {
         QTest::addColumn<std::optional<QString>>("openTopic");
         QTest::addColumn<int>("organization");
+        QTest::addColumn<bool>("sameChannel");
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("topic");
         QTest::addColumn<bool>("appended");
         const std::optional<QString> news(QStringLiteral("news"));
         const QString general = QStringLiteral("general");
-        QTest::newRow("open topic") << news << 1 << general << QStringLiteral("news") << true;
-        QTest::newRow("other topic") << news << 1 << general << QStringLiteral("sport") << false;
-        QTest::newRow("whole channel") << std::optional<QString>() << 1 << general << QStringLiteral("sport") << true;
-        QTest::newRow("other channel") << std::optional<QString>() << 1 << QStringLiteral("random")
+        QTest::newRow("open topic") << news << 1 << true << general << QStringLiteral("news") << true;
+        QTest::newRow("other topic") << news << 1 << true << general << QStringLiteral("sport") << false;
+        QTest::newRow("whole channel") << std::optional<QString>() << 1 << true << general << QStringLiteral("sport")
+                                       << true;
+        QTest::newRow("other channel") << std::optional<QString>() << 1 << false << QStringLiteral("random")
                                        << QStringLiteral("news") << false;
-        QTest::newRow("other organization") << news << 2 << general << QStringLiteral("news") << false;
+        QTest::newRow("renamed channel") << news << 1 << true << QStringLiteral("general-2") << QStringLiteral("news")
+                                         << true;
+        QTest::newRow("other channel by the same name") << news << 1 << false << general << QStringLiteral("news")
+                                                        << false;
+        QTest::newRow("other organization") << news << 2 << true << general << QStringLiteral("news") << false;
     }
     void messageEvents()
     {
         QFETCH(std::optional<QString>, openTopic);
         QFETCH(int, organization);
+        QFETCH(bool, sameChannel);
         QFETCH(QString, channel);
         QFETCH(QString, topic);
         QFETCH(bool, appended);
         ConversationRig rig;
         auto cubit = rig.makeChannelChatCubit();
         runTask(cubit->getInitialData(rig.generalId, openTopic, rig.demoId));
-        Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channel, topic));
-        Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channel, topic));
+        const qint64 channelId = sameChannel ? rig.generalId : rig.generalId + 100;
+        Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channelId, channel, topic));
+        Q_EMIT rig.hub->messageEvent(channelMessage(organization, 8001, channelId, channel, topic));
         QCOMPARE(idsOf(cubit->state().messages), appended ? QList<qint64>{8001} : QList<qint64>{});
     }
 

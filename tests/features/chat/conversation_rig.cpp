@@ -235,11 +235,13 @@ MessageEventPtr directMessage(qint64 organizationId, qint64 id, const QList<qint
     return event;
 }
 
-MessageEventPtr channelMessage(qint64 organizationId, qint64 id, const QString& channel, const QString& topic)
+MessageEventPtr channelMessage(qint64 organizationId, qint64 id, qint64 channelId, const QString& channel,
+                               const QString& topic)
 {
     auto event = stamped<MessageEventEntity>(organizationId);
     event->type = EventType::message;
     event->message.id = id;
+    event->message.streamId = channelId;
     event->message.displayRecipient = DisplayRecipient(StreamDisplayRecipient{channel});
     event->message.subject = topic;
     return event;

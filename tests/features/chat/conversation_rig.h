@@ -76,7 +76,8 @@ private:
 namespace conversation_events {
 MessageEventPtr directMessage(qint64 organizationId, qint64 id, const QList<qint64>& recipients,
                               const QList<QString>& flags = {});
-MessageEventPtr channelMessage(qint64 organizationId, qint64 id, const QString& channel, const QString& topic);
+MessageEventPtr channelMessage(qint64 organizationId, qint64 id, qint64 channelId, const QString& channel,
+                               const QString& topic);
 UpdateMessageEventPtr edit(qint64 organizationId, qint64 id, const QString& rendered);
 // Messages moved from a topic of a channel to another topic (change_all).
 UpdateMessageEventPtr move(qint64 organizationId, QList<qint64> ids, qint64 streamId, const QString& from,

@@ -109,7 +109,8 @@ void addListColumn()
 
 MessageEventPtr mentionEvent(qint64 organizationId, qint64 id, const QList<QString>& flags)
 {
-    auto event = conversation_events::channelMessage(organizationId, id, QStringLiteral("general"), QStringLiteral("t"));
+    auto event = conversation_events::channelMessage(organizationId, id, 1, QStringLiteral("general"),
+                                                      QStringLiteral("t"));
     auto withFlags = std::make_shared<MessageEventEntity>(*event);
     withFlags->flags = flags;
     return withFlags;
