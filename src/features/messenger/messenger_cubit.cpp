@@ -128,7 +128,9 @@ void MessengerCubit::publishSynced(MessengerState next, const ChatListChange& ch
 {
     if (isClosed())
         return;
-    if (next == state())
+    // A change that names chats is one (the event steps name only the chats
+    // they changed); any other state is compared with the one it replaces.
+    if (change.chatIds.isEmpty() && next == state())
         return;
     putBack(std::move(next));
     if (m_batchDepth == 0) {
