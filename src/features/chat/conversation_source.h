@@ -10,7 +10,7 @@
 // What a message list reads of an open conversation, whichever kind it is:
 // the loaded messages oldest first and whether an older page is on its way,
 // with one signal when either may have changed; it asks the conversation for
-// the older page and tells it which message was seen.
+// the older page, tells it which message was seen and sends a failed one again.
 class ConversationSource : public QObject {
     Q_OBJECT
 public:
@@ -23,13 +23,15 @@ public:
     virtual QString organizationBaseUrl() const = 0;
     virtual QCoro::Task<void> loadMore() = 0;
     virtual void markRead(qint64 messageId) = 0;
+    // An own message that failed to arrive, by its local id.
+    virtual void sendAgain(const QString& localId) = 0;
 
 Q_SIGNALS:
     void changed();
 };
 
 // The source over a conversation holder: its state's messages and loading
-// flag, its page and read-mark operations, its state signal.
+// flag, its page, read-mark and send-again operations, its state signal.
 template <typename Holder>
 class HolderConversationSource final : public ConversationSource {
 public:
@@ -43,6 +45,7 @@ public:
     QString organizationBaseUrl() const override { return m_holder->conversationOrganization().baseUrl; }
     QCoro::Task<void> loadMore() override { return m_holder->loadMoreMessages(); }
     void markRead(qint64 messageId) override { m_holder->scheduleMarkAsReadCommon(messageId); }
+    void sendAgain(const QString& localId) override { m_holder->sendAgain(localId); }
 
 private:
     Holder* m_holder;

@@ -7,8 +7,6 @@
 #include "core/widgets/emoji/emoji_code.h"
 #include "core/widgets/message/link_router.h"
 #include "features/call/call_cubit.h"
-#include "features/channel_chat/channel_chat_cubit.h"
-#include "features/chat/chat_cubit.h"
 #include "features/download_files/download_files_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 
@@ -252,9 +250,6 @@ void MessageRowActions::sendAgain(double messageId)
     const MessageEntity* message = messageOf(messageId);
     if (!message || message->delivery != MessageEntity::Delivery::failed || !m_model)
         return;
-    const QString localId = message->localId;
-    if (auto* chat = qobject_cast<ChatCubit*>(m_model->conversation()))
-        chat->sendAgain(localId);
-    else if (auto* channel = qobject_cast<ChannelChatCubit*>(m_model->conversation()))
-        channel->sendAgain(localId);
+    if (ConversationSource* conversation = m_model->conversation())
+        conversation->sendAgain(message->localId);
 }

@@ -18,6 +18,32 @@ MessageEntity message(qint64 id, const QString& content)
     return m;
 }
 
+// A conversation of fixed messages that records what it is asked to send again.
+class FixedConversation final : public ConversationSource {
+public:
+    explicit FixedConversation(QList<MessageEntity> messages) : m_messages(std::move(messages)) {}
+
+    QList<MessageEntity> messages() const override { return m_messages; }
+    bool isLoadingMore() const override { return false; }
+    QString organizationBaseUrl() const override { return QStringLiteral("https://chat.example.com"); }
+    QCoro::Task<void> loadMore() override { co_return; }
+    void markRead(qint64) override {}
+    void sendAgain(const QString& localId) override { sentAgain.append(localId); }
+
+    QStringList sentAgain;
+
+private:
+    QList<MessageEntity> m_messages;
+};
+
+MessageEntity own(qint64 id, const QString& localId, MessageEntity::Delivery delivery)
+{
+    MessageEntity m = message(id, QStringLiteral("<p>mine</p>"));
+    m.localId = localId;
+    m.delivery = delivery;
+    return m;
+}
+
 } // namespace
 
 class TstMessageRowActions : public QObject {
@@ -61,6 +87,32 @@ private Q_SLOTS:
         QCOMPARE(ask.size(), outcome == QLatin1String("ask") ? 1 : 0);
         if (outcome == QLatin1String("call"))
             QCOMPARE(call.meetUrl(), QStringLiteral("https://meet.example.com/room-7"));
+    }
+
+    // "Send again" reaches whichever conversation the list follows, and only
+    // for an own message known not to have arrived.
+    void sendsAgainOnlyWhatFailed_data()
+    {
+        QTest::addColumn<double>("messageId");
+        QTest::addColumn<QStringList>("sentAgain");
+        QTest::newRow("failed") << -2.0 << QStringList{QStringLiteral("local-2")};
+        QTest::newRow("still on its way") << -3.0 << QStringList{};
+        QTest::newRow("delivered") << 5.0 << QStringList{};
+        QTest::newRow("not in the list") << 9.0 << QStringList{};
+    }
+
+    void sendsAgainOnlyWhatFailed()
+    {
+        QFETCH(double, messageId);
+        FixedConversation conversation({message(5, QStringLiteral("<p>x</p>")),
+                                        own(-2, QStringLiteral("local-2"), MessageEntity::Delivery::failed),
+                                        own(-3, QStringLiteral("local-3"), MessageEntity::Delivery::sending)});
+        MessageListModel model([](qint64, const QString&, const QString&) { return MessageDocument(); }, nullptr);
+        model.setConversation(&conversation);
+        MessageRowActions actions;
+        actions.setModel(&model);
+        actions.sendAgain(messageId);
+        QTEST(conversation.sentAgain, "sentAgain");
     }
 
     void quickReactionsDropTheColons()
