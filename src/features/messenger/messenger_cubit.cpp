@@ -128,10 +128,6 @@ void MessengerCubit::publishSynced(MessengerState next, const ChatListChange& ch
 {
     if (isClosed())
         return;
-    // A change that names chats is one (the event steps name only the chats
-    // they changed); any other state is compared with the one it replaces.
-    if (change.chatIds.isEmpty() && next == state())
-        return;
     putBack(std::move(next));
     if (m_batchDepth == 0) {
         announce(change);

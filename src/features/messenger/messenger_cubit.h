@@ -161,10 +161,6 @@ public:
     // Order and search.
     void applyChatSortingPreferences(bool prioritizePersonalUnread, bool prioritizeUnmutedUnreadChannels);
     Q_INVOKABLE void searchChats(const QString& query);
-    static int comparePinnedMeta(const PinnedChatEntity* a, const PinnedChatEntity* b)
-    {
-        return ChatOrder::comparePinnedMeta(a, b);
-    }
 
     // Pins of the selected folder.
     QCoro::Task<void> getPinnedChats();
@@ -183,13 +179,6 @@ public:
     QCoro::Task<void> setFoldersForChat(QStringList folderUuids, qint64 chatId);
     // Its failures reach the caller.
     QCoro::Task<QStringList> getFolderIdsForChat(qint64 chatId);
-    // The full count of the folders' unread ids, in chat order, muted
-    // channels left out.
-    static QList<FolderEntity> recalculateUnreadMessagesForFolders(const QList<ChatEntity>& chats,
-                                                                   const QList<FolderEntity>& folders)
-    {
-        return FolderUnreadCounter::recalculate(chats, folders);
-    }
     FolderListModel* folderList() const { return m_folderList; }
     // The folder strip's tap.
     Q_INVOKABLE void chooseFolder(int index);
@@ -238,6 +227,8 @@ public:
 protected:
     // Emits a state with the indexes brought in line with it.
     void publish(MessengerState next);
+    // Every new state goes through publish: the chat list hears of it only there.
+    void setState(MessengerState next) { publish(std::move(next)); }
     // The same, with the folders' unread ids counted afresh from its chats
     // (a state from outside the holder's own steps).
     void publishCounted(MessengerState next)

@@ -19,8 +19,9 @@ using MessagePtr = std::shared_ptr<const MessageEntity>;
 
 // Everything the chat list, the folder rail, the pinned section and the right
 // pane show. A new state is built for every change; the four optional fields
-// that can be cleared are std::optional. States compare member by member;
-// messages by their shared pointer, as a changed message is a new one.
+// that can be cleared are std::optional. A state has no equality (a folder
+// equals another of its uuid whatever its counts, so a compared state could
+// hide a change): the holder announces every state it publishes.
 struct MessengerState {
     std::optional<UserEntity> selfUser;
     QList<FolderEntity> folders;
@@ -56,6 +57,4 @@ struct MessengerState {
     QList<ChatEntity> folderChats() const;
     // What the chat list shows: the search result, else the folder's chats.
     QList<ChatEntity> visibleChats() const;
-
-    bool operator==(const MessengerState&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "domain/all_chats/entities/create_folder_entity.h"
 #include "domain/all_chats/entities/update_folder_entity.h"
 #include "domain/all_chats/entities/pinned_chat_entity.h"
+#include "features/messenger/folder_unread_counter.h"
 #include "features/messenger/pinned_chat_order_update.h"
 #include "support/debug_hook_recorder.h"
 #include "support/task_helpers.h"
@@ -86,8 +87,7 @@ private:
     void verifyCounts()
     {
         const MessengerState& state = cubit().state();
-        const QList<FolderEntity> expected =
-            MessengerCubit::recalculateUnreadMessagesForFolders(state.chats, state.folders);
+        const QList<FolderEntity> expected = FolderUnreadCounter::recalculate(state.chats, state.folders);
         for (qsizetype i = 0; i < expected.size(); ++i)
             QCOMPARE(sorted(state.folders[i].unreadMessages), sorted(expected[i].unreadMessages));
     }
