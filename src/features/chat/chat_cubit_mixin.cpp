@@ -2,8 +2,8 @@
 
 #include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
+#include "core/errors/request_failure.h"
 #include "core/errors/state_error.h"
-#include "core/errors/wire_format_error.h"
 #include "core/http_adapters/http_cancel_token.h"
 #include "core/state/cubit_base.h"
 #include "core/utils/debug_inspection.h"
@@ -574,7 +574,7 @@ QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, Q
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!outcomeUnknown(failure)) {
+        if (!RequestFailure::mayHaveHappened(failure)) {
             refusal = failure;
         } else {
             DebugInspection::report(where, failure);
@@ -604,31 +604,6 @@ QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, Q
         throw;
     } catch (...) {
         DebugInspection::report(where, std::current_exception());
-    }
-}
-
-bool ChatCubitMixin::outcomeUnknown(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HttpException& error) {
-        switch (error.type()) {
-        case HttpException::Type::ReceiveTimeout:
-        case HttpException::Type::Connection:
-            return true;
-        case HttpException::Type::BadResponse:
-            // A gateway or a failing server may have passed it on first.
-            return error.status().value_or(0) >= 500;
-        case HttpException::Type::Cancelled:
-        case HttpException::Type::Rejected:
-            return false;
-        }
-        return false;
-    } catch (const WireFormatError&) {
-        // The server accepted it and answered something unreadable.
-        return true;
-    } catch (...) {
-        return false;
     }
 }
 

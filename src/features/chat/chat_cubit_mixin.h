@@ -192,7 +192,6 @@ private:
     void failedToArrive(const QString& localId);
     // A refused send leaves no echo.
     void dropEcho(const QString& localId);
-    static bool outcomeUnknown(const std::exception_ptr& failure);
 
     ChatMixinDependencies m_deps;
     ConversationTimings m_timings;

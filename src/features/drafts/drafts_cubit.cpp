@@ -1,7 +1,7 @@
 #include "features/drafts/drafts_cubit.h"
 
 #include "core/config/app_constants.h"
-#include "core/errors/http_exception.h"
+#include "core/errors/request_failure.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"
 #include "core/utils/spawn_guarded.h"
@@ -24,32 +24,6 @@ StateError noElement()
 {
     return StateError(QStringLiteral("No element"));
 }
-
-
-// Whether sending the same request later may succeed: the request never got
-// an answer, or the server was unwell. A refusal (4xx) stays a refusal.
-bool worthRetrying(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpException& e) {
-        switch (e.type()) {
-        case HttpException::Type::Connection:
-        case HttpException::Type::ReceiveTimeout:
-            return true;
-        case HttpException::Type::BadResponse:
-            return e.status() && (*e.status() >= 500 || *e.status() == 429);
-        case HttpException::Type::Cancelled:
-        case HttpException::Type::Rejected:
-            return false;
-        }
-    } catch (...) {
-        // An unreadable reply or a local fault comes out the same the next time.
-        return false;
-    }
-    return false;
-}
-
 
 } // namespace
 
@@ -157,7 +131,7 @@ QCoro::Task<void> DraftsCubit::retryUnsaved()
                 }
                 settled << draft;  // taken, or its draft was deleted meanwhile
             } catch (...) {
-                if (!worthRetrying(std::current_exception()))
+                if (!RequestFailure::worthRetrying(std::current_exception()))
                     settled << draft;
             }
             if (!self || started != generation())
@@ -266,7 +240,7 @@ QCoro::Task<void> DraftsCubit::saveDraft(CreateDraftsRequestEntity request, std:
         co_await getDrafts();
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
-        if (self && worthRetrying(std::current_exception()))
+        if (self && RequestFailure::worthRetrying(std::current_exception()))
             self->keepUnsavedOf(started, startedIn, first);
         else if (self)
             Q_EMIT self->failureShown(FailureTexts::text(QStringLiteral("draftSave")));
@@ -328,7 +302,7 @@ QCoro::Task<void> DraftsCubit::editDraft(qint64 draftId, QString content, std::o
             co_await getDrafts();
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
-        if (self && worthRetrying(std::current_exception()))
+        if (self && RequestFailure::worthRetrying(std::current_exception()))
             self->keepUnsavedOf(started, startedIn, wanted);
         else if (self)
             Q_EMIT self->failureShown(FailureTexts::text(QStringLiteral("draftSave")));

@@ -1,0 +1,1 @@
+halvory_add_test(NAME tst_request_failure SOURCES tst_request_failure.cpp LABELS failures)
