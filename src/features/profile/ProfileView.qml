@@ -38,6 +38,13 @@ Item {
         if (App.profilePreferences)
             App.profilePreferences.load()
     }
+    // The view is kept while hidden (the panel closed, another tab shown):
+    // shown again, it starts from its settings list, not from the page it
+    // was left on.
+    onVisibleChanged: {
+        if (!visible && inner.depth > 1)
+            inner.pop(null, StackView.Immediate)
+    }
 
     Component {
         id: settingsList

@@ -218,6 +218,37 @@ private Q_SLOTS:
         QCOMPARE(current->objectName(), QStringLiteral("profileSettingsView"));
     }
 
+    // The messenger keeps the view while its panel is closed: opened again,
+    // it shows the settings list, not the page it was left on.
+    void hiddenAndShownAgainStartsFromTheList_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("personal information") << QStringLiteral("entryPersonalInfo")
+                                              << QStringLiteral("personalInfoClose");
+        QTest::newRow("version chooser") << QStringLiteral("entryBrowseBuilds") << QStringLiteral("updateView");
+    }
+    void hiddenAndShownAgainStartsFromTheList()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, page);
+        QVERIFY(windowWidth(1280));
+        QQuickItem* view = show("ProfileView", 360);
+        QVERIFY(view);
+        QQuickItem* navigator = f->find("profileNavigator");
+        QTRY_VERIFY(!navigator->property("busy").toBool());
+        f->click(entry);
+        QTRY_VERIFY(shown(page));
+        QTRY_VERIFY(!navigator->property("busy").toBool());
+
+        view->setVisible(false);
+        view->setVisible(true);
+        QTRY_VERIFY(shown("profileSettingsView"));
+        QCOMPARE(navigator->property("depth").toInt(), 1);
+        QVERIFY(!shown(page));
+        QVERIFY(shown(entry));
+    }
+
     void languageSwitchRerenders()
     {
         QVERIFY(show("ProfileView", 1280));
