@@ -44,6 +44,9 @@ struct Thing {
     std::function<void()> prepare;
     // A branch is no pushed page: the back keys do not leave it.
     bool backCloses = true;
+    // It shows in the conversation's place, which it clears: the back keys
+    // leave it for the messenger with no chat open.
+    bool replacesChat = false;
 };
 
 bool wide(int width)
@@ -371,8 +374,10 @@ private:
                                                                       {2, QStringLiteral("mentionsPage")},
                                                                       {3, QStringLiteral("reactionsPage")},
                                                                       {4, QStringLiteral("draftsPage")}}) {
-            all << Thing{QStringLiteral("pane ") + shown, wideOnly,
-                         [this, section = section] { messenger()->openSection(OpenedSection(section)); }, named(shown)};
+            Thing pane{QStringLiteral("pane ") + shown, wideOnly,
+                       [this, section = section] { messenger()->openSection(OpenedSection(section)); }, named(shown)};
+            pane.replacesChat = true;
+            all << pane;
         }
         all << Thing{QStringLiteral("direct information panel"), wideOnly,
                      [this] { h->click(QStringLiteral("chatMoreButton")); }, named(QStringLiteral("privateInfoPanel"))};
@@ -748,18 +753,24 @@ private Q_SLOTS:
                 QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
             QTRY_VERIFY2_WITH_TIMEOUT(!thing.shown(), qPrintable(label + " stayed open"), 5000);
             settle();
-            // Pages go back where they came from; the rest leave it as it was.
-            QVERIFY2(beneath() == before,
-                     qPrintable(QStringLiteral("%1: beneath %2 became %3").arg(label, describe(before), describe(beneath()))));
+            // Pages go back where they came from; the rest leave it as it was,
+            // but for the chat an activity list in the pane took the place of.
+            Beneath after = before;
+            if (thing.replacesChat)
+                after.chat.reset();
+            QVERIFY2(beneath() == after,
+                     qPrintable(QStringLiteral("%1: beneath %2 became %3").arg(label, describe(after), describe(beneath()))));
             const auto names = [](const QList<QObject*>& popups) {
                 QStringList out;
                 for (const QObject* popup : popups)
                     out << popup->objectName() + QLatin1Char('/') + QString::fromLatin1(popup->metaObject()->className());
                 return out.join(QLatin1Char(' '));
             };
-            QVERIFY2(openPopups() == popupsBefore,
-                     qPrintable(QStringLiteral("%1 closed more or less than itself: [%2] became [%3]")
-                                    .arg(label, names(popupsBefore), names(openPopups()))));
+            // A closed dialog fades out before it leaves the popup layer.
+            QTRY_VERIFY2_WITH_TIMEOUT(openPopups() == popupsBefore,
+                                      qPrintable(QStringLiteral("%1 closed more or less than itself: [%2] became [%3]")
+                                                     .arg(label, names(popupsBefore), names(openPopups()))),
+                                      5000);
         }
         // And beneath still answers: a chat row opens its chat.
         home(width);
