@@ -128,15 +128,19 @@ private slots:
         QVERIFY(!thrownMessage([&] { UserTopicDto::listFromRegistration(broken); }).isNull());
     }
 
+    // Topics are equal field by field (a row shows every one of them); a
+    // name is found exactly, case and blanks counted.
     void topicEquality()
     {
-        TopicEntity a = TopicEntity::newTopic("Design");
-        TopicEntity b = TopicEntity::fake(1).copyWith("x", "y", 999);
-        b = TopicEntity::newTopic("Design").copyWith(std::nullopt, std::nullopt, 5);
-        QCOMPARE(a, b);
-        QCOMPARE(qHash(a), qHash(b));
+        const TopicEntity a = TopicEntity::newTopic("Design");
+        QCOMPARE(TopicEntity::newTopic("Design"), a);
+        QVERIFY(a.copyWith(std::nullopt, std::nullopt, 5) != a);
+        QVERIFY(a.copyWith(QStringLiteral("new preview")) != a);
         QVERIFY(TopicEntity::newTopic("design") != a);
         QVERIFY(TopicEntity::newTopic("Design ") != a);
+        const QList<TopicEntity> topics{TopicEntity::newTopic("design"), a.copyWith(std::nullopt, std::nullopt, 5)};
+        QCOMPARE(indexOfTopic(topics, QStringLiteral("Design")), 1);
+        QCOMPARE(indexOfTopic(topics, QStringLiteral("Design ")), -1);
     }
 
     void topicCopyWith()
