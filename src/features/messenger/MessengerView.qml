@@ -347,7 +347,7 @@ Item {
                 objectName: "sectionPane"
                 anchors.fill: parent
                 anchors.leftMargin: 1
-                active: view.wideLayout && sourceComponent !== null
+                active: view.wideLayout && screen.openedSection !== OpenedSections.Section.chat
                 // The list's back arrow and the back keys go back to the chats.
                 function back() { screen.openSection(OpenedSections.Section.chat) }
                 BackLayer {
@@ -355,19 +355,19 @@ Item {
                     active: sectionPane.active
                     onBack: sectionPane.back()
                 }
-                sourceComponent: {
+                // By file: this file's components are bound to its context,
+                // which a Loader does not build in.
+                source: {
+                    if (!active)
+                        return ""
                     switch (screen.openedSection) {
-                    case OpenedSections.Section.starredMessages: return starredSection
-                    case OpenedSections.Section.mentions: return mentionsSection
-                    case OpenedSections.Section.reactions: return reactionsSection
-                    case OpenedSections.Section.drafts: return draftsSection
-                    default: return null
+                    case OpenedSections.Section.starredMessages: return "qrc:/Halvory/features/starred/Starred.qml"
+                    case OpenedSections.Section.mentions: return "qrc:/Halvory/features/mentions/Mentions.qml"
+                    case OpenedSections.Section.reactions: return "qrc:/Halvory/features/reactions/Reactions.qml"
+                    case OpenedSections.Section.drafts: return "qrc:/Halvory/features/drafts/Drafts.qml"
+                    default: return ""
                     }
                 }
-                Component { id: starredSection; Starred {} }
-                Component { id: mentionsSection; Mentions {} }
-                Component { id: reactionsSection; Reactions {} }
-                Component { id: draftsSection; Drafts {} }
             }
         }
 
