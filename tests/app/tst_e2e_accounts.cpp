@@ -101,7 +101,10 @@ private:
     {
         h->app()->selectOrganization(organizationId);
         QTRY_VERIFY_WITH_TIMEOUT(h->app()->organizationList()->selectedOrganizationId() == organizationId, slow);
+        // Its own chats: the last organization's stay until the new one is
+        // found signed in.
         QTRY_VERIFY_WITH_TIMEOUT(screen() && !screen()->isInitialLoading()
+                                     && h->app()->messengerCubit()->chatListOrganizationId() == organizationId
                                      && !h->app()->messengerCubit()->state().chats.isEmpty(),
                                  slow);
     }

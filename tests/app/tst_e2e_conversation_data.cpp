@@ -75,6 +75,9 @@ private:
     {
         h->app()->selectOrganization(organizationId);
         QTRY_VERIFY_WITH_TIMEOUT(AppConstants::selectedOrganizationId() == organizationId, slow);
+        // Its own chats: both servers seed the same colleagues, and the last
+        // organization's rows stay until the new one is found signed in.
+        QTRY_VERIFY_WITH_TIMEOUT(messenger()->chatListOrganizationId() == organizationId, slow);
         const qint64 colleague = server.demo.colleagues().constFirst().id;
         QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague).has_value(), slow);
     }
@@ -123,6 +126,7 @@ private Q_SLOTS:
         h->app()->selectOrganization(secondId);
         signInTo(*second);
         QTRY_VERIFY_WITH_TIMEOUT(AppConstants::selectedOrganizationId() == secondId, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(messenger()->chatListOrganizationId() == secondId, slow);
         const qint64 colleague = second->demo.colleagues().constFirst().id;
         QTRY_VERIFY_WITH_TIMEOUT(directChatWith(colleague).has_value(), slow);
     }

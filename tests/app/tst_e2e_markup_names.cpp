@@ -88,7 +88,9 @@ private:
         collectTexts(h->window()->contentItem(), texts);
         for (QQuickItem* item : std::as_const(texts)) {
             const QString text = item->property("text").toString();
-            if (!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("size=6")))
+            // The names' pictures come from the listener; the preview's own
+            // emoji pictures ("image://emoji/…") are no name.
+            if (!text.contains(QLatin1String("<img src=\"http")) && !text.contains(QLatin1String("size=6")))
                 continue;
             const int format = item->property("textFormat").toInt();
             QVERIFY2(format == 0 /* PlainText */,
