@@ -93,14 +93,7 @@ halvory_add_test(NAME tst_screens
                  SOURCES tst_screens.cpp e2e_harness.h open_popups.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS screens SCREEN TIMEOUT 900)
 # Escape and the mouse's back button go to the active window on the shared display.
-# Held out of the suite until it passes whole: at 800 px and wider the pane's
-# activity lists no longer open ("pane starredPage 800 en_light did not open";
-# the log says "MessengerView.qml: Cannot instantiate bound component outside
-# its creation context" and "MessengerView.qml:345:13: QML Loader: Binding loop
-# detected for property "active"", the section pane's Loader). Its back sweep
-# passes at every width. Run its program by hand (tests/tst_screens in the
-# build tree) under the test session, with QTEST_FUNCTION_TIMEOUT=900000.
-set_tests_properties(tst_screens PROPERTIES RUN_SERIAL TRUE DISABLED TRUE)
+set_tests_properties(tst_screens PROPERTIES RUN_SERIAL TRUE)
 halvory_add_test(NAME tst_e2e_hostile_server
                  SOURCES tst_e2e_hostile_server.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
                  LABELS failures SCREEN TIMEOUT 600)

@@ -388,6 +388,13 @@ private:
         chooser.prepare = [this] {
             h->click(QStringLiteral("profileArea"));
             QTRY_VERIFY(h->findShown(QStringLiteral("entryBrowseBuilds")));
+            // The panel slides in clipped over its content, which stands
+            // still meanwhile: a click lands once the entry is inside it.
+            QTRY_VERIFY([this] {
+                QQuickItem* frame = h->findShown(QStringLiteral("infoPanelFrame"));
+                QQuickItem* entry = h->findShown(QStringLiteral("entryBrowseBuilds"));
+                return frame && entry && sceneRect(frame).contains(sceneRect(entry));
+            }());
             settle();
         };
         all << chooser;
