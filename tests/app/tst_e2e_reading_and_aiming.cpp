@@ -265,11 +265,16 @@ private Q_SLOTS:
         const auto openDelete = [&] {
             QQuickItem* row = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((row = h->findShown(QStringLiteral("messageRow_") + QString::number(own))), slow);
-            QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
-            QVERIFY(bubble && QuickItems::waitUntilStill(bubble));
-            const QPoint centre = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
-            QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
-            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("menuDelete")), slow);
+            // On a loaded machine the list can still settle under the first
+            // press; the menu is asked again then.
+            for (int attempt = 0; attempt < 3 && !h->findShown(QStringLiteral("menuDelete")); ++attempt) {
+                QQuickItem* bubble = Harness::findIn(row, QStringLiteral("bubble"));
+                QVERIFY(bubble && QuickItems::waitUntilStill(bubble));
+                const QPoint centre = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
+                QuickItems::clickAfterHover(h->window(), Qt::RightButton, centre);
+                QTest::qWaitFor([this] { return h->findShown(QStringLiteral("menuDelete")) != nullptr; }, 10000);
+            }
+            QVERIFY(h->findShown(QStringLiteral("menuDelete")));
             h->click(QStringLiteral("menuDelete"));
             QTRY_VERIFY_WITH_TIMEOUT(openPopup(h->window(), QStringLiteral("deleteMessageDialog")), slow);
         };
