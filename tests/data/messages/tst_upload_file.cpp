@@ -323,15 +323,15 @@ private Q_SLOTS:
         QVERIFY2(outcome.response, qPrintable(outcome.error));
         QCOMPARE(m_chat->server().requestsTo(QStringLiteral("/json/tus/t1")).size(), 1 + 4);
         QCOMPARE(store().attachments().last().sha256, sha256OfFile(path));
+        // Upload bodies never reach the log.
+        QVERIFY(!logged.isEmpty());
+        for (const LogRecord& record : std::as_const(logged))
+            QVERIFY2(record.body.size() < 1024, qPrintable(record.message));
         // A file is no API reply: it may weigh more than one.
         HttpRequestOptions whole;
         whole.maxBodyBytes = oneRequestLimit + 10;
         const HttpResponse served = runTask(client->get(m_chat->fixture.url() + outcome.response->url, {}, whole));
         QCOMPARE(served.body.size(), oneRequestLimit + 10);
-        // Upload bodies never reach the log.
-        QVERIFY(!logged.isEmpty());
-        for (const LogRecord& record : std::as_const(logged))
-            QVERIFY2(record.body.size() < 1024, qPrintable(record.message));
     }
 
     void partiallyAcceptedChunkContinues()

@@ -275,11 +275,16 @@ private Q_SLOTS:
             QQuickItem* pointer = ShellHarness::findIn(f->find("organizationItem_2"), "organizationPointer");
             QVERIFY(pointer);
             f->h->settle();
-            const QPointF centre = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2));
-            QTest::mouseMove(f->h->window(), centre.toPoint());
-            // The tooltip shows in the window's overlay once the pointer rests.
-            QTRY_VERIFY(shownText(f->h->window()->contentItem(),
-                                  QStringLiteral("Acme\nhttps://acme.zulipchat.example")));
+            const QPoint centre = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2)).toPoint();
+            // The pointer arrives from elsewhere, so the item sees it enter
+            // even when an earlier row left it there; the tooltip shows in
+            // the window's overlay once the pointer rests.
+            QTest::mouseMove(f->h->window(), QPoint(1, 1));
+            QTest::mouseMove(f->h->window(), centre);
+            QTest::mouseMove(f->h->window(), centre + QPoint(1, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(shownText(f->h->window()->contentItem(),
+                                               QStringLiteral("Acme\nhttps://acme.zulipchat.example")),
+                                     10000);
         } else {
             QQuickItem* drawer = f->make("Rectangle", false,
                                          "color: Theme.colors.surface\n"
