@@ -430,7 +430,12 @@ void MessengerCubit::followMovedTopic(MessengerState& next, const UpdateMessageE
 
 void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
 {
-    if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
+    if (!event || isClosed())
+        return;
+    // Kept for every organization: a mute that lands after a switch must
+    // still leave that organization's folders when it is shown again.
+    m_topicVisibility.apply(event->organizationId, event->streamId, event->topicName, event->visibilityPolicy);
+    if (!isSelectedOrganization(event->organizationId))
         return;
     beginBatch();
     applyUserTopicEvent(event);
@@ -1464,7 +1469,6 @@ void MessengerCubit::openChatTopics(double chatId)
 
 void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr& event)
 {
-    m_topicVisibility.apply(event->organizationId, event->streamId, event->topicName, event->visibilityPolicy);
     const std::optional<qint64> selected = selectedOrganization().id;
     if (!selected || *selected != event->organizationId)
         return;

@@ -108,7 +108,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<MessengerTestEnv>();
+        m_env = std::make_unique<MessengerTestEnv>(2);
         m_env->loadProfile();
         m_cubit = m_env->makeCubit();
     }
@@ -262,9 +262,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("registered");  // the server's policy before the queue registers
         QTest::addColumn<int>("event");
         QTest::addColumn<int>("shown");
-        QTest::newRow("muted in the registration") << 1 << -1 << 1;
-        QTest::newRow("not listed") << 0 << -1 << 0;
-        QTest::newRow("changed by an event") << 1 << 2 << 2;
+        QTest::addColumn<bool>("elsewhere");  // another organization is shown when the event comes
+        QTest::newRow("muted in the registration") << 1 << -1 << 1 << false;
+        QTest::newRow("not listed") << 0 << -1 << 0 << false;
+        QTest::newRow("changed by an event") << 1 << 2 << 2 << false;
+        QTest::newRow("changed while another organization is shown") << 1 << 2 << 2 << true;
     }
     // The registration's policies, overlaid with later events: an event's
     // policy survives the next topic load.
@@ -273,6 +275,7 @@ private Q_SLOTS:
         QFETCH(int, registered);
         QFETCH(int, event);
         QFETCH(int, shown);
+        QFETCH(bool, elsewhere);
         MessengerServer& s = server();
         s.channelMessage(s.annId, s.generalId, QStringLiteral("alpha"), QStringLiteral("1"), 10);
         s.chat().channelState.setVisibilityPolicy(s.demoId, s.generalId, QStringLiteral("alpha"), registered);
@@ -285,8 +288,13 @@ private Q_SLOTS:
             topicEvent->streamId = s.generalId;
             topicEvent->topicName = QStringLiteral("alpha");
             topicEvent->visibilityPolicy = TopicVisibilityPolicy(event);
+            if (elsewhere)
+                m_env->select(1);
             Q_EMIT m_hub->userTopicEvent(topicEvent);
-            QCOMPARE(topicNamed(general(), QStringLiteral("alpha"))->visibilityPolicy, TopicVisibilityPolicy(event));
+            if (elsewhere)
+                m_env->select(0);
+            else
+                QCOMPARE(topicNamed(general(), QStringLiteral("alpha"))->visibilityPolicy, TopicVisibilityPolicy(event));
         }
         runTask(cubit().getChannelTopics(s.generalId));
         QCOMPARE(topicNamed(general(), QStringLiteral("alpha"))->visibilityPolicy, TopicVisibilityPolicy(shown));
