@@ -10,7 +10,9 @@
 #include "support/quick_items.h"
 
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 Q_IMPORT_QML_PLUGIN(HalvoryPlugin)
 
@@ -381,23 +383,41 @@ private:
         }
         all << Thing{QStringLiteral("direct information panel"), wideOnly,
                      [this] { h->click(QStringLiteral("chatMoreButton")); }, named(QStringLiteral("privateInfoPanel"))};
-        all << Thing{QStringLiteral("profile panel"), wideOnly, [this] { h->click(QStringLiteral("profileArea")); },
-                     named(QStringLiteral("profileView"))};
-        Thing chooser{QStringLiteral("version chooser panel"), wideOnly,
-                      [this] { h->click(QStringLiteral("entryBrowseBuilds")); }, named(QStringLiteral("updateForce"))};
-        chooser.prepare = [this] {
-            h->click(QStringLiteral("profileArea"));
-            QTRY_VERIFY(h->findShown(QStringLiteral("entryBrowseBuilds")));
-            // The panel slides in clipped over its content, which stands
-            // still meanwhile: a click lands once the entry is inside it.
-            QTRY_VERIFY([this] {
-                QQuickItem* frame = h->findShown(QStringLiteral("infoPanelFrame"));
-                QQuickItem* entry = h->findShown(QStringLiteral("entryBrowseBuilds"));
-                return frame && entry && sceneRect(frame).contains(sceneRect(entry));
-            }());
+        Thing channelInfo{QStringLiteral("channel information panel"), wideOnly,
+                          [this] { h->click(QStringLiteral("channelTitle")); },
+                          named(QStringLiteral("channelInfoPanel"))};
+        channelInfo.prepare = [this] {
+            messenger()->selectChat(*app.channelChat(QStringLiteral("general")));
+            QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelTitle")), slow);
             settle();
         };
-        all << chooser;
+        all << channelInfo;
+        all << Thing{QStringLiteral("profile panel"), wideOnly, [this] { h->click(QStringLiteral("profileArea")); },
+                     named(QStringLiteral("profileView"))};
+        // The profile's own pages, in the panel.
+        for (const auto& [name, entry, shown] :
+             QList<std::tuple<QString, QString, QString>>{{QStringLiteral("version chooser panel"),
+                                                           QStringLiteral("entryBrowseBuilds"),
+                                                           QStringLiteral("updateForce")},
+                                                          {QStringLiteral("personal information panel"),
+                                                           QStringLiteral("entryPersonalInfo"),
+                                                           QStringLiteral("profilePersonalInfoPage")}}) {
+            Thing inProfile{name, wideOnly, [this, entry = entry] { h->click(entry); }, named(shown)};
+            inProfile.prepare = [this, entry = entry] {
+                h->click(QStringLiteral("profileArea"));
+                QTRY_VERIFY(h->findShown(entry));
+                // The panel slides in clipped over its content, which stands
+                // still meanwhile: a click lands once the entry is inside it.
+                const auto entryInside = [this, entry] {
+                    QQuickItem* frame = h->findShown(QStringLiteral("infoPanelFrame"));
+                    QQuickItem* item = h->findShown(entry);
+                    return frame && item && sceneRect(frame).contains(sceneRect(item));
+                };
+                QTRY_VERIFY(entryInside());
+                settle();
+            };
+            all << inProfile;
+        }
         // ---- dialogs
         all << dialog(QStringLiteral("createFolderDialog"), [this] { invokeOnMessenger("openCreateFolderDialog"); });
         all << dialog(QStringLiteral("updateFolderDialog"),
@@ -681,18 +701,57 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
         }
-        // With a side panel open, the conversation keeps a usable width.
-        if (wide(width)) {
-            home(width);
-            h->click(QStringLiteral("chatMoreButton"));
-            QTRY_VERIFY(h->findShown(QStringLiteral("privateInfoPanel")));
-            settle();
-            QQuickItem* conversation = h->findShown(QStringLiteral("chatView"));
-            QVERIFY(conversation);
-            QVERIFY2(conversation->width() >= 400,
-                     qPrintable(QStringLiteral("the conversation beside the panel is %1 px wide").arg(conversation->width())));
-        }
         app.setLook(false, false);
+    }
+
+    // A side panel of the wide layout leaves the conversation a width to
+    // read and write in, or takes its place whole: never a strip of it.
+    void sidePanelsLeaveTheConversationRoom_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("width");
+        for (const QString& panel : {QStringLiteral("direct information panel"),
+                                     QStringLiteral("channel information panel"), QStringLiteral("profile panel"),
+                                     QStringLiteral("version chooser panel"),
+                                     QStringLiteral("personal information panel")}) {
+            for (const int width : {800, 1024, 1100, 1600})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(panel).arg(width))) << panel << width;
+        }
+    }
+    void sidePanelsLeaveTheConversationRoom()
+    {
+        QFETCH(QString, panel);
+        QFETCH(int, width);
+        const QList<Thing> all = things();
+        const auto thing = std::find_if(all.begin(), all.end(), [&](const Thing& t) { return t.name == panel; });
+        QVERIFY(thing != all.end());
+        home(width);
+        QQuickItem* shown = openThing(*thing, panel);
+        QVERIFY(shown);
+        QQuickItem* frame = h->findShown(QStringLiteral("infoPanelFrame"));
+        QVERIFY(frame);
+        QVERIFY(QuickItems::waitUntilStill(frame));
+        const QRectF panelAt = sceneRect(frame);
+        QVERIFY2(within(panelAt, windowRect()), "the panel leaves the window");
+        QVERIFY2(panelAt.width() >= 300, qPrintable(QStringLiteral("the panel is %1 px wide").arg(panelAt.width())));
+        const QRectF paneAt = sceneRect(h->findShown(QStringLiteral("conversationPane")));
+        QQuickItem* conversation = h->findShown(QStringLiteral("chatView"));
+        if (!conversation)
+            conversation = h->findShown(QStringLiteral("channelChatView"));
+        if (!conversation) {
+            // In its place: the panel covers the whole pane.
+            QVERIFY2(panelAt.left() <= paneAt.left() + 1 && panelAt.right() >= paneAt.right() - 1,
+                     qPrintable(QStringLiteral("the conversation is hidden, yet the panel covers %1 to %2 of the pane's %3 to %4")
+                                    .arg(panelAt.left())
+                                    .arg(panelAt.right())
+                                    .arg(paneAt.left())
+                                    .arg(paneAt.right())));
+            return;
+        }
+        const QRectF conversationAt = sceneRect(conversation);
+        const qreal uncovered = conversationAt.width() - conversationAt.intersected(panelAt).width();
+        QVERIFY2(uncovered >= 400,
+                 qPrintable(QStringLiteral("the conversation beside the panel shows %1 px").arg(uncovered)));
     }
 
     // The drafts list in the wide layout's pane opens a draft's chat in the

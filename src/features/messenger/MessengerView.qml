@@ -328,7 +328,7 @@ Item {
                 objectName: "selectAnyChat"
                 anchors.centerIn: parent
                 visible: conversationHost.pane.kind === ConversationPane.Kind.none
-                         && screen.openedSection === OpenedSections.Section.chat
+                         && screen.openedSection === OpenedSections.Section.chat && !infoPanelSlot.covers
                 text: Texts.tr.selectAnyChat
                 color: Theme.colors.secondaryText
                 font.family: Theme.fontFamily
@@ -339,6 +339,7 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 1
                 active: view.wideLayout
+                visible: !infoPanelSlot.covers
             }
             // A my-activity list in place of the conversation; each opening
             // builds it anew, so it loads its first page again.
@@ -347,6 +348,7 @@ Item {
                 objectName: "sectionPane"
                 anchors.fill: parent
                 anchors.leftMargin: 1
+                visible: !infoPanelSlot.covers
                 active: view.wideLayout && screen.openedSection !== OpenedSections.Section.chat
                 // The list's back arrow and the back keys go back to the chats.
                 function back() { screen.openSection(OpenedSections.Section.chat) }
@@ -371,39 +373,47 @@ Item {
             }
         }
 
-        // ---- the information panel's place, beside the pane; where the
-        // conversation would keep too little of the width, the panel lies
-        // over the conversation's right edge instead.
+        // ---- the information panel's place, beside the pane. Where the
+        // conversation would keep too little of the width beside it, the
+        // panel takes the conversation's place until it closes.
         Item {
             id: infoPanelSlot
             objectName: "infoPanelSlot"
             readonly property bool open: App.infoPanelCubit.status !== InfoPanelStatus.Status.closed
                                          && (screen.hasSelection || App.infoPanelCubit.status === InfoPanelStatus.Status.profileInfo)
-            readonly property bool overlays: view.width - 60 - 315 - 315 < view.narrowestConversation
+            readonly property bool replaces: view.width - 60 - 315 - 315 < view.narrowestConversation
+            // How far the panel has come in, 0 to 1.
+            property real shown: open ? 1 : 0
+            Behavior on shown { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            // Once the panel lies over all of it, the conversation hides:
+            // no key or click reaches what cannot be seen.
+            readonly property bool covers: replaces && open && shown >= 1
+            readonly property real fullWidth: replaces ? conversationPane.width : 315
             visible: view.wideLayout
             Layout.fillHeight: true
-            property real slotWidth: open ? 315 : 0
-            Behavior on slotWidth { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
-            Layout.preferredWidth: overlays ? 0 : slotWidth
+            Layout.preferredWidth: replaces ? 0 : 315 * shown
+            // Shown again, the conversation takes the keys back.
+            onCoversChanged: if (!covers && conversationHost.page !== null) conversationHost.page.forceActiveFocus()
         }
     }
 
     // The conversation's least width beside the panel: a line of a message
     // keeps a few words and the header its buttons.
-    readonly property real narrowestConversation: 480
+    readonly property real narrowestConversation: 400
 
     Item {
+        id: infoPanelFrame
         objectName: "infoPanelFrame"
-        visible: view.wideLayout && (infoPanelSlot.open || infoPanelSlot.slotWidth > 0)
+        visible: view.wideLayout && (infoPanelSlot.open || infoPanelSlot.shown > 0)
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
-        width: infoPanelSlot.slotWidth
+        width: infoPanelSlot.fullWidth * infoPanelSlot.shown
         clip: true
-        // Over the conversation, the panel hides what lies beneath it.
+        // In the conversation's place, the panel hides what lies beneath it.
         Rectangle {
             anchors.fill: parent
-            visible: infoPanelSlot.overlays
+            visible: infoPanelSlot.replaces
             color: Theme.colors.scaffoldBackground
             Rectangle { width: 1; height: parent.height; color: Theme.colors.divider }
         }
@@ -413,9 +423,9 @@ Item {
             anchors.bottom: parent.bottom
             anchors.right: parent.right
             anchors.margins: 8
-            // Laid out at full width while the slot animates, so the
+            // Laid out at full width while the frame animates, so the
             // content slides in rather than reflowing.
-            width: 315 - 16
+            width: infoPanelSlot.fullWidth - 16
             visible: parent.visible
             showsChannel: screen.selectedIsChannel
             onClose: App.infoPanelCubit.setInfoPanelState(InfoPanelStatus.Status.closed)
