@@ -4,18 +4,10 @@
 #include "core/utils/signal_or_end.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
-#include "domain/all_chats/entities/delete_folder_entity.h"
 #include "domain/all_chats/entities/update_folder_entity.h"
-#include "domain/all_chats/usecases/add_folder_use_case.h"
-#include "domain/all_chats/usecases/delete_folder_use_case.h"
-#include "domain/all_chats/usecases/get_all_folders_items_use_case.h"
-#include "domain/all_chats/usecases/get_folder_ids_for_chat_use_case.h"
-#include "domain/all_chats/usecases/get_folders_use_case.h"
 #include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
 #include "domain/all_chats/usecases/pin_chat_use_case.h"
-#include "domain/all_chats/usecases/set_folders_for_chat_use_case.h"
 #include "domain/all_chats/usecases/unpin_chat_use_case.h"
-#include "domain/all_chats/usecases/update_folder_use_case.h"
 #include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/channels/usecases/get_topics_use_case.h"
@@ -26,6 +18,7 @@
 #include "features/messenger/chat_events.h"
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/chat_placement.h"
+#include "features/messenger/messenger_folders.h"
 #include "features/profile/profile_cubit.h"
 #include "i18n/failure_texts.h"
 #include "services/real_time/multi_polling_service.h"
@@ -41,7 +34,6 @@ namespace {
 constexpr qint64 firstPageSize = 1000;
 constexpr qint64 olderPageSize = 5000;
 constexpr int maxOlderPages = 5;
-constexpr QRgb systemFolderColor = 0xFFFF8438;
 
 // Every query here asks for rendered Markdown and no gravatar.
 MessagesRequestEntity query(MessageAnchor anchor, qint64 before, qint64 after, bool includeAnchor,
@@ -67,31 +59,21 @@ QList<MessagePtr> shared(const QList<MessageEntity>& messages)
     return pointers;
 }
 
-bool isSystemFolder(const FolderEntity& folder)
-{
-    return folder.systemType == FolderSystemType::all;
-}
-
-bool sameUuids(const QList<FolderEntity>& a, const QList<FolderEntity>& b)
-{
-    QSet<QString> left;
-    QSet<QString> right;
-    for (const FolderEntity& folder : a)
-        left.insert(folder.uuid);
-    for (const FolderEntity& folder : b)
-        right.insert(folder.uuid);
-    return left == right;
-}
-
 } // namespace
 
 MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chrono::milliseconds foldersPollInterval,
                                QObject* parent)
     : Cubit<MessengerState>(MessengerState::initial(), parent),
       m_deps(std::move(dependencies)),
-      m_foldersPollInterval(foldersPollInterval),
       m_topicVisibility(m_deps.hub)
 {
+    MessengerStore& store = *this;
+    m_folders = std::make_unique<MessengerFolders>(
+        store,
+        MessengerFolders::UseCases{m_deps.addFolder, m_deps.getFolders, m_deps.updateFolder, m_deps.deleteFolder,
+                                   m_deps.setFoldersForChat, m_deps.getFolderIdsForChat, m_deps.getAllFoldersItems},
+        [this](const MessengerState& from, const ChatEntity& chat) { return countedUnread(from, chat); },
+        makeTimer(int(foldersPollInterval.count()), false));
     MultiPollingService* hub = m_deps.hub.get();
     if (hub) {
         track(connect(hub, &MultiPollingService::messageEvent, this, &MessengerCubit::onMessageEvents));
@@ -114,6 +96,28 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
 }
 
 MessengerCubit::~MessengerCubit() = default;
+
+// ---- the store its pieces share
+
+MessengerState MessengerCubit::take()
+{
+    return takeState();
+}
+
+std::optional<qint64> MessengerCubit::shownOrganizationId() const
+{
+    return selectedOrganization().id;
+}
+
+std::optional<qint64> MessengerCubit::loadsOrganizationId() const
+{
+    return m_organization.isSet() ? m_organization.id : selectedOrganization().id;
+}
+
+QPointer<QObject> MessengerCubit::guard()
+{
+    return QPointer<QObject>(this);
+}
 
 void MessengerCubit::publish(MessengerState next)
 {
@@ -270,10 +274,8 @@ void MessengerCubit::followSelectedOrganization()
     m_deps.getSubscribedChannels = std::move(readers.getSubscribedChannels);
     m_deps.getTopics = std::move(readers.getTopics);
     m_deps.updateMessagesFlagsNarrow = std::move(readers.updateMessagesFlagsNarrow);
-    if (readers.getFolders)
-        m_deps.getFolders = std::move(readers.getFolders);
-    if (readers.getAllFoldersItems)
-        m_deps.getAllFoldersItems = std::move(readers.getAllFoldersItems);
+    m_folders->follow({.getFolders = std::move(readers.getFolders),
+                       .getAllFoldersItems = std::move(readers.getAllFoldersItems)});
     if (readers.getPinnedChats)
         m_deps.getPinnedChats = std::move(readers.getPinnedChats);
 }
@@ -731,7 +733,7 @@ QCoro::Task<bool> MessengerCubit::loadOlderPage(quint64 generation)
             co_return false;
         sortChats();
         ++m_anchors.lazyLoadPageCount;
-        loadUnreadMessagesForFolders();
+        m_folders->recountHeld();
         co_return true;
     } catch (...) {
         if (self)
@@ -754,7 +756,7 @@ QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
     const quint64 generation = this->generation();
     QPointer<MessengerCubit> self(this);
     const MessengerCubitDependencies deps = m_deps;
-    const std::optional<qint64> organizationId = m_organization.isSet() ? m_organization.id : selectedOrganization().id;
+    const std::optional<qint64> organizationId = loadsOrganizationId();
     if (!force && organizationId && deps.hub) {
         const std::shared_ptr<RealTimeConnection> connection = deps.hub->connection(*organizationId);
         if (connection && connection->isActive())
@@ -880,29 +882,11 @@ void MessengerCubit::filterChatsByFolder()
     applySearchFilter();
 }
 
-// ---- folders
-
-const FolderEntity* MessengerCubit::selectedFolder() const
-{
-    const QList<FolderEntity>& folders = state().folders;
-    const int index = state().selectedFolderIndex;
-    return index >= 0 && index < folders.size() ? &folders[index] : nullptr;
-}
-
-void MessengerCubit::loadUnreadMessagesForFolders()
-{
-    if (state().folders.isEmpty())
-        return;
-    MessengerState next = state();
-    recountFolders(next);
-    publish(std::move(next));
-}
+// ---- folder counts
 
 void MessengerCubit::recountFolders(MessengerState& next)
 {
-    m_folderUnread.reset(next.chats, next.folders, [this, &next](const ChatEntity& chat) {
-        return countedUnread(next, chat);
-    });
+    m_folders->recount(next);
 }
 
 // A muted channel counts nothing; an unmuted one leaves out its muted
@@ -950,130 +934,21 @@ void MessengerCubit::chatUnreadChanged(qint64 chatId)
 {
     if (state().folders.isEmpty())
         return;
-    const std::optional<qsizetype> row = m_indexes.chatRow(chatId);
     MessengerState next = state();
-    // Read through a const list: a write access would detach the chats and
-    // tell the views every row changed.
-    const OrderedIdSet unread = row ? countedUnread(next, std::as_const(next.chats)[*row]) : OrderedIdSet();
-    m_folderUnread.chatChanged(chatId, unread, next.folders);
+    m_folders->chatChanged(next, chatId);
     publish(std::move(next));
 }
+
+// ---- folders
 
 QCoro::Task<void> MessengerCubit::loadFolders()
 {
-    const quint64 generation = this->generation();
-    if (m_foldersLoadGeneration == generation)
-        co_return;
-    m_foldersLoadGeneration = generation;
-    QPointer<MessengerCubit> self(this);
-    // The organization the loads follow: its folders come from its own server.
-    const std::optional<qint64> organizationId = m_organization.isSet() ? m_organization.id : selectedOrganization().id;
-    if (organizationId) {
-        try {
-            co_await refreshFolders(*organizationId, generation);
-        } catch (...) {
-            // What was emitted stays. A rail with no folder at all says so
-            // (the reload every minute tries again).
-            if (self)
-                reportFailure(QStringLiteral("MessengerCubit.folders"),
-                              state().folders.isEmpty() ? QStringLiteral("folders") : QString());
-        }
-    }
-    if (!self)
-        co_return;
-    if (m_foldersLoadGeneration == generation)
-        m_foldersLoadGeneration.reset();
-    startLoadFoldersShortPolling();
-}
-
-QCoro::Task<void> MessengerCubit::refreshFolders(qint64 organizationId, quint64 generation)
-{
-    QPointer<MessengerCubit> self(this);
-    const MessengerCubitDependencies deps = m_deps;
-    QList<FolderEntity> folders = co_await deps.getFolders->call(organizationId);
-    if (!stillCurrent(self, generation))
-        co_return;
-    if (std::none_of(folders.cbegin(), folders.cend(), isSystemFolder)) {
-        const FolderEntity created = co_await deps.addFolder->call(
-            CreateFolderEntity{QStringLiteral("All"), QColor::fromRgba(systemFolderColor), FolderSystemType::all});
-        if (!stillCurrent(self, generation))
-            co_return;
-        folders.prepend(created);
-    }
-    if (!isSystemFolder(folders.first())) {
-        const auto system = std::find_if(folders.begin(), folders.end(), isSystemFolder);
-        const FolderEntity moved = *system;
-        folders.erase(system);
-        folders.prepend(moved);
-    }
-    // The same folders with new titles or in a new order are not taken over.
-    if (sameUuids(folders, state().folders))
-        co_return;
-    applyFolderList(folders);
-    co_await loadFoldersMembers(generation);
-    if (!stillCurrent(self, generation))
-        co_return;
-    // The members may have changed under the selected folder.
-    filterChatsByFolder();
-    if (!co_await loadPinnedChats(generation))
-        co_return;
-    sortChats();
-    loadUnreadMessagesForFolders();
-}
-
-void MessengerCubit::applyFolderList(QList<FolderEntity> folders)
-{
-    MessengerState next = state();
-    const FolderEntity* selected = selectedFolder();
-    qsizetype index = selected ? folders.indexOf(*selected) : -1;
-    next.selectedFolderIndex = index < 0 ? 0 : int(index);
-    next.folders = std::move(folders);
-    recountFolders(next);
-    publish(std::move(next));
-}
-
-QCoro::Task<void> MessengerCubit::loadFoldersMembers(quint64 generation)
-{
-    QPointer<MessengerCubit> self(this);
-    const std::shared_ptr<GetAllFoldersItemsUseCase> getItems = m_deps.getAllFoldersItems;
-    const QList<FolderItemEntity> items = co_await getItems->call();
-    if (!stillCurrent(self, generation))
-        co_return;
-    QHash<QString, OrderedIdSet> chatsByFolder;
-    for (const FolderItemEntity& item : items)
-        chatsByFolder[item.folderUuid].insert(item.chatId);
-    // The server's items are the members: a chat taken out of a folder
-    // elsewhere leaves it here too.
-    MessengerState next = state();
-    for (FolderEntity& folder : next.folders)
-        folder.folderItems = chatsByFolder.value(folder.uuid);
-    recountFolders(next);
-    publish(std::move(next));
-}
-
-void MessengerCubit::startLoadFoldersShortPolling()
-{
-    if (m_foldersPollingTimer)
-        return;
-    m_foldersPollingTimer = makeTimer(int(m_foldersPollInterval.count()), false);
-    connect(m_foldersPollingTimer, &QTimer::timeout, this,
-            [this] { spawnGuarded(loadFolders(), QStringLiteral("folder reload")); });
-    m_foldersPollingTimer->start();
+    return m_folders->load();
 }
 
 QCoro::Task<void> MessengerCubit::selectFolder(int index)
 {
-    if (index == state().selectedFolderIndex)
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    MessengerState next = state();
-    next.selectedFolderIndex = index;
-    publish(std::move(next));
-    filterChatsByFolder();
-    if (!co_await loadPinnedChats(generation))
-        co_return;
-    sortChats();
+    return m_folders->select(index);
 }
 
 void MessengerCubit::chooseFolder(int index)
@@ -1085,135 +960,43 @@ void MessengerCubit::chooseFolder(int index)
 
 QCoro::Task<void> MessengerCubit::addFolder(CreateFolderEntity folder)
 {
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    const std::shared_ptr<AddFolderUseCase> add = m_deps.addFolder;
-    setFolderSaving(true);
-    try {
-        const FolderEntity created = co_await add->call(std::move(folder));
-        if (stillCurrent(self, generation)) {
-            MessengerState next = state();
-            next.folders.append(created);
-            recountFolders(next);
-            publish(std::move(next));
-        }
-    } catch (...) {
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.addFolder"), QStringLiteral("saveFolder"));
-    }
-    if (self)
-        setFolderSaving(false);
+    return m_folders->add(std::move(folder));
 }
 
 QCoro::Task<void> MessengerCubit::updateFolder(UpdateFolderEntity folder)
 {
-    if (!std::any_of(state().folders.cbegin(), state().folders.cend(),
-                     [&](const FolderEntity& known) { return known.uuid == folder.uuid; }))
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    const std::shared_ptr<UpdateFolderUseCase> update = m_deps.updateFolder;
-    setFolderSaving(true);
-    try {
-        const FolderEntity updated = co_await update->call(folder);
-        if (stillCurrent(self, generation)) {
-            MessengerState next = state();
-            for (FolderEntity& known : next.folders) {
-                // The reply carries no members; the folder keeps its own and its unread ids.
-                if (known.uuid == updated.uuid)
-                    known = updated.copyWith(known.folderItems, known.unreadMessages);
-            }
-            publish(std::move(next));
-        }
-    } catch (...) {
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.updateFolder"), QStringLiteral("saveFolder"));
-    }
-    if (self)
-        setFolderSaving(false);
+    return m_folders->update(std::move(folder));
 }
 
 QCoro::Task<void> MessengerCubit::deleteFolder(FolderEntity folder)
 {
-    if (isSystemFolder(folder) || !state().folders.contains(folder))
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    const std::shared_ptr<DeleteFolderUseCase> remove = m_deps.deleteFolder;
-    setFolderDeleting(true);
-    try {
-        co_await remove->call(DeleteFolderEntity{folder.uuid});
-        if (stillCurrent(self, generation)) {
-            MessengerState next = state();
-            next.folders.removeAll(folder);
-            m_folderUnread.folderRemoved(folder.uuid);
-            publish(std::move(next));
-            spawnGuarded(selectFolder(0), QStringLiteral("folder selection"));
-        }
-    } catch (...) {
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.deleteFolder"), QStringLiteral("deleteFolder"));
-    }
-    if (self)
-        setFolderDeleting(false);
+    return m_folders->remove(std::move(folder));
 }
 
 QCoro::Task<void> MessengerCubit::setFoldersForChat(QStringList folderUuids, qint64 chatId)
 {
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    const std::shared_ptr<SetFoldersForChatUseCase> set = m_deps.setFoldersForChat;
-    try {
-        co_await set->call(chatId, folderUuids);
-        if (!stillCurrent(self, generation))
-            co_return;
-        MessengerState next = state();
-        for (FolderEntity& folder : next.folders) {
-            if (isSystemFolder(folder))
-                continue;
-            const bool member = folderUuids.contains(folder.uuid);
-            if (member == folder.folderItems.contains(chatId))
-                continue;
-            if (member)
-                folder.folderItems.insert(chatId);
-            else
-                folder.folderItems.remove(chatId);
-            m_folderUnread.membershipChanged(chatId, member, folder);
-        }
-        publish(std::move(next));
-        filterChatsByFolder();
-    } catch (...) {
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.setFoldersForChat"), QStringLiteral("chatFolders"));
-    }
+    return m_folders->setForChat(std::move(folderUuids), chatId);
 }
 
 QCoro::Task<QStringList> MessengerCubit::getFolderIdsForChat(qint64 chatId)
 {
-    const std::shared_ptr<GetFolderIdsForChatUseCase> get = m_deps.getFolderIdsForChat;
-    const QStringList uuids = co_await get->call(chatId);
-    co_return QStringList(uuids);
+    return m_folders->idsForChat(chatId);
 }
 
-void MessengerCubit::setFolderSaving(bool saving)
+QCoro::Task<bool> MessengerCubit::showSelectedFolder(quint64 generation)
 {
-    MessengerState next = state();
-    next.isFolderSaving = saving;
-    publish(std::move(next));
-}
-
-void MessengerCubit::setFolderDeleting(bool deleting)
-{
-    MessengerState next = state();
-    next.isFolderDeleting = deleting;
-    publish(std::move(next));
+    filterChatsByFolder();
+    if (!co_await loadPinnedChats(generation))
+        co_return false;
+    sortChats();
+    co_return true;
 }
 
 // ---- pins
 
 QCoro::Task<bool> MessengerCubit::loadPinnedChats(quint64 generation)
 {
-    const FolderEntity* folder = selectedFolder();
+    const FolderEntity* folder = state().selectedFolder();
     if (!folder) {
         MessengerState next = state();
         next.pinnedChats.clear();
@@ -1255,7 +1038,7 @@ QCoro::Task<void> MessengerCubit::unpinChat(qint64 chatId)
 
 QCoro::Task<void> MessengerCubit::changePin(qint64 chatId, bool pin)
 {
-    const FolderEntity* folder = selectedFolder();
+    const FolderEntity* folder = state().selectedFolder();
     if (!folder)
         co_return;
     const QString folderUuid = folder->uuid;
@@ -1579,7 +1362,7 @@ void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& t
         chat.unreadMessages = unread;
     }
     next.unreadMessages.removeIf(leaves);
-    m_folderUnread.chatChanged(chatId, countedUnread(next, chat), next.folders);
+    m_folders->chatChanged(next, chatId);
     publish(std::move(next));
 }
 
@@ -1652,7 +1435,7 @@ void MessengerCubit::resetState()
     m_searchQuery.clear();
     m_anchors = Anchors{};
     setChatListFailed(false);
-    m_folderUnread = FolderUnreadCounter();
+    m_folders->reset();
     m_topicList->showChannel(std::nullopt);
     m_displaced.clear();
     m_topicsFollowed.clear();

@@ -9,9 +9,9 @@
 #include "features/messenger/chat_list_model.h"
 #include "features/messenger/chat_order.h"
 #include "features/messenger/folder_list_model.h"
-#include "features/messenger/folder_unread_counter.h"
 #include "features/messenger/messenger_indexes.h"
 #include "features/messenger/messenger_state.h"
+#include "features/messenger/messenger_store.h"
 #include "features/messenger/pinned_chat_order_update.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
@@ -29,6 +29,7 @@
 
 class AddFolderUseCase;
 class ChatEvents;
+class MessengerFolders;
 struct MessagesResponseEntity;
 class DeleteFolderUseCase;
 class GetAllFoldersItemsUseCase;
@@ -104,7 +105,10 @@ struct MessengerCubitDependencies {
 // new generation: work begun for the previous organization drops its result
 // after its next wait and sends nothing more, so none of its messages, pins
 // or anchors reach the new organization's state or server.
-class MessengerCubit : public Cubit<MessengerState>, public ChatSelection, public MessengerChats {
+class MessengerCubit : public Cubit<MessengerState>,
+                       public ChatSelection,
+                       public MessengerChats,
+                       private MessengerStore {
     Q_OBJECT
     Q_PROPERTY(ChatListModel* chatList READ chatList CONSTANT)
     Q_PROPERTY(FolderListModel* folderList READ folderList CONSTANT)
@@ -226,7 +230,7 @@ public:
 
 protected:
     // Emits a state with the indexes brought in line with it.
-    void publish(MessengerState next);
+    void publish(MessengerState next) override;
     // Every new state goes through publish: the chat list hears of it only there.
     void setState(MessengerState next) { publish(std::move(next)); }
     // The same, with the folders' unread ids counted afresh from its chats
@@ -258,10 +262,20 @@ private:
         bool firstPageFailed = false;
     };
 
+    // What the pieces read and write of the holder.
+    const MessengerState& current() const override { return state(); }
+    MessengerState take() override;
+    const MessengerIndexes& indexes() const override { return m_indexes; }
+    std::optional<qint64> shownOrganizationId() const override;
+    std::optional<qint64> loadsOrganizationId() const override;
+    quint64 currentGeneration() const override { return generation(); }
+    QPointer<QObject> guard() override;
+    QCoro::Task<bool> showSelectedFolder(quint64 generation) override;
+
     // Emits a state whose indexes the caller kept in step, with what it changed.
     void publishSynced(MessengerState next, const ChatListChange& change);
     // Emits a state in which only the one chat's row content changed.
-    void publishChatChanged(MessengerState next, qint64 chatId);
+    void publishChatChanged(MessengerState next, qint64 chatId) override;
     // Tells the chat list and the views that the state changed.
     void announce(const ChatListChange& change);
     static ChatListChange changeBetween(const MessengerState& previous, const MessengerState& next);
@@ -271,7 +285,7 @@ private:
     bool isSelectedOrganization(qint64 organizationId) const;
     // Inside a catch: hands the failure to the debug inspection hook and,
     // with a text key, tells the user what failed.
-    void reportFailure(const QString& where, const QString& textKey = QString());
+    void reportFailure(const QString& where, const QString& textKey = QString()) override;
     void setChatListFailed(bool failed);
     OrganizationRef selectedOrganization() const;
     // The organization the next loads are for: the selected one, read now,
@@ -284,7 +298,7 @@ private:
     std::optional<qint64> selfUserId() const;
     // Sorting events place the changed chats (and those re-dated since) anew.
     void applyEvent(MessengerState next, const ChatEvents& events, bool sorts);
-    bool isCurrent(quint64 generation) const { return !isClosed() && generation == this->generation(); }
+    bool isCurrent(quint64 generation) const override { return !isClosed() && generation == this->generation(); }
     static bool stillCurrent(const QPointer<MessengerCubit>& self, quint64 generation)
     {
         return self && self->isCurrent(generation);
@@ -320,31 +334,21 @@ private:
     std::optional<QCoro::Task<void>> loadOwnUser();
 
     void createChatsFromMessages(const QList<MessagePtr>& messages);
-    void sortChats();
+    void sortChats() override;
     void applySearchFilter();
-    void filterChatsByFolder();
-    void loadUnreadMessagesForFolders();
+    void filterChatsByFolder() override;
     QSet<qint64> heldUnreadIds() const;
     void dropReadElsewhere(const MessagesResponseEntity& unreadReply, const QSet<qint64>& heldUnread);
     // Counts the folders' unread ids afresh over the chats of `next`.
     void recountFolders(MessengerState& next);
     QCoro::Task<void> runTopicLoad(qint64 channelId, quint64 generation);
-    // Applies a new folder list: the selection follows its folder.
-    void applyFolderList(QList<FolderEntity> folders);
-    void setFolderSaving(bool saving);
     // Read-all's change of the list: the chat's (or the topic's) unread ids go.
     void clearReadAll(qint64 chatId, const std::optional<QString>& topicName);
-    void setFolderDeleting(bool deleting);
-    const FolderEntity* selectedFolder() const;
 
     // Loads the selected folder's pins for the given generation; false when
     // that generation is over (or the holder is gone) once it returns.
     QCoro::Task<bool> loadPinnedChats(quint64 generation);
     QCoro::Task<void> changePin(qint64 chatId, bool pin);
-    // The folder list of the organization; failures reach the caller.
-    QCoro::Task<void> refreshFolders(qint64 organizationId, quint64 generation);
-    QCoro::Task<void> loadFoldersMembers(quint64 generation);
-    void startLoadFoldersShortPolling();
 
     QCoro::Task<void> loadChatListTask();
     QCoro::Task<void> loadFirstPage();
@@ -361,11 +365,6 @@ private:
     QString m_searchQuery;
     Anchors m_anchors;
     ChatSortPreferences m_preferences;
-    std::chrono::milliseconds m_foldersPollInterval;
-    QTimer* m_foldersPollingTimer = nullptr;
-    // The generation whose folder load runs: a load of a previous
-    // organization does not hold back the new one's.
-    std::optional<quint64> m_foldersLoadGeneration;
     QSet<qint64> m_loadingTopicsChannelIds;
     QSet<qint64> m_topicsFailed;
     // Channels whose topic rows followed every event since their last whole
@@ -373,7 +372,6 @@ private:
     // what a topic load may keep of the rows (see TopicPreviews).
     QSet<qint64> m_topicsFollowed;
     QSet<qint64> m_editedMessages;
-    FolderUnreadCounter m_folderUnread;
     TopicVisibility m_topicVisibility;
     // Chats a deletion re-dated (or a row added unsorted) since the last sort.
     QList<qint64> m_displaced;
@@ -393,4 +391,6 @@ private:
     PreparedLoad m_preparedFirstLoad;
     bool m_chatListFailed = false;
     bool m_chatListRetrying = false;
+    // The jobs the holder hands over; each publishes through it.
+    std::unique_ptr<MessengerFolders> m_folders;
 };

@@ -27,6 +27,11 @@ int MessengerState::mentionsUnreadCount() const
     return count;
 }
 
+const FolderEntity* MessengerState::selectedFolder() const
+{
+    return selectedFolderIndex >= 0 && selectedFolderIndex < folders.size() ? &folders[selectedFolderIndex] : nullptr;
+}
+
 QList<ChatEntity> MessengerState::folderChats() const
 {
     if (!filteredChatIds)

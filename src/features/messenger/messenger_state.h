@@ -53,6 +53,8 @@ struct MessengerState {
     std::optional<qint64> mySelfChatId() const;
     // Loaded messages that are unread and mention the user.
     int mentionsUnreadCount() const;
+    // The folder the rail shows selected; null when there is none.
+    const FolderEntity* selectedFolder() const;
     // The chats of the selected folder, in display order.
     QList<ChatEntity> folderChats() const;
     // What the chat list shows: the search result, else the folder's chats.
