@@ -746,7 +746,7 @@ QCoro::Task<void> ChatCubitMixin::getMentionSuggestions(QString query)
             });
         }
         CommonChanges changes;
-        changes.filteredSuggestedMentions = rankMentions(std::move(users), members);
+        changes.filteredSuggestedMentions = rankMentions(std::move(users), members, query);
         copyWithCommon(changes);
     } catch (...) {
         DebugInspection::report(kWhere, std::current_exception());
@@ -758,11 +758,27 @@ QCoro::Task<void> ChatCubitMixin::getMentionSuggestions(QString query)
     copyWithCommon(done);
 }
 
-QList<UserEntity> ChatCubitMixin::rankMentions(QList<UserEntity> users, const QList<qint64>& members)
+QList<UserEntity> ChatCubitMixin::rankMentions(QList<UserEntity> users, const QList<qint64>& members,
+                                               const QString& query)
 {
+    const QString needle = query.toLower();
+    // How closely a name answers what was typed: "An" finds Anna before Ivanova.
+    const auto nameMatch = [&](const UserEntity& user) {
+        if (needle.isEmpty())
+            return 0;
+        const QString name = user.fullName.toLower();
+        if (name.startsWith(needle))
+            return 0;
+        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (word.startsWith(needle))
+                return 1;
+        }
+        return 2;
+    };
     const auto rank = [&](const UserEntity& user) {
         const qsizetype index = members.indexOf(user.userId);
-        return index < 0 ? std::numeric_limits<qsizetype>::max() : index;
+        return index < 0 ? std::pair<qsizetype, int>(std::numeric_limits<qsizetype>::max(), nameMatch(user))
+                         : std::pair<qsizetype, int>(index, 0);
     };
     std::stable_sort(users.begin(), users.end(),
                      [&](const UserEntity& a, const UserEntity& b) { return rank(a) < rank(b); });

@@ -112,8 +112,10 @@ public:
     // The shared fields as they are now (views read them through adapters).
     const ChatCommonState& common() const { return commonState(); }
 
-    // Members first in this order, then everyone else.
-    static QList<UserEntity> rankMentions(QList<UserEntity> users, const QList<qint64>& members);
+    // Members first in this order, then everyone else: among those, a name
+    // that starts with the query, then one with a word that does, then the rest.
+    static QList<UserEntity> rankMentions(QList<UserEntity> users, const QList<qint64>& members,
+                                          const QString& query = {});
 
 protected:
     ChatCubitMixin(ChatMixinDependencies dependencies, ConversationTimings timings);

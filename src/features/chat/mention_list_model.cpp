@@ -2,7 +2,7 @@
 
 QHash<int, QByteArray> MentionListModel::roleNames() const
 {
-    return {{UserIdRole, "userId"}, {FullNameRole, "fullName"}, {AvatarUrlRole, "avatarUrl"}};
+    return {{UserIdRole, "userId"}, {FullNameRole, "fullName"}, {AvatarUrlRole, "avatarUrl"}, {EmailRole, "email"}};
 }
 
 QVariant MentionListModel::roleData(const UserEntity& row, int role) const
@@ -11,6 +11,7 @@ QVariant MentionListModel::roleData(const UserEntity& row, int role) const
     case UserIdRole: return double(row.userId);
     case FullNameRole: return row.fullName;
     case AvatarUrlRole: return row.avatarUrl.value_or(QString());
+    case EmailRole: return row.email;
     default: return {};
     }
 }

@@ -7,7 +7,7 @@
 class MentionListModel : public DiffingListModel<UserEntity, qint64> {
     Q_OBJECT
 public:
-    enum Role { UserIdRole = Qt::UserRole + 1, FullNameRole, AvatarUrlRole };
+    enum Role { UserIdRole = Qt::UserRole + 1, FullNameRole, AvatarUrlRole, EmailRole };
     Q_ENUM(Role)
 
     using DiffingListModel::DiffingListModel;

@@ -534,19 +534,44 @@ private Q_SLOTS:
         QCOMPARE(rig.server(1).requestsTo(QStringLiteral("/users")).size(), 1);
     }
 
+    // Members keep their order and come first; the others follow by how
+    // their name answers the query: from its start, from a word's, inside.
+    void mentionRanking_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<qint64>>("members");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<qint64>>("expected");
+        const QStringList plain{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                QStringLiteral("E")};
+        QTest::newRow("members first, the rest as found")
+            << plain << QList<qint64>{4, 2} << QString() << QList<qint64>{4, 2, 1, 3, 5};
+        const QStringList people{QStringLiteral("Мария Иванова"), QStringLiteral("Иван Анохин"),
+                                 QStringLiteral("Анна Смирнова"), QStringLiteral("Дина Ланская")};
+        QTest::newRow("name start, word start, inside")
+            << people << QList<qint64>{} << QStringLiteral("ан") << QList<qint64>{3, 2, 1, 4};
+        QTest::newRow("a member before a closer match")
+            << people << QList<qint64>{4} << QStringLiteral("Ан") << QList<qint64>{4, 3, 2, 1};
+        QTest::newRow("members keep their own order")
+            << people << QList<qint64>{1, 3} << QStringLiteral("ан") << QList<qint64>{1, 3, 2, 4};
+    }
     void mentionRanking()
     {
-        auto user = [](qint64 id) {
+        QFETCH(QStringList, names);
+        QFETCH(QList<qint64>, members);
+        QFETCH(QString, query);
+        QFETCH(QList<qint64>, expected);
+        QList<UserEntity> users;
+        for (qsizetype i = 0; i < names.size(); ++i) {
             UserEntity entity;
-            entity.userId = id;
-            return entity;
-        };
-        const QList<UserEntity> ranked =
-            ChatCubitMixin::rankMentions({user(1), user(2), user(3), user(4), user(5)}, {4, 2});
+            entity.userId = i + 1;
+            entity.fullName = names[i];
+            users.append(entity);
+        }
         QList<qint64> ids;
-        for (const UserEntity& entity : ranked)
+        for (const UserEntity& entity : ChatCubitMixin::rankMentions(users, members, query))
             ids.append(entity.userId);
-        QCOMPARE(ids, (QList<qint64>{4, 2, 1, 3, 5}));
+        QCOMPARE(ids, expected);
     }
 
     // ---- events ----

@@ -97,6 +97,7 @@ Item {
                     required property int index
                     required property string fullName
                     required property string avatarUrl
+                    required property string email
                     readonly property bool highlighted: row.index === popup.focusedIndex
                     objectName: "mentionRow_" + index
                     width: ListView.view ? ListView.view.width : 0
@@ -110,18 +111,33 @@ Item {
                         size: 24
                         imageUrl: row.avatarUrl
                     }
-                    Text {
+                    // The e-mail under the name tells two people of one name apart.
+                    Column {
                         anchors.left: avatar.right
                         anchors.leftMargin: 8
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        textFormat: Text.PlainText
-                        text: row.fullName
-                        elide: Text.ElideRight
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                        color: row.highlighted ? Theme.colors.primary : Theme.colors.onSurface
+                        Text {
+                            width: parent.width
+                            textFormat: Text.PlainText
+                            text: row.fullName
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 14
+                            color: row.highlighted ? Theme.colors.primary : Theme.colors.onSurface
+                        }
+                        Text {
+                            objectName: "mentionEmail"
+                            width: parent.width
+                            visible: row.email !== ""
+                            textFormat: Text.PlainText
+                            text: row.email
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            color: Theme.colors.secondaryText
+                        }
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -307,6 +307,24 @@ private Q_SLOTS:
         QCOMPARE(popup->property("focusedIndex").toInt(), 1);
     }
 
+    // Under each name its e-mail: two people of one name are told apart.
+    void popupRowsShowTheEmail()
+    {
+        openMentionPopup();
+        auto* popup = host->property("popup").value<QQuickItem*>();
+        const QList<UserEntity> rows = chat->state().filteredSuggestedMentions;
+        QVERIFY(rows.size() >= 3);
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* row = ShellHarness::findIn(popup, QStringLiteral("mentionRow_%1").arg(i));
+            QVERIFY(row);
+            QQuickItem* email = ShellHarness::findIn(row, QStringLiteral("mentionEmail"));
+            QVERIFY2(email && email->isVisible(), qPrintable(rows[i].fullName));
+            QVERIFY(!rows[i].email.isEmpty());
+            QCOMPARE(email->property("text").toString(), rows[i].email);
+        }
+        h->shoot(QStringLiteral("composer-popup-emails"));
+    }
+
     void menuBoldIsUndoneByUndo()
     {
         type(QStringLiteral("abc"));
