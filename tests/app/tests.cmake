@@ -99,6 +99,9 @@ halvory_add_test(NAME tst_e2e_hostile_server
                  LABELS failures SCREEN TIMEOUT 600)
 # Typing into the composer needs the active window on the shared display.
 set_tests_properties(tst_e2e_hostile_server PROPERTIES RUN_SERIAL TRUE)
+halvory_add_test(NAME tst_e2e_hostile_names
+                 SOURCES tst_e2e_hostile_names.cpp e2e_harness.h signed_in_app_fixture.cpp signed_in_app_fixture.h
+                 LABELS failures SCREEN TIMEOUT 300)
 halvory_add_test(NAME tst_e2e_organization_badges SOURCES tst_e2e_organization_badges.cpp e2e_harness.h
                  LABELS e2e organizations SCREEN TIMEOUT 900)
 halvory_add_test(NAME tst_e2e_sign_out

@@ -1,4 +1,5 @@
 #include "app/signed_in_app_fixture.h"
+#include "support/resident_memory.h"
 #include "core/config/reply_limits.h"
 #include "core/http_adapters/http_client_factory.h"
 #include "core/logger/app_logger.h"
@@ -54,19 +55,6 @@ private:
     qint64 m_size;
     qint64 m_produced = 0;
 };
-
-// The resident set of this process (the program and its server), in bytes.
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -184,7 +172,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, fault);
         ChatCubit* chat = h->app()->chatCubit();
-        const qint64 residentBefore = residentBytes();
+        const qint64 residentBefore = ResidentMemory::bytes();
         breakThePage(fault);
 
         openTheConversation();
@@ -198,8 +186,8 @@ private Q_SLOTS:
             // it declares none: never read whole.
             QVERIFY2(body->produced() < 4 * ReplyLimits::messagePage(100),
                      qPrintable(QString::number(body->produced())));
-            QVERIFY2(residentBytes() - residentBefore < 64LL * 1024 * 1024,
-                     qPrintable(QString::number(residentBytes() - residentBefore)));
+            QVERIFY2(ResidentMemory::bytes() - residentBefore < 64LL * 1024 * 1024,
+                     qPrintable(QString::number(ResidentMemory::bytes() - residentBefore)));
             body.reset();
         }
 

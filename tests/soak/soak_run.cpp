@@ -26,6 +26,7 @@
 #include "features/organizations/organizations_cubit.h"
 #include "soak/soak_traffic.h"
 #include "support/debug_hook_recorder.h"
+#include "support/resident_memory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,14 +46,7 @@ constexpr qint64 uploadSize = 40 * 1024 * 1024;
 
 qint64 residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
+    return std::max<qint64>(0, ResidentMemory::bytes() / 1024);
 }
 
 void say(const QString& line)
