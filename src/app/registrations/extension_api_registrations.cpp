@@ -2,6 +2,8 @@
 
 #include "app/registrations/register_use_case.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/http_client.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "data/all_chats/datasources/folder_items_remote_data_source.h"
 #include "data/all_chats/datasources/folder_local_data_source.h"
 #include "data/all_chats/datasources/folder_membership_local_data_source.h"
@@ -28,14 +30,38 @@
 #include "domain/corvane/usecases/get_service_by_id_use_case.h"
 #include "domain/corvane/usecases/get_services_use_case.h"
 
+namespace {
+
+// The context of the organization selected now: what is made from here keeps
+// to it through later switches. With none selected, a client whose requests
+// name no server and are refused unsent.
+OrganizationContext selectedContext(DependencyContainer& c)
+{
+    OrganizationContext context = c.get<OrganizationContexts>()->contextFor(OrganizationRef::current());
+    if (!context.client)
+        context.client = c.get<HttpClient>();
+    return context;
+}
+
+} // namespace
+
 void registerExtensionApi(DependencyContainer& c)
 {
-    // The remote data sources look the shared client up themselves, on first use.
-    c.registerFactory<FoldersRemoteDataSource>([](DependencyContainer&) { return std::make_shared<FoldersRemoteDataSource>(); });
-    c.registerFactory<FolderItemsRemoteDataSource>(
-        [](DependencyContainer&) { return std::make_shared<FolderItemsRemoteDataSource>(); });
-    c.registerFactory<CorvaneServicesDataSource>(
-        [](DependencyContainer&) { return std::make_shared<CorvaneServicesDataSourceImpl>(); });
+    // Each is made for the organization selected when it is made (a page
+    // leases its holder, and with it these, when it opens). The messenger
+    // takes its own per organization instead (messengerReadersFor).
+    c.registerFactory<FoldersRemoteDataSource>([](DependencyContainer& c) {
+        const OrganizationContext context = selectedContext(c);
+        return std::make_shared<FoldersRemoteDataSource>(context.client, context.organization.baseUrl);
+    });
+    c.registerFactory<FolderItemsRemoteDataSource>([](DependencyContainer& c) {
+        const OrganizationContext context = selectedContext(c);
+        return std::make_shared<FolderItemsRemoteDataSource>(context.client, context.organization.baseUrl);
+    });
+    c.registerFactory<CorvaneServicesDataSource>([](DependencyContainer& c) {
+        const OrganizationContext context = selectedContext(c);
+        return std::make_shared<CorvaneServicesDataSourceImpl>(context.client, context.organization.baseUrl);
+    });
     c.registerFactory<CorvaneServicesRepository>([](DependencyContainer& c) {
         return std::make_shared<CorvaneServicesRepositoryImpl>(c.get<CorvaneServicesDataSource>());
     });

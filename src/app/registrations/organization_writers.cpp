@@ -14,9 +14,17 @@
 #include "data/messages/datasources/messages_data_source_impl.h"
 #include "data/messages/repositories_impl/messages_repository_impl.h"
 #include "data/users/datasources/users_remote_data_source_impl.h"
+#include "domain/all_chats/usecases/add_folder_use_case.h"
+#include "domain/all_chats/usecases/delete_folder_use_case.h"
 #include "domain/all_chats/usecases/get_all_folders_items_use_case.h"
+#include "domain/all_chats/usecases/get_folder_ids_for_chat_use_case.h"
 #include "domain/all_chats/usecases/get_folders_use_case.h"
 #include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
+#include "domain/all_chats/usecases/pin_chat_use_case.h"
+#include "domain/all_chats/usecases/set_folders_for_chat_use_case.h"
+#include "domain/all_chats/usecases/unpin_chat_use_case.h"
+#include "domain/all_chats/usecases/update_folder_use_case.h"
+#include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/drafts/usecases/create_drafts_use_case.h"
@@ -77,12 +85,22 @@ MessengerReadersFor messengerReadersFor(std::shared_ptr<OrganizationContexts> co
         // The extension API of this organization, over its own client.
         const auto folders = std::make_shared<FoldersRemoteDataSource>(client, organization.baseUrl);
         const auto items = std::make_shared<FolderItemsRemoteDataSource>(client, organization.baseUrl);
-        const auto folderRepository = std::make_shared<FolderRepositoryImpl>(mirrors.folders, folders, mirrors.membership);
-        const auto membership = std::make_shared<FolderMembershipRepositoryImpl>(items, folders, mirrors.membership);
+        const auto folderRepository =
+            std::make_shared<FolderRepositoryImpl>(mirrors.folders, folders, mirrors.membership, organization.id);
+        const auto membership =
+            std::make_shared<FolderMembershipRepositoryImpl>(items, folders, mirrors.membership, organization.id);
         const auto pins = std::make_shared<PinnedChatsRepositoryImpl>(items, mirrors.pins, organization.id);
         readers.getFolders = std::make_shared<GetFoldersUseCase>(folderRepository);
         readers.getAllFoldersItems = std::make_shared<GetAllFoldersItemsUseCase>(membership);
         readers.getPinnedChats = std::make_shared<GetPinnedChatsUseCase>(pins);
+        readers.addFolder = std::make_shared<AddFolderUseCase>(folderRepository);
+        readers.updateFolder = std::make_shared<UpdateFolderUseCase>(folderRepository);
+        readers.deleteFolder = std::make_shared<DeleteFolderUseCase>(folderRepository);
+        readers.setFoldersForChat = std::make_shared<SetFoldersForChatUseCase>(membership);
+        readers.getFolderIdsForChat = std::make_shared<GetFolderIdsForChatUseCase>(membership);
+        readers.pinChat = std::make_shared<PinChatUseCase>(pins);
+        readers.unpinChat = std::make_shared<UnpinChatUseCase>(pins);
+        readers.updatePinnedChatOrder = std::make_shared<UpdatePinnedChatOrderUseCase>(pins);
         return readers;
     };
 }

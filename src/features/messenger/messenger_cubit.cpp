@@ -274,10 +274,21 @@ void MessengerCubit::followSelectedOrganization()
     m_deps.getSubscribedChannels = std::move(readers.getSubscribedChannels);
     m_deps.getTopics = std::move(readers.getTopics);
     m_deps.updateMessagesFlagsNarrow = std::move(readers.updateMessagesFlagsNarrow);
-    m_folders->follow({.getFolders = std::move(readers.getFolders),
+    m_folders->follow({.addFolder = std::move(readers.addFolder),
+                       .getFolders = std::move(readers.getFolders),
+                       .updateFolder = std::move(readers.updateFolder),
+                       .deleteFolder = std::move(readers.deleteFolder),
+                       .setFoldersForChat = std::move(readers.setFoldersForChat),
+                       .getFolderIdsForChat = std::move(readers.getFolderIdsForChat),
                        .getAllFoldersItems = std::move(readers.getAllFoldersItems)});
-    if (readers.getPinnedChats)
-        m_deps.getPinnedChats = std::move(readers.getPinnedChats);
+    const auto take = [](auto& held, auto& given) {
+        if (given)
+            held = std::move(given);
+    };
+    take(m_deps.getPinnedChats, readers.getPinnedChats);
+    take(m_deps.pinChat, readers.pinChat);
+    take(m_deps.unpinChat, readers.unpinChat);
+    take(m_deps.updatePinnedChatOrder, readers.updatePinnedChatOrder);
 }
 
 std::optional<qint64> MessengerCubit::selfUserId() const

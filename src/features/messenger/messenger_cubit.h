@@ -52,8 +52,9 @@ struct MessagesRequestEntity;
 struct MessagesResponseEntity;
 struct UpdateFolderEntity;
 
-// What the holder reads of one organization (and its read-all), over that
-// organization's own client: a load keeps the organization it began for.
+// What the holder reads of one organization (and its read-all, folder and
+// pin changes), over that organization's own client: a load or a change
+// keeps the organization it began for, to its last request.
 struct MessengerReaders {
     std::shared_ptr<GetMessagesUseCase> getMessages;
     std::shared_ptr<GetSubscribedChannelsUseCase> getSubscribedChannels;
@@ -63,6 +64,15 @@ struct MessengerReaders {
     std::shared_ptr<GetFoldersUseCase> getFolders;
     std::shared_ptr<GetAllFoldersItemsUseCase> getAllFoldersItems;
     std::shared_ptr<GetPinnedChatsUseCase> getPinnedChats;
+    // The changes of the folders, their members and pins.
+    std::shared_ptr<AddFolderUseCase> addFolder;
+    std::shared_ptr<UpdateFolderUseCase> updateFolder;
+    std::shared_ptr<DeleteFolderUseCase> deleteFolder;
+    std::shared_ptr<SetFoldersForChatUseCase> setFoldersForChat;
+    std::shared_ptr<GetFolderIdsForChatUseCase> getFolderIdsForChat;
+    std::shared_ptr<PinChatUseCase> pinChat;
+    std::shared_ptr<UnpinChatUseCase> unpinChat;
+    std::shared_ptr<UpdatePinnedChatOrderUseCase> updatePinnedChatOrder;
 };
 using MessengerReadersFor = std::function<MessengerReaders(const OrganizationRef&)>;
 

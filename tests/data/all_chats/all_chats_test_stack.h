@@ -22,8 +22,8 @@ struct AllChatsTestStack {
           folderLocal(std::make_shared<FolderLocalDataSource>(std::make_shared<FolderDao>(db))),
           membershipLocal(std::make_shared<FolderMembershipLocalDataSource>(std::make_shared<FolderItemDao>(db))),
           pinnedLocal(std::make_shared<PinnedChatsLocalDataSource>(std::make_shared<PinnedChatsDao>(db))),
-          foldersRemote(std::make_shared<FoldersRemoteDataSource>(env.http)),
-          itemsRemote(std::make_shared<FolderItemsRemoteDataSource>(env.http))
+          foldersRemote(std::make_shared<FoldersRemoteDataSource>(env.http, env.url())),
+          itemsRemote(std::make_shared<FolderItemsRemoteDataSource>(env.http, env.url()))
     {
     }
 

@@ -5,6 +5,7 @@
 #include "core/errors/http_exception.h"
 #include "core/errors/wire_format_error.h"
 #include "core/http_adapters/http_client.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/utils/json_reader.h"
 #include "data/all_chats/datasources/folder_items_remote_data_source.h"
 #include "data/all_chats/datasources/folders_remote_data_source.h"
@@ -43,8 +44,8 @@ private Q_SLOTS:
     // The base is "<base URL>/halvory/v1/"; paths join it as they stand.
     void requestsGoUnderTheExtensionBase()
     {
-        FoldersRemoteDataSource folders(env().http);
-        CorvaneServicesDataSourceImpl services(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
+        CorvaneServicesDataSourceImpl services(env().http, env().url());
         QCOMPARE(folders.client()->baseUrl(), env().url() + QStringLiteral("/halvory/v1/"));
         QVERIFY(runTask(folders.getAll()).isEmpty());  // the server never invents the "all" folder
         const QString uuid = QString::fromLatin1(ExtensionStore::personalAccountUuid);
@@ -54,38 +55,35 @@ private Q_SLOTS:
                                                     QStringLiteral("GET /halvory/v1/services/") + uuid}));
     }
 
-    // Each data source builds its own client, anew only when the base URL changes.
-    void clientFollowsTheCurrentBaseUrl()
+    // Each data source builds its own client once, for the organization it
+    // was made for: another organization selected later changes nothing of
+    // where its requests go or what they carry.
+    void clientKeepsItsOrganization()
     {
         DevServerFixture other;
-        FolderItemsRemoteDataSource items(env().http);
-        FolderItemsRemoteDataSource sibling(env().http);
+        OrganizationContexts contexts(env().http);
+        const OrganizationContext own = contexts.contextFor(OrganizationRef{1, env().url()});
+        FolderItemsRemoteDataSource items(own.client, env().url() + QStringLiteral("/"));
+        FolderItemsRemoteDataSource sibling(own.client, env().url());
         const auto first = items.client();
+        QCOMPARE(first->baseUrl(), env().url() + QStringLiteral("/halvory/v1/"));
         QCOMPARE(items.client(), first);
         QVERIFY(sibling.client() != first);
 
         AppConstants::setBaseUrl(other.url());
-        const auto second = items.client();
-        QVERIFY(second != first);
-        QCOMPARE(second->baseUrl(), other.url() + QStringLiteral("/halvory/v1/"));
-        QCOMPARE(items.client(), second);
-        // The other origin gets no credentials of this organization.
-        QVERIFY_THROWS_EXCEPTION(HttpException, runTask(items.getAllFoldersItems()));
-        QCOMPARE(other.server->requestLog().size(), 1);
-        QCOMPARE(other.server->requestLog().first().path(), QByteArray("/halvory/v1/folder_items/"));
-        QVERIFY(other.server->requestLog().first().header("Authorization").isEmpty());
-        QVERIFY(env().server().requestLog().isEmpty());
-
+        QCOMPARE(items.client(), first);
+        QVERIFY(runTask(items.getAllFoldersItems()).isEmpty());
+        QVERIFY(other.server->requestLog().isEmpty());
+        QVERIFY(!env().server().requestLog().last().header("Authorization").isEmpty());
+        QCOMPARE(env().takeRequests(), QStringList{QStringLiteral("GET /halvory/v1/folder_items/")});
         AppConstants::setBaseUrl(env().url());
-        QVERIFY(items.client() != second);
     }
 
-    // No current base URL: the request names no server and is refused
+    // Made for no organization: the request names no server and is refused
     // before anything is sent.
     void emptyBaseUrlSendsNothing()
     {
-        AppConstants::setBaseUrl(QString());
-        FoldersRemoteDataSource folders(env().http);
+        FoldersRemoteDataSource folders(env().http, QString());
         QVERIFY(folders.client()->combinedBaseUrl().endsWith(QStringLiteral("/halvory/v1/")));
         QVERIFY_THROWS_EXCEPTION(HttpException, runTask(folders.getAll()));
         QVERIFY(env().takeRequests().isEmpty());
@@ -102,7 +100,7 @@ private Q_SLOTS:
         QFETCH(bool, session);
         if (session)
             env().useSession();
-        FoldersRemoteDataSource folders(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
         const FolderDto created = runTask(folders.add(CreateFolderDto{QStringLiteral("Work"), 0xFFFF8438u,
                                                                       FolderSystemType::created}));
         QCOMPARE(created.title, QStringLiteral("Work"));
@@ -129,8 +127,8 @@ private Q_SLOTS:
         const QString folder =
             env().store().addFolder(env().userId(), QStringLiteral("F"), 1, QStringLiteral("created")).uuid;
         const QString unknown = QStringLiteral("00000000-0000-0000-0000-00000000dead");
-        FoldersRemoteDataSource folders(env().http);
-        FolderItemsRemoteDataSource items(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
+        FolderItemsRemoteDataSource items(env().http, env().url());
         const std::map<QString, std::function<QCoro::Task<void>()>> operations{
             {QStringLiteral("update folder"),
              [&]() -> QCoro::Task<void> { co_await folders.update(unknown, UpdateFolderDto{QStringLiteral("T"), 1}); }},
@@ -156,7 +154,7 @@ private Q_SLOTS:
     {
         env().secureStore->values.clear();
         env().server().clearRequestLog();
-        FoldersRemoteDataSource folders(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
         try {
             runTask(folders.getAll());
             QFAIL("no error");
@@ -173,14 +171,14 @@ private Q_SLOTS:
                                 {{QStringLiteral("result"), QStringLiteral("success")},
                                  {QStringLiteral("msg"), QString()},
                                  {QStringLiteral("folders"), QJsonArray()}});
-        FoldersRemoteDataSource folders(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
         QVERIFY_THROWS_EXCEPTION(WireFormatError, runTask(folders.getAll()));
     }
 
     void newFolderItemAlwaysSendsANullOrderIndex()
     {
         const auto folder = env().store().addFolder(env().userId(), QStringLiteral("F"), 1, QStringLiteral("created"));
-        FolderItemsRemoteDataSource items(env().http);
+        FolderItemsRemoteDataSource items(env().http, env().url());
         const FolderItemEntity created = runTask(items.createFolderItem(42, folder.uuid));
         QCOMPARE(created.chatId, qint64(42));
         QCOMPARE(created.orderIndex, std::nullopt);
@@ -192,8 +190,8 @@ private Q_SLOTS:
     {
         const QString hostile = QStringLiteral("../../users/me");
         env().store().addFolder(env().userId(), QStringLiteral("F"), 1, QStringLiteral("created"), hostile);
-        FoldersRemoteDataSource folders(env().http);
-        FolderItemsRemoteDataSource items(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
+        FolderItemsRemoteDataSource items(env().http, env().url());
         const QList<FolderDto> listed = runTask(folders.getAll());
         QCOMPARE(listed.first().uuid, hostile);
         env().takeRequests();
@@ -215,7 +213,7 @@ private Q_SLOTS:
     void dotSegmentsAreRefusedBeforeSending()
     {
         QFETCH(QString, uuid);
-        FoldersRemoteDataSource folders(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
         QVERIFY_THROWS_EXCEPTION(ArgumentError, runTask(folders.remove(uuid)));
         QVERIFY(env().server().requestLog().isEmpty());
     }
@@ -309,21 +307,21 @@ private Q_SLOTS:
         const QString folderUuid = folder.uuid;
         env().store().addItem(folderUuid, 12);
         env().store().chatIdsAsFractions = true;
-        FolderItemsRemoteDataSource items(env().http);
+        FolderItemsRemoteDataSource items(env().http, env().url());
         QCOMPARE(runTask(items.getFolderItems(folderUuid)).first().chatId, qint64(12));
         QVERIFY(env().server().requestLog().last().rawTarget.endsWith("/items/"));
 
         env().store().folder(env().userId(), folderUuid)->systemTypeOverride = QJsonValue(QStringLiteral("bogus"));
-        FoldersRemoteDataSource folders(env().http);
+        FoldersRemoteDataSource folders(env().http, env().url());
         const QString thrown = thrownMessage([&] { runTask(folders.getAll()); });
         QCOMPARE(thrown, QStringLiteral("`bogus` is not one of the supported values: all, created"));
     }
 
     void servicesCatalogue()
     {
-        CorvaneServicesRepositoryImpl repository(std::make_shared<CorvaneServicesDataSourceImpl>(env().http));
+        CorvaneServicesRepositoryImpl repository(std::make_shared<CorvaneServicesDataSourceImpl>(env().http, env().url()));
         auto shared = std::make_shared<CorvaneServicesRepositoryImpl>(
-            std::make_shared<CorvaneServicesDataSourceImpl>(env().http));
+            std::make_shared<CorvaneServicesDataSourceImpl>(env().http, env().url()));
         GetServicesUseCase getServices(shared);
         GetServiceByIdUseCase getServiceById(shared);
 
@@ -362,7 +360,7 @@ private Q_SLOTS:
         bad.insert(key, 5);
         const QByteArray body = QJsonDocument(QJsonArray{good, bad}).toJson(QJsonDocument::Compact);
         env().store().servicesReplyOverride = body;
-        CorvaneServicesDataSourceImpl services(env().http);
+        CorvaneServicesDataSourceImpl services(env().http, env().url());
         QVERIFY_THROWS_EXCEPTION(WireFormatError, runTask(services.getServices()));
 
         const QString thrown = thrownMessage([&] {

@@ -24,7 +24,7 @@ private:
     std::unique_ptr<CorvaneServicesCubit> makeCubit()
     {
         auto repository = std::make_shared<CorvaneServicesRepositoryImpl>(
-            std::make_shared<CorvaneServicesDataSourceImpl>(m_env->http));
+            std::make_shared<CorvaneServicesDataSourceImpl>(m_env->http, m_env->url()));
         return std::make_unique<CorvaneServicesCubit>(std::make_shared<GetServicesUseCase>(repository), m_launcher);
     }
 

@@ -22,7 +22,7 @@ private:
     std::unique_ptr<LkAddressLoader> makeLoader()
     {
         auto repository = std::make_shared<CorvaneServicesRepositoryImpl>(
-            std::make_shared<CorvaneServicesDataSourceImpl>(m_env->http));
+            std::make_shared<CorvaneServicesDataSourceImpl>(m_env->http, m_env->url()));
         return std::make_unique<LkAddressLoader>(std::make_shared<GetServiceByIdUseCase>(repository));
     }
 

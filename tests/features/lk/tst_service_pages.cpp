@@ -79,7 +79,7 @@ private Q_SLOTS:
             devserver::Mount::Root);
         launcher = std::make_shared<RecordingUrlLauncher>();
         auto repository = std::make_shared<CorvaneServicesRepositoryImpl>(
-            std::make_shared<CorvaneServicesDataSourceImpl>(env->http));
+            std::make_shared<CorvaneServicesDataSourceImpl>(env->http, env->url()));
         auto opener = launcher;
         f = std::make_unique<ScreenFixture>([repository, opener](ShellHarness& h) {
             h.container.registerFactory<CorvaneServicesCubit>([repository, opener](DependencyContainer&) {

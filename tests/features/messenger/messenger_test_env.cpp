@@ -3,6 +3,7 @@
 #include "core/config/app_constants.h"
 #include "core/http_adapters/http_client.h"
 #include "core/http_adapters/http_client_factory.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/http_interceptors/logout_hook.h"
 #include "app/registrations/organization_writers.h"
 #include "data/all_chats/dao/folder_dao.h"
@@ -125,6 +126,12 @@ void MessengerTestEnv::select(int index)
     preferences->setString(QStringLiteral("baseUrl"), url);
     AppConstants::setBaseUrl(url);
     AppConstants::setSelectedOrganizationId(index + 1);
+    m_selected = index;
+}
+
+MessengerReadersFor MessengerTestEnv::readersFor()
+{
+    return messengerReadersFor(std::make_shared<OrganizationContexts>(http), folderMirrors());
 }
 
 void MessengerTestEnv::loadProfile()
@@ -144,8 +151,10 @@ MessengerCubitDependencies MessengerTestEnv::dependencies(std::shared_ptr<MultiP
     auto messages = std::make_shared<MessagesRepositoryImpl>(std::make_shared<MessagesDataSourceImpl>(http),
                                                              std::make_shared<UsersRemoteDataSourceImpl>(http));
     auto channels = std::make_shared<ChannelsRepositoryImpl>(std::make_shared<ChannelsDataSourceImpl>(http));
-    auto itemsRemote = std::make_shared<FolderItemsRemoteDataSource>(http);
-    auto foldersRemote = std::make_shared<FoldersRemoteDataSource>(http);
+    // The extension API of the organization selected now.
+    const QString selected = server(m_selected).url();
+    auto itemsRemote = std::make_shared<FolderItemsRemoteDataSource>(http, selected);
+    auto foldersRemote = std::make_shared<FoldersRemoteDataSource>(http, selected);
     auto membershipLocal = std::make_shared<FolderMembershipLocalDataSource>(std::make_shared<FolderItemDao>(m_database));
     auto folders = std::make_shared<FolderRepositoryImpl>(
         std::make_shared<FolderLocalDataSource>(std::make_shared<FolderDao>(m_database)), foldersRemote,

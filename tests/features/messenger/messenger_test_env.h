@@ -57,7 +57,10 @@ public:
     // Loads the own user of the current organization into the profile holder.
     void loadProfile();
 
+    // Its extension API data sources are made for the organization selected now.
     MessengerCubitDependencies dependencies(std::shared_ptr<MultiPollingService> hub = nullptr);
+    // Each organization's own reads and changes, as the program hands them out.
+    MessengerReadersFor readersFor();
     // The folder mirrors, as the program's registrations hand them out.
     FolderMirrors folderMirrors() const;
     std::unique_ptr<MessengerCubit> makeCubit(std::shared_ptr<MultiPollingService> hub = nullptr,
@@ -70,6 +73,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<MessengerServer>> m_servers;
+    int m_selected = 0;
     QTemporaryDir m_dir;
     std::shared_ptr<AppDatabase> m_database;
 };

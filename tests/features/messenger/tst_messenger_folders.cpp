@@ -447,7 +447,10 @@ private Q_SLOTS:
     {
         MessengerTestEnv env(2);
         env.loadProfile();
-        std::unique_ptr<MessengerCubit> cubit = env.makeCubit(nullptr, std::chrono::hours(1));
+        MessengerCubitDependencies deps = env.dependencies();
+        deps.readersFor = env.readersFor();
+        auto cubit = std::make_unique<MessengerCubit>(std::move(deps), std::chrono::hours(1));
+        cubit->adoptChatListLoad();
         MessengerServer& a = env.server(0);
         MessengerServer& b = env.server(1);
         const QString oldFolder = a.extension().addFolder(a.demoId, QStringLiteral("A all"), 1, QStringLiteral("all")).uuid;

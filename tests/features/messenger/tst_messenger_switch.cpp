@@ -72,7 +72,12 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<MessengerTestEnv>(2);
         m_env->loadProfile();
-        m_cubit = m_env->makeCubit();
+        // As the program has it: each organization's reads and changes over
+        // its own client, taken up when the screen runs the holder's loads.
+        MessengerCubitDependencies deps = m_env->dependencies();
+        deps.readersFor = m_env->readersFor();
+        m_cubit = std::make_unique<MessengerCubit>(std::move(deps));
+        m_cubit->adoptChatListLoad();
         seed();
     }
     void cleanup()
@@ -89,6 +94,11 @@ private Q_SLOTS:
         QTest::newRow("older page") << QStringLiteral("older page");
         QTest::newRow("pins") << QStringLiteral("pins");
         QTest::newRow("pin order") << QStringLiteral("pin order");
+        // Changes of several requests: the ones after the held reply go to
+        // the organization the change began in, as does its pins' re-read.
+        QTest::newRow("pin") << QStringLiteral("pin");
+        QTest::newRow("unpin") << QStringLiteral("unpin");
+        QTest::newRow("chat folders") << QStringLiteral("chat folders");
     }
     void heldReplyOfThePreviousOrganization()
     {
@@ -103,10 +113,15 @@ private Q_SLOTS:
         if (held == QLatin1String("first page") || held == QLatin1String("unread load")
             || held == QLatin1String("older page"))
             a().server().holds().holdNext(QStringLiteral("/messages"));
-        else if (held == QLatin1String("pins"))
+        else if (held == QLatin1String("pins") || held == QLatin1String("pin") || held == QLatin1String("unpin"))
             a().server().holds().holdNext(items);
+        else if (held == QLatin1String("chat folders"))
+            a().server().holds().holdNext(QStringLiteral("/halvory/v1/folders/"));
         else
             a().server().holds().holdNext(items + m_itemsA[1]);
+        const qint64 randomChat = a().chat().channel(a().randomId)->recipientId;
+        const QString workA =
+            a().extension().addFolder(a().demoId, QStringLiteral("Work"), 2, QStringLiteral("created")).uuid;
         bool done = false;
         if (held == QLatin1String("first page"))
             work.emplace(flagWhenDone(cubit().getInitialMessages(), done));
@@ -116,6 +131,12 @@ private Q_SLOTS:
             work.emplace(flagWhenDone(cubit().lazyLoadAllMessages(), done));
         else if (held == QLatin1String("pins"))
             work.emplace(flagWhenDone(cubit().getPinnedChats(), done));
+        else if (held == QLatin1String("pin"))
+            work.emplace(flagWhenDone(cubit().pinChat(randomChat), done));
+        else if (held == QLatin1String("unpin"))
+            work.emplace(flagWhenDone(cubit().unpinChat(a().chat().channel(a().generalId)->recipientId), done));
+        else if (held == QLatin1String("chat folders"))
+            work.emplace(flagWhenDone(cubit().setFoldersForChat({workA}, randomChat), done));
         else
             work.emplace(flagWhenDone(cubit().reorderPinnedChats(m_folderA, {{m_itemsA[1], 0}, {m_itemsA[0], 1}}), done));
         QTRY_COMPARE(a().server().holds().heldCount(), 1);
@@ -135,20 +156,25 @@ private Q_SLOTS:
         QVERIFY(state.pinnedChats.isEmpty());
         QVERIFY(state.foundOldestMessage);
         QCOMPARE(state.selfUser->fullName, QStringLiteral("Bea Other"));
-        // Nothing more went to B once A's reply came, and nothing of A ever
-        // did. The one exception is not the holder's: the pins repository
-        // re-reads the folder's pins after an order change from whichever
-        // organization is current by then.
-        const QByteArray foreignItems = QByteArray("/halvory/v1/folders/") + m_folderA.toUtf8() + "/items/";
-        const auto repositoryReread = [&](const DevServer::LoggedRequest& request) {
-            return held == QLatin1String("pin order") && request.method == "GET" && request.path() == foreignItems;
-        };
+        // Nothing more went to B once A's reply came, and nothing of A ever did.
         const QList<DevServer::LoggedRequest>& log = b().server().requestLog();
         for (qsizetype i = requestsToB; i < log.size(); ++i)
-            QVERIFY2(repositoryReread(log[i]), log[i].rawTarget.constData());
+            QFAIL(log[i].rawTarget.constData());
         for (const DevServer::LoggedRequest& request : log)
-            QVERIFY2(repositoryReread(request) || !request.rawTarget.contains(m_folderA.toUtf8()),
-                     request.rawTarget.constData());
+            QVERIFY2(!request.rawTarget.contains(m_folderA.toUtf8()), request.rawTarget.constData());
+        // The change itself reached A, with A's credentials.
+        const auto itemOf = [&](const QString& folder, qint64 chatId) {
+            for (const ExtensionStore::Item& item : a().extension().items(folder))
+                if (item.chatId == chatId)
+                    return std::optional<ExtensionStore::Item>(item);
+            return std::optional<ExtensionStore::Item>();
+        };
+        if (held == QLatin1String("pin"))
+            QVERIFY(itemOf(m_folderA, randomChat).value_or(ExtensionStore::Item{}).pinnedAt);
+        else if (held == QLatin1String("unpin"))
+            QVERIFY(!itemOf(m_folderA, a().chat().channel(a().generalId)->recipientId)->pinnedAt);
+        else if (held == QLatin1String("chat folders"))
+            QVERIFY(itemOf(workA, randomChat));
         // The folder reload of A's run is not B's.
         QCOMPARE(state.folders.size(), 1);
         QVERIFY(state.folders.first().uuid != m_folderA);

@@ -9,12 +9,12 @@
 
 struct FolderItemEntity;
 
-// The folder items (chats placed in folders, with their pins) of the current
-// organization's server.
+// The folder items (chats placed in folders, with their pins) of one
+// organization's server: the one it was made for.
 class FolderItemsRemoteDataSource {
 public:
-    // An empty organization: the current one, at each request.
-    explicit FolderItemsRemoteDataSource(std::shared_ptr<HttpClient> http = nullptr, QString organizationBaseUrl = {});
+    // Over that organization's own client.
+    FolderItemsRemoteDataSource(std::shared_ptr<HttpClient> http, QString organizationBaseUrl);
 
     QCoro::Task<QList<FolderItemEntity>> getFolderItems(QString folderUuid);
     QCoro::Task<QList<FolderItemEntity>> getAllFoldersItems();

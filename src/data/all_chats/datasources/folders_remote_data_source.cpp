@@ -11,8 +11,7 @@ FoldersRemoteDataSource::FoldersRemoteDataSource(std::shared_ptr<HttpClient> htt
 {
 }
 
-// Each operation keeps its client alive in a local while it runs, even when
-// the organization changes meanwhile.
+// Each operation keeps its client alive in a local while it runs.
 
 QCoro::Task<QList<FolderDto>> FoldersRemoteDataSource::getAll()
 {

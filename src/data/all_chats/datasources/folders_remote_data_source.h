@@ -11,18 +11,17 @@ struct FolderDto;
 struct FolderEntity;
 struct UpdateFolderDto;
 
-// The folders of the current organization's server.
+// The folders of one organization's server: the one it was made for.
 class FoldersRemoteDataSource {
 public:
-    // An empty organization: the current one, at each request.
-    explicit FoldersRemoteDataSource(std::shared_ptr<HttpClient> http = nullptr, QString organizationBaseUrl = {});
+    // Over that organization's own client.
+    FoldersRemoteDataSource(std::shared_ptr<HttpClient> http, QString organizationBaseUrl);
 
     QCoro::Task<QList<FolderDto>> getAll();
     QCoro::Task<FolderDto> add(CreateFolderDto folder);
     QCoro::Task<FolderEntity> update(QString uuid, UpdateFolderDto folder);
     QCoro::Task<void> remove(QString uuid);
 
-    // The client of the current organization (built when the base URL changed).
     std::shared_ptr<CorvaneApiClient> client() { return m_clients.client(); }
 
 private:

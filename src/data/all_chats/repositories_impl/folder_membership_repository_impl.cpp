@@ -23,8 +23,10 @@ bool holdsChat(const QList<FolderItemEntity>& items, qint64 chatId)
 
 FolderMembershipRepositoryImpl::FolderMembershipRepositoryImpl(std::shared_ptr<FolderItemsRemoteDataSource> items,
                                                                std::shared_ptr<FoldersRemoteDataSource> folders,
-                                                               std::shared_ptr<FolderMembershipLocalDataSource> cache)
-    : m_items(std::move(items)), m_folders(std::move(folders)), m_cache(std::move(cache))
+                                                               std::shared_ptr<FolderMembershipLocalDataSource> cache,
+                                                               std::optional<qint64> organizationId)
+    : m_items(std::move(items)), m_folders(std::move(folders)), m_cache(std::move(cache)),
+      m_organizationId(organizationId)
 {
 }
 
@@ -46,7 +48,7 @@ QCoro::Task<QStringList> FolderMembershipRepositoryImpl::createdFolderUuids()
 
 QCoro::Task<QStringList> FolderMembershipRepositoryImpl::getFolderIdsForChat(qint64 chatId)
 {
-    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
+    const qint64 organizationId = m_organizationId.value_or(AppConstants::selectedOrganizationIdOrNone());
     const QStringList cached = co_await m_cache->getFolderUuidsForChat(chatId, organizationId);
     if (!cached.isEmpty())
         co_return cached;
@@ -71,7 +73,7 @@ QCoro::Task<QStringList> FolderMembershipRepositoryImpl::getFolderIdsForChat(qin
 
 QCoro::Task<void> FolderMembershipRepositoryImpl::setFoldersForChat(qint64 chatId, QStringList folderUuids)
 {
-    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
+    const qint64 organizationId = m_organizationId.value_or(AppConstants::selectedOrganizationIdOrNone());
     const QStringList candidates = co_await createdFolderUuids();
     QStringList holding;
     for (const QString& folderUuid : candidates) {

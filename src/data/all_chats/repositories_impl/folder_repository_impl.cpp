@@ -15,8 +15,10 @@
 
 FolderRepositoryImpl::FolderRepositoryImpl(std::shared_ptr<FolderLocalDataSource> local,
                                            std::shared_ptr<FoldersRemoteDataSource> remote,
-                                           std::shared_ptr<FolderMembershipLocalDataSource> membership)
-    : m_local(std::move(local)), m_remote(std::move(remote)), m_membership(std::move(membership))
+                                           std::shared_ptr<FolderMembershipLocalDataSource> membership,
+                                           std::optional<qint64> organizationId)
+    : m_local(std::move(local)), m_remote(std::move(remote)), m_membership(std::move(membership)),
+      m_organizationId(organizationId)
 {
 }
 
@@ -48,7 +50,7 @@ QCoro::Task<FolderEntity> FolderRepositoryImpl::addFolder(CreateFolderEntity fol
 {
     // The organization the request goes to, as it is made: the mirror keeps
     // the folder there even when another organization is current by the answer.
-    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
+    const qint64 organizationId = m_organizationId.value_or(AppConstants::selectedOrganizationIdOrNone());
     CreateFolderDto request = toDto(folder);
     const FolderDto created = co_await m_remote->add(std::move(request));
     const FolderEntity entity = created.toEntity();
@@ -62,7 +64,7 @@ QCoro::Task<FolderEntity> FolderRepositoryImpl::addFolder(CreateFolderEntity fol
 
 QCoro::Task<FolderEntity> FolderRepositoryImpl::updateFolder(UpdateFolderEntity folder)
 {
-    const qint64 organizationId = AppConstants::selectedOrganizationIdOrNone();
+    const qint64 organizationId = m_organizationId.value_or(AppConstants::selectedOrganizationIdOrNone());
     UpdateFolderDto request = toDto(folder);
     const FolderEntity changed = co_await m_remote->update(folder.uuid, std::move(request));
     try {

@@ -6,7 +6,7 @@
 struct CorvaneServiceEntity;
 struct CorvaneServiceRequestDto;
 
-// The catalogue of services on the current organization's server.
+// The catalogue of services on an organization's server.
 class CorvaneServicesDataSource {
 public:
     virtual ~CorvaneServicesDataSource() = default;

@@ -5,8 +5,9 @@
 #include "data/corvane/dto/corvane_service_request_dto.h"
 #include "domain/corvane/entities/corvane_service_entity.h"
 
-CorvaneServicesDataSourceImpl::CorvaneServicesDataSourceImpl(std::shared_ptr<HttpClient> http)
-    : m_clients(std::move(http))
+CorvaneServicesDataSourceImpl::CorvaneServicesDataSourceImpl(std::shared_ptr<HttpClient> http,
+                                                             QString organizationBaseUrl)
+    : m_clients(std::move(http), std::move(organizationBaseUrl))
 {
 }
 

@@ -3,10 +3,10 @@
 #include "data/corvane/api/corvane_client_holder.h"
 #include "data/corvane/datasources/corvane_services_data_source.h"
 
-// Over its own extension API client, built lazily for the current organization.
+// Over its own extension API client of the organization it was made for.
 class CorvaneServicesDataSourceImpl : public CorvaneServicesDataSource {
 public:
-    explicit CorvaneServicesDataSourceImpl(std::shared_ptr<HttpClient> http = nullptr);
+    CorvaneServicesDataSourceImpl(std::shared_ptr<HttpClient> http, QString organizationBaseUrl);
 
     QCoro::Task<QList<CorvaneServiceEntity>> getServices() override;
     QCoro::Task<CorvaneServiceEntity> getServiceByUUID(CorvaneServiceRequestDto request) override;
