@@ -45,7 +45,11 @@ void showDraftsIn(ChatListModel* rows, DraftsCubit* drafts, ProfileCubit* profil
         return [index = source->draftIndex()](const ChatEntity& chat, const std::optional<QString>& openTopic) {
             // Its first line with words, as the user reads it, not as the
             // server's markup (a fence or quote line alone says nothing).
-            const QStringList lines = index.textFor(chat, openTopic).split(QLatin1Char('\n'));
+            // Most chats have no draft: no markup to read, with each event.
+            const QString text = index.textFor(chat, openTopic);
+            if (text.isEmpty())
+                return QString();
+            const QStringList lines = text.split(QLatin1Char('\n'));
             for (const QString& line : lines) {
                 const QString plain = markupPlainText(line);
                 if (!plain.isEmpty())

@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace CredentialMasking {
 
@@ -31,11 +32,15 @@ bool isSecretField(const QString& name)
 bool mayNameSecret(QLatin1StringView text)
 {
     // The names are ASCII: read as Latin-1, the bytes of a UTF-8 text find
-    // them wherever they are.
-    if (text.contains(QLatin1StringView("\\u"), Qt::CaseInsensitive))
-        return true;
-    return std::any_of(std::begin(secretNames), std::end(secretNames),
-                       [&](QLatin1StringView secret) { return text.contains(secret, Qt::CaseInsensitive); });
+    // them wherever they are. One lower-case copy, then plain searches: a
+    // search in any case widens and folds the whole text again for every
+    // name, and every event poll's address and reply come through here.
+    const QByteArray lower = QByteArray(text.data(), text.size()).toLower();
+    const std::string_view haystack(lower.constData(), size_t(lower.size()));
+    const auto holds = [&](QLatin1StringView name) {
+        return haystack.find(std::string_view(name.data(), size_t(name.size()))) != std::string_view::npos;
+    };
+    return holds(QLatin1StringView("\\u")) || std::any_of(std::begin(secretNames), std::end(secretNames), holds);
 }
 
 namespace {

@@ -26,6 +26,7 @@ public:
 
     QCoro::Task<void> initialize(Registration registration, TapHandler onTap) override;
     bool isInitialized() const override { return m_initialized; }
+    bool canShow() const override { return m_hasServer; }
     QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) override;
     void close(const NotificationKey& key) override;
     void closeOrganization(qint64 organizationId) override;

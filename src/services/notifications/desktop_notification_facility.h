@@ -24,6 +24,9 @@ public:
 
     virtual QCoro::Task<void> initialize(Registration registration, TapHandler onTap) = 0;
     virtual bool isInitialized() const = 0;
+    // Whether a notification shown now would reach the desktop. Without a
+    // notification server show() does nothing, so a caller need not build one.
+    virtual bool canShow() const = 0;
     // Completes once the platform accepted the notification; fails when it refused it.
     virtual QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) = 0;
     // Removes the notification if it is shown, without waiting.

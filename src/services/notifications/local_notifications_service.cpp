@@ -54,6 +54,10 @@ QCoro::Task<void> LocalNotificationsService::init()
 
 QCoro::Task<void> LocalNotificationsService::showNotification(MessageEntity message, qint64 organizationId)
 {
+    // A busy organization brings messages many times a second: with no
+    // server to show them, their titles and payloads go unbuilt.
+    if (!m_facility->canShow())
+        co_return;
     const NotificationKey key{organizationId, message.id};
     // A group's title joins every member's name: it stays one line's worth.
     QString title = server_text::fullName(message.displayTitle());

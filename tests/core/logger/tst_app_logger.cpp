@@ -91,6 +91,36 @@ private Q_SLOTS:
         const std::optional<QString> json = CredentialMasking::jsonBody(body);
         QCOMPARE(json.value_or(CredentialMasking::textBody(QString::fromUtf8(body))), logged);
     }
+
+    // The quick look that lets a text through unmasked: it finds a secret's
+    // name in any case, within any text, or a JSON escape that may spell one.
+    void secretNamesAreFoundInAnyCase_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("mayName");
+        QTest::newRow("an event poll's reply") << QByteArray(R"({"events":[{"type":"message","id":5}]})") << false;
+        QTest::newRow("an event poll's query") << QByteArray("queue_id=1:a&last_event_id=-1") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("a name cut in two") << QByteArray("pass word") << false;
+        QTest::newRow("lower case") << QByteArray("password=p") << true;
+        QTest::newRow("capitals") << QByteArray(R"({"API_KEY":1})") << true;
+        QTest::newRow("mixed case within UTF-8 text") << QString::fromUtf8("привет SeCrEt мир").toUtf8() << true;
+        QTest::newRow("the last name at the very end") << QByteArray("x csrftoken") << true;
+        QTest::newRow("a JSON escape") << QByteArray(R"({"p\u0061ss":1})") << true;
+        QTest::newRow("a JSON escape in capitals") << QByteArray(R"({"p\U0061ss":1})") << true;
+    }
+    void secretNamesAreFoundInAnyCase()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, mayName);
+        QCOMPARE(CredentialMasking::mayNameSecret(QLatin1StringView(text)), mayName);
+    }
+
+    void addressesWithSecretsInCapitalsAreMasked()
+    {
+        QCOMPARE(CredentialMasking::url(QUrl(QStringLiteral("https://x/api/v1/users/me?API_KEY=k&a=1"))),
+                 QStringLiteral("https://x/api/v1/users/me?API_KEY=***&a=1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppLogger)

@@ -23,6 +23,7 @@ public:
 
     QCoro::Task<void> initialize(Registration registration, TapHandler onTap) override;
     bool isInitialized() const override { return initialized; }
+    bool canShow() const override { return reachable; }
     QCoro::Task<void> show(NotificationKey key, QString title, QString body, QString payload) override;
     void close(const NotificationKey& key) override { closed.append(key); }
     void closeOrganization(qint64 organizationId) override
@@ -37,6 +38,8 @@ public:
     TapHandler onTap;
     bool initialized = false;
     bool failShows = false;
+    // False: the desktop has no notification server.
+    bool reachable = true;
     QList<Shown> shown;
     QList<NotificationKey> closed;
 };
