@@ -2,6 +2,8 @@
 
 #include "features/messenger/messenger_cubit.h"
 
+#include <algorithm>
+
 FolderListModel::FolderListModel(const MessengerCubit* holder, QObject* parent)
     : DiffingListModel(parent), m_holder(holder)
 {
@@ -32,6 +34,13 @@ void FolderListModel::show(const QList<FolderEntity>& folders, int selectedIndex
     // Most states leave the folders alone: no row to compare role by role.
     if (rows == this->rows())
         return;
+    // Then most change a count or the selection of folders that stay in
+    // place: those rows are told their changed roles, with no diff of the list.
+    const auto sameFolder = [](const ShownFolder& a, const ShownFolder& b) { return a.uuid == b.uuid; };
+    if (std::equal(rows.cbegin(), rows.cend(), this->rows().cbegin(), this->rows().cend(), sameFolder)) {
+        replaceRange(0, rows.size(), rows);
+        return;
+    }
     setRows(rows);
 }
 
