@@ -312,6 +312,40 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(openChat(), QStringLiteral("general"), slow);
     }
 
+    // The organization left goes from the screen the moment another is
+    // selected, before the new one's sign-in check (a keyring read) answers:
+    // the screen shows the new one loading, never the old one's chats under
+    // the new selection. Both keep their open chat for their return.
+    void theLeftOrganizationGoesFromTheScreenAtOnce()
+    {
+        signInToBoth();
+        if (QTest::currentTestFailed())
+            return;
+        open(QStringLiteral("second-only"));
+        for (int round = 0; round < 2; ++round) {
+            const bool toFirst = round == 0;
+            const qint64 to = toFirst ? firstId : secondId;
+            h->app()->selectOrganization(to);
+            QCOMPARE(h->app()->selectedOrganizationId(), double(to));
+            QVERIFY(h->app()->signedInOrganizationId() != double(to));  // its check has not answered yet
+            QVERIFY(channelsShown(*h->app()->messengerCubit()).isEmpty());
+            QVERIFY(openChat().isEmpty());
+            QVERIFY(screen()->isInitialLoading());
+            QVERIFY(h->findShown(QStringLiteral("messengerProgress")));
+            QVERIFY(!h->findShown(QStringLiteral("chatList")));
+            if (toFirst) {
+                waitShown(*first, firstId);
+                open(QStringLiteral("first-only"));
+            } else {
+                waitShown(*second, secondId);
+                QTRY_COMPARE_WITH_TIMEOUT(openChat(), QStringLiteral("second-only"), slow);
+            }
+        }
+        h->app()->selectOrganization(firstId);
+        waitShown(*first, firstId);
+        QTRY_COMPARE_WITH_TIMEOUT(openChat(), QStringLiteral("first-only"), slow);
+    }
+
     // A first load that fails (here twice) is asked again until it comes:
     // the organization is not left with an empty chat list.
     void aFailedFirstLoadIsAskedAgain()

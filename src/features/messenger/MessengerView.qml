@@ -25,6 +25,7 @@ Item {
         drafts: App.draftsCubit
         settings: App.settingsCubit
         organizationId: App.signedInOrganizationId
+        selectedOrganizationId: App.selectedOrganizationId
         // Built ahead while the splash holds: the loads start when it shows.
         // Should the router go elsewhere, the start is signed out and the
         // screen, about to go, has no organization to load.

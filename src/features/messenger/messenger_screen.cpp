@@ -71,6 +71,15 @@ void MessengerScreen::setOrganizationId(double id)
         m_loads.enable();
 }
 
+void MessengerScreen::setSelectedOrganizationId(double id)
+{
+    if (id == m_selectedOrganizationId)
+        return;
+    m_selectedOrganizationId = id;
+    m_loads.showSelected(qint64(id));
+    Q_EMIT selectedOrganizationChanged();
+}
+
 void MessengerScreen::setHolder(MessengerCubit* holder)
 {
     if (holder == m_holder)

@@ -33,6 +33,10 @@ class MessengerScreen : public QObject, public QQmlParserStatus {
     Q_PROPERTY(SettingsCubit* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged)
     // The signed-in organization to show; -1 while none.
     Q_PROPERTY(double organizationId READ organizationId WRITE setOrganizationId NOTIFY organizationChanged)
+    // The organization selected (the record of the selection); -1 while none.
+    // It leads the signed-in one during a switch: the screen empties at once.
+    Q_PROPERTY(double selectedOrganizationId READ selectedOrganizationId WRITE setSelectedOrganizationId NOTIFY
+                   selectedOrganizationChanged)
     // Built ahead and not shown yet (while the splash holds): the loads
     // wait until this turns false.
     Q_PROPERTY(bool held READ isHeld WRITE setHeld NOTIFY heldChanged)
@@ -73,6 +77,8 @@ public:
     void setSettings(SettingsCubit* settings);
     double organizationId() const { return double(m_loads.organizationId()); }
     void setOrganizationId(double id);
+    double selectedOrganizationId() const { return m_selectedOrganizationId; }
+    void setSelectedOrganizationId(double id);
     bool isInitialLoading() const { return m_loads.isInitialLoading(); }
     bool isConnecting() const { return m_loads.isConnecting(); }
     bool isHeld() const { return m_held; }
@@ -133,6 +139,7 @@ Q_SIGNALS:
     void holderChanged();
     void collaboratorsChanged();
     void organizationChanged();
+    void selectedOrganizationChanged();
     void heldChanged();
     void initialLoadingChanged();
     void connectingChanged();
@@ -181,6 +188,7 @@ private:
     // Created from C++, a screen is complete at once.
     bool m_completed = true;
     bool m_held = false;
+    double m_selectedOrganizationId = -1;
     QMetaObject::Connection m_following;
     QMetaObject::Connection m_followingTopics;
     bool m_topicsPaneOpen = false;

@@ -75,6 +75,27 @@ void MessengerScreenLoads::showOrganization(qint64 organizationId)
     apply();
 }
 
+void MessengerScreenLoads::showSelected(qint64 organizationId)
+{
+    if (!m_enabled || !m_holder || organizationId < 0 || !m_loadedOrganizationId)
+        return;
+    if (organizationId != *m_loadedOrganizationId) {
+        if (m_left)
+            return;
+        m_left = m_loadedOrganizationId;
+        leave(*m_left);
+        // The run of the organization left ends here, and so does its progress.
+        ++m_loadRun;
+        setInitialLoading(true);
+        return;
+    }
+    // Back before the other one was found signed in: this one loads again.
+    if (m_left == organizationId && m_organizationId == organizationId) {
+        m_loadedOrganizationId.reset();
+        apply();
+    }
+}
+
 void MessengerScreenLoads::enable()
 {
     m_enabled = true;
@@ -102,6 +123,7 @@ void MessengerScreenLoads::apply()
 
 void MessengerScreenLoads::start()
 {
+    m_left.reset();
     m_sortPersonal.reset();
     applySorting();
     m_holder->getUser();
@@ -111,6 +133,20 @@ void MessengerScreenLoads::start()
 }
 
 void MessengerScreenLoads::switchOrganization(qint64 left)
+{
+    // Left already when the new one was selected.
+    if (m_left != left)
+        leave(left);
+    m_left.reset();
+    m_holder->adoptChatListLoad();
+    beginInitialData();
+    if (m_realTime)
+        spawnGuarded(m_realTime->ensureConnection(), QStringLiteral("messenger switch: connections"));
+    if (m_drafts)
+        spawnGuarded(m_drafts->getDrafts(), QStringLiteral("messenger switch: drafts"));
+}
+
+void MessengerScreenLoads::leave(qint64 left)
 {
     OpenChat kept;
     if (const std::optional<ChatEntity>& open = m_holder->state().selectedChat) {
@@ -129,12 +165,6 @@ void MessengerScreenLoads::switchOrganization(qint64 left)
     m_holder->resetState();
     m_holder->searchChats(QString());
     Q_EMIT searchCleared();
-    m_holder->adoptChatListLoad();
-    beginInitialData();
-    if (m_realTime)
-        spawnGuarded(m_realTime->ensureConnection(), QStringLiteral("messenger switch: connections"));
-    if (m_drafts)
-        spawnGuarded(m_drafts->getDrafts(), QStringLiteral("messenger switch: drafts"));
 }
 
 void MessengerScreenLoads::beginInitialData()
@@ -294,6 +324,6 @@ void MessengerScreenLoads::applicationStateChanged(Qt::ApplicationState state)
 {
     const bool resumed = state == Qt::ApplicationActive && m_applicationState != Qt::ApplicationActive;
     m_applicationState = state;
-    if (resumed && m_holder && m_loadedOrganizationId)
+    if (resumed && m_holder && m_loadedOrganizationId && !m_left)
         spawnGuarded(m_holder->getMessagesAfterLoseConnection(), QStringLiteral("messenger resume"));
 }

@@ -24,6 +24,8 @@ class SettingsCubit;
 //   pages;
 // - another organization resets the holder, empties the search, runs that
 //   load again and beside it checks the connections and reloads the drafts;
+//   the reset and the loading state come as soon as it is selected, not
+//   when its sign-in check answers;
 //   the chat open in the organization left, and the folder it showed, are
 //   opened again on coming back to it, unless chosen anew meanwhile;
 // - a first load that failed is asked again, each wait longer, until it
@@ -50,6 +52,10 @@ public:
     // The organization to show; negative while none is signed in. Nothing
     // happens until `enable` (the screen has all its collaborators).
     void showOrganization(qint64 organizationId);
+    // The organization just selected: another than the one shown leaves the
+    // shown one at once (its open chat and folder kept for its return) and
+    // shows the loading state until the selected one is found signed in.
+    void showSelected(qint64 organizationId);
     void enable();
     qint64 organizationId() const { return m_organizationId; }
 
@@ -79,6 +85,9 @@ private:
     void apply();
     void start();
     void switchOrganization(qint64 left);
+    // Keeps the open chat and folder of the organization left and empties
+    // the holder and the search.
+    void leave(qint64 left);
     void reopenChat();
     void beginInitialData();
     QCoro::Task<void> initialData(int run);
@@ -100,6 +109,8 @@ private:
     QMetaObject::Connection m_settingsFollowing;
     qint64 m_organizationId = -1;
     std::optional<qint64> m_loadedOrganizationId;
+    // Left when another was selected, before that one was found signed in.
+    std::optional<qint64> m_left;
     // The chat (and topic) open in each organization when it was left, and
     // the folder it showed.
     struct OpenChat {
