@@ -1,4 +1,6 @@
 #include "app/e2e_harness.h"
+#include "devserver/endpoints/upload_store.h"
+#include "features/download_files/download_files_cubit.h"
 #include "features/auth/auth_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_screen.h"
@@ -84,6 +86,20 @@ QStringList foreignAvatars(DevServer& server)
         if (!path.startsWith(QLatin1String("/avatar/")))
             continue;
         if (!server.organization().userById(path.mid(8).toLongLong()))
+            foreign << path;
+    }
+    return foreign;
+}
+
+// The files a server was asked for under "/user_uploads/" that it does not hold.
+QStringList foreignDownloads(DevServer& server)
+{
+    QStringList foreign;
+    const devserver::UploadStore& uploads = devserver::UploadStore::of(server);
+    for (const DevServer::LoggedRequest& request : server.requestLog()) {
+        const QString path = QString::fromLatin1(request.path());
+        if (path.startsWith(QLatin1String("/user_uploads/"))
+            && !uploads.attachmentByPath(path.mid(int(qstrlen("/user_uploads/")))))
             foreign << path;
     }
     return foreign;
@@ -425,6 +441,51 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(avatarsAsked(*first->server) > 0 && avatarsAsked(*second->server) > 0, slow);
         QVERIFY2(foreignAvatars(*first->server).isEmpty(), qPrintable(foreignAvatars(*first->server).join(u' ')));
         QVERIFY2(foreignAvatars(*second->server).isEmpty(), qPrintable(foreignAvatars(*second->server).join(u' ')));
+    }
+
+    // A message's file is downloaded from its own organization's server with
+    // that organization's credentials, also when the answer comes after a
+    // switch to the other one: neither server is asked for the other's file.
+    void downloadsComeFromTheirOwnServer()
+    {
+        signInToBoth();
+        if (QTest::currentTestFailed())
+            return;
+        // The downloads folder of this run, not the user's.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", profile->dir.path().toUtf8());
+        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+        const std::pair<DemoServer*, qint64> organizations[] = {{first.get(), firstId}, {second.get(), secondId}};
+        QHash<qint64, QString> hrefs;
+        for (const auto& [server, id] : organizations) {
+            devserver::UploadStore& uploads = devserver::UploadStore::of(*server->server);
+            const devserver::UploadStore::Attachment& file = uploads.addAttachment(
+                server->demo.demoUserId(), QStringLiteral("report.txt"), server->url().toUtf8(), std::nullopt, "text/plain");
+            hrefs.insert(id, QStringLiteral("/user_uploads/") + file.pathId);
+        }
+        DownloadFilesCubit* downloads = h->app()->downloadFilesCubit();
+        for (const auto& [server, id] : organizations) {
+            const qint64 other = id == firstId ? secondId : firstId;
+            h->app()->selectOrganization(id);
+            waitShown(*server, id);
+            // Its answer waits until the other organization is shown.
+            server->server->holds().holdNext(hrefs.value(id));
+            downloads->download(hrefs.value(id));
+            QTRY_VERIFY_WITH_TIMEOUT(server->server->holds().heldCount() > 0, slow);
+            h->app()->selectOrganization(other);
+            waitShown(id == firstId ? *second : *first, other);
+            server->server->holds().releaseAll();
+        }
+        for (const auto& [server, id] : organizations) {
+            h->app()->selectOrganization(id);
+            waitShown(*server, id);
+            QTRY_COMPARE_WITH_TIMEOUT(downloads->statusOf(hrefs.value(id)), QStringLiteral("downloaded"), slow);
+            QFile saved(downloads->filePathOf(hrefs.value(id)));
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), server->url().toUtf8());
+            const QStringList faults = credentialFaults(*server->server) + foreignDownloads(*server->server);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        }
     }
 };
 
