@@ -1,5 +1,7 @@
 #include "app/organization_list_model.h"
 
+#include <algorithm>
+
 OrganizationListModel::OrganizationListModel(QObject* parent) : DiffingListModel(parent)
 {
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -23,6 +25,16 @@ void OrganizationListModel::show(const QList<OrganizationRow>& rows, std::option
     shown.reserve(rows.size());
     for (const OrganizationRow& row : rows)
         shown.append({row, selectedId == row.id});
+    // An unread count or the selection changes far more often than the
+    // organizations themselves: rows that stay in place are told their
+    // changed roles, with no diff of the list on every event.
+    const auto sameOrganization = [](const ShownOrganization& a, const ShownOrganization& b) {
+        return a.organization.id == b.organization.id;
+    };
+    if (std::equal(shown.cbegin(), shown.cend(), this->rows().cbegin(), this->rows().cend(), sameOrganization)) {
+        replaceRange(0, shown.size(), shown);
+        return;
+    }
     setRows(shown);
 }
 
