@@ -60,6 +60,13 @@ ConversationWritersFor conversationWritersFor(std::shared_ptr<OrganizationContex
     };
 }
 
+ActivityListCubit::GetMessagesFor getMessagesFor(std::shared_ptr<OrganizationContexts> contexts)
+{
+    return [contexts](const OrganizationRef& organization) {
+        return std::make_shared<GetMessagesUseCase>(messagesOf(contexts->contextFor(organization).client));
+    };
+}
+
 DraftWritersFor draftWritersFor(std::shared_ptr<OrganizationContexts> contexts)
 {
     return [contexts](const OrganizationRef& organization) {

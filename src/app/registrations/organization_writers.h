@@ -2,6 +2,7 @@
 
 #include "features/chat/conversation_writers.h"
 #include "features/drafts/draft_writers.h"
+#include "features/starred/activity_list_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 
 #include <memory>
@@ -26,6 +27,7 @@ struct FolderMirrors {
 // list's reads, stay with the organization they began in.
 ConversationWritersFor conversationWritersFor(std::shared_ptr<OrganizationContexts> contexts);
 DraftWritersFor draftWritersFor(std::shared_ptr<OrganizationContexts> contexts);
+ActivityListCubit::GetMessagesFor getMessagesFor(std::shared_ptr<OrganizationContexts> contexts);
 // Without the mirrors, the folder reads are left to the holder's own.
 MessengerReadersFor messengerReadersFor(std::shared_ptr<OrganizationContexts> contexts, FolderMirrors mirrors = {});
 // The same over contexts of their own built on the shared client.

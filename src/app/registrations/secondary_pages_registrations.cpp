@@ -1,7 +1,10 @@
 #include "app/registrations/secondary_pages_registrations.h"
 
+#include "app/registrations/organization_writers.h"
+
 #include "core/config/app_constants.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/utils/url_launcher.h"
 #include "domain/corvane/usecases/get_service_by_id_use_case.h"
 #include "domain/corvane/usecases/get_services_use_case.h"
@@ -27,18 +30,29 @@ ActivityListCubit::OwnUserIdReader ownUserIdOf(const std::shared_ptr<ProfileCubi
     };
 }
 
+// The list's loads go to the organization it shows, with that organization's client.
+template <typename List>
+std::shared_ptr<List> followingOrganizations(std::shared_ptr<List> list, DependencyContainer& c)
+{
+    list->followOrganizations(getMessagesFor(c.get<OrganizationContexts>()));
+    return list;
+}
+
 } // namespace
 
 void registerSecondaryPages(DependencyContainer& c)
 {
     c.registerFactory<StarredCubit>([](DependencyContainer& c) {
-        return std::make_shared<StarredCubit>(c.get<GetMessagesUseCase>(), c.get<MultiPollingService>());
+        return followingOrganizations(
+            std::make_shared<StarredCubit>(c.get<GetMessagesUseCase>(), c.get<MultiPollingService>()), c);
     });
     c.registerFactory<MentionsCubit>([](DependencyContainer& c) {
-        return std::make_shared<MentionsCubit>(c.get<GetMessagesUseCase>(), c.get<MultiPollingService>());
+        return followingOrganizations(
+            std::make_shared<MentionsCubit>(c.get<GetMessagesUseCase>(), c.get<MultiPollingService>()), c);
     });
     c.registerFactory<ReactionsCubit>([](DependencyContainer& c) {
-        return std::make_shared<ReactionsCubit>(c.get<GetMessagesUseCase>(), ownUserIdOf(c.get<ProfileCubit>()));
+        return followingOrganizations(
+            std::make_shared<ReactionsCubit>(c.get<GetMessagesUseCase>(), ownUserIdOf(c.get<ProfileCubit>())), c);
     });
     c.registerFactory<CorvaneServicesCubit>([](DependencyContainer& c) {
         return std::make_shared<CorvaneServicesCubit>(c.get<GetServicesUseCase>(), c.get<UrlLauncher>());

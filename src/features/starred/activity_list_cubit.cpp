@@ -66,6 +66,25 @@ ActivityListCubit::ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetM
 
 ActivityListCubit::~ActivityListCubit() = default;
 
+void ActivityListCubit::followOrganizations(GetMessagesFor getMessagesFor)
+{
+    m_getMessagesFor = std::move(getMessagesFor);
+    takeOrganizationReads();
+}
+
+void ActivityListCubit::takeOrganizationReads()
+{
+    if (!m_getMessagesFor)
+        return;
+    const OrganizationRef organization = OrganizationRef::current();
+    if (!organization.isSet() || organization.id != m_organizationId)
+        return;
+    if (std::shared_ptr<GetMessagesUseCase> reads = m_getMessagesFor(organization)) {
+        m_getMessages = std::move(reads);
+        m_readsOrganizationId = organization.id;
+    }
+}
+
 void ActivityListCubit::start(double ownUserId)
 {
     if (m_started)
@@ -154,7 +173,8 @@ QCoro::Task<void> ActivityListCubit::firstPage(quint64 generation, QList<Message
 
 QCoro::Task<void> ActivityListCubit::loadOlderPage(qint64 ownUserId)
 {
-    if (state().isAllLoaded)
+    // Never page the organization left behind into the one shown.
+    if (state().isAllLoaded || (m_getMessagesFor && m_readsOrganizationId != m_organizationId))
         co_return;
     const quint64 generation = this->generation();
     ActivityListState loading = state();
@@ -201,6 +221,8 @@ void ActivityListCubit::onOrganizationChanged()
     m_organizationId = selected;
     nextGeneration();
     setState(ActivityListState{});
+    // Loads begun before the switch keep the reads of the organization left.
+    takeOrganizationReads();
     // The switch announces the organization before it has stored the new
     // server for requests: the first page is asked for once it has.
     m_reloadTimer->start();
@@ -212,6 +234,7 @@ void ActivityListCubit::reloadAfterSwitch()
     if (!m_narrow || !m_organizationId || m_organizationId != AppConstants::selectedOrganizationId())
         return;
     m_narrow = m_kind.narrow(m_ownUserId ? m_ownUserId() : -1);
+    takeOrganizationReads();
     spawnGuarded(firstPage(generation(), *m_narrow), m_kind.name);
 }
 

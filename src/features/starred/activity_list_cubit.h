@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/organization_ref.h"
 #include "core/state/cubit.h"
 #include "domain/messages/entities/message_narrow_entity.h"
 #include "domain/real_time_events/entities/event_entities.h"
@@ -21,7 +22,9 @@ class MultiPollingService;
 // A list belongs to the organization current when it was created: events of
 // other organizations are ignored, and a switch empties it and loads the new
 // organization's first page (replies begun before the switch are dropped,
-// so an old anchor never pages another server into the list).
+// so an old anchor never pages another server into the list). Given the
+// history reads of each organization, its loads go to its own organization's
+// server with its own client, whatever base URL is current when they start.
 class ActivityListCubit : public Cubit<ActivityListState> {
     Q_OBJECT
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
@@ -41,12 +44,18 @@ class ActivityListCubit : public Cubit<ActivityListState> {
 public:
     // The own user of the current organization; -1 when none is loaded.
     using OwnUserIdReader = std::function<qint64()>;
+    // The history read of one organization, over that organization's client.
+    using GetMessagesFor = std::function<std::shared_ptr<GetMessagesUseCase>(const OrganizationRef&)>;
 
     // The hub is needed only by lists that follow live events.
     ActivityListCubit(ActivityListKind kind, std::shared_ptr<GetMessagesUseCase> getMessages,
                       std::shared_ptr<MultiPollingService> polling, OwnUserIdReader ownUserId = {},
                       QObject* parent = nullptr);
     ~ActivityListCubit() override;
+
+    // From now on the list's loads take the history read of the organization
+    // it shows (the current one now, then each one switched to).
+    void followOrganizations(GetMessagesFor getMessagesFor);
 
     bool isLoadingMore() const { return state().isLoadingMore; }
     bool isAllLoaded() const { return state().isAllLoaded; }
@@ -87,6 +96,7 @@ private:
     bool isOwnOrganization(qint64 organizationId) const;
     void onOrganizationChanged();
     void reloadAfterSwitch();
+    void takeOrganizationReads();
     void onMessageFlagsEvent(const UpdateMessageFlagsEventPtr& event);
     void onMessageEvent(const MessageEventPtr& event);
     // Emits also when nothing changed: the starred list answers every flag event.
@@ -95,6 +105,9 @@ private:
 
     ActivityListKind m_kind;
     std::shared_ptr<GetMessagesUseCase> m_getMessages;
+    GetMessagesFor m_getMessagesFor;
+    // The organization m_getMessages reads from, when it follows organizations.
+    std::optional<qint64> m_readsOrganizationId;
     std::shared_ptr<MultiPollingService> m_polling;
     OwnUserIdReader m_ownUserId;
     std::optional<qint64> m_organizationId;

@@ -1,5 +1,7 @@
 #include "../chat/conversation_rig.h"
 
+#include "features/chat/conversation_writers.h"
+
 #include "core/config/app_constants.h"
 #include "data/messages/datasources/messages_data_source_impl.h"
 #include "data/messages/repositories_impl/messages_repository_impl.h"
@@ -9,6 +11,7 @@
 #include "features/reactions/reactions_cubit.h"
 #include "features/starred/starred_cubit.h"
 #include "support/debug_hook_recorder.h"
+#include "support/memory_preferences_store.h"
 #include "support/task_helpers.h"
 
 #include <QSignalSpy>
@@ -38,6 +41,9 @@ struct ListUnderTest {
     std::function<QCoro::Task<void>()> getMessages;
     std::function<QCoro::Task<void>()> loadMore;
 };
+
+// The list as the program builds it: its loads over the shown organization's own client.
+ListUnderTest makeRoutedList(ConversationRig& rig, List list, qint64 ownId);
 
 ListUnderTest makeList(ConversationRig& rig, List list, qint64 ownId)
 {
@@ -72,6 +78,16 @@ ListUnderTest makeList(ConversationRig& rig, List list, qint64 ownId)
         break;
     }
     }
+    return made;
+}
+
+ListUnderTest makeRoutedList(ConversationRig& rig, List list, qint64 ownId)
+{
+    ListUnderTest made = makeList(rig, list, ownId);
+    const ConversationWritersFor writers = rig.writersFor();
+    made.cubit->followOrganizations([writers](const OrganizationRef& organization) {
+        return writers(organization).getMessages;
+    });
     return made;
 }
 
@@ -342,6 +358,50 @@ private Q_SLOTS:
         // Events stamped with the organization left behind no longer apply.
         Q_EMIT rig.hub->messageEvent(mentionEvent(1, second.last() + 10, {QStringLiteral("mentioned")}));
         QCOMPARE(idsOf(under.cubit->state().messages), second);
+    }
+
+    // A list's older pages go to the organization it shows even while the
+    // process-wide base URL names another server (as while another
+    // organization is being added), and a page held across a switch neither
+    // reaches the new server nor lands in the new organization's list.
+    void loadsKeepToTheirOrganization_data() { addListColumn(); }
+    void loadsKeepToTheirOrganization()
+    {
+        QFETCH(List, list);
+        ConversationRig rig(2);
+        const QList<qint64> first = seed(rig, list, 150, 1);
+        const QList<qint64> second = seed(rig, list, 2, 2);
+        ListUnderTest under = makeRoutedList(rig, list, rig.demoId);
+        runTask(under.getMessages());
+        QCOMPARE(idsOf(under.cubit->state().messages), first.mid(50));
+
+        const auto pointBaseUrlAt = [&rig](qint64 organizationId) {
+            const QString url = rig.server(organizationId).url();
+            AppConstants::setBaseUrl(url);
+            rig.preferences->setString(QString::fromLatin1(AppConstants::baseUrlKey), url);
+        };
+        pointBaseUrlAt(2);
+        runTask(under.loadMore());
+        pointBaseUrlAt(1);
+        QCOMPARE(idsOf(under.cubit->state().messages), first);
+        QCOMPARE(rig.historyRequests(1).size(), 2);
+        QVERIFY(rig.historyRequests(2).isEmpty());
+
+        // Reloaded from the newest, then an older page held across a switch.
+        ListUnderTest again = makeRoutedList(rig, list, rig.demoId);
+        runTask(again.getMessages());
+        QSignalSpy held(&rig.server(1).holds(), &devserver::RequestHold::requestHeld);
+        rig.server(1).holds().holdNext(QStringLiteral("/messages"));
+        QCoro::Task<void> older = again.loadMore();
+        QVERIFY(held.wait(10000));
+        rig.select(2);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(again.cubit->state().messages), second, 10000);
+        rig.server(1).holds().releaseAll();
+        runTask(std::move(older));
+        QCOMPARE(idsOf(again.cubit->state().messages), second);
+        // Only each list's own first page of the second organization reached it.
+        QCOMPARE(rig.historyRequests(2).size(), 2);
+        QCOMPARE(rig.historyRequests(1).size(), 4);
     }
 };
 
