@@ -492,7 +492,7 @@ struct ComposerEditQmlType {
     QML_VALUE_TYPE(composerEdit)
 };
 
-// A conversation holder as the composer sees it; a view makes one over its holder.
+// A conversation as the composer sees it; a view makes one over its conversation.
 struct ConversationComposerQmlType {
     Q_GADGET
     QML_FOREIGN(ConversationComposer)
@@ -531,6 +531,14 @@ struct ConversationSourceQmlType {
     Q_GADGET
     QML_FOREIGN(ConversationSource)
     QML_NAMED_ELEMENT(ConversationSource)
+    QML_UNCREATABLE("Provided by a conversation holder")
+};
+// The core of an open conversation, as its holder offers it to the message
+// list and the composer.
+struct ConversationCoreQmlType {
+    Q_GADGET
+    QML_FOREIGN(ConversationCore)
+    QML_NAMED_ELEMENT(ConversationCore)
     QML_UNCREATABLE("Provided by a conversation holder")
 };
 // A conversation page makes the list of its rows and hands it to MessagesList.

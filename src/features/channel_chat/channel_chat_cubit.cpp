@@ -1,10 +1,8 @@
 #include "features/channel_chat/channel_chat_cubit.h"
 
 #include "core/config/app_constants.h"
-#include "core/errors/http_exception.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"
-#include "core/utils/spawn_guarded.h"
 #include "domain/channels/usecases/get_channel_by_id_use_case.h"
 #include "domain/channels/usecases/get_channel_members_use_case.h"
 #include "domain/messages/entities/messages_request_entity.h"
@@ -15,7 +13,6 @@
 #include "features/channel_chat/first_page_ahead.h"
 #include "features/chat/message_merging.h"
 #include "services/real_time/multi_polling_service.h"
-#include "services/real_time/real_time_connection.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -39,20 +36,15 @@ QList<qint64> sendersFromNewest(const QList<MessageEntity>& oldestFirst)
 ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, ConversationTimings timings,
                                    QObject* parent)
     : Cubit<ChannelChatState>(ChannelChatState{}, parent),
-      ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
-                                           dependencies.updateMessagesFlags, dependencies.getUsers,
-                                           dependencies.sendMessage, dependencies.writersFor,
-                                           dependencies.getMessages},
-                     timings),
-      ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
       m_deps(std::move(dependencies)),
-      m_source(new HolderConversationSource<ChannelChatCubit>(this))
+      m_core(ConversationCoreDependencies{m_deps.polling, m_deps.getMessages, m_deps.sendMessage, m_deps.updateMessage,
+                                          m_deps.updateMessagesFlags, m_deps.uploadFile, m_deps.getUsers,
+                                          m_deps.writersFor},
+             kind(), stateAccess(), this, timings)
 {
-    attachHolder(this);
-    MultiPollingService* hub = m_deps.polling.get();
     // A channel shows no typing indicator: typing events change nothing here.
-    track(connect(hub, &MultiPollingService::messageEvent, this, &ChannelChatCubit::onMessageEvents));
-    followSharedEvents();
+    for (const QMetaObject::Connection& connection : m_core.followEvents())
+        track(connection);
     track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
                   &ChannelChatCubit::onOrganizationChanged));
     followEventsAhead();
@@ -60,11 +52,37 @@ ChannelChatCubit::ChannelChatCubit(ChannelChatCubitDependencies dependencies, Co
 
 ChannelChatCubit::~ChannelChatCubit() = default;
 
+ConversationKind ChannelChatCubit::kind()
+{
+    ConversationKind kind;
+    kind.where = kWhere;
+    kind.isOpen = [this] { return state().channel.has_value(); };
+    kind.narrow = [this] { return narrow(); };
+    kind.unreadFilterFirst = true;
+    kind.belongsHere = [this](const MessageEntity& message) { return belongsHere(message); };
+    kind.showsSend = [this](const SendMessageRequestEntity& request) { return showsSend(request); };
+    kind.mentionMembers = [this] { return state().channelMembers.toList(); };
+    kind.sendDropsAttachmentLines = true;
+    return kind;
+}
+
+ConversationStateAccess ChannelChatCubit::stateAccess()
+{
+    return ConversationStateAccess{
+        [this]() -> const ChatCommonState& { return state(); },
+        [this](const std::function<void(ChatCommonState&)>& change) {
+            ChannelChatState next = state();
+            change(next);
+            setState(std::move(next));
+        },
+    };
+}
+
 void ChannelChatCubit::followEventsAhead()
 {
     MultiPollingService* hub = m_deps.polling.get();
     const auto note = [this](const auto& event) {
-        if (m_firstPageAhead && isSelectedOrganization(event->organizationId))
+        if (m_firstPageAhead && ConversationCore::isSelectedOrganization(event->organizationId))
             m_firstPageAhead->note(event);
     };
     track(connect(hub, &MultiPollingService::messageEvent, this, note));
@@ -81,13 +99,13 @@ void ChannelChatCubit::replay(const QList<FirstPageAhead::LaterEvent>& events)
             [this](const auto& event) {
                 using Event = std::decay_t<decltype(event)>;
                 if constexpr (std::is_same_v<Event, UpdateMessageFlagsEventPtr>)
-                    onMessageFlagsEvents(event);
+                    m_core.onMessageFlagsEvents(event);
                 else if constexpr (std::is_same_v<Event, ReactionEventPtr>)
-                    onReactionEvents(event);
+                    m_core.onReactionEvents(event);
                 else if constexpr (std::is_same_v<Event, DeleteMessageEventPtr>)
-                    onDeleteMessageEvents(event);
+                    m_core.onDeleteMessageEvents(event);
                 else
-                    onUpdateMessageEvents(event);
+                    m_core.onUpdateMessageEvents(event);
             },
             later);
     }
@@ -109,18 +127,6 @@ void ChannelChatCubit::askFirstPageAhead(double channelId, const QString& channe
     FirstPageAhead::ask(m_firstPageAhead, m_deps.getMessages);
 }
 
-void ChannelChatCubit::copyWithCommon(const CommonChanges& changes)
-{
-    updateCommon([&changes](ChatCommonState& common) { changes.applyTo(common); });
-}
-
-void ChannelChatCubit::updateCommon(const std::function<void(ChatCommonState&)>& change)
-{
-    ChannelChatState next = state();
-    change(next);
-    setState(std::move(next));
-}
-
 void ChannelChatCubit::startGeneration()
 {
     nextGeneration();
@@ -139,7 +145,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     // A page asked ahead serves this opening or none.
     std::shared_ptr<FirstPageAhead> ahead = std::exchange(m_firstPageAhead, nullptr);
     m_knownChannelName = knownChannelName && !knownChannelName->isEmpty() ? knownChannelName : std::nullopt;
-    openInCurrentOrganization();
+    m_core.openInCurrentOrganization();
     const quint64 generation = this->generation();
     ChannelChatState next = state();
     next.channel.reset();
@@ -153,7 +159,7 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
     setState(std::move(next));
     m_openChannelId = channelId;
 
-    m_openFailure = nullptr;
+    m_core.forgetOpenFailure();
     QPointer<ChannelChatCubit> self(this);
     // The topic step asks nothing. The members are asked beside the first
     // page (the rows need nothing of them), and ranked by whichever lands
@@ -167,38 +173,24 @@ QCoro::Task<void> ChannelChatCubit::getInitialData(qint64 channelId, std::option
         co_await loadFirstPage(generation, unreadMessagesCount, std::move(ahead));
         co_await std::move(channel);
         // Renamed meanwhile: that page was asked under another name.
-        if (self && isCurrent(generation) && state().channel && state().channel->name != asked) {
+        if (self && m_core.isCurrent(generation) && state().channel && state().channel->name != asked) {
             // The channel came: only the page asked under the old name can have failed.
-            m_openFailure = nullptr;
+            m_core.forgetOpenFailure();
             co_await loadFirstPage(generation, unreadMessagesCount);
         }
         if (self)
-            throwOpenFailure(generation);
+            m_core.throwOpenFailure(generation);
         co_return;
     }
     // Without a name the page waits for the channel: its narrow names it.
     co_await loadChannel(generation, channelId);
-    if (!self || !isCurrent(generation))
+    if (!self || !m_core.isCurrent(generation))
         co_return;
     QCoro::Task<void> members = loadMembers(generation);
     co_await loadFirstPage(generation, unreadMessagesCount);
     co_await std::move(members);
     if (self)
-        throwOpenFailure(generation);
-}
-
-void ChannelChatCubit::noteOpenFailure(quint64 generation)
-{
-    DebugInspection::report(kWhere, std::current_exception());
-    if (isCurrent(generation) && !m_openFailure)
-        m_openFailure = std::current_exception();
-}
-
-void ChannelChatCubit::throwOpenFailure(quint64 generation)
-{
-    std::exception_ptr failure = std::exchange(m_openFailure, nullptr);
-    if (failure && isCurrent(generation))
-        std::rethrow_exception(failure);
+        m_core.throwOpenFailure(generation);
 }
 
 QCoro::Task<void> ChannelChatCubit::getChannel(qint64 channelId)
@@ -212,14 +204,14 @@ QCoro::Task<void> ChannelChatCubit::loadChannel(quint64 generation, qint64 chann
     auto getChannelById = m_deps.getChannelById;
     try {
         const ChannelByIdResponseEntity channel = co_await getChannelById->call(ChannelByIdRequestEntity{channelId});
-        if (!self || !isCurrent(generation))
+        if (!self || !m_core.isCurrent(generation))
             co_return;
         ChannelChatState next = state();
         next.channel = channel.stream;
         setState(std::move(next));
     } catch (...) {
         if (self)
-            noteOpenFailure(generation);
+            m_core.noteOpenFailure(generation);
     }
 }
 
@@ -227,7 +219,7 @@ QCoro::Task<void> ChannelChatCubit::loadChannelAndMembers(quint64 generation, qi
 {
     QPointer<ChannelChatCubit> self(this);
     co_await loadChannel(generation, channelId);
-    if (self && isCurrent(generation))
+    if (self && m_core.isCurrent(generation))
         co_await loadMembers(generation);
 }
 
@@ -240,7 +232,7 @@ QCoro::Task<void> ChannelChatCubit::loadMembers(quint64 generation)
     try {
         const ChannelMembersResponseEntity members =
             co_await getMembers->call(ChannelMembersRequestEntity{state().channel->streamId});
-        if (!self || !isCurrent(generation))
+        if (!self || !m_core.isCurrent(generation))
             co_return;
         ChannelChatState next = state();
         const OrderedIdSet subscribers = OrderedIdSet::fromList(members.subscribers);
@@ -266,18 +258,13 @@ void ChannelChatCubit::applyTopic(const std::optional<QString>& topicName)
     else
         next.topic.reset();
     setState(std::move(next));
-    refreshOutbox();
+    m_core.refreshOutbox();
 }
 
 bool ChannelChatCubit::showsSend(const SendMessageRequestEntity& request) const
 {
     return request.type == SendMessageType::stream && m_openChannelId && request.streamId == m_openChannelId
         && (!state().topic || request.topicName.value_or(QString()) == state().topic->topicName);
-}
-
-std::optional<QString> ChannelChatCubit::eventQueueOf(const OrganizationRef& organization) const
-{
-    return queueIdOf(organization);
 }
 
 QList<MessageNarrowEntity> ChannelChatCubit::narrow() const
@@ -298,25 +285,18 @@ QList<MessageNarrowEntity> ChannelChatCubit::narrowOf(const QString& channelName
 MessagesRequestEntity ChannelChatCubit::firstPageRequest(QList<MessageNarrowEntity> narrow,
                                                          std::optional<qint64> unreadCount)
 {
-    return pageRequest(MessageAnchor::newest(), std::move(narrow), message_merging::firstPageSize(unreadCount, 10),
-                       true);
-}
-
-QList<MessageNarrowEntity> ChannelChatCubit::unreadNarrow() const
-{
-    QList<MessageNarrowEntity> terms{MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")}};
-    terms.append(narrow());
-    return terms;
+    return ConversationCore::pageRequest(MessageAnchor::newest(), std::move(narrow),
+                                         message_merging::firstPageSize(unreadCount, 10), true);
 }
 
 QCoro::Task<void> ChannelChatCubit::getChannelMessages(std::optional<qint64> unreadCount)
 {
     const quint64 generation = this->generation();
-    m_openFailure = nullptr;
+    m_core.forgetOpenFailure();
     QPointer<ChannelChatCubit> self(this);
     co_await loadFirstPage(generation, unreadCount);
     if (self)
-        throwOpenFailure(generation);
+        m_core.throwOpenFailure(generation);
 }
 
 QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optional<qint64> unreadCount,
@@ -334,29 +314,26 @@ QCoro::Task<void> ChannelChatCubit::loadFirstPage(quint64 generation, std::optio
         auto getMessages = m_deps.getMessages;
         const MessagesRequestEntity request = firstPageRequest(narrow(), unreadCount);
         std::optional<FirstPageAhead::Taken> taken;
-        if (ahead && ahead->answers(request, conversationOrganization()))
+        if (ahead && ahead->answers(request, m_core.conversationOrganization()))
             taken = co_await FirstPageAhead::take(std::move(ahead));
-        if (!self || !isCurrent(generation))
+        if (!self || !m_core.isCurrent(generation))
             co_return;
         const MessagesResponseEntity reply = taken ? std::move(taken->reply) : co_await getMessages->call(request);
-        if (!self || !isCurrent(generation))
+        if (!self || !m_core.isCurrent(generation))
             co_return;
         ChannelChatState next = state();
         next.channelMembers =
             sortChannelMembersByRecentMessages(next.channelMembers, sendersFromNewest(reply.messages));
-        next.messages = reply.messages;
-        next.isAllMessagesLoaded = reply.foundOldest;
-        next.lastMessageId = reply.messages.isEmpty() ? std::nullopt
-                                                      : std::optional<qint64>(reply.messages.constFirst().id);
+        ConversationCore::applyFirstPage(next, reply);
         setState(std::move(next));
         // What came while the page was asked ahead applies as it would have.
         if (taken)
             replay(taken->later);
     } catch (...) {
         if (self)
-            noteOpenFailure(generation);
+            m_core.noteOpenFailure(generation);
     }
-    if (!self || !isCurrent(generation))
+    if (!self || !m_core.isCurrent(generation))
         co_return;
     ChannelChatState done = state();
     done.isMessagesPending = false;
@@ -378,27 +355,12 @@ OrderedIdSet ChannelChatCubit::sortChannelMembersByRecentMessages(const OrderedI
 
 QCoro::Task<void> ChannelChatCubit::sendMessage(QString text, qint64 channelId, std::optional<QString> topicName)
 {
-    SendMessageRequestEntity request;
-    request.type = SendMessageType::stream;
-    request.to = {channelId};
-    request.content = buildMessageContent(text, true);
-    request.topicName = topicName.value_or(QString());
-    request.streamId = channelId;
-    co_await sendCommon(std::move(request), kWhere);
-}
-
-void ChannelChatCubit::onMessageEvents(const MessageEventPtr& event)
-{
-    if (!isSelectedOrganization(event->organizationId))
-        return;
-    // The echo goes whichever conversation is open now.
-    takeOwnEcho(*event);
-    const MessageEntity& message = event->message;
-    if (!belongsHere(message))
-        return;
-    ChannelChatState next = state();
-    if (acceptOwnCopy(next, message.copyWith(std::nullopt, std::nullopt, event->flags)))
-        setState(std::move(next));
+    SendMessageRequestEntity place;
+    place.type = SendMessageType::stream;
+    place.to = {channelId};
+    place.topicName = topicName.value_or(QString());
+    place.streamId = channelId;
+    co_await m_core.sendText(std::move(place), std::move(text));
 }
 
 bool ChannelChatCubit::belongsHere(const MessageEntity& message) const
@@ -408,39 +370,15 @@ bool ChannelChatCubit::belongsHere(const MessageEntity& message) const
         && (!state().topic || message.subject == state().topic->topicName);
 }
 
-// Moved messages follow their topic: those that left the open conversation
-// go, and when messages came into it the newest page is read again (the
-// event names them but does not carry them).
-void ChannelChatCubit::onMessagesMoved(const UpdateMessageEventEntity& move)
-{
-    const std::optional<StreamEntity>& channel = state().channel;
-    if (!channel)
-        return;
-    ChannelChatState next = state();
-    const qsizetype before = next.messages.size();
-    next.messages.removeIf([&](const MessageEntity& message) { return move.moves(message.id) && !belongsHere(message); });
-    if (next.messages.size() != before) {
-        if (!next.messages.isEmpty())
-            next.lastMessageId = next.messages.constFirst().id;
-        setState(std::move(next));
-    }
-    const bool intoHere = move.targetStreamId() == channel->streamId
-        && (!state().topic || move.targetSubject() == state().topic->topicName);
-    const bool allLoaded = std::all_of(move.messageIds.cbegin(), move.messageIds.cend(),
-                                       [this](qint64 id) { return isLoaded(id); });
-    if (intoHere && !allLoaded)
-        spawnGuarded(catchUpAfterOutage(), kWhere);
-}
-
 void ChannelChatCubit::onOrganizationChanged()
 {
     // Replies still on their way belong to the organization left behind.
     m_firstPageAhead.reset();
     startGeneration();
-    onOrganizationChangedCommon();
+    m_core.onOrganizationChanged();
 }
 
 void ChannelChatCubit::onClose()
 {
-    flushReadMarks();
+    m_core.flushReadMarks();
 }

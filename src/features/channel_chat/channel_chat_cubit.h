@@ -4,19 +4,13 @@
 #include "domain/messages/entities/message_narrow_entity.h"
 #include "features/channel_chat/channel_chat_state.h"
 #include "features/channel_chat/first_page_ahead.h"
-#include "features/chat/chat_cubit_mixin.h"
-#include "features/chat/conversation_pages.h"
-#include "features/chat/conversation_source.h"
+#include "features/chat/conversation_core.h"
 
 #include <QCoro/QCoroTask>
-#include <exception>
 #include <memory>
 
 class GetChannelByIdUseCase;
 class GetChannelMembersUseCase;
-class GetMessagesUseCase;
-class MultiPollingService;
-class SendMessageUseCase;
 
 // What ChannelChatCubit works with, in its constructor's order.
 struct ChannelChatCubitDependencies {
@@ -34,16 +28,16 @@ struct ChannelChatCubitDependencies {
 };
 
 // The holder of the open channel or topic; one instance serves every
-// channel conversation in turn. Replies apply only while their
+// channel conversation in turn. What every conversation does alike its core
+// does; this holder opens the channel (its topic, the channel, its members
+// and the first page, maybe asked ahead). Replies apply only while their
 // conversation is open (the generation, bumped on opening, on a topic
 // switch and on an organization switch); events only from the selected
 // organization.
-class ChannelChatCubit : public Cubit<ChannelChatState>,
-                         public ChatCubitMixin,
-                         public ConversationPages<ChannelChatCubit, ChannelChatState> {
+class ChannelChatCubit : public Cubit<ChannelChatState> {
     Q_OBJECT
-    // What the message list reads of this conversation.
-    Q_PROPERTY(ConversationSource* source READ source CONSTANT)
+    // What the message list and the composer work with.
+    Q_PROPERTY(ConversationCore* source READ source CONSTANT)
     Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
     Q_PROPERTY(bool isMessagesPending READ isMessagesPending NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
@@ -92,9 +86,35 @@ public:
     static OrderedIdSet sortChannelMembersByRecentMessages(const OrderedIdSet& members,
                                                            const QList<qint64>& sendersNewestFirst);
 
-    void copyWithCommon(const CommonChanges& changes) override;
+    // The shared operations, done by the core.
+    ConversationCore* source() { return &m_core; }
+    QCoro::Task<void> loadMoreMessages() { return m_core.loadMoreMessages(); }
+    QCoro::Task<void> getUnreadMessages() { return m_core.getUnreadMessages(); }
+    QCoro::Task<void> uploadImagesCommon(std::optional<QList<ImageFileReference>> droppedImages = std::nullopt,
+                                         std::optional<QList<PickedFile>> droppedPlatformImages = std::nullopt)
+    {
+        return m_core.uploadImagesCommon(std::move(droppedImages), std::move(droppedPlatformImages));
+    }
+    QCoro::Task<void> uploadFilesCommon(std::optional<QList<PickedFile>> droppedFiles = std::nullopt)
+    {
+        return m_core.uploadFilesCommon(std::move(droppedFiles));
+    }
+    void cancelUploadCommon(const QString& localId) { m_core.cancelUploadCommon(localId); }
+    void setUploadedFiles(const QString& rawContent) { m_core.setUploadedFiles(rawContent); }
+    void removeEditingAttachment(const EditingAttachment& attachment) { m_core.removeEditingAttachment(attachment); }
+    void cancelEdit() { m_core.cancelEdit(); }
+    QCoro::Task<void> updateMessage(QString text, qint64 messageId) { return m_core.updateMessage(text, messageId); }
+    QString buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent = true) const
+    {
+        return m_core.buildMessageContent(text, stripExistingAttachmentsFromContent);
+    }
+    void scheduleMarkAsReadCommon(qint64 messageId) { m_core.scheduleMarkAsReadCommon(messageId); }
+    QList<qint64> pendingReadMessageIds() const { return m_core.pendingReadMessageIds(); }
+    void sendAgain(const QString& localId) { m_core.sendAgain(localId); }
+    QCoro::Task<void> getMentionSuggestions(QString query) { return m_core.getMentionSuggestions(query); }
+    void setShowMentionPopup(bool show) { m_core.setShowMentionPopup(show); }
+    void setFilePicker(std::shared_ptr<FilePicker> picker) { m_core.setFilePicker(std::move(picker)); }
 
-    ConversationSource* source() const { return m_source; }
     bool isMessagePending() const { return state().isMessagePending; }
     bool isMessagesPending() const { return state().isMessagesPending; }
     bool isLoadingMore() const { return state().isLoadingMore; }
@@ -109,22 +129,14 @@ public:
     int subscriberCount() const { return state().channel ? int(state().channel->subscriberCount) : 0; }
 
 protected:
-    const ChatCommonState& commonState() const override { return state(); }
-    void updateCommon(const std::function<void(ChatCommonState&)>& change) override;
-    QList<qint64> mentionMembers() const override { return state().channelMembers.toList(); }
     void onClose() override;
-    bool showsSend(const SendMessageRequestEntity& request) const override;
-    QList<MessageNarrowEntity> sendNarrow() const override { return narrow(); }
-    std::optional<QString> eventQueueOf(const OrganizationRef& organization) const override;
-    std::optional<qint64> ownUserId() const override { return state().myUserId; }
-    void onMessagesMoved(const UpdateMessageEventEntity& move) override;
 
 private:
-    friend class ConversationPages<ChannelChatCubit, ChannelChatState>;
-
-    bool hasConversation() const { return state().channel.has_value(); }
-    QList<MessageNarrowEntity> unreadNarrow() const;
-    // Whether a loaded message belongs to the open channel or topic.
+    // What sets a channel conversation apart, for the core.
+    ConversationKind kind();
+    ConversationStateAccess stateAccess();
+    bool showsSend(const SendMessageRequestEntity& request) const;
+    // Whether a message belongs to the open channel or topic.
     bool belongsHere(const MessageEntity& message) const;
     QCoro::Task<void> loadChannel(quint64 generation, qint64 channelId);
     // The open channel's members, ranked by the messages loaded by then.
@@ -143,22 +155,14 @@ private:
     // The channel by name, then the open topic; throws without a channel
     // or a name known for it.
     QList<MessageNarrowEntity> narrow() const;
-    bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
-    // Inside a catch of an opening's load: the debug hook hears of it, and
-    // the opening fails when it is still the current one.
-    void noteOpenFailure(quint64 generation);
-    // Rethrows what noteOpenFailure kept for this opening.
-    void throwOpenFailure(quint64 generation);
     void startGeneration();
-    void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
 
     ChannelChatCubitDependencies m_deps;
-    ConversationSource* m_source;
+    ConversationCore m_core;
     // The opening channel's name as the caller knew it, until its own reply.
     std::optional<QString> m_knownChannelName;
     // The channel opened last: sends to it show here as they go.
     std::optional<qint64> m_openChannelId;
     std::shared_ptr<FirstPageAhead> m_firstPageAhead;
-    std::exception_ptr m_openFailure;
 };

@@ -113,20 +113,9 @@ QCoro::Task<void> ChannelChatScreen::reloadTopic(std::optional<qint64> unread)
         self->setLoadStatus(failed ? LoadStatus::failed : LoadStatus::loaded);
 }
 
-ChatCubitMixin* ChannelChatScreen::mixin() const
+ConversationCore* ChannelChatScreen::conversation() const
 {
-    return m_cubit.data();
-}
-
-QObject* ChannelChatScreen::holderObject() const
-{
-    return m_cubit.data();
-}
-
-void ChannelChatScreen::setHolderPending(bool pending)
-{
-    if (m_cubit)
-        m_cubit->setIsMessagePending(pending);
+    return m_cubit ? m_cubit->source() : nullptr;
 }
 
 std::optional<QString> ChannelChatScreen::knownChannelName() const
@@ -146,13 +135,6 @@ QCoro::Task<void> ChannelChatScreen::firstLoad()
         co_return;
     co_await cubit->getInitialData(m_channelId, m_topicName, myUserId(), firstPageUnread(m_unreadCount),
                                    knownChannelName());
-}
-
-QCoro::Task<void> ChannelChatScreen::fetchUnread()
-{
-    QPointer<ChannelChatCubit> cubit = m_cubit;
-    if (cubit)
-        co_await cubit->getUnreadMessages();
 }
 
 bool ChannelChatScreen::canSendNow() const
@@ -179,16 +161,6 @@ QCoro::Task<void> ChannelChatScreen::sendLink(QString link)
         co_await cubit->sendMessage(link, m_channelId, m_topicName);
 }
 
-QList<MessageEntity> ChannelChatScreen::loadedMessages() const
-{
-    return m_cubit ? m_cubit->state().messages : QList<MessageEntity>();
-}
-
-std::optional<qint64> ChannelChatScreen::holderMyUserId() const
-{
-    return m_cubit ? m_cubit->state().myUserId : std::nullopt;
-}
-
 std::optional<DraftEntity> ChannelChatScreen::lookupDraft() const
 {
     if (!drafts())
@@ -205,10 +177,4 @@ void ChannelChatScreen::readAll()
 {
     if (messenger() && m_chatId >= 0)
         spawnGuarded(messenger()->readAllMessages(m_chatId, m_topicName), kWhere);
-}
-
-void ChannelChatScreen::clearHolderUploadError()
-{
-    if (m_cubit)
-        m_cubit->clearUploadFileError();
 }

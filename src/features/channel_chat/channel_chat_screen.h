@@ -35,17 +35,12 @@ Q_SIGNALS:
     void inputsChanged();
 
 protected:
-    ChatCubitMixin* mixin() const override;
-    QObject* holderObject() const override;
-    void setHolderPending(bool pending) override;
+    ConversationCore* conversation() const override;
     QCoro::Task<void> firstLoad() override;
-    QCoro::Task<void> fetchUnread() override;
     bool canSendNow() const override;
     bool hasComposer() const override { return m_topicName.has_value(); }
     QCoro::Task<void> sendContent(QString content) override;
     QCoro::Task<void> sendLink(QString link) override;
-    QList<MessageEntity> loadedMessages() const override;
-    std::optional<qint64> holderMyUserId() const override;
     std::optional<DraftEntity> lookupDraft() const override;
     DraftEntity draftOf(const QString& text) const override;
     void readAll() override;
@@ -54,7 +49,6 @@ protected:
         return m_chatId >= 0 ? std::optional<qint64>(m_chatId) : std::nullopt;
     }
     std::optional<QString> listedTopic() const override { return m_topicName; }
-    void clearHolderUploadError() override;
 
 private:
     QCoro::Task<void> reloadTopic(std::optional<qint64> unread);

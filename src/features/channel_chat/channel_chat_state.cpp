@@ -4,8 +4,6 @@ bool operator==(const ChannelChatState& a, const ChannelChatState& b)
 {
     // Topics are equal by name; the member order is the mention ranking.
     return static_cast<const ChatCommonState&>(a) == static_cast<const ChatCommonState&>(b)
-        && a.isLoadingMore == b.isLoadingMore
-        && a.isAllMessagesLoaded == b.isAllMessagesLoaded && a.lastMessageId == b.lastMessageId
         && a.channel == b.channel && a.topic == b.topic && a.isMessagesPending == b.isMessagesPending
-        && a.channelMembers.sameOrder(b.channelMembers) && a.myUserId == b.myUserId;
+        && a.channelMembers.sameOrder(b.channelMembers);
 }

@@ -10,10 +10,6 @@
 // The open channel, or one topic of it. The read-mark ids wait in the
 // holder, not here.
 struct ChannelChatState : ChatCommonState {
-    bool isLoadingMore = false;
-    bool isAllMessagesLoaded = false;
-    // The oldest loaded message: the anchor of the next older page.
-    std::optional<qint64> lastMessageId;
     std::optional<StreamEntity> channel;
     // Absent while the whole channel is shown.
     std::optional<TopicEntity> topic;
@@ -21,7 +17,6 @@ struct ChannelChatState : ChatCommonState {
     bool isMessagesPending = false;
     // Subscribers, the authors of the newest messages first.
     OrderedIdSet channelMembers;
-    std::optional<qint64> myUserId;
 
     friend bool operator==(const ChannelChatState& a, const ChannelChatState& b);
 };

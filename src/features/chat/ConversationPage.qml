@@ -68,7 +68,7 @@ FocusScope {
     // page's own focus would hand it straight back to the field it last held.
     Item { id: keySink; objectName: "conversationKeySink" }
 
-    ConversationComposer { id: conversation; holder: page.holder }
+    ConversationComposer { id: conversation; source: page.holder.source }
     readonly property MessageListModel messageModel: MessageListModel {
         id: listModel
         conversation: page.holder.source

@@ -9,11 +9,17 @@
 #include <QString>
 #include <optional>
 
-// The fields both conversation states share and the shared operations
-// read and write: the loaded messages, the composer's attachments, the
-// attachments of a message under edit and the mention suggestions.
+// The fields both conversation states share and the conversation core
+// reads and writes: the loaded messages and their paging, the composer's
+// attachments, the attachments of a message under edit and the mention
+// suggestions.
 struct ChatCommonState {
     QList<MessageEntity> messages;
+    // The oldest loaded message: the anchor of the next older page.
+    std::optional<qint64> lastMessageId;
+    bool isLoadingMore = false;
+    bool isAllMessagesLoaded = false;
+    std::optional<qint64> myUserId;
     QList<ComposerUpload> uploadedFiles;
     std::optional<QString> uploadFileError;
     std::optional<QString> uploadFileErrorName;
@@ -31,7 +37,9 @@ struct ChatCommonState {
 
     friend bool operator==(const ChatCommonState& a, const ChatCommonState& b)
     {
-        return a.messages == b.messages && sameUploads(a.uploadedFiles, b.uploadedFiles)
+        return a.messages == b.messages && a.lastMessageId == b.lastMessageId && a.isLoadingMore == b.isLoadingMore
+            && a.isAllMessagesLoaded == b.isAllMessagesLoaded && a.myUserId == b.myUserId
+            && sameUploads(a.uploadedFiles, b.uploadedFiles)
             && a.uploadFileError == b.uploadFileError && a.uploadFileErrorName == b.uploadFileErrorName
             && a.editingAttachments == b.editingAttachments && a.isEdited == b.isEdited
             && a.showMentionPopup == b.showMentionPopup && a.suggestedMentions == b.suggestedMentions

@@ -1,10 +1,8 @@
 #include "features/chat/chat_cubit.h"
 
 #include "core/config/app_constants.h"
-#include "core/errors/http_exception.h"
 #include "core/errors/state_error.h"
 #include "core/utils/debug_inspection.h"
-#include "core/utils/spawn_guarded.h"
 #include "domain/messages/entities/messages_request_entity.h"
 #include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/entities/send_message_request_entity.h"
@@ -19,7 +17,6 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "services/real_time/multi_polling_service.h"
-#include "services/real_time/real_time_connection.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -39,41 +36,44 @@ QList<qint64> sorted(QList<qint64> ids)
 
 ChatCubit::ChatCubit(ChatCubitDependencies dependencies, ConversationTimings timings, QObject* parent)
     : Cubit<ChatState>(ChatState{}, parent),
-      ChatCubitMixin(ChatMixinDependencies{dependencies.uploadFile, dependencies.updateMessage,
-                                           dependencies.updateMessagesFlags, dependencies.getUsers,
-                                           dependencies.sendMessage, dependencies.writersFor,
-                                           dependencies.getMessages},
-                     timings),
-      ConversationPages(dependencies.getMessages, dependencies.polling, kWhere),
       m_deps(std::move(dependencies)),
-      m_source(new HolderConversationSource<ChatCubit>(this))
+      m_core(ConversationCoreDependencies{m_deps.polling, m_deps.getMessages, m_deps.sendMessage, m_deps.updateMessage,
+                                          m_deps.updateMessagesFlags, m_deps.uploadFile, m_deps.getUsers,
+                                          m_deps.writersFor},
+             kind(), stateAccess(), this, timings)
 {
-    attachHolder(this);
     MultiPollingService* hub = m_deps.polling.get();
     track(connect(hub, &MultiPollingService::typingEvent, this, &ChatCubit::onTypingEvents));
-    track(connect(hub, &MultiPollingService::messageEvent, this, &ChatCubit::onMessageEvents));
-    followSharedEvents();
+    for (const QMetaObject::Connection& connection : m_core.followEvents())
+        track(connection);
     track(connect(&AppConstants::notifier(), &AppConstants::selectedOrganizationIdChanged, this,
                   &ChatCubit::onOrganizationChanged));
 }
 
 ChatCubit::~ChatCubit() = default;
 
-void ChatCubit::copyWithCommon(const CommonChanges& changes)
+ConversationKind ChatCubit::kind()
 {
-    updateCommon([&changes](ChatCommonState& common) { changes.applyTo(common); });
+    ConversationKind kind;
+    kind.where = kWhere;
+    kind.isOpen = [this] { return state().memberIds.has_value(); };
+    kind.narrow = [this] { return narrow(); };
+    kind.belongsHere = [this](const MessageEntity& message) { return belongsHere(message); };
+    kind.showsSend = [this](const SendMessageRequestEntity& request) { return showsSend(request); };
+    kind.mentionMembers = [this] { return getChannelMembers(state()).toList(); };
+    return kind;
 }
 
-void ChatCubit::updateCommon(const std::function<void(ChatCommonState&)>& change)
+ConversationStateAccess ChatCubit::stateAccess()
 {
-    ChatState next = state();
-    change(next);
-    setState(std::move(next));
-}
-
-QList<qint64> ChatCubit::mentionMembers() const
-{
-    return getChannelMembers(state()).toList();
+    return ConversationStateAccess{
+        [this]() -> const ChatCommonState& { return state(); },
+        [this](const std::function<void(ChatCommonState&)>& change) {
+            ChatState next = state();
+            change(next);
+            setState(std::move(next));
+        },
+    };
 }
 
 OrderedIdSet ChatCubit::getChannelMembers(const ChatState& state)
@@ -83,20 +83,15 @@ OrderedIdSet ChatCubit::getChannelMembers(const ChatState& state)
 
 QList<MessageNarrowEntity> ChatCubit::narrow() const
 {
+    if (!state().memberIds)
+        throw StateError(QStringLiteral("No conversation is open"));
     return {MessageNarrowEntity{NarrowOperator::dm, state().memberIds->toList()}};
-}
-
-QList<MessageNarrowEntity> ChatCubit::unreadNarrow() const
-{
-    QList<MessageNarrowEntity> terms = narrow();
-    terms.append(MessageNarrowEntity{NarrowOperator::isFilter, QStringLiteral("unread")});
-    return terms;
 }
 
 QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint64> unreadCount, QList<qint64> userIds)
 {
     const quint64 generation = nextGeneration();
-    openInCurrentOrganization();
+    m_core.openInCurrentOrganization();
     // Nothing of the conversation shown before stays on screen.
     ChatState next = state();
     next.memberIds = OrderedIdSet::fromList(userIds);
@@ -108,36 +103,22 @@ QCoro::Task<void> ChatCubit::getInitialData(qint64 myUserId, std::optional<qint6
     next.isAllMessagesLoaded = false;
     next.isLoadingMore = false;
     setState(std::move(next));
-    refreshOutbox();
+    m_core.refreshOutbox();
 
-    m_openFailure = nullptr;
+    m_core.forgetOpenFailure();
     QPointer<ChatCubit> self(this);
     co_await loadUsers(generation, myUserId, userIds);
-    if (!self || !isCurrent(generation))
+    if (!self || !m_core.isCurrent(generation))
         co_return;
     co_await loadFirstPage(generation, myUserId, unreadCount);
     if (self)
-        throwOpenFailure(generation);
-}
-
-void ChatCubit::noteOpenFailure(quint64 generation)
-{
-    DebugInspection::report(kWhere, std::current_exception());
-    if (isCurrent(generation) && !m_openFailure)
-        m_openFailure = std::current_exception();
-}
-
-void ChatCubit::throwOpenFailure(quint64 generation)
-{
-    std::exception_ptr failure = std::exchange(m_openFailure, nullptr);
-    if (failure && isCurrent(generation))
-        std::rethrow_exception(failure);
+        m_core.throwOpenFailure(generation);
 }
 
 QCoro::Task<void> ChatCubit::loadUsers(quint64 generation, qint64 myUserId, QList<qint64> userIds)
 {
     QPointer<ChatCubit> self(this);
-    const auto stale = [&] { return !self || !isCurrent(generation); };
+    const auto stale = [&] { return !self || !m_core.isCurrent(generation); };
     auto getUserById = m_deps.getUserById;
     try {
         const auto partner = std::find_if(userIds.cbegin(), userIds.cend(), [&](qint64 id) { return id != myUserId; });
@@ -189,18 +170,18 @@ QCoro::Task<void> ChatCubit::loadUsers(quint64 generation, qint64 myUserId, QLis
         }
     } catch (...) {
         if (self)
-            noteOpenFailure(generation);
+            m_core.noteOpenFailure(generation);
     }
 }
 
 QCoro::Task<void> ChatCubit::getMessages(qint64 myUserId, std::optional<qint64> unreadCount)
 {
     const quint64 generation = this->generation();
-    m_openFailure = nullptr;
+    m_core.forgetOpenFailure();
     QPointer<ChatCubit> self(this);
     co_await loadFirstPage(generation, myUserId, unreadCount);
     if (self)
-        throwOpenFailure(generation);
+        m_core.throwOpenFailure(generation);
 }
 
 QCoro::Task<void> ChatCubit::loadFirstPage(quint64 generation, qint64 myUserId, std::optional<qint64> unreadCount)
@@ -213,38 +194,34 @@ QCoro::Task<void> ChatCubit::loadFirstPage(quint64 generation, qint64 myUserId, 
         if (!state().memberIds)
             throw StateError(QStringLiteral("No conversation is open"));
         auto getMessages = m_deps.getMessages;
-        const MessagesResponseEntity reply = co_await getMessages->call(pageRequest(
+        const MessagesResponseEntity reply = co_await getMessages->call(ConversationCore::pageRequest(
             MessageAnchor::newest(), narrow(), message_merging::firstPageSize(unreadCount, 5), true));
-        if (!self || !isCurrent(generation))
+        if (!self || !m_core.isCurrent(generation))
             co_return;
         ChatState next = state();
-        if (!reply.messages.isEmpty())
-            next.lastMessageId = reply.messages.constFirst().id;
-        next.messages = reply.messages;
-        next.isAllMessagesLoaded = reply.foundOldest;
+        ConversationCore::applyFirstPage(next, reply);
         setState(std::move(next));
     } catch (...) {
         if (self)
-            noteOpenFailure(generation);
+            m_core.noteOpenFailure(generation);
     }
 }
 
 QCoro::Task<void> ChatCubit::sendMessage(QString text)
 {
-    SendMessageRequestEntity request;
-    request.type = SendMessageType::direct;
-    request.to = state().memberIds ? state().memberIds->toList() : QList<qint64>();
-    request.content = buildMessageContent(text, false);
     if (!state().memberIds) {
         DebugInspection::report(kWhere, std::make_exception_ptr(StateError(QStringLiteral("No conversation is open"))));
         co_return;
     }
-    co_await sendCommon(std::move(request), kWhere);
+    SendMessageRequestEntity place;
+    place.type = SendMessageType::direct;
+    place.to = state().memberIds->toList();
+    co_await m_core.sendText(std::move(place), std::move(text));
 }
 
 void ChatCubit::onTypingEvents(const TypingEventPtr& event)
 {
-    if (!isSelectedOrganization(event->organizationId))
+    if (!ConversationCore::isSelectedOrganization(event->organizationId))
         return;
     const std::optional<OrderedIdSet>& members = state().memberIds;
     ChatState next = state();
@@ -255,41 +232,21 @@ void ChatCubit::onTypingEvents(const TypingEventPtr& event)
     setState(std::move(next));
 }
 
-void ChatCubit::onMessageEvents(const MessageEventPtr& event)
+// A direct message belongs here when its recipients are the members.
+bool ChatCubit::belongsHere(const MessageEntity& message) const
 {
-    if (!isSelectedOrganization(event->organizationId))
-        return;
-    // The echo goes whichever conversation is open now.
-    takeOwnEcho(*event);
-    const MessageEntity& message = event->message;
     if (!message.displayRecipient.isDirect() || !state().memberIds)
-        return;
+        return false;
     QList<qint64> recipients;
     for (const RecipientEntity& recipient : message.displayRecipient.recipients())
         recipients.append(recipient.userId);
-    if (sorted(recipients) != sorted(state().memberIds->toList()))
-        return;
-    ChatState next = state();
-    if (acceptOwnCopy(next, message.copyWith(std::nullopt, std::nullopt, event->flags)))
-        setState(std::move(next));
+    return sorted(recipients) == sorted(state().memberIds->toList());
 }
 
 bool ChatCubit::showsSend(const SendMessageRequestEntity& request) const
 {
     return request.type == SendMessageType::direct && state().memberIds
         && sorted(request.to) == sorted(state().memberIds->toList());
-}
-
-QList<MessageNarrowEntity> ChatCubit::sendNarrow() const
-{
-    if (!hasConversation())
-        throw StateError(QStringLiteral("No conversation is open"));
-    return narrow();
-}
-
-std::optional<QString> ChatCubit::eventQueueOf(const OrganizationRef& organization) const
-{
-    return queueIdOf(organization);
 }
 
 void ChatCubit::onOrganizationChanged()
@@ -299,12 +256,12 @@ void ChatCubit::onOrganizationChanged()
     ChatState next = state();
     next.isLoadingMore = false;
     setState(std::move(next));
-    onOrganizationChangedCommon();
+    m_core.onOrganizationChanged();
 }
 
 void ChatCubit::onClose()
 {
-    flushReadMarks();
+    m_core.flushReadMarks();
 }
 
 QString ChatCubit::groupNames() const

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "core/state/cubit.h"
-#include "features/chat/chat_cubit_mixin.h"
-#include "features/chat/conversation_pages.h"
-#include "features/chat/conversation_source.h"
+#include "features/chat/conversation_core.h"
 #include "features/chat/chat_partner_value.h"
 #include "features/chat/chat_state.h"
 #include "domain/messages/entities/message_narrow_entity.h"
 
 #include <QCoro/QCoroTask>
-#include <exception>
 #include <memory>
 
-class GetMessagesUseCase;
 class GetUserByIdUseCase;
 class GetUserPresenceUseCase;
-class MultiPollingService;
-class SendMessageUseCase;
 
 // What ChatCubit works with, in its constructor's order.
 struct ChatCubitDependencies {
@@ -34,13 +28,15 @@ struct ChatCubitDependencies {
 };
 
 // The holder of the open direct or group conversation; one instance serves
-// every such conversation in turn. Replies of a conversation apply only
+// every such conversation in turn. What every conversation does alike its
+// core does; this holder opens the conversation (its users, then its first
+// page) and follows who is typing. Replies of a conversation apply only
 // while it is the open one (the generation, bumped on opening and on an
 // organization switch); events apply only from the selected organization.
-class ChatCubit : public Cubit<ChatState>, public ChatCubitMixin, public ConversationPages<ChatCubit, ChatState> {
+class ChatCubit : public Cubit<ChatState> {
     Q_OBJECT
-    // What the message list reads of this conversation.
-    Q_PROPERTY(ConversationSource* source READ source CONSTANT)
+    // What the message list and the composer work with.
+    Q_PROPERTY(ConversationCore* source READ source CONSTANT)
     Q_PROPERTY(bool isMessagePending READ isMessagePending NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool isAllMessagesLoaded READ isAllMessagesLoaded NOTIFY stateChanged)
@@ -72,9 +68,35 @@ public:
     QCoro::Task<void> sendMessage(QString text);
     static OrderedIdSet getChannelMembers(const ChatState& state);
 
-    void copyWithCommon(const CommonChanges& changes) override;
+    // The shared operations, done by the core.
+    ConversationCore* source() { return &m_core; }
+    QCoro::Task<void> loadMoreMessages() { return m_core.loadMoreMessages(); }
+    QCoro::Task<void> getUnreadMessages() { return m_core.getUnreadMessages(); }
+    QCoro::Task<void> uploadImagesCommon(std::optional<QList<ImageFileReference>> droppedImages = std::nullopt,
+                                         std::optional<QList<PickedFile>> droppedPlatformImages = std::nullopt)
+    {
+        return m_core.uploadImagesCommon(std::move(droppedImages), std::move(droppedPlatformImages));
+    }
+    QCoro::Task<void> uploadFilesCommon(std::optional<QList<PickedFile>> droppedFiles = std::nullopt)
+    {
+        return m_core.uploadFilesCommon(std::move(droppedFiles));
+    }
+    void cancelUploadCommon(const QString& localId) { m_core.cancelUploadCommon(localId); }
+    void setUploadedFiles(const QString& rawContent) { m_core.setUploadedFiles(rawContent); }
+    void removeEditingAttachment(const EditingAttachment& attachment) { m_core.removeEditingAttachment(attachment); }
+    void cancelEdit() { m_core.cancelEdit(); }
+    QCoro::Task<void> updateMessage(QString text, qint64 messageId) { return m_core.updateMessage(text, messageId); }
+    QString buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent = true) const
+    {
+        return m_core.buildMessageContent(text, stripExistingAttachmentsFromContent);
+    }
+    void scheduleMarkAsReadCommon(qint64 messageId) { m_core.scheduleMarkAsReadCommon(messageId); }
+    QList<qint64> pendingReadMessageIds() const { return m_core.pendingReadMessageIds(); }
+    void sendAgain(const QString& localId) { m_core.sendAgain(localId); }
+    QCoro::Task<void> getMentionSuggestions(QString query) { return m_core.getMentionSuggestions(query); }
+    void setShowMentionPopup(bool show) { m_core.setShowMentionPopup(show); }
+    void setFilePicker(std::shared_ptr<FilePicker> picker) { m_core.setFilePicker(std::move(picker)); }
 
-    ConversationSource* source() const { return m_source; }
     bool isMessagePending() const { return state().isMessagePending; }
     bool isLoadingMore() const { return state().isLoadingMore; }
     bool isAllMessagesLoaded() const { return state().isAllMessagesLoaded; }
@@ -96,34 +118,20 @@ public:
                                    double nowMs) const;
 
 protected:
-    const ChatCommonState& commonState() const override { return state(); }
-    void updateCommon(const std::function<void(ChatCommonState&)>& change) override;
-    QList<qint64> mentionMembers() const override;
     void onClose() override;
-    bool showsSend(const SendMessageRequestEntity& request) const override;
-    QList<MessageNarrowEntity> sendNarrow() const override;
-    std::optional<QString> eventQueueOf(const OrganizationRef& organization) const override;
-    std::optional<qint64> ownUserId() const override { return state().myUserId; }
 
 private:
-    friend class ConversationPages<ChatCubit, ChatState>;
-
-    bool hasConversation() const { return state().memberIds.has_value(); }
-    QList<MessageNarrowEntity> unreadNarrow() const;
+    // What sets a direct conversation apart, for the core.
+    ConversationKind kind();
+    ConversationStateAccess stateAccess();
+    bool belongsHere(const MessageEntity& message) const;
+    bool showsSend(const SendMessageRequestEntity& request) const;
     QCoro::Task<void> loadUsers(quint64 generation, qint64 myUserId, QList<qint64> userIds);
     QCoro::Task<void> loadFirstPage(quint64 generation, qint64 myUserId, std::optional<qint64> unreadCount);
     QList<MessageNarrowEntity> narrow() const;
-    bool isCurrent(quint64 generation) const { return generation == this->generation() && !isClosed(); }
     void onTypingEvents(const TypingEventPtr& event);
-    void onMessageEvents(const MessageEventPtr& event);
     void onOrganizationChanged();
-    // Inside a catch of an opening's load: the debug hook hears of it, and
-    // the opening fails when it is still the current one.
-    void noteOpenFailure(quint64 generation);
-    // Rethrows what noteOpenFailure kept for this opening.
-    void throwOpenFailure(quint64 generation);
 
     ChatCubitDependencies m_deps;
-    std::exception_ptr m_openFailure;
-    ConversationSource* m_source;
+    ConversationCore m_core;
 };

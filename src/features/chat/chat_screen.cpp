@@ -38,20 +38,9 @@ void ChatScreen::setUserIdsValue(const QVariantList& ids)
     Q_EMIT inputsChanged();
 }
 
-ChatCubitMixin* ChatScreen::mixin() const
+ConversationCore* ChatScreen::conversation() const
 {
-    return m_cubit.data();
-}
-
-QObject* ChatScreen::holderObject() const
-{
-    return m_cubit.data();
-}
-
-void ChatScreen::setHolderPending(bool pending)
-{
-    if (m_cubit)
-        m_cubit->setIsMessagePending(pending);
+    return m_cubit ? m_cubit->source() : nullptr;
 }
 
 QCoro::Task<void> ChatScreen::firstLoad()
@@ -59,12 +48,6 @@ QCoro::Task<void> ChatScreen::firstLoad()
     if (!m_cubit)
         co_return;
     co_await m_cubit->getInitialData(myUserId(), firstPageUnread(m_unreadCount), m_userIds);
-}
-
-QCoro::Task<void> ChatScreen::fetchUnread()
-{
-    if (m_cubit)
-        co_await m_cubit->getUnreadMessages();
 }
 
 QCoro::Task<void> ChatScreen::sendContent(QString content)
@@ -77,16 +60,6 @@ QCoro::Task<void> ChatScreen::sendLink(QString link)
 {
     if (m_cubit)
         co_await m_cubit->sendMessage(link);
-}
-
-QList<MessageEntity> ChatScreen::loadedMessages() const
-{
-    return m_cubit ? m_cubit->state().messages : QList<MessageEntity>();
-}
-
-std::optional<qint64> ChatScreen::holderMyUserId() const
-{
-    return m_cubit ? m_cubit->state().myUserId : std::nullopt;
 }
 
 std::optional<DraftEntity> ChatScreen::lookupDraft() const
@@ -107,10 +80,4 @@ void ChatScreen::readAll()
     // A conversation opened by its users has no chat to mark.
     if (m_chatId && messenger())
         spawnGuarded(messenger()->readAllMessages(*m_chatId), QStringLiteral("ChatScreen"));
-}
-
-void ChatScreen::clearHolderUploadError()
-{
-    if (m_cubit)
-        m_cubit->clearUploadFileError();
 }

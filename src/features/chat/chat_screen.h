@@ -30,20 +30,14 @@ Q_SIGNALS:
     void inputsChanged();
 
 protected:
-    ChatCubitMixin* mixin() const override;
-    QObject* holderObject() const override;
-    void setHolderPending(bool pending) override;
+    ConversationCore* conversation() const override;
     QCoro::Task<void> firstLoad() override;
-    QCoro::Task<void> fetchUnread() override;
     QCoro::Task<void> sendContent(QString content) override;
     QCoro::Task<void> sendLink(QString link) override;
-    QList<MessageEntity> loadedMessages() const override;
-    std::optional<qint64> holderMyUserId() const override;
     std::optional<DraftEntity> lookupDraft() const override;
     DraftEntity draftOf(const QString& text) const override;
     void readAll() override;
     std::optional<qint64> listedChatId() const override { return m_chatId; }
-    void clearHolderUploadError() override;
 
 private:
     QPointer<ChatCubit> m_cubit;

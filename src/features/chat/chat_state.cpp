@@ -26,7 +26,5 @@ bool operator==(const ChatState& a, const ChatState& b)
     const bool samePartner = a.userEntity.has_value() == b.userEntity.has_value()
         && (!a.userEntity || sameDmUser(*a.userEntity, *b.userEntity));
     return static_cast<const ChatCommonState&>(a) == static_cast<const ChatCommonState&>(b) && sameMembers
-        && a.typingId == b.typingId && a.myUserId == b.myUserId && a.lastMessageId == b.lastMessageId
-        && a.isLoadingMore == b.isLoadingMore
-        && a.isAllMessagesLoaded == b.isAllMessagesLoaded && samePartner && sameDmUsers(a.groupUsers, b.groupUsers);
+        && a.typingId == b.typingId && samePartner && sameDmUsers(a.groupUsers, b.groupUsers);
 }

@@ -13,11 +13,6 @@ struct ChatState : ChatCommonState {
     // Every user id of the conversation as it was opened, the own id included.
     std::optional<OrderedIdSet> memberIds;
     std::optional<qint64> typingId;
-    std::optional<qint64> myUserId;
-    // The oldest loaded message: the anchor of the next older page.
-    std::optional<qint64> lastMessageId;
-    bool isLoadingMore = false;
-    bool isAllMessagesLoaded = false;
     // The partner, or the own user in the conversation with oneself.
     std::optional<DmUserEntity> userEntity;
     // The members of a group conversation, the own user included.

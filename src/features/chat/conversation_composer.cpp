@@ -2,9 +2,8 @@
 
 #include "core/utils/spawn_guarded.h"
 #include "core/widgets/message_input/composer_controller.h"
-#include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/conversation_core.h"
 #include "features/chat/upload_preview_provider.h"
-#include "core/state/cubit_base.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -55,35 +54,31 @@ void ConversationComposer::attachEngine(QQmlEngine* engine)
     engine->addImageProvider(m_providerId, new UploadPreviewProvider(m_previews));
 }
 
-void ConversationComposer::setHolder(QObject* holder)
+void ConversationComposer::setSource(ConversationCore* source)
 {
-    if (holder == m_holderObject)
+    if (source == m_source)
         return;
     disconnect(m_follow);
     disconnect(m_gone);
-    auto* cubit = qobject_cast<CubitBase*>(holder);
-    m_mixin = cubit ? dynamic_cast<ChatCubitMixin*>(cubit) : nullptr;
-    m_holderObject = m_mixin ? holder : nullptr;
-    if (m_mixin) {
-        m_follow = connect(cubit, &CubitBase::stateChanged, this, &ConversationComposer::refresh);
-        m_gone = connect(cubit, &QObject::destroyed, this, &ConversationComposer::refresh, Qt::QueuedConnection);
+    m_source = source;
+    if (source) {
+        m_follow = connect(source, &ConversationSource::changed, this, &ConversationComposer::refresh);
+        m_gone = connect(source, &QObject::destroyed, this, &ConversationComposer::refresh, Qt::QueuedConnection);
     }
     refresh();
-    Q_EMIT holderChanged();
+    Q_EMIT sourceChanged();
 }
 
 void ConversationComposer::refresh()
 {
-    if (!m_holderObject)
-        m_mixin = nullptr;
-    if (!m_mixin) {
+    if (!m_source) {
         m_uploads->show({});
         m_editing->setRows({});
         m_mentions->setRows({});
         Q_EMIT stateChanged();
         return;
     }
-    const ChatCommonState& state = m_mixin->common();
+    const ChatCommonState& state = m_source->common();
     m_uploads->show(state.uploadedFiles);
     QList<QString> kept;
     for (const ComposerUpload& upload : state.uploadedFiles) {
@@ -112,60 +107,60 @@ QString ConversationComposer::previewOf(const UploadFileEntity& file)
     return {};
 }
 
-bool ConversationComposer::showMentionPopup() const { return mixin() && mixin()->common().showMentionPopup; }
-bool ConversationComposer::isSuggestionsPending() const { return mixin() && mixin()->common().isSuggestionsPending; }
+bool ConversationComposer::showMentionPopup() const { return conversation() && conversation()->common().showMentionPopup; }
+bool ConversationComposer::isSuggestionsPending() const { return conversation() && conversation()->common().isSuggestionsPending; }
 int ConversationComposer::suggestionCount() const
 {
-    return mixin() ? int(mixin()->common().suggestedMentions.size()) : 0;
+    return conversation() ? int(conversation()->common().suggestedMentions.size()) : 0;
 }
-bool ConversationComposer::isEdited() const { return mixin() && mixin()->common().isEdited; }
+bool ConversationComposer::isEdited() const { return conversation() && conversation()->common().isEdited; }
 
 QString ConversationComposer::organizationBaseUrl() const
 {
-    return m_mixin ? m_mixin->conversationOrganization().baseUrl : QString();
+    return m_source ? m_source->conversationOrganization().baseUrl : QString();
 }
 
 bool ConversationComposer::isUploading() const
 {
-    if (!mixin())
+    if (!conversation())
         return false;
-    const QList<ComposerUpload>& uploads = mixin()->common().uploadedFiles;
+    const QList<ComposerUpload>& uploads = conversation()->common().uploadedFiles;
     return std::any_of(uploads.cbegin(), uploads.cend(),
                        [](const ComposerUpload& u) { return std::holds_alternative<UploadingFileEntity>(u); });
 }
 
 void ConversationComposer::uploadFiles()
 {
-    if (mixin())
-        spawnGuarded(thenNotify(mixin()->uploadFilesCommon(), this), QStringLiteral("ConversationComposer.uploadFiles"));
+    if (conversation())
+        spawnGuarded(thenNotify(conversation()->uploadFilesCommon(), this), QStringLiteral("ConversationComposer.uploadFiles"));
 }
 
 void ConversationComposer::uploadImages()
 {
-    if (mixin())
-        spawnGuarded(thenNotify(mixin()->uploadImagesCommon(), this),
+    if (conversation())
+        spawnGuarded(thenNotify(conversation()->uploadImagesCommon(), this),
                      QStringLiteral("ConversationComposer.uploadImages"));
 }
 
 void ConversationComposer::cancelUpload(const QString& localId)
 {
-    if (mixin())
-        mixin()->cancelUploadCommon(localId);
+    if (conversation())
+        conversation()->cancelUploadCommon(localId);
 }
 
 void ConversationComposer::removeUploadedFile(const QString& localId)
 {
-    if (mixin())
-        mixin()->removeUploadedFileCommon(localId);
+    if (conversation())
+        conversation()->removeUploadedFileCommon(localId);
 }
 
 void ConversationComposer::removeEditingAttachment(const QString& key)
 {
-    if (!mixin())
+    if (!conversation())
         return;
-    for (const EditingAttachment& attachment : mixin()->common().editingAttachments) {
+    for (const EditingAttachment& attachment : conversation()->common().editingAttachments) {
         if (attachment.rawMatch == key) {
-            mixin()->removeEditingAttachment(attachment);
+            conversation()->removeEditingAttachment(attachment);
             return;
         }
     }
@@ -173,26 +168,26 @@ void ConversationComposer::removeEditingAttachment(const QString& key)
 
 void ConversationComposer::followMention(const QString& text, int caret)
 {
-    if (!mixin())
+    if (!conversation())
         return;
     const std::optional<MentionQuery> match = ComposerController::openMentionAt(text, caret);
     if (!match) {
-        mixin()->setShowMentionPopup(false);
+        conversation()->setShowMentionPopup(false);
         return;
     }
-    mixin()->setShowMentionPopup(true);
-    spawnGuarded(mixin()->getMentionSuggestions(match->query), QStringLiteral("ConversationComposer.followMention"));
+    conversation()->setShowMentionPopup(true);
+    spawnGuarded(conversation()->getMentionSuggestions(match->query), QStringLiteral("ConversationComposer.followMention"));
 }
 
 void ConversationComposer::closeMentionPopup()
 {
-    if (mixin())
-        mixin()->setShowMentionPopup(false);
+    if (conversation())
+        conversation()->setShowMentionPopup(false);
 }
 
 bool ConversationComposer::sendAllowed(const QString& text, int waitingCount) const
 {
-    const QList<ComposerUpload> uploads = mixin() ? mixin()->common().uploadedFiles : QList<ComposerUpload>();
+    const QList<ComposerUpload> uploads = conversation() ? conversation()->common().uploadedFiles : QList<ComposerUpload>();
     return ComposerController::sendAllowed(!text.trimmed().isEmpty(), !uploads.isEmpty(), isUploading(),
                                            waitingCount > 0);
 }

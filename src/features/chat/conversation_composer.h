@@ -10,20 +10,18 @@
 #include <QQmlParserStatus>
 #include <memory>
 
-class ChatCubitMixin;
-class CubitBase;
+class ConversationCore;
 class QQmlEngine;
 class UploadPreviewStore;
 
-// What the composer and the mention popup see of a conversation holder
-// (direct or channel): its uploads, the attachments of the message under
-// edit and the mention rows as list models, and the holder's composer
-// operations. In-memory image uploads preview through an image provider of
+// What the composer and the mention popup see of a conversation (direct or
+// channel, through its core): its uploads, the attachments of the message under
+// edit and the mention rows as list models, and its composer operations. In-memory image uploads preview through an image provider of
 // this object's own, keyed by upload.
 class ConversationComposer : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(ConversationCore* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(ComposerUploadListModel* uploads READ uploads CONSTANT)
     Q_PROPERTY(EditingAttachmentListModel* editingAttachments READ editingAttachments CONSTANT)
     Q_PROPERTY(MentionListModel* mentions READ mentions CONSTANT)
@@ -40,9 +38,8 @@ public:
     explicit ConversationComposer(QObject* parent = nullptr);
     ~ConversationComposer() override;
 
-    QObject* holder() const { return m_holderObject; }
-    // A ChatCubit or a ChannelChatCubit; anything else is ignored.
-    void setHolder(QObject* holder);
+    ConversationCore* source() const { return m_source; }
+    void setSource(ConversationCore* source);
     // Registers the preview provider (done by itself when QML creates it).
     void attachEngine(QQmlEngine* engine);
     QString previewProviderId() const { return m_providerId; }
@@ -75,18 +72,17 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
-    void holderChanged();
+    void sourceChanged();
     void stateChanged();
     void pickFinished();
 
 private:
     void refresh();
-    // The holder's shared operations while it lives.
-    ChatCubitMixin* mixin() const { return m_holderObject ? m_mixin : nullptr; }
+    // The conversation while it lives.
+    ConversationCore* conversation() const { return m_source.data(); }
     QString previewOf(const UploadFileEntity& file);
 
-    QPointer<QObject> m_holderObject;
-    ChatCubitMixin* m_mixin = nullptr;
+    QPointer<ConversationCore> m_source;
     QMetaObject::Connection m_follow;
     QMetaObject::Connection m_gone;
     ComposerUploadListModel* m_uploads;

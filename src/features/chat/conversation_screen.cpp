@@ -14,7 +14,7 @@
 #include "core/widgets/message_input/composer_controller.h"
 #include "domain/drafts/entities/draft_requests.h"
 #include "domain/messages/utils/message_quote.h"
-#include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/conversation_core.h"
 #include "features/chat/conversation_drafts.h"
 #include "features/chat/conversation_send.h"
 #include "features/drafts/drafts_cubit.h"
@@ -67,14 +67,14 @@ void ConversationScreen::followHolder(CubitBase* holder)
 
 QString ConversationScreen::uploadFileError() const
 {
-    ChatCubitMixin* holder = mixin();
-    return holder ? holder->common().uploadFileError.value_or(QString()) : QString();
+    ConversationCore* core = conversation();
+    return core ? core->common().uploadFileError.value_or(QString()) : QString();
 }
 
 QString ConversationScreen::uploadFileErrorName() const
 {
-    ChatCubitMixin* holder = mixin();
-    return holder ? holder->common().uploadFileErrorName.value_or(QString()) : QString();
+    ConversationCore* core = conversation();
+    return core ? core->common().uploadFileErrorName.value_or(QString()) : QString();
 }
 
 void ConversationScreen::setMessagesCubit(MessagesCubit* cubit)
@@ -271,10 +271,11 @@ void ConversationScreen::sendCallLink(const QString& link)
 
 void ConversationScreen::editLastMessage()
 {
-    const std::optional<qint64> mine = holderMyUserId();
+    ConversationCore* core = conversation();
+    const std::optional<qint64> mine = core ? core->common().myUserId : std::nullopt;
     if (!mine)
         return;
-    const QList<MessageEntity> messages = loadedMessages();
+    const QList<MessageEntity> messages = core->common().messages;
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
         if (it->senderId == *mine) {
             editMessage(double(it->id));
@@ -297,11 +298,11 @@ QCoro::Task<void> ConversationScreen::editTask(qint64 messageId)
     std::exception_ptr failure;
     try {
         const MessageEntity raw = co_await messages->getMessageById(messageId);
-        if (self && self->mixin()) {
+        if (self && self->conversation()) {
             self->m_editingId = raw.id;
-            self->m_editingContent = ChatCubitMixin::editableText(raw.content);
+            self->m_editingContent = ConversationCore::editableText(raw.content);
             Q_EMIT self->editChanged();
-            self->mixin()->setUploadedFiles(raw.content);
+            self->conversation()->setUploadedFiles(raw.content);
             self->setCurrentText(self->m_editingContent);
             Q_EMIT self->composerTextRequested(self->m_editingContent);
         }
@@ -316,7 +317,7 @@ QCoro::Task<void> ConversationScreen::editTask(qint64 messageId)
 
 void ConversationScreen::submitEdit()
 {
-    if (m_editingId && mixin())
+    if (m_editingId && conversation())
         spawnGuarded(submitEditTask(m_currentText, *m_editingId), kWhere);
 }
 
@@ -326,7 +327,7 @@ QCoro::Task<void> ConversationScreen::submitEditTask(QString text, qint64 messag
     setHolderPending(true);
     std::exception_ptr failure;
     try {
-        co_await mixin()->updateMessage(text, messageId);
+        co_await conversation()->updateMessage(text, messageId);
         if (self) {
             self->leaveEdit();
             self->clearComposer();
@@ -347,7 +348,7 @@ QCoro::Task<void> ConversationScreen::submitEditTask(QString text, qint64 messag
 
 void ConversationScreen::cancelEdit()
 {
-    if (ChatCubitMixin* holder = mixin())
+    if (ConversationCore* holder = conversation())
         holder->cancelEdit();
     setHolderPending(false);
     leaveEdit();
@@ -445,7 +446,7 @@ void ConversationScreen::handleCaptured(const PasteCapture& result)
         return;
     case PasteCapture::Kind::image:
     case PasteCapture::Kind::document:
-        if (ChatCubitMixin* holder = mixin()) {
+        if (ConversationCore* holder = conversation()) {
             if (isImageExtension(extensionOf(result.file.name).toLower()))
                 spawnGuarded(holder->uploadImagesCommon(std::nullopt, QList<PickedFile>{result.file}), kWhere);
             else
@@ -461,7 +462,7 @@ void ConversationScreen::handleCaptured(const PasteCapture& result)
 void ConversationScreen::drop(const QList<QUrl>& urls)
 {
     setDropOver(false);
-    ChatCubitMixin* holder = mixin();
+    ConversationCore* holder = conversation();
     if (!holder)
         return;
     QList<PickedFile> files;
@@ -503,7 +504,8 @@ void ConversationScreen::escape()
 void ConversationScreen::resume()
 {
     if (m_started)
-        spawnGuarded(fetchUnread(), kWhere);
+        if (ConversationCore* core = conversation())
+            spawnGuarded(core->getUnreadMessages(), kWhere);
 }
 
 void ConversationScreen::scrolledToBottom()
@@ -525,7 +527,14 @@ void ConversationScreen::readToBottom()
 
 void ConversationScreen::clearUploadFileError()
 {
-    clearHolderUploadError();
+    if (ConversationCore* core = conversation())
+        core->clearUploadFileError();
+}
+
+void ConversationScreen::setHolderPending(bool pending)
+{
+    if (ConversationCore* core = conversation())
+        core->setIsMessagePending(pending);
 }
 
 // ---- drafts

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-class ChatCubitMixin;
+class ConversationCore;
 class PasteCaptureService;
 struct PasteCapture;
 
@@ -145,11 +145,9 @@ Q_SIGNALS:
     void errorShown(const QString& message);
 
 protected:
-    virtual ChatCubitMixin* mixin() const = 0;
-    virtual QObject* holderObject() const = 0;
-    virtual void setHolderPending(bool pending) = 0;
+    // The holder's conversation core, while there is a holder.
+    virtual ConversationCore* conversation() const = 0;
     virtual QCoro::Task<void> firstLoad() = 0;
-    virtual QCoro::Task<void> fetchUnread() = 0;
     // Whether the holder can send now (a channel must be loaded).
     virtual bool canSendNow() const { return true; }
     // Whether the screen has a composer at all (a channel without a topic
@@ -157,8 +155,6 @@ protected:
     virtual bool hasComposer() const { return true; }
     virtual QCoro::Task<void> sendContent(QString content) = 0;
     virtual QCoro::Task<void> sendLink(QString link) = 0;
-    virtual QList<MessageEntity> loadedMessages() const = 0;
-    virtual std::optional<qint64> holderMyUserId() const = 0;
     virtual std::optional<DraftEntity> lookupDraft() const = 0;
     virtual DraftEntity draftOf(const QString& text) const = 0;
     virtual void readAll() = 0;
@@ -166,7 +162,6 @@ protected:
     // shows; none for a conversation the list does not show.
     virtual std::optional<qint64> listedChatId() const = 0;
     virtual std::optional<QString> listedTopic() const { return std::nullopt; }
-    virtual void clearHolderUploadError() = 0;
     // Subclasses call this when they get their holder.
     void followHolder(CubitBase* holder);
 
@@ -200,6 +195,7 @@ private:
     QCoro::Task<void> pasteTask();
     QCoro::Task<void> loadTask(quint64 generation);
     void leaveEdit();
+    void setHolderPending(bool pending);
 
     QPointer<MessagesCubit> m_messages;
     QPointer<MessagesSelectCubit> m_select;

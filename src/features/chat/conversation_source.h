@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/state/cubit_base.h"
 #include "domain/messages/entities/message_entity.h"
 
 #include <QCoro/QCoroTask>
@@ -28,25 +27,4 @@ public:
 
 Q_SIGNALS:
     void changed();
-};
-
-// The source over a conversation holder: its state's messages and loading
-// flag, its page, read-mark and send-again operations, its state signal.
-template <typename Holder>
-class HolderConversationSource final : public ConversationSource {
-public:
-    explicit HolderConversationSource(Holder* holder) : ConversationSource(holder), m_holder(holder)
-    {
-        connect(holder, &CubitBase::stateChanged, this, &ConversationSource::changed);
-    }
-
-    QList<MessageEntity> messages() const override { return m_holder->state().messages + m_holder->state().outbox; }
-    bool isLoadingMore() const override { return m_holder->state().isLoadingMore; }
-    QString organizationBaseUrl() const override { return m_holder->conversationOrganization().baseUrl; }
-    QCoro::Task<void> loadMore() override { return m_holder->loadMoreMessages(); }
-    void markRead(qint64 messageId) override { m_holder->scheduleMarkAsReadCommon(messageId); }
-    void sendAgain(const QString& localId) override { m_holder->sendAgain(localId); }
-
-private:
-    Holder* m_holder;
 };

@@ -1,5 +1,5 @@
 halvory_add_test(NAME tst_chat_cubit SOURCES tst_chat_cubit.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations failures)
-halvory_add_test(NAME tst_chat_cubit_mixin SOURCES tst_chat_cubit_mixin.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations daily-use)
+halvory_add_test(NAME tst_conversation_core SOURCES tst_conversation_core.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversations daily-use)
 halvory_add_test(NAME tst_chat_status_line SOURCES tst_chat_status_line.cpp LABELS conversation-screens)
 halvory_add_test(NAME tst_conversation_headers SOURCES tst_conversation_headers.cpp conversation_rig.cpp conversation_rig.h ../../services/real_time/real_time_test_rig.cpp LABELS conversation-screens SCREEN)
 # Its windows are large and take activation on the shared display; see tst_message_input.

@@ -58,7 +58,7 @@ Item {
     property string lastSent: ""
     property alias input: input
     property alias popup: popup
-    ConversationComposer { id: conversation; holder: host.holder }
+    ConversationComposer { id: conversation; source: host.holder.source }
     AttachFilesButton { objectName: "otherAttachButton"; x: 10; y: 10 }
     MentionSuggestions {
         id: popup

@@ -1,20 +1,15 @@
-#include "features/chat/chat_cubit_mixin.h"
+#include "features/chat/conversation_core.h"
 
 #include "core/config/app_constants.h"
 #include "core/errors/http_exception.h"
 #include "core/errors/request_failure.h"
 #include "core/errors/state_error.h"
-#include "core/http_adapters/http_cancel_token.h"
 #include "core/state/cubit_base.h"
 #include "core/utils/debug_inspection.h"
-#include "core/utils/file_names.h"
 #include "core/utils/spawn_guarded.h"
-#include "domain/messages/entities/messages_request_entity.h"
 #include "domain/messages/entities/messages_response_entity.h"
-#include "domain/messages/entities/send_message_request_entity.h"
 #include "domain/messages/entities/update_message_request_entity.h"
 #include "domain/messages/entities/update_messages_flags_request_entity.h"
-#include "domain/messages/entities/upload_file_request_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/send_message_use_case.h"
 #include "domain/messages/usecases/update_message_use_case.h"
@@ -22,13 +17,13 @@
 #include "domain/messages/usecases/upload_file_use_case.h"
 #include "domain/users/entities/users_request_entity.h"
 #include "domain/users/usecases/get_users_use_case.h"
+#include "features/chat/common_changes.h"
 #include "features/chat/message_merging.h"
+#include "services/real_time/multi_polling_service.h"
+#include "services/real_time/real_time_connection.h"
 
 #include <QCoro/QCoroTimer>
 
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
@@ -37,8 +32,6 @@
 #include <limits>
 
 namespace {
-
-const QString kWhere = QStringLiteral("ChatCubitMixin");
 
 const QRegularExpression& attachmentLinkPattern()
 {
@@ -51,25 +44,6 @@ const QRegularExpression& attachmentLinkPattern()
 bool isUploadLink(const QString& url)
 {
     return QUrl(url).path().startsWith(QLatin1String("/user_uploads/"));
-}
-
-// The last segment of a path, whichever separator the platform wrote.
-QString lastPathSegment(const QString& path)
-{
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(slash + 1);
-}
-
-// The body's "message", else the chat server's "msg"; absent without either.
-std::optional<QString> uploadErrorText(const HttpException& error)
-{
-    const QJsonObject body = QJsonDocument::fromJson(error.body()).object();
-    for (const auto* key : {"message", "msg"}) {
-        const QJsonValue value = body.value(QLatin1String(key));
-        if (value.isString())
-            return value.toString();
-    }
-    return std::nullopt;
 }
 
 QString flagName(MessageFlag flag)
@@ -90,241 +64,246 @@ QCoro::Task<void> markAsRead(std::shared_ptr<UpdateMessagesFlagsUseCase> update,
     co_await update->call(std::move(request));
 }
 
+// A message event of the open conversation: its echo goes, and a copy this
+// program rendered from a reply gives way to the server's. False when the
+// message is loaded already as the server sent it.
+bool acceptOwnCopy(ChatCommonState& state, const MessageEntity& arriving)
+{
+    for (MessageEntity& loaded : state.messages) {
+        if (loaded.id != arriving.id)
+            continue;
+        if (loaded.localId.isEmpty())
+            return false;
+        loaded = arriving;
+        return true;
+    }
+    state.messages.append(arriving);
+    return true;
+}
+
 } // namespace
 
-ChatCubitMixin::ChatCubitMixin(ChatMixinDependencies dependencies, ConversationTimings timings)
-    : m_deps(std::move(dependencies)), m_timings(timings)
+ConversationCore::ConversationCore(ConversationCoreDependencies dependencies, ConversationKind kind,
+                                   ConversationStateAccess state, CubitBase* holder, ConversationTimings timings)
+    : ConversationSource(holder),
+      m_deps(std::move(dependencies)),
+      m_kind(std::move(kind)),
+      m_state(std::move(state)),
+      m_holder(holder),
+      m_timings(timings),
+      m_uploads(m_state, holder, [this] { return writers().uploadFile; }),
+      m_readTimer(new QTimer(this))
 {
+    m_readTimer->setSingleShot(true);
+    m_readTimer->setInterval(m_timings.readMarkDebounceMs);
+    connect(m_readTimer, &QTimer::timeout, this, [this] { sendMarkAsReadCommon(); });
+    connect(holder, &CubitBase::stateChanged, this, &ConversationSource::changed);
 }
 
 // Uploads still running end on their own: their coroutines find the holder
 // gone and touch nothing.
-ChatCubitMixin::~ChatCubitMixin() = default;
+ConversationCore::~ConversationCore() = default;
 
-void ChatCubitMixin::attachHolder(CubitBase* holder)
+QList<MessageEntity> ConversationCore::messages() const
 {
-    m_holder = holder;
-    m_readTimer = new QTimer(holder);
-    m_readTimer->setSingleShot(true);
-    m_readTimer->setInterval(m_timings.readMarkDebounceMs);
-    QObject::connect(m_readTimer, &QTimer::timeout, holder, [this] { sendMarkAsReadCommon(); });
+    return common().messages + common().outbox;
 }
 
-// ---- uploads ----
-
-QCoro::Task<void> ChatCubitMixin::uploadImagesCommon(std::optional<QList<ImageFileReference>> droppedImages,
-                                                     std::optional<QList<PickedFile>> droppedPlatformImages)
+void ConversationCore::apply(const CommonChanges& changes)
 {
-    try {
-        co_await uploadImagesAsync(std::move(droppedImages), std::move(droppedPlatformImages));
-    } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
-    }
+    m_state.update([&changes](ChatCommonState& state) { changes.applyTo(state); });
 }
 
-QCoro::Task<void> ChatCubitMixin::uploadImagesAsync(std::optional<QList<ImageFileReference>> droppedImages,
-                                                    std::optional<QList<PickedFile>> droppedPlatformImages)
+QList<QMetaObject::Connection> ConversationCore::followEvents()
 {
-    auto batch = std::make_shared<UploadBatch>();
-    std::vector<QCoro::Task<void>> uploads;
-    if (droppedPlatformImages && !droppedPlatformImages->isEmpty()) {
-        for (const PickedFile& record : std::as_const(*droppedPlatformImages)) {
-            const QByteArray bytes = record.contents.value_or(QByteArray());
-            PickedFile file;
-            file.path = record.path && !record.path->isEmpty() ? record.path : std::nullopt;
-            file.name = record.name;
-            file.size = bytes.isEmpty() ? record.size : bytes.size();
-            file.contents = bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
-            uploads.push_back(startUpload(file, UploadFileType::Image, batch));
-        }
-    } else {
-        QList<ImageFileReference> references;
-        if (droppedImages) {
-            references = *droppedImages;
-        } else if (std::shared_ptr<FilePicker> picker = m_filePicker) {
-            QPointer<CubitBase> alive = m_holder;
-            const QStringList paths = co_await pickImages(*picker);
-            if (!alive)
-                co_return;
-            for (const QString& path : paths)
-                references.append(ImageFileReference{path, std::nullopt});
-        }
-        for (const ImageFileReference& reference : std::as_const(references)) {
-            // Bytes already in memory are sent from there; a file is streamed.
-            const bool inMemory = reference.bytes && !reference.bytes->isEmpty();
-            PickedFile file;
-            file.path = inMemory || reference.path.isEmpty() ? std::nullopt : std::optional<QString>(reference.path);
-            file.name = lastPathSegment(reference.path);
-            file.size = reference.bytes ? reference.bytes->size() : QFileInfo(reference.path).size();
-            file.contents = inMemory ? reference.bytes : std::nullopt;
-            uploads.push_back(startUpload(file, UploadFileType::Image, batch));
-        }
-    }
-    co_await awaitAll(std::move(uploads));
-    if (batch->firstFailure)
-        std::rethrow_exception(batch->firstFailure);
+    MultiPollingService* hub = m_deps.polling.get();
+    return {
+        connect(hub, &MultiPollingService::messageEvent, this, &ConversationCore::onMessageEvents),
+        connect(hub, &MultiPollingService::connectionStatus, this,
+                [this](const ConnectionEntity& status) {
+                    if (m_outage.regained(status))
+                        spawnGuarded(catchUpAfterOutage(), m_kind.where);
+                }),
+        connect(hub, &MultiPollingService::messageFlagsEvent, this, &ConversationCore::onMessageFlagsEvents),
+        connect(hub, &MultiPollingService::reactionEvent, this, &ConversationCore::onReactionEvents),
+        connect(hub, &MultiPollingService::deleteMessageEvent, this, &ConversationCore::onDeleteMessageEvents),
+        connect(hub, &MultiPollingService::updateMessageEvent, this, &ConversationCore::onUpdateMessageEvents),
+    };
 }
 
-QCoro::Task<void> ChatCubitMixin::uploadFilesCommon(std::optional<QList<PickedFile>> droppedFiles)
+// ---- opening ----
+
+bool ConversationCore::isCurrent(quint64 generation) const
 {
-    if (!droppedFiles) {
-        std::shared_ptr<FilePicker> picker = m_filePicker;
-        if (!picker)
-            co_return;
-        QPointer<CubitBase> alive = m_holder;
-        droppedFiles = co_await pickNonImageFiles(*picker);
-        if (!alive)
-            co_return;
-    }
-    if (!droppedFiles || droppedFiles->isEmpty())
+    return m_holder && generation == m_holder->generation() && !m_holder->isClosed();
+}
+
+void ConversationCore::noteOpenFailure(quint64 generation)
+{
+    DebugInspection::report(m_kind.where, std::current_exception());
+    if (isCurrent(generation) && !m_openFailure)
+        m_openFailure = std::current_exception();
+}
+
+void ConversationCore::throwOpenFailure(quint64 generation)
+{
+    std::exception_ptr failure = std::exchange(m_openFailure, nullptr);
+    if (failure && isCurrent(generation))
+        std::rethrow_exception(failure);
+}
+
+MessagesRequestEntity ConversationCore::pageRequest(MessageAnchor anchor, QList<MessageNarrowEntity> narrow,
+                                                    qint64 numBefore, bool includeAnchor)
+{
+    MessagesRequestEntity request;
+    request.anchor = anchor;
+    request.narrow = std::move(narrow);
+    request.numBefore = numBefore;
+    request.numAfter = 0;
+    request.applyMarkdown = true;
+    request.includeAnchor = includeAnchor;
+    return request;
+}
+
+void ConversationCore::applyFirstPage(ChatCommonState& state, const MessagesResponseEntity& reply)
+{
+    state.messages = reply.messages;
+    state.isAllMessagesLoaded = reply.foundOldest;
+    state.lastMessageId = reply.messages.isEmpty() ? std::nullopt
+                                                   : std::optional<qint64>(reply.messages.constFirst().id);
+}
+
+std::optional<QString> ConversationCore::queueIdOf(const OrganizationRef& organization) const
+{
+    if (!organization.id)
+        return std::nullopt;
+    const std::shared_ptr<RealTimeConnection> connection = m_deps.polling->connection(*organization.id);
+    if (!connection || !connection->isActive())
+        return std::nullopt;
+    return connection->queueId();
+}
+
+// ---- pages ----
+
+QCoro::Task<void> ConversationCore::loadMoreMessages()
+{
+    // Older pages run back from the oldest message loaded: before the first
+    // page there is none, and a page before id 0 (empty, "the oldest")
+    // landing after the first page would end the paging early.
+    if (common().isAllMessagesLoaded || !m_kind.isOpen() || !common().lastMessageId)
         co_return;
-    auto batch = std::make_shared<UploadBatch>();
-    std::vector<QCoro::Task<void>> uploads;
-    for (const PickedFile& record : std::as_const(*droppedFiles)) {
-        if (isImageExtension(extensionOf(record.name)))
-            continue;
-        uploads.push_back(startUpload(record, UploadFileType::File, batch));
-    }
-    co_await awaitAll(std::move(uploads));
-    if (batch->firstFailure)
-        std::rethrow_exception(batch->firstFailure);
-}
-
-QCoro::Task<void> ChatCubitMixin::awaitAll(std::vector<QCoro::Task<void>> uploads)
-{
-    // Each upload ends by itself and never throws; waiting for every one
-    // keeps none of them unowned.
-    for (QCoro::Task<void>& upload : uploads)
-        co_await std::move(upload);
-}
-
-QCoro::Task<void> ChatCubitMixin::startUpload(const PickedFile& file, UploadFileType type,
-                                              std::shared_ptr<UploadBatch> batch)
-{
-    UploadingFileEntity entry;
-    // Two files of one name in one drop need two ids: the clock may not
-    // have moved on between them.
-    m_lastUploadMicros = std::max(UploadFileEntity::nowMicros(), m_lastUploadMicros + 1);
-    entry.localId = UploadFileEntity::makeLocalId(file.name, m_lastUploadMicros);
-    entry.filename = file.name;
-    entry.size = file.size;
-    entry.type = type;
-    entry.path = file.path;
-    entry.bytes = file.contents.value_or(QByteArray());
-    entry.bytesSent = 0;
-    entry.total = file.size == 0 ? std::nullopt : std::optional<qint64>(file.size);
-    QList<ComposerUpload> uploads = commonState().uploadedFiles;
-    uploads.append(entry);
-    CommonChanges changes;
-    changes.uploadedFiles = std::move(uploads);
-    copyWithCommon(changes);
-    return uploadSingleFileCommon(entry.localId, file, type, std::move(batch));
-}
-
-QCoro::Task<void> ChatCubitMixin::uploadSingleFileCommon(QString localId, PickedFile file, UploadFileType type,
-                                                         std::shared_ptr<UploadBatch> batch)
-{
-    auto token = std::make_shared<HttpCancelToken>();
-    m_cancelTokens[localId] = token;
-    const QPointer<CubitBase> alive = m_holder;
-    const auto isRunning = [this, alive, localId, token] {
-        if (!alive)
-            return false;
-        const auto found = m_cancelTokens.find(localId);
-        return found != m_cancelTokens.end() && found->second == token;
-    };
-    std::shared_ptr<UploadFileUseCase> upload = writers().uploadFile;
-    UploadProgress progress = [this, isRunning, localId](qint64 sent, qint64 total) {
-        if (isRunning())
-            updateProgress(localId, sent, total);
-    };
+    const quint64 generation = m_holder->generation();
+    m_state.update([](ChatCommonState& state) { state.isLoadingMore = true; });
+    QPointer<ConversationCore> alive(this);
     try {
-        const UploadFileResponseEntity reply = co_await upload->call(UploadFileRequestEntity{file}, token, progress);
-        // A cancel that came after the transfer leaves no entry.
-        if (isRunning()) {
-            replaceWithUploaded(localId, reply.toUploadedFileEntity(localId, file.path.value_or(QString()), file.size,
-                                                                     type, file.contents.value_or(QByteArray())));
-        }
-    } catch (const HttpException& error) {
-        if (alive && error.type() != HttpException::Type::Cancelled) {
-            QList<ComposerUpload> uploads = commonState().uploadedFiles;
-            uploads.removeIf([&](const ComposerUpload& entry) { return localIdOf(entry) == localId; });
-            CommonChanges changes;
-            changes.uploadedFiles = std::move(uploads);
-            // Without the server's words (a local read error, a cut
-            // connection, a bare 5xx) the failure still shows, in our own.
-            changes.uploadFileError = uploadErrorText(error).value_or(error.message());
-            changes.uploadFileErrorName = file.name;
-            copyWithCommon(changes);
-            if (!batch->firstFailure)
-                batch->firstFailure = std::current_exception();
-        } else if (alive) {
-            removeUploadedFileCommon(localId);
-        }
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply = co_await getMessages->call(
+            pageRequest(MessageAnchor::id(*common().lastMessageId), m_kind.narrow(), 25, false));
+        if (!alive || !isCurrent(generation))
+            co_return;
+        m_state.update([&reply](ChatCommonState& state) { message_merging::applyOlderPage(state, reply); });
     } catch (...) {
-        if (alive)
-            removeUploadedFileCommon(localId);
-        DebugInspection::report(kWhere, std::current_exception());
+        DebugInspection::report(m_kind.where, std::current_exception());
     }
-    if (isRunning())
-        m_cancelTokens.erase(localId);
+    if (!alive || !isCurrent(generation))
+        co_return;
+    m_state.update([](ChatCommonState& state) { state.isLoadingMore = false; });
 }
 
-void ChatCubitMixin::updateProgress(const QString& localId, qint64 bytesSent, qint64 total)
+QCoro::Task<void> ConversationCore::getUnreadMessages()
 {
-    QList<ComposerUpload> uploads = commonState().uploadedFiles;
-    for (ComposerUpload& entry : uploads) {
-        if (auto* sending = std::get_if<UploadingFileEntity>(&entry); sending && sending->localId == localId)
-            entry = sending->copyWith(bytesSent, total);
+    if (const std::optional<qint64> organization = AppConstants::selectedOrganizationId()) {
+        const std::shared_ptr<RealTimeConnection> connection = m_deps.polling->connection(*organization);
+        if (connection && connection->isActive())
+            co_return;
     }
-    CommonChanges changes;
-    changes.uploadedFiles = std::move(uploads);
-    copyWithCommon(changes);
+    if (!m_kind.isOpen())
+        co_return;
+    const MessageNarrowEntity unread{NarrowOperator::isFilter, QStringLiteral("unread")};
+    QList<MessageNarrowEntity> terms = m_kind.narrow();
+    if (m_kind.unreadFilterFirst)
+        terms.prepend(unread);
+    else
+        terms.append(unread);
+    co_await applyNewest(std::move(terms), 5000, [](ChatCommonState& state, const MessagesResponseEntity& reply) {
+        state.messages = message_merging::mergeInIdOrder(state.messages, reply.messages);
+        if (!state.messages.isEmpty())
+            state.lastMessageId = state.messages.constFirst().id;
+    });
 }
 
-void ChatCubitMixin::replaceWithUploaded(const QString& localId, const UploadedFileEntity& uploaded)
+QCoro::Task<void> ConversationCore::catchUpAfterOutage()
 {
-    QList<ComposerUpload> uploads = commonState().uploadedFiles;
-    for (ComposerUpload& entry : uploads) {
-        if (localIdOf(entry) == localId)
-            entry = uploaded;
+    if (!m_kind.isOpen())
+        co_return;
+    co_await applyNewest(m_kind.narrow(), message_merging::outagePageSize(common().messages.size()),
+                         [](ChatCommonState& state, const MessagesResponseEntity& reply) {
+                             message_merging::applyNewestPage(state, reply);
+                         });
+}
+
+// The newest `size` messages of `terms`, applied while their conversation is
+// still the open one. Best effort, as every catch-up: events carry on
+// meanwhile and the next resume or outage tries again.
+template <typename Apply>
+QCoro::Task<void> ConversationCore::applyNewest(QList<MessageNarrowEntity> terms, qint64 size, Apply apply)
+{
+    const quint64 generation = m_holder->generation();
+    QPointer<ConversationCore> alive(this);
+    try {
+        auto getMessages = m_deps.getMessages;
+        const MessagesResponseEntity reply =
+            co_await getMessages->call(pageRequest(MessageAnchor::newest(), std::move(terms), size, true));
+        if (!alive || !isCurrent(generation))
+            co_return;
+        m_state.update([&](ChatCommonState& state) { apply(state, reply); });
+    } catch (...) {
+        // What is shown stays; the next resume or outage asks again.
+        DebugInspection::report(m_kind.where, std::current_exception());
     }
-    CommonChanges changes;
-    changes.uploadedFiles = std::move(uploads);
-    copyWithCommon(changes);
 }
 
-void ChatCubitMixin::removeUploadedFileCommon(const QString& localId)
+// ---- message events ----
+
+void ConversationCore::onMessageEvents(const MessageEventPtr& event)
 {
-    QList<ComposerUpload> uploads = commonState().uploadedFiles;
-    uploads.removeIf([&](const ComposerUpload& entry) { return localIdOf(entry) == localId; });
-    CommonChanges changes;
-    changes.uploadedFiles = std::move(uploads);
-    copyWithCommon(changes);
+    if (!isSelectedOrganization(event->organizationId))
+        return;
+    // The echo goes whichever conversation is open now.
+    takeOwnEcho(*event);
+    if (!m_kind.isOpen() || !m_kind.belongsHere(event->message))
+        return;
+    const MessageEntity arriving = event->message.copyWith(std::nullopt, std::nullopt, event->flags);
+    m_state.update([&arriving](ChatCommonState& state) { acceptOwnCopy(state, arriving); });
 }
 
-void ChatCubitMixin::cancelUploadCommon(const QString& localId)
+void ConversationCore::followMove(const UpdateMessageEventEntity& move)
 {
-    const auto found = m_cancelTokens.find(localId);
-    if (found != m_cancelTokens.end()) {
-        const std::shared_ptr<HttpCancelToken> token = found->second;
-        m_cancelTokens.erase(found);
-        token->cancel(QStringLiteral("canceled_by_user:") + localId);
+    if (!m_kind.isOpen())
+        return;
+    QList<MessageEntity> kept = common().messages;
+    const qsizetype before = kept.size();
+    kept.removeIf([&](const MessageEntity& message) { return move.moves(message.id) && !m_kind.belongsHere(message); });
+    if (kept.size() != before) {
+        m_state.update([&kept](ChatCommonState& state) {
+            state.messages = std::move(kept);
+            if (!state.messages.isEmpty())
+                state.lastMessageId = state.messages.constFirst().id;
+        });
     }
-    removeUploadedFileCommon(localId);
-}
-
-void ChatCubitMixin::cancelAllUploads()
-{
-    std::map<QString, std::shared_ptr<HttpCancelToken>> running;
-    running.swap(m_cancelTokens);
-    for (auto& [localId, token] : running)
-        token->cancel(QStringLiteral("canceled_by_user:") + localId);
+    // Where the moved messages went, as a message placed there.
+    MessageEntity target;
+    target.streamId = move.targetStreamId();
+    target.subject = move.targetSubject().value_or(QString());
+    const bool allLoaded = std::all_of(move.messageIds.cbegin(), move.messageIds.cend(),
+                                       [this](qint64 id) { return isLoaded(id); });
+    if (m_kind.belongsHere(target) && !allLoaded)
+        spawnGuarded(catchUpAfterOutage(), m_kind.where);
 }
 
 // ---- editing ----
 
-QList<EditingAttachment> ChatCubitMixin::parseAttachments(const QString& text)
+QList<EditingAttachment> ConversationCore::parseAttachments(const QString& text)
 {
     QList<EditingAttachment> attachments;
     QRegularExpressionMatchIterator matches = attachmentLinkPattern().globalMatch(text);
@@ -336,7 +315,7 @@ QList<EditingAttachment> ChatCubitMixin::parseAttachments(const QString& text)
     return attachments;
 }
 
-QString ChatCubitMixin::editableText(const QString& rawContent)
+QString ConversationCore::editableText(const QString& rawContent)
 {
     QStringList kept;
     for (QString line : rawContent.split(QLatin1Char('\n'))) {
@@ -353,40 +332,40 @@ QString ChatCubitMixin::editableText(const QString& rawContent)
     return kept.join(QLatin1Char('\n'));
 }
 
-void ChatCubitMixin::setUploadedFiles(const QString& rawContent)
+void ConversationCore::setUploadedFiles(const QString& rawContent)
 {
     CommonChanges changes;
     changes.editingAttachments = parseAttachments(rawContent);
-    copyWithCommon(changes);
+    apply(changes);
 }
 
-void ChatCubitMixin::removeEditingAttachment(const EditingAttachment& attachment)
+void ConversationCore::removeEditingAttachment(const EditingAttachment& attachment)
 {
-    QList<EditingAttachment> attachments = commonState().editingAttachments;
+    QList<EditingAttachment> attachments = common().editingAttachments;
     attachments.removeOne(attachment);
     CommonChanges changes;
     changes.editingAttachments = std::move(attachments);
     changes.isEdited = true;
-    copyWithCommon(changes);
+    apply(changes);
 }
 
-void ChatCubitMixin::cancelEdit()
+void ConversationCore::cancelEdit()
 {
     CommonChanges changes;
     changes.isEdited = false;
     changes.editingAttachments = QList<EditingAttachment>();
     changes.uploadedFiles = QList<ComposerUpload>();
-    copyWithCommon(changes);
+    apply(changes);
 }
 
-QString ChatCubitMixin::buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent) const
+QString ConversationCore::buildMessageContent(const QString& text, bool stripExistingAttachmentsFromContent) const
 {
     QStringList lines;
-    for (const EditingAttachment& attachment : commonState().editingAttachments) {
+    for (const EditingAttachment& attachment : common().editingAttachments) {
         const QString raw = attachment.rawMatch.trimmed();
         lines.append(raw.isEmpty() ? attachmentLine(attachment.name, attachment.url) : raw);
     }
-    for (const ComposerUpload& entry : commonState().uploadedFiles) {
+    for (const ComposerUpload& entry : common().uploadedFiles) {
         if (const auto* uploaded = std::get_if<UploadedFileEntity>(&entry))
             lines.append(attachmentLine(uploaded->filename, uploaded->url));
     }
@@ -405,7 +384,7 @@ QString ChatCubitMixin::buildMessageContent(const QString& text, bool stripExist
     return lines.join(QLatin1Char('\n'));
 }
 
-QCoro::Task<void> ChatCubitMixin::updateMessage(QString text, qint64 messageId)
+QCoro::Task<void> ConversationCore::updateMessage(QString text, qint64 messageId)
 {
     UpdateMessageRequestEntity request;
     request.messageId = messageId;
@@ -415,7 +394,7 @@ QCoro::Task<void> ChatCubitMixin::updateMessage(QString text, qint64 messageId)
     try {
         co_await update->call(request);
     } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+        DebugInspection::report(m_kind.where, std::current_exception());
         throw;
     }
     if (!alive)
@@ -424,18 +403,18 @@ QCoro::Task<void> ChatCubitMixin::updateMessage(QString text, qint64 messageId)
     changes.uploadedFiles = QList<ComposerUpload>();
     changes.editingAttachments = QList<EditingAttachment>();
     changes.isEdited = false;
-    copyWithCommon(changes);
+    apply(changes);
 }
 
 // ---- read marks ----
 
-void ChatCubitMixin::scheduleMarkAsReadCommon(qint64 messageId)
+void ConversationCore::scheduleMarkAsReadCommon(qint64 messageId)
 {
     const OrganizationRef organization = m_openedIn.isSet() ? m_openedIn : OrganizationRef::current();
     ReadBatch& batch = m_pendingReads[organization.baseUrl];
     batch.organization = organization;
     batch.ids.insert(messageId);
-    QList<MessageEntity> messages = commonState().messages;
+    QList<MessageEntity> messages = common().messages;
     for (MessageEntity& message : messages) {
         if (message.id != messageId)
             continue;
@@ -445,34 +424,34 @@ void ChatCubitMixin::scheduleMarkAsReadCommon(qint64 messageId)
             message = message.copyWith(std::nullopt, std::nullopt, flags);
             CommonChanges changes;
             changes.messages = std::move(messages);
-            copyWithCommon(changes);
+            apply(changes);
         }
         break;
     }
     restartReadTimer();
 }
 
-QList<qint64> ChatCubitMixin::pendingReadMessageIds() const
+QList<qint64> ConversationCore::pendingReadMessageIds() const
 {
     const OrganizationRef organization = m_openedIn.isSet() ? m_openedIn : OrganizationRef::current();
     const auto found = m_pendingReads.find(organization.baseUrl);
     return found == m_pendingReads.end() ? QList<qint64>() : found->second.ids.toList();
 }
 
-void ChatCubitMixin::restartReadTimer()
+void ConversationCore::restartReadTimer()
 {
     if (m_readTimer && m_holder && !m_holder->isClosed())
         m_readTimer->start();
 }
 
-bool ChatCubitMixin::canSend(const OrganizationRef& organization) const
+bool ConversationCore::canSend(const OrganizationRef& organization) const
 {
     return m_deps.writersFor ? organization.isSet() : organization.baseUrl == OrganizationRef::current().baseUrl;
 }
 
 // Each batch goes to the organization it was collected in; a batch that
 // cannot go there now waits until it can.
-void ChatCubitMixin::sendMarkAsReadCommon()
+void ConversationCore::sendMarkAsReadCommon()
 {
     for (auto it = m_pendingReads.begin(); it != m_pendingReads.end();) {
         if (!canSend(it->second.organization)) {
@@ -489,11 +468,11 @@ void ChatCubitMixin::sendMarkAsReadCommon()
         request.op = UpdateMessageFlagsOp::add;
         request.flag = MessageFlag::read;
         spawnGuarded(markAsRead(target.updateMessagesFlags, std::move(request)),
-                     QStringLiteral("ChatCubitMixin.sendMarkAsRead"));
+                     m_kind.where);
     }
 }
 
-void ChatCubitMixin::flushReadMarks()
+void ConversationCore::flushReadMarks()
 {
     if (m_readTimer)
         m_readTimer->stop();
@@ -502,12 +481,12 @@ void ChatCubitMixin::flushReadMarks()
 
 // ---- organization of the conversation ----
 
-void ChatCubitMixin::openInCurrentOrganization()
+void ConversationCore::openInCurrentOrganization()
 {
     m_openedIn = OrganizationRef::current();
 }
 
-ConversationWriters ChatCubitMixin::writersOf(const OrganizationRef& organization) const
+ConversationWriters ConversationCore::writersOf(const OrganizationRef& organization) const
 {
     if (m_deps.writersFor && organization.isSet())
         return m_deps.writersFor(organization);
@@ -515,61 +494,74 @@ ConversationWriters ChatCubitMixin::writersOf(const OrganizationRef& organizatio
                                m_deps.getMessages};
 }
 
-ConversationWriters ChatCubitMixin::writers() const
+void ConversationCore::setIsMessagePending(bool pending)
 {
-    return writersOf(m_openedIn);
+    m_state.update([pending](ChatCommonState& state) { state.isMessagePending = pending; });
 }
 
-void ChatCubitMixin::setIsMessagePending(bool pending)
+QCoro::Task<void> ConversationCore::uploadImagesCommon(std::optional<QList<ImageFileReference>> droppedImages,
+                                                       std::optional<QList<PickedFile>> droppedPlatformImages)
 {
-    updateCommon([pending](ChatCommonState& state) { state.isMessagePending = pending; });
+    return m_uploads.uploadImages(std::move(droppedImages), std::move(droppedPlatformImages));
 }
 
-void ChatCubitMixin::clearUploadFileError()
+QCoro::Task<void> ConversationCore::uploadFilesCommon(std::optional<QList<PickedFile>> droppedFiles)
 {
-    updateCommon([](ChatCommonState& state) {
+    return m_uploads.uploadFiles(std::move(droppedFiles));
+}
+
+void ConversationCore::clearUploadFileError()
+{
+    m_state.update([](ChatCommonState& state) {
         state.uploadFileError.reset();
         state.uploadFileErrorName.reset();
     });
 }
 
-QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, QString where, bool fromComposer)
+QCoro::Task<void> ConversationCore::sendText(SendMessageRequestEntity place, QString text)
 {
-    std::shared_ptr<SendMessageUseCase> send = writers().sendMessage;
-    if (!send) {
+    place.content = buildMessageContent(text, m_kind.sendDropsAttachmentLines);
+    co_await send(std::move(place), true);
+}
+
+QCoro::Task<void> ConversationCore::send(SendMessageRequestEntity request, bool fromComposer)
+{
+    const QString where = m_kind.where;
+    std::shared_ptr<SendMessageUseCase> sender = writers().sendMessage;
+    if (!sender) {
         DebugInspection::report(where, std::make_exception_ptr(StateError(QStringLiteral("No conversation is open"))));
         co_return;
     }
     setIsMessagePending(true);
     const QPointer<CubitBase> alive = m_holder;
-    const QList<MessageEntity>& loaded = commonState().messages;
+    const QList<MessageEntity>& loaded = common().messages;
     qint64 newestKnown = 0;
     for (const MessageEntity& message : loaded)
         newestKnown = std::max(newestKnown, message.id);
     QList<MessageNarrowEntity> narrow;
     try {
-        narrow = sendNarrow();
+        narrow = m_kind.narrow();
     } catch (const StateError&) {
         // Without a narrow an unanswered send cannot be looked up later; it
         // then shows as failed rather than as sent.
     }
     const ConversationOutbox::Entry& entry =
-        m_outbox.add(m_openedIn, std::move(request), std::move(narrow), ownUserId().value_or(0), newestKnown,
+        m_outbox.add(m_openedIn, std::move(request), std::move(narrow), common().myUserId.value_or(0), newestKnown,
                      QDateTime::currentDateTimeUtc());
     const QString localId = entry.echo.localId;
     SendMessageRequestEntity outgoing = entry.request;
     // Without a queue the server would not name the message in an event.
-    outgoing.queueId = eventQueueOf(m_openedIn);
+    outgoing.queueId = queueIdOf(m_openedIn);
     if (!outgoing.queueId)
         outgoing.localId.reset();
     refreshOutbox();
 
     std::exception_ptr refusal;
     try {
-        const qint64 id = co_await send->call(outgoing);
+        const qint64 id = co_await sender->call(outgoing);
         if (alive) {
             if (fromComposer)
-                updateCommon([](ChatCommonState& state) { state.uploadedFiles.clear(); });
+                m_state.update([](ChatCommonState& state) { state.uploadedFiles.clear(); });
             delivered(localId, id);
         }
     } catch (...) {
@@ -581,8 +573,8 @@ QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, Q
         }
         if (!refusal && alive) {
             if (fromComposer)
-                updateCommon([](ChatCommonState& state) { state.uploadedFiles.clear(); });
-            spawnGuarded(confirmSend(localId, where), where);
+                m_state.update([](ChatCommonState& state) { state.uploadedFiles.clear(); });
+            spawnGuarded(confirmSend(localId), where);
         }
     }
     if (!alive)
@@ -607,8 +599,9 @@ QCoro::Task<void> ChatCubitMixin::sendCommon(SendMessageRequestEntity request, Q
     }
 }
 
-QCoro::Task<void> ChatCubitMixin::confirmSend(QString localId, QString where)
+QCoro::Task<void> ConversationCore::confirmSend(QString localId)
 {
+    const QString where = m_kind.where;
     const QPointer<CubitBase> alive = m_holder;
     int pause = m_timings.sendCheckFirstMs;
     while (true) {
@@ -653,37 +646,37 @@ QCoro::Task<void> ChatCubitMixin::confirmSend(QString localId, QString where)
     }
 }
 
-void ChatCubitMixin::delivered(const QString& localId, qint64 id)
+void ConversationCore::delivered(const QString& localId, qint64 id)
 {
     std::optional<ConversationOutbox::Entry> entry = m_outbox.take(localId);
     if (!entry)
         return;
-    const bool shown = entry->organization == m_openedIn && showsSend(entry->request);
+    const bool shown = entry->organization == m_openedIn && m_kind.showsSend(entry->request);
     MessageEntity sent = entry->echo;
     sent.id = id;
     sent.delivery = MessageEntity::Delivery::delivered;
-    const QList<MessageEntity> echoes = m_outbox.echoes(m_openedIn, [this](const auto& r) { return showsSend(r); });
+    const QList<MessageEntity> echoes = m_outbox.echoes(m_openedIn, m_kind.showsSend);
     const bool add = shown && !isLoaded(id);
-    updateCommon([&](ChatCommonState& state) {
+    m_state.update([&](ChatCommonState& state) {
         state.outbox = echoes;
         if (add)
             state.messages = message_merging::mergeInIdOrder(state.messages, {sent});
     });
 }
 
-void ChatCubitMixin::failedToArrive(const QString& localId)
+void ConversationCore::failedToArrive(const QString& localId)
 {
     if (m_outbox.markFailed(localId))
         refreshOutbox();
 }
 
-void ChatCubitMixin::dropEcho(const QString& localId)
+void ConversationCore::dropEcho(const QString& localId)
 {
     if (m_outbox.take(localId))
         refreshOutbox();
 }
 
-void ChatCubitMixin::sendAgain(const QString& localId)
+void ConversationCore::sendAgain(const QString& localId)
 {
     const ConversationOutbox::Entry* entry = m_outbox.find(localId);
     if (!entry || entry->echo.delivery != MessageEntity::Delivery::failed || !(entry->organization == m_openedIn))
@@ -692,37 +685,37 @@ void ChatCubitMixin::sendAgain(const QString& localId)
     request.localId.reset();
     request.queueId.reset();
     dropEcho(localId);
-    spawnGuarded(sendCommon(std::move(request), kWhere, false), kWhere);
+    spawnGuarded(send(std::move(request), false), m_kind.where);
 }
 
-void ChatCubitMixin::takeOwnEcho(const MessageEventEntity& event)
+void ConversationCore::takeOwnEcho(const MessageEventEntity& event)
 {
     if (event.localMessageId && m_outbox.take(*event.localMessageId))
         refreshOutbox();
 }
 
-void ChatCubitMixin::refreshOutbox()
+void ConversationCore::refreshOutbox()
 {
-    const QList<MessageEntity> echoes = m_outbox.echoes(m_openedIn, [this](const auto& r) { return showsSend(r); });
-    if (echoes == commonState().outbox)
+    const QList<MessageEntity> echoes = m_outbox.echoes(m_openedIn, m_kind.showsSend);
+    if (echoes == common().outbox)
         return;
-    updateCommon([&echoes](ChatCommonState& state) { state.outbox = echoes; });
+    m_state.update([&echoes](ChatCommonState& state) { state.outbox = echoes; });
 }
 
 // ---- mentions ----
 
-QCoro::Task<void> ChatCubitMixin::getMentionSuggestions(QString query)
+QCoro::Task<void> ConversationCore::getMentionSuggestions(QString query)
 {
-    const QList<qint64> members = mentionMembers();
-    if (!commonState().showMentionPopup)
+    const QList<qint64> members = m_kind.mentionMembers();
+    if (!common().showMentionPopup)
         co_return;
     CommonChanges pending;
     pending.isSuggestionsPending = true;
-    copyWithCommon(pending);
+    apply(pending);
     const QPointer<CubitBase> alive = m_holder;
     const std::optional<qint64> organization = AppConstants::selectedOrganizationId();
     try {
-        QList<UserEntity> users = commonState().suggestedMentions;
+        QList<UserEntity> users = common().suggestedMentions;
         if (!m_mentionsOrganization || m_mentionsOrganization != organization) {
             std::shared_ptr<GetUsersUseCase> getUsers = m_deps.getUsers;
             QList<UserEntity> fetched = co_await getUsers->call(UsersRequestEntity{});
@@ -734,7 +727,7 @@ QCoro::Task<void> ChatCubitMixin::getMentionSuggestions(QString query)
                 m_mentionsOrganization = organization;
                 CommonChanges changes;
                 changes.suggestedMentions = fetched;
-                copyWithCommon(changes);
+                apply(changes);
             } else {
                 users.clear();
             }
@@ -747,19 +740,19 @@ QCoro::Task<void> ChatCubitMixin::getMentionSuggestions(QString query)
         }
         CommonChanges changes;
         changes.filteredSuggestedMentions = rankMentions(std::move(users), members, query);
-        copyWithCommon(changes);
+        apply(changes);
     } catch (...) {
-        DebugInspection::report(kWhere, std::current_exception());
+        DebugInspection::report(m_kind.where, std::current_exception());
     }
     if (!alive)
         co_return;
     CommonChanges done;
     done.isSuggestionsPending = false;
-    copyWithCommon(done);
+    apply(done);
 }
 
-QList<UserEntity> ChatCubitMixin::rankMentions(QList<UserEntity> users, const QList<qint64>& members,
-                                               const QString& query)
+QList<UserEntity> ConversationCore::rankMentions(QList<UserEntity> users, const QList<qint64>& members,
+                                                 const QString& query)
 {
     const QString needle = query.toLower();
     // How closely a name answers what was typed: "An" finds Anna before Ivanova.
@@ -785,20 +778,20 @@ QList<UserEntity> ChatCubitMixin::rankMentions(QList<UserEntity> users, const QL
     return users;
 }
 
-void ChatCubitMixin::setShowMentionPopup(bool show)
+void ConversationCore::setShowMentionPopup(bool show)
 {
-    if (commonState().showMentionPopup == show)
+    if (common().showMentionPopup == show)
         return;
     CommonChanges changes;
     changes.showMentionPopup = show;
-    copyWithCommon(changes);
+    apply(changes);
 }
 
 // ---- organization switch ----
 
-void ChatCubitMixin::onOrganizationChangedCommon()
+void ConversationCore::onOrganizationChanged()
 {
-    cancelAllUploads();
+    m_uploads.cancelAll();
     m_mentionsOrganization.reset();
     CommonChanges changes;
     changes.uploadedFiles = QList<ComposerUpload>();
@@ -806,30 +799,30 @@ void ChatCubitMixin::onOrganizationChangedCommon()
     changes.isEdited = false;
     changes.suggestedMentions = QList<UserEntity>();
     changes.filteredSuggestedMentions = QList<UserEntity>();
-    copyWithCommon(changes);
+    apply(changes);
     if (!m_pendingReads.empty())
         restartReadTimer();
 }
 
 // ---- events ----
 
-bool ChatCubitMixin::isSelectedOrganization(qint64 organizationId)
+bool ConversationCore::isSelectedOrganization(qint64 organizationId)
 {
     return AppConstants::selectedOrganizationId() == organizationId;
 }
 
-bool ChatCubitMixin::isLoaded(qint64 messageId) const
+bool ConversationCore::isLoaded(qint64 messageId) const
 {
-    const QList<MessageEntity>& messages = commonState().messages;
+    const QList<MessageEntity>& messages = common().messages;
     return std::any_of(messages.cbegin(), messages.cend(),
                        [messageId](const MessageEntity& message) { return message.id == messageId; });
 }
 
-void ChatCubitMixin::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
+void ConversationCore::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
 {
     if (!isSelectedOrganization(event->organizationId))
         return;
-    QList<MessageEntity> messages = commonState().messages;
+    QList<MessageEntity> messages = common().messages;
     bool changed = false;
     for (MessageEntity& message : messages) {
         if (event->hasContent && message.id == event->messageId) {
@@ -844,28 +837,28 @@ void ChatCubitMixin::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
     if (changed) {
         CommonChanges changes;
         changes.messages = std::move(messages);
-        copyWithCommon(changes);
+        apply(changes);
     }
     if (event->isMove())
-        onMessagesMoved(*event);
+        followMove(*event);
 }
 
-void ChatCubitMixin::onDeleteMessageEvents(const DeleteMessageEventPtr& event)
+void ConversationCore::onDeleteMessageEvents(const DeleteMessageEventPtr& event)
 {
     if (!isSelectedOrganization(event->organizationId))
         return;
-    QList<MessageEntity> messages = commonState().messages;
+    QList<MessageEntity> messages = common().messages;
     messages.removeIf([&](const MessageEntity& message) { return message.id == event->messageId; });
     CommonChanges changes;
     changes.messages = std::move(messages);
-    copyWithCommon(changes);
+    apply(changes);
 }
 
-void ChatCubitMixin::onReactionEvents(const ReactionEventPtr& event)
+void ConversationCore::onReactionEvents(const ReactionEventPtr& event)
 {
     if (!isSelectedOrganization(event->organizationId))
         return;
-    QList<MessageEntity> messages = commonState().messages;
+    QList<MessageEntity> messages = common().messages;
     for (MessageEntity& message : messages) {
         if (message.id != event->messageId)
             continue;
@@ -885,16 +878,16 @@ void ChatCubitMixin::onReactionEvents(const ReactionEventPtr& event)
         message = message.copyWith(std::nullopt, std::nullopt, std::nullopt, reactions);
         CommonChanges changes;
         changes.messages = std::move(messages);
-        copyWithCommon(changes);
+        apply(changes);
         return;
     }
 }
 
-void ChatCubitMixin::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
+void ConversationCore::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
 {
     if (!isSelectedOrganization(event->organizationId))
         return;
-    QList<MessageEntity> messages = commonState().messages;
+    QList<MessageEntity> messages = common().messages;
     const QString name = flagName(event->flag);
     bool changed = false;
     for (const qint64 id : event->messages) {
@@ -916,5 +909,6 @@ void ChatCubitMixin::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& even
         return;
     CommonChanges changes;
     changes.messages = std::move(messages);
-    copyWithCommon(changes);
+    apply(changes);
 }
+

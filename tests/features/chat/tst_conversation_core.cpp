@@ -79,7 +79,7 @@ const QString kUploadB = QStringLiteral("[notes.txt](/user_uploads/1/bb/notes.tx
 
 Q_DECLARE_METATYPE(EditingAttachment)
 
-class TestChatCubitMixin : public QObject {
+class TestConversationCore : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QList<EditingAttachment>, expected);
-        QCOMPARE(ChatCubitMixin::parseAttachments(text), expected);
+        QCOMPARE(ConversationCore::parseAttachments(text), expected);
     }
 
     // An edit saves back exactly what the message held: its upload lines,
@@ -162,7 +162,7 @@ private Q_SLOTS:
         auto cubit = rig.makeChatCubit();
         cubit->setUploadedFiles(raw);
         QCOMPARE(cubit->state().editingAttachments.size(), 2);
-        const QString editText = ChatCubitMixin::editableText(raw);
+        const QString editText = ConversationCore::editableText(raw);
         QVERIFY(!editText.contains(QLatin1String("/user_uploads/")));
         runTask(cubit->updateMessage(editText, id));
         QCOMPARE(rig.server().organization().chat.message(id)->raw, raw);
@@ -569,7 +569,7 @@ private Q_SLOTS:
             users.append(entity);
         }
         QList<qint64> ids;
-        for (const UserEntity& entity : ChatCubitMixin::rankMentions(users, members, query))
+        for (const UserEntity& entity : ConversationCore::rankMentions(users, members, query))
             ids.append(entity.userId);
         QCOMPARE(ids, expected);
     }
@@ -678,5 +678,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatCubitMixin)
-#include "tst_chat_cubit_mixin.moc"
+QTEST_MAIN(TestConversationCore)
+#include "tst_conversation_core.moc"
