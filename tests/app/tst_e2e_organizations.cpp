@@ -1,7 +1,9 @@
 #include "app/e2e_harness.h"
+#include "app/message_dialogs.h"
 #include "devserver/endpoints/upload_store.h"
 #include "features/download_files/download_files_cubit.h"
 #include "features/auth/auth_cubit.h"
+#include "features/messages/message_readers_model.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/messenger/messenger_screen.h"
 #include "i18n/locale_settings.h"
@@ -486,6 +488,48 @@ private Q_SLOTS:
             const QStringList faults = credentialFaults(*server->server) + foreignDownloads(*server->server);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         }
+    }
+
+    // Who read a message is asked in two requests (who, then those users):
+    // with a switch between them, both still go to the message's own server
+    // and the dialog lists that organization's users, not the other's
+    // namesakes by id.
+    void readersComeFromTheirOwnServer()
+    {
+        signInToBoth();
+        if (QTest::currentTestFailed())
+            return;
+        devserver::Organization& organization = first->server->organization();
+        const qint64 reader = first->demo.colleagues().constFirst().id;
+        const devserver::Channel* channel = organization.chat.channelByName(QStringLiteral("first-only"));
+        QVERIFY(channel);
+        devserver::ChatMessage& message = organization.chat.addStreamMessage(
+            organization, first->demo.demoUserId(), channel->id, QStringLiteral("read"), QStringLiteral("Who read"));
+        message.flags[reader].insert(QStringLiteral("read"));
+        const qint64 messageId = message.id;
+        const QString readerName = organization.userById(reader)->fullName;
+        // The second server's user of that id is someone else.
+        devserver::User* namesake = second->server->organization().userById(reader);
+        if (namesake)
+            namesake->fullName = QStringLiteral("Namesake Elsewhere");
+
+        h->app()->selectOrganization(firstId);
+        waitShown(*first, firstId);
+        first->server->holds().holdNext(QStringLiteral("/messages/%1/read_receipts").arg(messageId));
+        QObject dialog;
+        MessageReadersModel* readers = h->app()->messageDialogs()->readers(&dialog);
+        QVERIFY(readers);
+        readers->load(double(messageId));
+        QTRY_VERIFY_WITH_TIMEOUT(first->server->holds().heldCount() > 0, slow);
+        h->app()->selectOrganization(secondId);
+        waitShown(*second, secondId);
+        first->server->holds().releaseAll();
+
+        QTRY_COMPARE_WITH_TIMEOUT(readers->kind(), int(MessageReadersModel::Success), slow);
+        QCOMPARE(readers->count(), 1);
+        QCOMPARE(readers->data(readers->index(0), MessageReadersModel::FullNameRole).toString(), readerName);
+        const QStringList faults = credentialFaults(*first->server) + credentialFaults(*second->server);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 

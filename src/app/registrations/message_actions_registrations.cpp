@@ -1,6 +1,9 @@
 #include "app/registrations/message_actions_registrations.h"
 
+#include "app/registrations/organization_writers.h"
+#include "core/config/organization_ref.h"
 #include "core/dependency_injection/dependency_container.h"
+#include "core/http_adapters/organization_contexts.h"
 #include "core/shortcuts/select_mode_control.h"
 #include "domain/messages/usecases/add_emoji_reaction_use_case.h"
 #include "domain/messages/usecases/delete_message_use_case.h"
@@ -36,8 +39,13 @@ void registerMessageActions(DependencyContainer& c)
     c.registerLazySingleton<EmojiKeyboardCubit>(
         [](DependencyContainer&) { return std::make_shared<EmojiKeyboardCubit>(); });
     // Each dialog or panel creates its own and closes it with itself.
+    // The readers are asked for in two requests (who read, then those
+    // users): both go to the organization shown when the dialog opened,
+    // even when the second leaves after a switch.
     c.registerFactory<MessageReadersCubit>([](DependencyContainer& c) {
-        return std::make_shared<MessageReadersCubit>(c.get<GetMessageReadersUseCase>());
+        std::shared_ptr<GetMessageReadersUseCase> readers =
+            getMessageReadersFor(*c.get<OrganizationContexts>(), OrganizationRef::current());
+        return std::make_shared<MessageReadersCubit>(readers ? std::move(readers) : c.get<GetMessageReadersUseCase>());
     });
     c.registerFactory<ChannelMembersInfoCubit>([](DependencyContainer& c) {
         return std::make_shared<ChannelMembersInfoCubit>(c.get<GetUsersUseCase>(), c.get<GetAllPresencesUseCase>());

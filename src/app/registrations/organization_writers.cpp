@@ -31,6 +31,7 @@
 #include "domain/drafts/usecases/delete_draft_use_case.h"
 #include "domain/drafts/usecases/edit_draft_use_case.h"
 #include "domain/drafts/usecases/get_drafts_use_case.h"
+#include "domain/messages/usecases/get_message_readers_use_case.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
 #include "domain/messages/usecases/send_message_use_case.h"
 #include "domain/messages/usecases/update_message_use_case.h"
@@ -65,6 +66,15 @@ ActivityListCubit::GetMessagesFor getMessagesFor(std::shared_ptr<OrganizationCon
     return [contexts](const OrganizationRef& organization) {
         return std::make_shared<GetMessagesUseCase>(messagesOf(contexts->contextFor(organization).client));
     };
+}
+
+std::shared_ptr<GetMessageReadersUseCase> getMessageReadersFor(OrganizationContexts& contexts,
+                                                               const OrganizationRef& organization)
+{
+    const OrganizationContext context = contexts.contextFor(organization);
+    if (!context.isSet())
+        return nullptr;
+    return std::make_shared<GetMessageReadersUseCase>(messagesOf(context.client));
 }
 
 DraftWritersFor draftWritersFor(std::shared_ptr<OrganizationContexts> contexts)

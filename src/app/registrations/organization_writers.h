@@ -8,6 +8,7 @@
 #include <memory>
 
 class FolderLocalDataSource;
+class GetMessageReadersUseCase;
 class FolderMembershipLocalDataSource;
 class HttpClient;
 class OrganizationContexts;
@@ -28,6 +29,9 @@ struct FolderMirrors {
 ConversationWritersFor conversationWritersFor(std::shared_ptr<OrganizationContexts> contexts);
 DraftWritersFor draftWritersFor(std::shared_ptr<OrganizationContexts> contexts);
 ActivityListCubit::GetMessagesFor getMessagesFor(std::shared_ptr<OrganizationContexts> contexts);
+// Null for an organization without a server.
+std::shared_ptr<GetMessageReadersUseCase> getMessageReadersFor(OrganizationContexts& contexts,
+                                                               const OrganizationRef& organization);
 // Without the mirrors, the folder reads are left to the holder's own.
 MessengerReadersFor messengerReadersFor(std::shared_ptr<OrganizationContexts> contexts, FolderMirrors mirrors = {});
 // The same over contexts of their own built on the shared client.
