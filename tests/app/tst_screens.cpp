@@ -4,6 +4,7 @@
 #include "features/drafts/drafts_cubit.h"
 #include "navigation/app_shell_session.h"
 #include "features/messages/messages_select_cubit.h"
+#include "features/messenger/chat_list_model.h"
 #include "features/messenger/info_panel_cubit.h"
 #include "features/messenger/messenger_cubit.h"
 #include "features/theme/theme_cubit.h"
@@ -752,6 +753,47 @@ private Q_SLOTS:
         const qreal uncovered = conversationAt.width() - conversationAt.intersected(panelAt).width();
         QVERIFY2(uncovered >= 400,
                  qPrintable(QStringLiteral("the conversation beside the panel shows %1 px").arg(uncovered)));
+    }
+
+    // A topic muted from its menu shows the mark after its name once its
+    // channel unfolds, never over the name's "#".
+    void mutedTopicMarkFollowsItsName()
+    {
+        home(1600);
+        const ChatEntity general = *app.channelChat(QStringLiteral("general"));
+        const auto toggleMute = [&] {
+            invokeOnMessenger("openTopicMenu", Q_ARG(QQuickItem*, h->findShown("messengerView")), Q_ARG(double, 200),
+                              Q_ARG(double, 300), Q_ARG(double, double(general.chatId)),
+                              Q_ARG(QString, QStringLiteral("calls")));
+            QTRY_VERIFY_WITH_TIMEOUT(shownCard(QStringLiteral("topicContextMenu")), slow);
+            pick(QStringLiteral("topicMuteEntry"));
+            QTRY_VERIFY(!shownCard(QStringLiteral("topicContextMenu")));
+        };
+        toggleMute();
+        QQuickItem* row = chatRow(QStringLiteral("general"));
+        QVERIFY(row);
+        QQuickItem* expand = QuickItems::findVisible(row, QStringLiteral("chatExpand"));
+        QVERIFY(expand);
+        QuickItems::clickAfterHover(window(), Qt::LeftButton,
+                                    expand->mapToScene(QPointF(expand->width() / 2, expand->height() / 2)).toPoint());
+        QPointer<QQuickItem> mark;
+        QTRY_VERIFY_WITH_TIMEOUT((mark = h->findShown(QStringLiteral("topicMutedMark"))) != nullptr, slow);
+        QuickItems::waitUntilStill(mark);
+        QQuickItem* name = Harness::findIn(mark->parentItem(), QStringLiteral("topicTitle"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("# calls"));
+        const auto markLeft = [&] { return mark->mapToScene(QPointF(0, 0)).x(); };
+        const auto nameEnd = [&] {
+            return name->mapToScene(QPointF(0, 0)).x() + name->property("contentWidth").toReal();
+        };
+        QTRY_VERIFY2(markLeft() >= nameEnd(),
+                     qPrintable(QStringLiteral("the mark at %1 lies over the name ending at %2").arg(markLeft()).arg(nameEnd())));
+        toggleMute();
+        QTRY_VERIFY(!mark || !mark->isVisible());
+        // Folded again, as the other checks expect it.
+        if (messenger()->chatList()->rowState(general.chatId).isExpanded)
+            messenger()->chatList()->toggleExpanded(double(general.chatId));
+        QTRY_VERIFY(!messenger()->chatList()->rowState(general.chatId).isExpanded);
     }
 
     // The drafts list in the wide layout's pane opens a draft's chat in the

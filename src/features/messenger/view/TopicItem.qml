@@ -56,13 +56,15 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        RowLayout {
+        // The title, and the muted mark just after its text: placed by
+        // hand, as the chat row's marks are, so it never lands on the "#".
+        Item {
             Layout.fillWidth: true
-            spacing: 6
+            implicitHeight: topicTitle.implicitHeight
             Label {
                 id: topicTitle
                 objectName: "topicTitle"
-                Layout.fillWidth: true
+                width: Math.max(0, parent.width - (row.topicMuted ? mutedMark.width + 6 : 0))
                 textFormat: Text.PlainText
                 text: "# " + row.topicName
                 elide: Text.ElideRight
@@ -74,7 +76,12 @@ Rectangle {
             }
             // Our own icon: the platform may have no emoji font.
             Image {
+                id: mutedMark
                 objectName: "topicMutedMark"
+                x: Math.ceil(topicTitle.contentWidth) + 6
+                anchors.verticalCenter: topicTitle.verticalCenter
+                width: 14
+                height: 14
                 visible: row.topicMuted
                 sourceSize.width: 14
                 sourceSize.height: 14
