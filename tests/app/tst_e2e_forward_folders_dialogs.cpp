@@ -268,13 +268,17 @@ private Q_SLOTS:
         const std::optional<ChatEntity> general = chatTitled(*holder(), QStringLiteral("general"));
         QVERIFY(!general->topics);
         const int rowsBefore = targets()->rowCount();
+        const QString topicsPath = QStringLiteral("/users/me/%1/topics").arg(*general->channelId);
+        const qsizetype topicAsks = app.dev().requestsTo(topicsPath).size();
         clickTarget(QStringLiteral("forwardChat_general"));
-        QTest::qWait(300);
         QCOMPARE(targets()->rowCount(), rowsBefore);
         QVERIFY(h->findShown(QStringLiteral("forwardList")));
-        const QString topicsPath = QStringLiteral("/users/me/%1/topics").arg(*general->channelId);
         app.dev().holds().holdNext(topicsPath);
         clickExpand(QStringLiteral("forwardChat_general"));
+        // The arrow's is the one request for the topics: the body's tap asked
+        // for none, and unfolded nothing that the arrow then folded.
+        QTRY_COMPARE_WITH_TIMEOUT(app.dev().holds().heldCount(), 1, slow);
+        QCOMPARE(app.dev().requestsTo(topicsPath).size(), topicAsks + 1);
         QTRY_COMPARE(targets()->rowCount(), rowsBefore + 4);
         h->shoot(QStringLiteral("forward_placeholders_light_en"));
         app.dev().holds().releaseAll();

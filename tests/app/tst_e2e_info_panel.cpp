@@ -164,14 +164,15 @@ private Q_SLOTS:
 
         // Nothing selected: a leftover channel status shows no panel.
         panel()->setInfoPanelState(S::channelInfo);
-        QTest::qWait(400);
+        QVERIFY(!QuickItems::find(h->window()->contentItem(), QStringLiteral("infoPanelSlot"))->property("open").toBool());
         QVERIFY(slotClosed());
         QVERIFY(!h->findShown(QStringLiteral("channelInfoPanel")));
         panel()->setInfoPanelState(S::closed);
 
         // A tap with the panel closed leaves it closed.
         tapChat(QStringLiteral("general"));
-        QTest::qWait(400);
+        // Once the pane shows the tapped channel, the tap has had every effect.
+        QTRY_VERIFY_WITH_TIMEOUT(h->findShown(QStringLiteral("channelChatView")), slow);
         QCOMPARE(panel()->status(), S::closed);
         QVERIFY(slotClosed());
 

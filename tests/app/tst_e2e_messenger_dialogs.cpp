@@ -259,8 +259,9 @@ private Q_SLOTS:
         h->type(QStringLiteral("folderNameField"), QStringLiteral("   "));
         QVERIFY(!confirm->isEnabled());
         app.dev().clearRequestLog();
+        // Enter on a blank name sends nothing: the one folder request at the
+        // end, the named one, proves it.
         QTest::keyClick(h->window(), Qt::Key_Return);
-        QTest::qWait(300);
         const auto folderPosts = [this] {
             QList<DevServer::LoggedRequest> posts;
             for (const DevServer::LoggedRequest& request : app.dev().requestLog()) {
