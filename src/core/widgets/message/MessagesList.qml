@@ -343,7 +343,7 @@ Item {
         onCountChanged: layoutTimer.start()
         cacheBuffer: list.placed ? 400 : 0
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { id: scrollBar }
         onHeightChanged: {
             list.followedHeight = height
             if (list.followsNewest && list.jumped)
@@ -354,9 +354,14 @@ Item {
             // not the shift a change of height brings.
             if (height === list.followedHeight && !followTimer.running)
                 list.followsNewest = list.isAtBottom()
-            if (!list.isScrolling)
-                list.isScrolling = true
-            idleTimer.restart()
+            // The day floats over the rows while the user moves them, not
+            // while the list places them itself (its first jump, a new row,
+            // the button's way back): then it would only hide a row.
+            if (view.moving || scrollBar.pressed) {
+                if (!list.isScrolling)
+                    list.isScrolling = true
+                idleTimer.restart()
+            }
             list.maybeLoadMore()
             list.checkVisibleRows()
             list.updateScrollButton()

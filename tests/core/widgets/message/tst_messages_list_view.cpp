@@ -458,6 +458,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_item->property("showScrollToBottom").toBool());
     }
 
+    // The day floats over the rows while the user scrolls them, not while
+    // the list places itself at its first unread row.
+    void dayShowsWhileTheUserScrollsOnly()
+    {
+        model->setMessages(conversation(200, 150));
+        QVERIFY(makeList());
+        QTRY_VERIFY(!visibleRows().isEmpty());
+        waitFrame();
+        QQuickItem* day = ShellHarness::findIn(m_item.get(), QStringLiteral("floatingDayLabel"));
+        QVERIFY(day);
+        QVERIFY(!m_item->property("isScrolling").toBool());
+        QCOMPARE(day->opacity(), 0.0);
+        // A turn of the wheel moves the rows: the day shows.
+        const QPointF centre = view()->mapToScene(QPointF(view()->width() / 2, view()->height() / 2));
+        QWheelEvent wheel(centre, h->window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(h->window(), &wheel);
+        QTRY_VERIFY(m_item->property("isScrolling").toBool());
+        QTRY_COMPARE(day->opacity(), 1.0);
+    }
+
     void reportsRowsMoreThanHalfVisible()
     {
         // One unread message in the middle; the list jumps to it.
