@@ -5,10 +5,6 @@
 #include "core/utils/spawn_guarded.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
 #include "domain/all_chats/entities/update_folder_entity.h"
-#include "domain/all_chats/usecases/get_pinned_chats_use_case.h"
-#include "domain/all_chats/usecases/pin_chat_use_case.h"
-#include "domain/all_chats/usecases/unpin_chat_use_case.h"
-#include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
 #include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/messages/entities/messages_request_entity.h"
@@ -17,6 +13,7 @@
 #include "domain/messages/usecases/update_messages_flags_narrow_use_case.h"
 #include "features/messenger/chat_events.h"
 #include "features/messenger/chat_fold.h"
+#include "features/messenger/chat_pins.h"
 #include "features/messenger/chat_placement.h"
 #include "features/messenger/messenger_folders.h"
 #include "features/profile/profile_cubit.h"
@@ -68,6 +65,8 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
       m_topicVisibility(m_deps.hub)
 {
     MessengerStore& store = *this;
+    m_pins = std::make_unique<ChatPins>(
+        store, ChatPins::UseCases{m_deps.getPinnedChats, m_deps.pinChat, m_deps.unpinChat, m_deps.updatePinnedChatOrder});
     m_folders = std::make_unique<MessengerFolders>(
         store,
         MessengerFolders::UseCases{m_deps.addFolder, m_deps.getFolders, m_deps.updateFolder, m_deps.deleteFolder,
@@ -281,14 +280,8 @@ void MessengerCubit::followSelectedOrganization()
                        .setFoldersForChat = std::move(readers.setFoldersForChat),
                        .getFolderIdsForChat = std::move(readers.getFolderIdsForChat),
                        .getAllFoldersItems = std::move(readers.getAllFoldersItems)});
-    const auto take = [](auto& held, auto& given) {
-        if (given)
-            held = std::move(given);
-    };
-    take(m_deps.getPinnedChats, readers.getPinnedChats);
-    take(m_deps.pinChat, readers.pinChat);
-    take(m_deps.unpinChat, readers.unpinChat);
-    take(m_deps.updatePinnedChatOrder, readers.updatePinnedChatOrder);
+    m_pins->follow({std::move(readers.getPinnedChats), std::move(readers.pinChat), std::move(readers.unpinChat),
+                    std::move(readers.updatePinnedChatOrder)});
 }
 
 std::optional<qint64> MessengerCubit::selfUserId() const
@@ -612,7 +605,7 @@ QCoro::Task<void> MessengerCubit::getInitialMessages()
         next.subscribedChannels = subscriptions;
         publish(std::move(next));
         createChatsFromMessages(state().messages);
-        if (!co_await loadPinnedChats(generation))
+        if (!co_await m_pins->load(generation))
             co_return;
         sortChats();
     } catch (...) {
@@ -740,7 +733,7 @@ QCoro::Task<bool> MessengerCubit::loadOlderPage(quint64 generation)
         next.foundOldestMessage = reply.foundOldest || m_anchors.lazyLoadPageCount == maxOlderPages;
         publish(std::move(next));
         createChatsFromMessages(state().messages);
-        if (!co_await loadPinnedChats(generation))
+        if (!co_await m_pins->load(generation))
             co_return false;
         sortChats();
         ++m_anchors.lazyLoadPageCount;
@@ -997,7 +990,7 @@ QCoro::Task<QStringList> MessengerCubit::getFolderIdsForChat(qint64 chatId)
 QCoro::Task<bool> MessengerCubit::showSelectedFolder(quint64 generation)
 {
     filterChatsByFolder();
-    if (!co_await loadPinnedChats(generation))
+    if (!co_await m_pins->load(generation))
         co_return false;
     sortChats();
     co_return true;
@@ -1005,104 +998,24 @@ QCoro::Task<bool> MessengerCubit::showSelectedFolder(quint64 generation)
 
 // ---- pins
 
-QCoro::Task<bool> MessengerCubit::loadPinnedChats(quint64 generation)
-{
-    const FolderEntity* folder = state().selectedFolder();
-    if (!folder) {
-        MessengerState next = state();
-        next.pinnedChats.clear();
-        publish(std::move(next));
-        co_return isCurrent(generation);
-    }
-    QPointer<MessengerCubit> self(this);
-    const QString folderUuid = folder->uuid;
-    const std::shared_ptr<GetPinnedChatsUseCase> getPinnedChats = m_deps.getPinnedChats;
-    try {
-        const QList<PinnedChatEntity> pins = co_await getPinnedChats->call(folderUuid);
-        if (stillCurrent(self, generation)) {
-            MessengerState next = state();
-            next.pinnedChats = pins;
-            publish(std::move(next));
-        }
-    } catch (...) {
-        // The pins stay as they were until the next successful load.
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.pins"));
-    }
-    co_return stillCurrent(self, generation);
-}
-
 QCoro::Task<void> MessengerCubit::getPinnedChats()
 {
-    co_await loadPinnedChats(generation());
+    co_await m_pins->load(generation());
 }
 
 QCoro::Task<void> MessengerCubit::pinChat(qint64 chatId)
 {
-    co_await changePin(chatId, true);
+    return m_pins->change(chatId, true);
 }
 
 QCoro::Task<void> MessengerCubit::unpinChat(qint64 chatId)
 {
-    co_await changePin(chatId, false);
-}
-
-QCoro::Task<void> MessengerCubit::changePin(qint64 chatId, bool pin)
-{
-    const FolderEntity* folder = state().selectedFolder();
-    if (!folder)
-        co_return;
-    const QString folderUuid = folder->uuid;
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    const MessengerCubitDependencies deps = m_deps;
-    try {
-        if (pin)
-            co_await deps.pinChat->call(chatId, folderUuid);
-        else
-            co_await deps.unpinChat->call(chatId, folderUuid);
-        if (!stillCurrent(self, generation))
-            co_return;
-        const QList<PinnedChatEntity> pins = co_await deps.getPinnedChats->call(folderUuid);
-        if (!stillCurrent(self, generation))
-            co_return;
-        MessengerState next = state();
-        next.pinnedChats = pins;
-        publish(std::move(next));
-        sortChats();
-    } catch (...) {
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.changePin"),
-                          pin ? QStringLiteral("pin") : QStringLiteral("unpin"));
-    }
+    return m_pins->change(chatId, false);
 }
 
 QCoro::Task<void> MessengerCubit::reorderPinnedChats(QString folderUuid, QList<PinnedChatOrderUpdate> updates)
 {
-    if (updates.isEmpty())
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    const MessengerCubitDependencies deps = m_deps;
-    try {
-        // One after another, so the server sees them in list order.
-        for (const PinnedChatOrderUpdate& update : std::as_const(updates)) {
-            co_await deps.updatePinnedChatOrder->call(update.folderItemUuid, folderUuid, update.orderIndex);
-            if (!stillCurrent(self, generation))
-                co_return;
-        }
-        const QList<PinnedChatEntity> pins = co_await deps.getPinnedChats->call(folderUuid);
-        if (!stillCurrent(self, generation))
-            co_return;
-        MessengerState next = state();
-        next.pinnedChats = pins;
-        publish(std::move(next));
-        sortChats();
-    } catch (...) {
-        // The server keeps the indexes sent so far.
-        if (self)
-            reportFailure(QStringLiteral("MessengerCubit.reorderPins"), QStringLiteral("pinOrder"));
-    }
+    return m_pins->reorder(std::move(folderUuid), std::move(updates));
 }
 
 // ---- topics and read-all

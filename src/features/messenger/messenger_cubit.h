@@ -29,6 +29,7 @@
 
 class AddFolderUseCase;
 class ChatEvents;
+class ChatPins;
 class MessengerFolders;
 struct MessagesResponseEntity;
 class DeleteFolderUseCase;
@@ -355,10 +356,6 @@ private:
     // Read-all's change of the list: the chat's (or the topic's) unread ids go.
     void clearReadAll(qint64 chatId, const std::optional<QString>& topicName);
 
-    // Loads the selected folder's pins for the given generation; false when
-    // that generation is over (or the holder is gone) once it returns.
-    QCoro::Task<bool> loadPinnedChats(quint64 generation);
-    QCoro::Task<void> changePin(qint64 chatId, bool pin);
 
     QCoro::Task<void> loadChatListTask();
     QCoro::Task<void> loadFirstPage();
@@ -403,4 +400,5 @@ private:
     bool m_chatListRetrying = false;
     // The jobs the holder hands over; each publishes through it.
     std::unique_ptr<MessengerFolders> m_folders;
+    std::unique_ptr<ChatPins> m_pins;
 };
