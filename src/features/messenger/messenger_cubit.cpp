@@ -1,12 +1,10 @@
 #include "features/messenger/messenger_cubit.h"
 
 #include "core/utils/debug_inspection.h"
-#include "core/utils/signal_or_end.h"
 #include "core/utils/spawn_guarded.h"
 #include "domain/all_chats/entities/create_folder_entity.h"
 #include "domain/all_chats/entities/update_folder_entity.h"
 #include "domain/channels/usecases/get_subscribed_channels_use_case.h"
-#include "domain/channels/usecases/get_topics_use_case.h"
 #include "domain/messages/entities/messages_request_entity.h"
 #include "domain/messages/entities/messages_response_entity.h"
 #include "domain/messages/usecases/get_messages_use_case.h"
@@ -15,6 +13,7 @@
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/chat_pins.h"
 #include "features/messenger/chat_placement.h"
+#include "features/messenger/chat_topics.h"
 #include "features/messenger/messenger_folders.h"
 #include "features/profile/profile_cubit.h"
 #include "i18n/failure_texts.h"
@@ -61,17 +60,18 @@ QList<MessagePtr> shared(const QList<MessageEntity>& messages)
 MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chrono::milliseconds foldersPollInterval,
                                QObject* parent)
     : Cubit<MessengerState>(MessengerState::initial(), parent),
-      m_deps(std::move(dependencies)),
-      m_topicVisibility(m_deps.hub)
+      m_deps(std::move(dependencies))
 {
     MessengerStore& store = *this;
+    m_topics = std::make_unique<ChatTopics>(store, ChatTopics::UseCases{m_deps.getTopics, m_deps.getMessages}, m_deps.hub);
+    connect(m_topics.get(), &ChatTopics::loadEnded, this, &MessengerCubit::topicLoadEnded);
     m_pins = std::make_unique<ChatPins>(
         store, ChatPins::UseCases{m_deps.getPinnedChats, m_deps.pinChat, m_deps.unpinChat, m_deps.updatePinnedChatOrder});
     m_folders = std::make_unique<MessengerFolders>(
         store,
         MessengerFolders::UseCases{m_deps.addFolder, m_deps.getFolders, m_deps.updateFolder, m_deps.deleteFolder,
                                    m_deps.setFoldersForChat, m_deps.getFolderIdsForChat, m_deps.getAllFoldersItems},
-        [this](const MessengerState& from, const ChatEntity& chat) { return countedUnread(from, chat); },
+        [this](const MessengerState& from, const ChatEntity& chat) { return m_topics->counted(from, chat); },
         makeTimer(int(foldersPollInterval.count()), false));
     MultiPollingService* hub = m_deps.hub.get();
     if (hub) {
@@ -272,6 +272,7 @@ void MessengerCubit::followSelectedOrganization()
     m_deps.getMessages = std::move(readers.getMessages);
     m_deps.getSubscribedChannels = std::move(readers.getSubscribedChannels);
     m_deps.getTopics = std::move(readers.getTopics);
+    m_topics->follow({m_deps.getTopics, m_deps.getMessages});
     m_deps.updateMessagesFlagsNarrow = std::move(readers.updateMessagesFlagsNarrow);
     m_folders->follow({.addFolder = std::move(readers.addFolder),
                        .getFolders = std::move(readers.getFolders),
@@ -331,7 +332,7 @@ void MessengerCubit::onMessageEvents(const MessageEventPtr& event)
     events.message(message, topicLoad);
     applyEvent(std::move(next), events, true);
     if (topicLoad)
-        loadTopicsInBackground(*topicLoad);
+        m_topics->loadInBackground(*topicLoad);
 }
 
 void MessengerCubit::onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event)
@@ -397,7 +398,7 @@ void MessengerCubit::onDeleteEvents(const DeleteMessageEventPtr& event)
     }
     applyEvent(std::move(next), events, false);
     for (const qint64 channelId : events.topicLoads())
-        loadTopicsInBackground(channelId);
+        m_topics->loadInBackground(channelId);
 }
 
 void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
@@ -405,7 +406,7 @@ void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
     if (!event || !isSelectedOrganization(event->organizationId) || isClosed())
         return;
     if (event->hasContent)
-        m_editedMessages.insert(event->messageId);
+        m_topics->contentEdited(event->messageId);
     const std::optional<qint64> self = selfUserId();
     MessengerState next = takeState();
     ChatEvents events(next, m_indexes, self);
@@ -416,7 +417,7 @@ void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
     followMovedTopic(next, *event);
     applyEvent(std::move(next), events, false);
     for (const qint64 channelId : events.topicLoads())
-        loadTopicsInBackground(channelId);
+        m_topics->loadInBackground(channelId);
 }
 
 // A whole topic moved while it is open: the pane follows it to its new
@@ -440,11 +441,11 @@ void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
         return;
     // Kept for every organization: a mute that lands after a switch must
     // still leave that organization's folders when it is shown again.
-    m_topicVisibility.apply(event->organizationId, event->streamId, event->topicName, event->visibilityPolicy);
+    m_topics->remember(*event);
     if (!isSelectedOrganization(event->organizationId))
         return;
     beginBatch();
-    applyUserTopicEvent(event);
+    m_topics->show(*event);
     const std::optional<qint64> self = selfUserId();
     MessengerState next = takeState();
     ChatEvents events(next, m_indexes, self);
@@ -774,7 +775,7 @@ QCoro::Task<void> MessengerCubit::getMessagesAfterLoseConnection(bool force)
     }
     // Events missed meanwhile (edits among them) are not in the topic rows:
     // the next load of each channel's topics reads them whole.
-    m_topicsFollowed.clear();
+    m_topics->forgetFollowed();
     try {
         const MessagesResponseEntity reply = co_await deps.getMessages->call(
             query(MessageAnchor::id(m_anchors.newestLoadedMessageId), 0, olderPageSize, false));
@@ -893,41 +894,6 @@ void MessengerCubit::recountFolders(MessengerState& next)
     m_folders->recount(next);
 }
 
-// A muted channel counts nothing; an unmuted one leaves out its muted
-// topics' messages, known by the unread list's topics and the topic rows.
-OrderedIdSet MessengerCubit::countedUnread(const MessengerState& from, const ChatEntity& chat) const
-{
-    if (chat.isMuted)
-        return {};
-    const std::optional<qint64> organizationId = selectedOrganization().id;
-    if (!chat.channelId || !organizationId || chat.unreadMessages.isEmpty())
-        return chat.unreadMessages;
-    QSet<QString> muted;
-    const QHash<QString, TopicVisibilityPolicy> policies = m_topicVisibility.policies(*organizationId, *chat.channelId);
-    for (auto policy = policies.cbegin(); policy != policies.cend(); ++policy) {
-        if (policy.value() == TopicVisibilityPolicy::muted)
-            muted.insert(policy.key());
-    }
-    if (muted.isEmpty())
-        return chat.unreadMessages;
-    QSet<qint64> left;
-    for (const MessagePtr& message : from.unreadMessages) {
-        if (message->recipientId == chat.chatId && muted.contains(message->subject))
-            left.insert(message->id);
-    }
-    if (chat.topics) {
-        for (const TopicEntity& topic : *chat.topics) {
-            if (muted.contains(topic.topicName)) {
-                for (qint64 id : topic.unreadMessages)
-                    left.insert(id);
-            }
-        }
-    }
-    OrderedIdSet counted = chat.unreadMessages;
-    counted.removeAll(left);
-    return counted;
-}
-
 void MessengerCubit::channelMuteChanged(qint64 channelId)
 {
     if (const std::optional<qsizetype> row = m_indexes.channelRow(channelId))
@@ -1020,145 +986,29 @@ QCoro::Task<void> MessengerCubit::reorderPinnedChats(QString folderUuid, QList<P
 
 // ---- topics and read-all
 
-const ChatEntity* MessengerCubit::chatOfChannel(qint64 channelId) const
+bool MessengerCubit::isLoadingTopics(qint64 channelId) const
 {
-    const std::optional<qsizetype> row = m_indexes.channelRow(channelId);
-    return row ? &state().chats[*row] : nullptr;
+    return m_topics->isLoading(channelId);
 }
 
-void MessengerCubit::loadTopicsInBackground(qint64 channelId)
+bool MessengerCubit::topicsFailed(qint64 channelId) const
 {
-    if (!m_loadingTopicsChannelIds.contains(channelId))
-        spawnGuarded(getChannelTopics(channelId), QStringLiteral("topic load"));
+    return m_topics->failed(channelId);
+}
+
+const ChatEntity* MessengerCubit::chatOfChannel(qint64 channelId) const
+{
+    return m_topics->chatOfChannel(channelId);
 }
 
 QCoro::Task<void> MessengerCubit::getChannelTopics(qint64 channelId)
 {
-    QPointer<MessengerCubit> self(this);
-    if (m_loadingTopicsChannelIds.contains(channelId)) {
-        // One request per channel at a time: wait for the running one.
-        // Woken by the holder's end too, so no waiter outlives it.
-        while (self && m_loadingTopicsChannelIds.contains(channelId))
-            co_await signalOrEnd(this, &MessengerCubit::topicLoadEnded);
-        co_return;
-    }
-    m_loadingTopicsChannelIds.insert(channelId);
-    co_await runTopicLoad(channelId, generation());
-    if (!self)
-        co_return;
-    m_loadingTopicsChannelIds.remove(channelId);
-    Q_EMIT topicLoadEnded(channelId);
-}
-
-// The newest messages of topics that neither the list nor the loaded
-// messages show (a topic another user moved messages into, or one older than
-// the loaded history), in one request by their ids. Nothing when the request
-// fails.
-QCoro::Task<QHash<qint64, MessageEntity>> MessengerCubit::newestOfTopics(QList<qint64> missing)
-{
-    QHash<qint64, MessageEntity> found;
-    const std::shared_ptr<GetMessagesUseCase> getMessages = m_deps.getMessages;
-    if (missing.isEmpty() || !getMessages)
-        co_return found;
-    MessagesRequestEntity request;
-    request.messageIds = missing;
-    request.applyMarkdown = true;
-    try {
-        const MessagesResponseEntity reply = co_await getMessages->call(request);
-        for (const MessageEntity& message : reply.messages)
-            found.insert(message.id, message);
-    } catch (...) {
-        // The rows go without a preview.
-        DebugInspection::report(QStringLiteral("MessengerCubit.topicPreviews"), std::current_exception());
-    }
-    co_return found;
-}
-
-TopicPreviews MessengerCubit::previewsOf(qint64 channelId) const
-{
-    static const std::optional<QList<TopicEntity>> none;
-    const ChatEntity* chat = chatOfChannel(channelId);
-    return TopicPreviews(chat ? chat->topics : none, m_topicsFollowed.contains(channelId), m_editedMessages, m_indexes);
-}
-
-QCoro::Task<void> MessengerCubit::runTopicLoad(qint64 channelId, quint64 generation)
-{
-    QPointer<MessengerCubit> self(this);
-    const std::optional<qint64> organizationId = selectedOrganization().id;
-    const std::shared_ptr<GetTopicsUseCase> getTopics = m_deps.getTopics;
-    if (!getTopics)
-        co_return;
-    try {
-        QList<TopicEntity> topics = co_await getTopics->call(channelId);
-        if (!stillCurrent(self, generation))
-            co_return;
-        const QList<qint64> missing = previewsOf(channelId).missing(topics);
-        const QHash<qint64, MessageEntity> fetched = co_await newestOfTopics(missing);
-        if (!stillCurrent(self, generation))
-            co_return;
-        const MessengerState& current = state();
-        previewsOf(channelId).fill(topics, current.messages, fetched);
-        QHash<QString, qsizetype> byName;
-        for (qsizetype i = 0; i < topics.size(); ++i) {
-            if (!byName.contains(topics[i].topicName))
-                byName.insert(topics[i].topicName, i);
-        }
-        for (const MessagePtr& message : current.unreadMessages) {
-            if (message->streamId != channelId)
-                continue;
-            const auto topic = byName.constFind(message->subject);
-            if (topic != byName.constEnd())
-                topics[*topic].unreadMessages.insert(message->id);
-        }
-        if (organizationId) {
-            const QHash<QString, TopicVisibilityPolicy> policies = m_topicVisibility.policies(*organizationId, channelId);
-            for (auto policy = policies.cbegin(); policy != policies.cend(); ++policy) {
-                const auto topic = byName.constFind(policy.key());
-                if (topic != byName.constEnd())
-                    topics[*topic].visibilityPolicy = policy.value();
-            }
-        }
-        const std::optional<qsizetype> row = m_indexes.channelRow(channelId);
-        if (!row)
-            co_return;
-        m_topicsFailed.remove(channelId);
-        // Taken, not copied: writing one row of a copy would copy every chat.
-        MessengerState next = takeState();
-        next.chats[*row].topics = topics;
-        const qint64 chatId = next.chats[*row].chatId;
-        m_topicsFollowed.insert(channelId);
-        publishChatChanged(std::move(next), chatId);
-    } catch (...) {
-        // The channel is free for a later load; its rows keep what they showed.
-        if (self) {
-            reportFailure(QStringLiteral("MessengerCubit.topics"), QStringLiteral("topics"));
-            if (isCurrent(generation))
-                m_topicsFailed.insert(channelId);
-        }
-    }
+    return m_topics->load(channelId);
 }
 
 QCoro::Task<void> MessengerCubit::loadTopics(qint64 channelId)
 {
-    const ChatEntity* chat = chatOfChannel(channelId);
-    if (!chat)
-        co_return;
-    const quint64 generation = this->generation();
-    QPointer<MessengerCubit> self(this);
-    MessengerState next = state();
-    next.selectedChat = *chat;
-    next.openedSection = OpenedSection::chat;
-    publish(std::move(next));
-    co_await getChannelTopics(channelId);
-    if (!stillCurrent(self, generation))
-        co_return;
-    chat = chatOfChannel(channelId);
-    if (!chat)
-        co_return;
-    MessengerState refreshed = state();
-    refreshed.selectedChat = *chat;
-    refreshed.openedSection = OpenedSection::chat;
-    publish(std::move(refreshed));
+    return m_topics->open(channelId);
 }
 
 void MessengerCubit::openChatTopics(double chatId)
@@ -1172,24 +1022,6 @@ void MessengerCubit::openChatTopics(double chatId)
         spawnGuarded(loadTopics(*chat.channelId), QStringLiteral("topic selection"));
     else
         selectChat(chat);
-}
-
-void MessengerCubit::applyUserTopicEvent(const UserTopicEventPtr& event)
-{
-    const std::optional<qint64> selected = selectedOrganization().id;
-    if (!selected || *selected != event->organizationId)
-        return;
-    const std::optional<qsizetype> row = m_indexes.channelRow(event->streamId);
-    if (!row || !state().chats[*row].topics)
-        return;
-    MessengerState next = state();
-    QList<TopicEntity>& topics = *next.chats[*row].topics;
-    const qsizetype index = indexOfTopic(topics, event->topicName);
-    if (index < 0)
-        return;
-    topics[index].visibilityPolicy = event->visibilityPolicy;
-    const qint64 chatId = next.chats[*row].chatId;
-    publishChatChanged(std::move(next), chatId);
 }
 
 QCoro::Task<void> MessengerCubit::readAllMessages(qint64 chatId, std::optional<QString> topicName)
@@ -1362,9 +1194,7 @@ void MessengerCubit::resetState()
     m_folders->reset();
     m_topicList->showChannel(std::nullopt);
     m_displaced.clear();
-    m_topicsFollowed.clear();
-    m_topicsFailed.clear();
-    m_editedMessages.clear();
+    m_topics->reset();
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {
         MessengerState next = state();

@@ -15,8 +15,6 @@
 #include "features/messenger/pinned_chat_order_update.h"
 #include "features/messenger/pinned_edit_model.h"
 #include "features/messenger/topic_list_model.h"
-#include "features/messenger/topic_previews.h"
-#include "features/messenger/topic_visibility.h"
 #include "navigation/holders/messenger_chats.h"
 
 #include <QCoro/QCoroTask>
@@ -30,6 +28,7 @@
 class AddFolderUseCase;
 class ChatEvents;
 class ChatPins;
+class ChatTopics;
 class MessengerFolders;
 struct MessagesResponseEntity;
 class DeleteFolderUseCase;
@@ -205,9 +204,9 @@ public:
     // Selects the channel's chat, loads its topics, selects the refreshed chat.
     QCoro::Task<void> loadTopics(qint64 channelId);
     QCoro::Task<void> readAllMessages(qint64 chatId, std::optional<QString> topicName = std::nullopt);
-    bool isLoadingTopics(qint64 channelId) const { return m_loadingTopicsChannelIds.contains(channelId); }
+    bool isLoadingTopics(qint64 channelId) const;
     // The channel's last topic load failed and none has come since.
-    bool topicsFailed(qint64 channelId) const { return m_topicsFailed.contains(channelId); }
+    bool topicsFailed(qint64 channelId) const;
     // The chat row of the channel; null when the list has none.
     const ChatEntity* chatOfChannel(qint64 channelId) const;
     TopicListModel* topicList() const { return m_topicList; }
@@ -302,8 +301,6 @@ private:
     // The organization the next loads are for: the selected one, read now,
     // with its own readers.
     void followSelectedOrganization();
-    // The chat's unread ids its folders count (what the user muted left out).
-    OrderedIdSet countedUnread(const MessengerState& from, const ChatEntity& chat) const;
     // The channel's folder counts follow a change of its or its topics' mute.
     void channelMuteChanged(qint64 channelId);
     std::optional<qint64> selfUserId() const;
@@ -322,24 +319,14 @@ private:
     void onMessageFlagsEvents(const UpdateMessageFlagsEventPtr& event);
     void onSubscriptionEvents(const SubscriptionEventPtr& event);
     void onDeleteEvents(const DeleteMessageEventPtr& event);
-    QCoro::Task<QHash<qint64, MessageEntity>> newestOfTopics(QList<qint64> missing);
-    // The previews a topic load of the channel can keep or must read.
-    TopicPreviews previewsOf(qint64 channelId) const;
     void takeSelfUser(const UserEntity& user);
     void followMovedTopic(MessengerState& next, const UpdateMessageEventEntity& move) const;
     void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
     void onUserTopicEvents(const UserTopicEventPtr& event);
-    // Keeps an event's topic visibility for the later topic loads of its
-    // organization, and shows it on the loaded topic when that organization
-    // is the selected one.
-    void applyUserTopicEvent(const UserTopicEventPtr& event);
     // After a change of one chat's unread set (the chat as the state holds
     // it now; a chat that is gone counts as none unread): the folders that
     // hold it follow, the others stay as they are.
     void chatUnreadChanged(qint64 chatId);
-    // Starts the channel's topic load unless one runs (for a message in a
-    // topic the chat does not list yet).
-    void loadTopicsInBackground(qint64 channelId);
     std::optional<UserEntity> profileUserOfSelectedOrganization() const;
     // The profile's load of the own user, when the holder has none yet.
     std::optional<QCoro::Task<void>> loadOwnUser();
@@ -352,7 +339,6 @@ private:
     void dropReadElsewhere(const MessagesResponseEntity& unreadReply, const QSet<qint64>& heldUnread);
     // Counts the folders' unread ids afresh over the chats of `next`.
     void recountFolders(MessengerState& next);
-    QCoro::Task<void> runTopicLoad(qint64 channelId, quint64 generation);
     // Read-all's change of the list: the chat's (or the topic's) unread ids go.
     void clearReadAll(qint64 chatId, const std::optional<QString>& topicName);
 
@@ -372,14 +358,6 @@ private:
     QString m_searchQuery;
     Anchors m_anchors;
     ChatSortPreferences m_preferences;
-    QSet<qint64> m_loadingTopicsChannelIds;
-    QSet<qint64> m_topicsFailed;
-    // Channels whose topic rows followed every event since their last whole
-    // load, and the messages whose content was edited since the list loaded:
-    // what a topic load may keep of the rows (see TopicPreviews).
-    QSet<qint64> m_topicsFollowed;
-    QSet<qint64> m_editedMessages;
-    TopicVisibility m_topicVisibility;
     // Chats a deletion re-dated (or a row added unsorted) since the last sort.
     QList<qint64> m_displaced;
     // What the publications of the running event changed, announced at its end.
@@ -401,4 +379,5 @@ private:
     // The jobs the holder hands over; each publishes through it.
     std::unique_ptr<MessengerFolders> m_folders;
     std::unique_ptr<ChatPins> m_pins;
+    std::unique_ptr<ChatTopics> m_topics;
 };
