@@ -12,9 +12,10 @@
 #include "features/messenger/chat_events.h"
 #include "features/messenger/chat_fold.h"
 #include "features/messenger/chat_pins.h"
-#include "features/messenger/chat_placement.h"
+#include "features/messenger/chat_search.h"
 #include "features/messenger/chat_topics.h"
 #include "features/messenger/messenger_folders.h"
+#include "features/messenger/messenger_selection.h"
 #include "features/profile/profile_cubit.h"
 #include "i18n/failure_texts.h"
 #include "services/real_time/multi_polling_service.h"
@@ -63,6 +64,8 @@ MessengerCubit::MessengerCubit(MessengerCubitDependencies dependencies, std::chr
       m_deps(std::move(dependencies))
 {
     MessengerStore& store = *this;
+    m_search = std::make_unique<ChatSearch>(store);
+    m_selection = std::make_unique<MessengerSelection>(store);
     m_topics = std::make_unique<ChatTopics>(store, ChatTopics::UseCases{m_deps.getTopics, m_deps.getMessages}, m_deps.hub);
     connect(m_topics.get(), &ChatTopics::loadEnded, this, &MessengerCubit::topicLoadEnded);
     m_pins = std::make_unique<ChatPins>(
@@ -157,9 +160,7 @@ void MessengerCubit::announce(const ChatListChange& change)
 
 void MessengerCubit::publishChatChanged(MessengerState next, qint64 chatId)
 {
-    // A search shows copies of the rows: it follows the change.
-    if (!m_searchQuery.isEmpty())
-        next.filteredChats = ChatOrder::search(next.folderChats(), m_searchQuery);
+    m_search->followRows(next);
     publishSynced(std::move(next), ChatListChange::of({chatId}));
 }
 
@@ -292,25 +293,8 @@ std::optional<qint64> MessengerCubit::selfUserId() const
 
 void MessengerCubit::applyEvent(MessengerState next, const ChatEvents& events, bool sorts)
 {
-    QList<qint64> changed = events.changedChats();
-    for (qint64 chatId : events.redatedChats()) {
-        if (!m_displaced.contains(chatId))
-            m_displaced.append(chatId);
-    }
-    if (sorts) {
-        // The changed chats and those left out of place since the last sort.
-        QList<qint64> moving = changed;
-        for (qint64 chatId : std::as_const(m_displaced)) {
-            if (!moving.contains(chatId))
-                moving.append(chatId);
-        }
-        ChatPlacement(next.pinnedChats, m_preferences).place(next.chats, moving, m_indexes);
-        m_displaced.clear();
-        changed = moving;
-    }
-    // A search shows copies of the rows: it follows every change of them.
-    if (!m_searchQuery.isEmpty() && !changed.isEmpty())
-        next.filteredChats = ChatOrder::search(next.folderChats(), m_searchQuery);
+    const QList<qint64> changed =
+        m_search->place(next, events.changedChats(), events.redatedChats(), sorts, m_indexes);
     beginBatch();
     publishSynced(std::move(next), ChatListChange::of(changed));
     for (qint64 chatId : events.unreadChangedChats())
@@ -414,25 +398,10 @@ void MessengerCubit::onUpdateMessageEvents(const UpdateMessageEventPtr& event)
         putBack(std::move(next));
         return;
     }
-    followMovedTopic(next, *event);
+    m_selection->followMovedTopic(next, *event);
     applyEvent(std::move(next), events, false);
     for (const qint64 channelId : events.topicLoads())
         m_topics->loadInBackground(channelId);
-}
-
-// A whole topic moved while it is open: the pane follows it to its new
-// place, as the messages did.
-void MessengerCubit::followMovedTopic(MessengerState& next, const UpdateMessageEventEntity& move) const
-{
-    if (move.propagateMode != QStringLiteral("change_all") || !move.origSubject || !next.selectedChat
-        || !next.selectedTopic || *next.selectedTopic != *move.origSubject
-        || next.selectedChat->channelId != move.streamId)
-        return;
-    next.selectedTopic = move.targetSubject();
-    if (move.newStreamId && move.newStreamId != move.streamId) {
-        if (const std::optional<qsizetype> row = m_indexes.channelRow(*move.newStreamId))
-            next.selectedChat = next.chats[*row];
-    }
 }
 
 void MessengerCubit::onUserTopicEvents(const UserTopicEventPtr& event)
@@ -840,51 +809,27 @@ void MessengerCubit::createChatsFromMessages(const QList<MessagePtr>& messages)
 
 void MessengerCubit::applyChatSortingPreferences(bool prioritizePersonalUnread, bool prioritizeUnmutedUnreadChannels)
 {
-    const ChatSortPreferences preferences{prioritizePersonalUnread, prioritizeUnmutedUnreadChannels};
-    if (preferences == m_preferences)
-        return;
-    m_preferences = preferences;
-    sortChats();
+    m_search->setPreferences({prioritizePersonalUnread, prioritizeUnmutedUnreadChannels});
+}
+
+const QString& MessengerCubit::searchQuery() const
+{
+    return m_search->query();
 }
 
 void MessengerCubit::searchChats(const QString& query)
 {
-    m_searchQuery = query.trimmed();
-    applySearchFilter();
+    m_search->search(query);
 }
 
 void MessengerCubit::sortChats()
 {
-    MessengerState next = state();
-    next.chats = ChatOrder::sorted(next.chats, next.pinnedChats, m_preferences);
-    m_displaced.clear();
-    publish(std::move(next));
-    applySearchFilter();
-}
-
-void MessengerCubit::applySearchFilter()
-{
-    const QString query = m_searchQuery.trimmed();
-    if (query.isEmpty() && !state().filteredChats)
-        return;
-    MessengerState next = state();
-    if (query.isEmpty())
-        next.filteredChats.reset();
-    else
-        next.filteredChats = ChatOrder::search(next.folderChats(), query);
-    publish(std::move(next));
+    m_search->sort();
 }
 
 void MessengerCubit::filterChatsByFolder()
 {
-    MessengerState next = state();
-    const int index = next.selectedFolderIndex;
-    if (!next.folders.isEmpty() && index > 0 && index < next.folders.size())
-        next.filteredChatIds = next.folders[index].folderItems;
-    else
-        next.filteredChatIds.reset();
-    publish(std::move(next));
-    applySearchFilter();
+    m_search->filterByFolder();
 }
 
 // ---- folder counts
@@ -1126,20 +1071,12 @@ void MessengerCubit::clearReadAll(qint64 chatId, const std::optional<QString>& t
 
 void MessengerCubit::selectChat(const ChatEntity& chat, const std::optional<QString>& selectedTopic)
 {
-    MessengerState next = state();
-    next.selectedChat = chat;
-    next.selectedTopic = selectedTopic;
-    next.openedSection = OpenedSection::chat;
-    publish(std::move(next));
+    m_selection->select(chat, selectedTopic);
 }
 
 void MessengerCubit::unselectChat()
 {
-    MessengerState next = state();
-    next.selectedChat.reset();
-    next.selectedTopic.reset();
-    next.usersIds.clear();
-    publish(std::move(next));
+    m_selection->unselect();
 }
 
 void MessengerCubit::openChatFromMessage(const MessageEntity& message)
@@ -1147,7 +1084,7 @@ void MessengerCubit::openChatFromMessage(const MessageEntity& message)
     if (!m_indexes.chatRow(message.recipientId)) {
         createChatsFromMessages({std::make_shared<const MessageEntity>(message)});
         // Appended unsorted: the next sorting event places it.
-        m_displaced.append(message.recipientId);
+        m_search->displaced(message.recipientId);
     }
     const std::optional<qsizetype> row = m_indexes.chatRow(message.recipientId);
     if (!row)
@@ -1157,20 +1094,12 @@ void MessengerCubit::openChatFromMessage(const MessageEntity& message)
 
 void MessengerCubit::openSection(OpenedSection section)
 {
-    MessengerState next = state();
-    next.openedSection = section;
-    next.selectedChat.reset();
-    next.selectedTopic.reset();
-    publish(std::move(next));
+    m_selection->openSection(section);
 }
 
 void MessengerCubit::createEmptyChat(const OrderedIdSet& userIds)
 {
-    MessengerState next = state();
-    next.usersIds = userIds;
-    next.openedSection = OpenedSection::chat;
-    next.selectedChat.reset();
-    publish(std::move(next));
+    m_selection->openUsers(userIds);
 }
 
 void MessengerCubit::closeAccount(qint64 organizationId)
@@ -1188,12 +1117,11 @@ void MessengerCubit::resetState()
     // Work begun for the previous organization sees a new generation and stops.
     nextGeneration();
     followSelectedOrganization();
-    m_searchQuery.clear();
+    m_search->reset();
     m_anchors = Anchors{};
     setChatListFailed(false);
     m_folders->reset();
     m_topicList->showChannel(std::nullopt);
-    m_displaced.clear();
     m_topics->reset();
     publish(MessengerState::initial());
     if (const std::optional<UserEntity> user = profileUserOfSelectedOrganization()) {

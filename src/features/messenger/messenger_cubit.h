@@ -28,8 +28,10 @@
 class AddFolderUseCase;
 class ChatEvents;
 class ChatPins;
+class ChatSearch;
 class ChatTopics;
 class MessengerFolders;
+class MessengerSelection;
 struct MessagesResponseEntity;
 class DeleteFolderUseCase;
 class GetAllFoldersItemsUseCase;
@@ -104,9 +106,11 @@ struct MessengerCubitDependencies {
 };
 
 // The app-wide holder of the messenger screen: it loads the selected
-// organization's messages, builds the chat rows from them, orders and
-// searches them, keeps the pinned chats of the selected folder and the
-// right pane's selection.
+// organization's messages, builds the chat rows from them and follows the
+// server's events. The folders, the pins, the channel topics, the order and
+// search, and the right pane's selection are pieces it owns: each works on
+// the holder's one state through MessengerStore, and the holder alone
+// announces a new state.
 //
 // A failed load or write reaches the debug inspection hook; one the user
 // waits on or asked for is also said: the chat list's first page through
@@ -230,7 +234,7 @@ public:
     bool hasSelectedChat() const override { return state().selectedChat.has_value(); }
     bool hasUsersIds() const override { return !state().usersIds.isEmpty(); }
 
-    const QString& searchQuery() const { return m_searchQuery; }
+    const QString& searchQuery() const;
     bool hasChat(qint64 chatId) const { return m_indexes.chatRow(chatId).has_value(); }
     // The unread messages the list counts for the chat, or for one of its
     // topics; 0 for a chat it does not show.
@@ -320,7 +324,6 @@ private:
     void onSubscriptionEvents(const SubscriptionEventPtr& event);
     void onDeleteEvents(const DeleteMessageEventPtr& event);
     void takeSelfUser(const UserEntity& user);
-    void followMovedTopic(MessengerState& next, const UpdateMessageEventEntity& move) const;
     void onUpdateMessageEvents(const UpdateMessageEventPtr& event);
     void onUserTopicEvents(const UserTopicEventPtr& event);
     // After a change of one chat's unread set (the chat as the state holds
@@ -333,7 +336,6 @@ private:
 
     void createChatsFromMessages(const QList<MessagePtr>& messages);
     void sortChats() override;
-    void applySearchFilter();
     void filterChatsByFolder() override;
     QSet<qint64> heldUnreadIds() const;
     void dropReadElsewhere(const MessagesResponseEntity& unreadReply, const QSet<qint64>& heldUnread);
@@ -355,11 +357,7 @@ private:
 
     MessengerCubitDependencies m_deps;
     MessengerIndexes m_indexes;
-    QString m_searchQuery;
     Anchors m_anchors;
-    ChatSortPreferences m_preferences;
-    // Chats a deletion re-dated (or a row added unsorted) since the last sort.
-    QList<qint64> m_displaced;
     // What the publications of the running event changed, announced at its end.
     ChatListChange m_batchChange;
     int m_batchDepth = 0;
@@ -380,4 +378,6 @@ private:
     std::unique_ptr<MessengerFolders> m_folders;
     std::unique_ptr<ChatPins> m_pins;
     std::unique_ptr<ChatTopics> m_topics;
+    std::unique_ptr<ChatSearch> m_search;
+    std::unique_ptr<MessengerSelection> m_selection;
 };
