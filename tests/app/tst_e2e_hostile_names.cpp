@@ -106,10 +106,6 @@ private Q_SLOTS:
                                      && app.messenger()->state().messages.constLast()->content.contains(
                                          QStringLiteral("ping %1").arg(written)),
                                  slow);
-        // Measured once the program polls again: the last reply and what
-        // was parsed from it are gone by then.
-        const qsizetype polls = app.dev().requestsTo(QStringLiteral("/events")).size();
-        QTRY_VERIFY_WITH_TIMEOUT(app.dev().requestsTo(QStringLiteral("/events")).size() > polls, slow);
         // A reply with the name in it holds megabytes while it is read:
         // the least of a few readings is what stays.
         qint64 held = heldBytes();

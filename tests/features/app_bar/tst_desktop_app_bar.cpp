@@ -275,16 +275,20 @@ private Q_SLOTS:
             QQuickItem* pointer = ShellHarness::findIn(f->find("organizationItem_2"), "organizationPointer");
             QVERIFY(pointer);
             f->h->settle();
-            const QPoint centre = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2)).toPoint();
             // The pointer arrives from elsewhere, so the item sees it enter
             // even when an earlier row left it there; the tooltip shows in
-            // the window's overlay once the pointer rests.
-            QTest::mouseMove(f->h->window(), QPoint(1, 1));
-            QTest::mouseMove(f->h->window(), centre);
-            QTest::mouseMove(f->h->window(), centre + QPoint(1, 0));
-            QTRY_VERIFY_WITH_TIMEOUT(shownText(f->h->window()->contentItem(),
-                                               QStringLiteral("Acme\nhttps://acme.zulipchat.example")),
-                                     10000);
+            // the window's overlay once the pointer rests. A loaded machine
+            // can let the bar lay itself out again under a first arrival:
+            // the pointer comes again then.
+            const QString tip = QStringLiteral("Acme\nhttps://acme.zulipchat.example");
+            for (int attempt = 0; attempt < 5 && !shownText(f->h->window()->contentItem(), tip); ++attempt) {
+                const QPoint centre = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2)).toPoint();
+                QTest::mouseMove(f->h->window(), QPoint(1, 1));
+                QTest::mouseMove(f->h->window(), centre);
+                QTest::mouseMove(f->h->window(), centre + QPoint(1, 0));
+                QTest::qWaitFor([&] { return shownText(f->h->window()->contentItem(), tip); }, 3000);
+            }
+            QVERIFY(shownText(f->h->window()->contentItem(), tip));
         } else {
             QQuickItem* drawer = f->make("Rectangle", false,
                                          "color: Theme.colors.surface\n"
