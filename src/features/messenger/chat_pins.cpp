@@ -6,6 +6,24 @@
 #include "domain/all_chats/usecases/update_pinned_chat_order_use_case.h"
 #include "features/messenger/messenger_store.h"
 
+namespace {
+
+// After a change the server's pins are read again and the list sorted by
+// them, unless the holder moved on meanwhile.
+QCoro::Task<void> showPinsAgain(std::shared_ptr<GetPinnedChatsUseCase> getPinnedChats, QString folderUuid,
+                                QPointer<QObject> guard, MessengerStore& store, quint64 generation)
+{
+    const QList<PinnedChatEntity> pins = co_await getPinnedChats->call(folderUuid);
+    if (!stillCurrent(guard, store, generation))
+        co_return;
+    MessengerState next = store.current();
+    next.pinnedChats = pins;
+    store.publish(std::move(next));
+    store.sortChats();
+}
+
+} // namespace
+
 ChatPins::ChatPins(MessengerStore& store, UseCases useCases) : m_store(store), m_useCases(std::move(useCases)) {}
 
 void ChatPins::follow(UseCases given)
@@ -65,13 +83,7 @@ QCoro::Task<void> ChatPins::change(qint64 chatId, bool pin)
             co_await useCases.unpinChat->call(chatId, folderUuid);
         if (!stillCurrent(guard, store, generation))
             co_return;
-        const QList<PinnedChatEntity> pins = co_await useCases.getPinnedChats->call(folderUuid);
-        if (!stillCurrent(guard, store, generation))
-            co_return;
-        MessengerState next = store.current();
-        next.pinnedChats = pins;
-        store.publish(std::move(next));
-        store.sortChats();
+        co_await showPinsAgain(useCases.getPinnedChats, folderUuid, guard, store, generation);
     } catch (...) {
         if (guard)
             store.reportFailure(QStringLiteral("MessengerCubit.changePin"),
@@ -94,13 +106,7 @@ QCoro::Task<void> ChatPins::reorder(QString folderUuid, QList<PinnedChatOrderUpd
             if (!stillCurrent(guard, store, generation))
                 co_return;
         }
-        const QList<PinnedChatEntity> pins = co_await useCases.getPinnedChats->call(folderUuid);
-        if (!stillCurrent(guard, store, generation))
-            co_return;
-        MessengerState next = store.current();
-        next.pinnedChats = pins;
-        store.publish(std::move(next));
-        store.sortChats();
+        co_await showPinsAgain(useCases.getPinnedChats, folderUuid, guard, store, generation);
     } catch (...) {
         // The server keeps the indexes sent so far.
         if (guard)
